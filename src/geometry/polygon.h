@@ -1,0 +1,93 @@
+// TPolygon, the outline type of the whole system: glyph contours, the main
+// and inner outlines of strokes, and every outline drawn into the sheet.
+// A polygon is closed by repeating its first vertex as its last one; edges
+// run from each vertex to the next, with no extra edge back to the first.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "drawing/drawing_interface.h"
+#include "geometry/point.h"
+
+class QStandardItem;
+
+namespace lumidot {
+
+class TPolygon {
+ public:
+  TPolygon() = default;
+  TPolygon(const TPolygon&) = delete;
+  TPolygon& operator=(const TPolygon&) = delete;
+
+  void AddXY(double X, double Y);
+  // Empties the vertex list and forgets the unit; FIsOuter stays.
+  void Clear();
+  // Copies the vertices only; FIsOuter, FClockwise and FUnit stay.
+  void Assign(const TPolygon& Source);
+  int PointCount() const { return static_cast<int>(FPoints.size()); }
+  // (0, 0) for an index outside the vertex list.
+  TFloatPoint GetPoint(int Index) const;
+  // From the drawn unit's box when there is one; otherwise from the
+  // vertices, starting at MinX = MinY = 100000 and MaxX = MaxY = 0 (so those
+  // starting values can be part of the result); all 0 without vertices.
+  TBoundBox GetBounds() const;
+  void ShiftX(int DX);
+  void Scale(bool ScaleX, bool ScaleY, double Factor);
+
+  // Crossing parity along a ray toward growing x. A vertex level with the
+  // point counts as one whole unit lower (y + 1), so a point on the right or
+  // bottom edge of a square is inside and one on the left or top edge is
+  // outside. The vertices are not changed.
+  bool IsPointInside(double X, double Y) const;
+  bool IsPointInside(const TFloatPoint& P) const { return IsPointInside(P.X, P.Y); }
+  // Whether the outline runs clockwise as displayed (y downwards).
+  bool IsClockwise() const;
+
+  // Inner lies inside this polygon: a loose box pre-check, then more than
+  // four fifths of Inner's distinct vertices inside.
+  bool ContainsPolygon(const TPolygon& Inner) const;
+  // The centre of the unit's box lies inside this polygon.
+  bool IsUnitInside(const IUnit& Unit) const;
+
+  // Adds FUnit to the sheet's selection.
+  void SelectUnit(ISheet& Sheet) const;
+  // With a unit: appends a child of Parent captioned with the unit's name and
+  // returns it; without one, nothing (nullptr).
+  QStandardItem* AddUnitNode(QStandardItem* Parent) const;
+
+  // Draws into FUnit (adding a "line" unit the first time), x shifted by DX.
+  void Draw(ISheet& Sheet, int DX);
+  // Writes the vertices into the existing unit without shift.
+  void UpdateUnitPoints();
+  // Reads the vertices back from the unit; nothing without one.
+  void RefreshFromUnit();
+
+  std::vector<TFloatPoint> FPoints;
+  bool FIsOuter = true;
+  bool FClockwise = false;  // what the last Inflate found
+  IUnitPtr FUnit;
+};
+
+class TPolygons {
+ public:
+  TPolygon* Add(std::unique_ptr<TPolygon> Polygon);
+  TPolygon* Items(int Index) const { return FItems[static_cast<std::size_t>(Index)].get(); }
+  int Count() const { return static_cast<int>(FItems.size()); }
+  void Delete(int Index);
+  void Clear() { FItems.clear(); }
+  // Removes and returns the item (for moving polygons between lists).
+  std::unique_ptr<TPolygon> Extract(int Index);
+
+  void SelectUnits(ISheet& Sheet) const;
+  void AddUnitNodes(QStandardItem* Parent) const;
+  void RefreshFromUnits();
+
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
+
+ private:
+  std::vector<std::unique_ptr<TPolygon>> FItems;
+};
+
+}  // namespace lumidot
