@@ -1,0 +1,99 @@
+// TWord, one character of the sign's text with its box on the sheet and its
+// strokes; and TWords, the document: the characters in the order of the
+// text, of the tree and of every writer.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "drawing/drawing_interface.h"
+#include "outline/bh.h"
+
+class QStandardItem;
+class QStandardItemModel;
+
+namespace lumidot {
+
+// A character's box on the drawing sheet, in millimetres.
+struct TRealBound {
+  double Left = 0;
+  double Top = 0;
+  double Width = 0;
+  double Height = 0;
+  friend bool operator==(const TRealBound&, const TRealBound&) = default;
+};
+
+class TWord {
+ public:
+  // One displayed character (possibly several UTF-16 code units, or empty
+  // for a character about to be read from a file); no strokes, box all 0.
+  explicit TWord(const QString& Text = QString()) : FWordStr(Text) {}
+  TWord(const TWord&) = delete;
+  TWord& operator=(const TWord&) = delete;
+
+  void SetBoundLeft(double Value) { FRealBound.Left = Value; }
+  void SetBoundWidth(double Value) { FRealBound.Width = Value; }
+  void SetBoundHeight(double Value) { FRealBound.Height = Value; }
+
+  std::int64_t LampCount() const { return FBHs.LampCount(); }
+  // Offers a pen-drawn unit to the strokes; true when one took it as a
+  // lamp. Defined with the manual editing (manual_edit.cpp).
+  bool AddLampUnit(const IUnitPtr& Unit);
+  // The stroke at Index, or nullptr outside the strokes.
+  TBH* GetStroke(int Index) const { return FBHs.Items(Index); }
+  // The outline drawn as Unit (main outlines before holes, strokes in
+  // order), or nullptr.
+  TPolygon* FindOutline(const IUnitPtr& Unit) const;
+  void RefreshFromUnits() { FBHs.RefreshFromUnits(); }
+
+  // Adds every drawn unit of the character to the sheet's selection.
+  void SelectAll(ISheet& Sheet) const { FBHs.SelectAll(Sheet); }
+  // Deletes the character's units from the sheet: SelectAll, then
+  // DeleteSelected. The selection is not emptied first, so units that were
+  // already selected go too.
+  void EraseUnits(ISheet& Sheet) const;
+  // Appends a top-level node captioned with the character, holding one node
+  // per stroke, and returns it.
+  QStandardItem* AddTreeNodes(QStandardItemModel& Tree) const;
+
+  TBHs FBHs;
+  QString FWordStr;
+  TRealBound FRealBound;
+};
+
+class TWords {
+ public:
+  // Appends W (owned) and returns its index.
+  int Add(std::unique_ptr<TWord> W);
+  // nullptr for an index outside the list.
+  TWord* Items(int Index) const;
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // Removes and frees the character; its drawn units stay on the sheet.
+  void Delete(int Index);
+  void Clear() { FItems.clear(); }
+
+  // Appends a character whose box is GHole's character box, placed by its
+  // index: Left = index × FWordWidth + 20, Top 0. Returns the index.
+  int AddCharacter(const QString& Text);
+  std::int64_t LampCount() const;
+  // Offers a pen-drawn unit to the characters in order until one takes it;
+  // true when one did. Defined with the manual editing (manual_edit.cpp).
+  bool AddLampUnit(const IUnitPtr& Unit);
+  // The first stroke, characters in order, owning Unit as an outline.
+  TBH* FindByOutline(const IUnitPtr& Unit) const;
+  // The first outline, characters in order, drawn as Unit.
+  TPolygon* FindOutline(const IUnitPtr& Unit) const;
+  void RefreshFromUnits();
+  // Empties the tree, then adds every character's nodes in order.
+  void FillTree(QStandardItemModel& Tree) const;
+
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
+
+ private:
+  std::vector<std::unique_ptr<TWord>> FItems;
+};
+
+}  // namespace lumidot

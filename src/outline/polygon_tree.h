@@ -1,0 +1,61 @@
+// TPolygonTree nests the loose outlines of one glyph by containment: an
+// outline lying inside another becomes its child. Outlines at odd depths
+// are outer contours, those at even depths holes; MakeStrokes turns every
+// outer contour with the holes directly inside it into one stroke.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "geometry/polygon.h"
+
+namespace lumidot {
+
+class TBHs;
+
+// One node: its own copy of an outline and its links. The children of a
+// node form a doubly linked chain starting at FFirstChild.
+class TPolygonNode {
+ public:
+  TPolygonNode() = default;
+  TPolygonNode(const TPolygonNode&) = delete;
+  TPolygonNode& operator=(const TPolygonNode&) = delete;
+
+  TPolygon FPolygon;  // empty for the root
+  int FLevel = 0;     // 0 for the root, else the parent's level + 1
+  TPolygonNode* FParent = nullptr;
+  TPolygonNode* FPrev = nullptr;
+  TPolygonNode* FNext = nullptr;
+  TPolygonNode* FFirstChild = nullptr;
+};
+
+class TPolygonTree {
+ public:
+  TPolygonTree();
+  TPolygonTree(const TPolygonTree&) = delete;
+  TPolygonTree& operator=(const TPolygonTree&) = delete;
+
+  // Inserts a copy of P's vertices and returns the node holding it. The
+  // caller may reuse P right away. No outline is ever rejected: one that
+  // neither contains nor lies in another becomes a sibling.
+  TPolygonNode* Insert(const TPolygon& P);
+  // Empties List, then appends one stroke per outer contour: the top-level
+  // contours in chain order first, then depth first those nested in holes.
+  void MakeStrokes(TBHs& List) const;
+
+  const TPolygonNode* Root() const { return FRoot; }
+
+ private:
+  TPolygonNode* NewNode(const TPolygon& P);
+  TPolygonNode* InsertBelow(TPolygonNode* N, const TPolygon& P);
+  TPolygonNode* AddFirstChild(TPolygonNode* N, const TPolygon& P);
+  TPolygonNode* AppendChild(TPolygonNode* N, const TPolygon& P);
+  TPolygonNode* AdoptChild(TPolygonNode* R, TPolygonNode* F, const TPolygon& P);
+
+  // Every node, the root first. The links are plain pointers into this
+  // pool, so freeing the tree never recurses however deep the nesting.
+  std::vector<std::unique_ptr<TPolygonNode>> FNodes;
+  TPolygonNode* FRoot = nullptr;
+};
+
+}  // namespace lumidot
