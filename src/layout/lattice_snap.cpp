@@ -1,0 +1,23 @@
+// Snapping a position to the lamp lattice.
+#include "layout/lattice_snap.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "document/hole.h"
+
+namespace lumidot {
+
+void CheckLatticePitches() {
+  // Written so that NaN fails too.
+  if (!(GHole.FRealWidth >= 1) || !(GHole.FRealHeight >= 1))
+    throw std::runtime_error("灯管中心距不能小于1毫米");
+}
+
+double SnapToLattice(double Position, double Pitch, double Gap) {
+  // Rounded in double (halves to even in the default rounding mode), so a
+  // huge position cannot overflow an integer.
+  return Pitch * std::nearbyint(Position / Pitch - 0.5) + Gap / 2;
+}
+
+}  // namespace lumidot
