@@ -61,10 +61,12 @@ class TFont {
   void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
 
   int Pitch() const { return FPitch; }
-  void SetPitch(int Value) { FPitch = Value; }
+  // One hexadecimal digit in the font text.
+  void SetPitch(int Value) { FPitch = Value & 0xF; }
 
   int Charset() const { return FCharset; }
-  void SetCharset(int Value) { FCharset = Value; }
+  // A byte, as the platform keeps it.
+  void SetCharset(int Value) { FCharset = Value & 0xFF; }
 
   // Bits kFontBold | kFontItalic | kFontUnderline | kFontStrikeOut.
   int Style() const { return FStyle; }
