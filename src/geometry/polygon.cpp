@@ -1,0 +1,300 @@
+// TPolygon and TPolygons: vertex storage, bounds, shifting and scaling, the
+// point-in-polygon and orientation tests, containment of one outline in
+// another, and the outline's drawn unit (drawing, reading back, selecting).
+#include "geometry/polygon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "geometry/segment.h"
+
+namespace lumidot {
+
+namespace {
+
+std::string PointProperty(int Index, const char* Axis) {
+  return "Points[" + std::to_string(Index) + "]." + Axis;
+}
+
+// Twice the signed area by the shoelace sum, closing edge included. With y
+// downwards a positive value means the outline runs clockwise on screen.
+double ShoelaceSum(const std::vector<TFloatPoint>& Points) {
+  double Sum = 0;
+  const std::size_t N = Points.size();
+  for (std::size_t I = 0; I < N; ++I) {
+    const TFloatPoint& A = Points[I];
+    const TFloatPoint& B = Points[(I + 1) % N];
+    Sum += A.X * B.Y - B.X * A.Y;
+  }
+  return Sum;
+}
+
+ILine& AsLine(const IUnitPtr& Unit) {
+  auto* Line = dynamic_cast<ILine*>(Unit.get());
+  if (Line == nullptr)
+    throw std::runtime_error("The drawn unit of an outline is not a polyline.");
+  return *Line;
+}
+
+void CheckIndex(int Index, int Count) {
+  if (Index < 0 || Index >= Count) {
+    throw std::runtime_error("Outline index " + std::to_string(Index) + " is out of range (0 to " +
+                             std::to_string(Count - 1) + ").");
+  }
+}
+
+}  // namespace
+
+void TPolygon::AddXY(double X, double Y) {
+  FPoints.push_back({X, Y});
+}
+
+void TPolygon::Clear() {
+  FPoints.clear();
+  FUnit.reset();
+}
+
+void TPolygon::Assign(const TPolygon& Source) {
+  if (&Source != this)
+    FPoints = Source.FPoints;
+}
+
+TFloatPoint TPolygon::GetPoint(int Index) const {
+  if (Index < 0 || Index >= PointCount())
+    return {};
+  return FPoints[static_cast<std::size_t>(Index)];
+}
+
+TBoundBox TPolygon::GetBounds() const {
+  TBoundBox B;
+  if (FUnit) {
+    B.MinX = FUnit->Left();
+    B.MinY = FUnit->Top();
+    B.MaxX = B.MinX + FUnit->Width();
+    B.MaxY = B.MinY + FUnit->Height();
+    return B;
+  }
+  if (FPoints.empty())
+    return B;
+  // The starting values belong to the result: an outline wholly at negative
+  // x keeps MaxX = 0, one wholly beyond 100000 keeps MinX = 100000.
+  B.MinX = 100000;
+  B.MinY = 100000;
+  B.MaxY = 0;
+  B.MaxX = 0;
+  for (const TFloatPoint& P : FPoints) {
+    if (B.MinX > P.X)
+      B.MinX = P.X;
+    if (B.MinY > P.Y)
+      B.MinY = P.Y;
+    if (B.MaxX < P.X)
+      B.MaxX = P.X;
+    if (B.MaxY < P.Y)
+      B.MaxY = P.Y;
+  }
+  return B;
+}
+
+void TPolygon::ShiftX(int DX) {
+  for (TFloatPoint& P : FPoints)
+    P.X += DX;
+}
+
+void TPolygon::Scale(bool ScaleX, bool ScaleY, double Factor) {
+  for (TFloatPoint& P : FPoints) {
+    if (ScaleX)
+      P.X *= Factor;
+    if (ScaleY)
+      P.Y *= Factor;
+  }
+}
+
+bool TPolygon::IsPointInside(double X, double Y) const {
+  // A vertex exactly level with the point is taken one whole unit lower
+  // (y + 1), the closing copy too, so both edges meeting there agree. The
+  // shifted y is computed on the fly; the vertices stay untouched.
+  const auto ShiftedY = [Y](double VY) { return VY == Y ? Y + 1 : VY; };
+  int Count = 0;
+  TSegment Edge;
+  for (int I = 0; I + 1 < PointCount(); ++I) {
+    const TFloatPoint& PA = FPoints[static_cast<std::size_t>(I)];
+    const TFloatPoint& PB = FPoints[static_cast<std::size_t>(I) + 1];
+    const TFloatPoint A{PA.X, ShiftedY(PA.Y)};
+    const TFloatPoint B{PB.X, ShiftedY(PB.Y)};
+    if (Y < std::min(A.Y, B.Y) || Y > std::max(A.Y, B.Y))
+      continue;
+    Edge.SetPoints(A.X, A.Y, B.X, B.Y);
+    if (Edge.FK == 0 && !Edge.FVertical)
+      continue;
+    double IX = 0;
+    double IY = 0;
+    if (Edge.FVertical) {
+      IX = Edge.FB;
+      IY = Y;
+    } else {
+      IX = (Y - Edge.FB) / Edge.FK;
+      IY = (Edge.FK * Y) / Edge.FK;
+    }
+    // An edge met exactly at X counts, so the edge of largest x is inside.
+    if (IX >= X && PointInSegmentBox({IX, IY}, A, B))
+      ++Count;
+  }
+  return Count % 2 == 1;
+}
+
+bool TPolygon::IsClockwise() const {
+  const int Count = PointCount();
+  if (Count == 0)
+    return false;
+  const auto At = [this](int I) -> const TFloatPoint& {
+    return FPoints[static_cast<std::size_t>(I)];
+  };
+
+  // The corner farthest to the upper right as displayed; ties replace, so a
+  // closed outline picks the closing copy rather than vertex 0.
+  int V = 0;
+  for (int I = 1; I < Count; ++I) {
+    if (At(I).X >= At(V).X && At(I).Y <= At(V).Y)
+      V = I;
+  }
+  const int P = V > 0 ? V - 1 : Count - 2;
+  const bool HasP = P >= 0;
+
+  // The vertex after V: never a vertex equal to V itself, whose zero-length
+  // segment from V would give a meaningless turn.
+  int N = -1;
+  if (HasP) {
+    const TSegment S1(At(P), At(V), false);
+    TSegment S2;
+    for (int I = V + 1; I < Count && N < 0; ++I) {
+      if (At(I) == At(V))
+        continue;
+      S2.SetFromPoints(At(V), At(I), false);
+      if (!SegmentsParallel(&S1, &S2))
+        N = I;
+    }
+    for (int J = 1; J <= V && N < 0; ++J) {
+      if (At(J) == At(V))
+        continue;
+      S2.SetFromPoints(At(V), At(J), false);
+      const double Diff = S1.FK > S2.FK ? S1.FK - S2.FK : S2.FK - S1.FK;
+      if (Diff > 1.0)
+        N = J;
+    }
+  }
+  // No usable corner (collinear, flat or tiny outlines): the sign of the
+  // area decides; a zero area counts as anticlockwise.
+  if (N < 0)
+    return ShoelaceSum(FPoints) > 0;
+
+  const TFloatPoint& PP = At(P);
+  const TFloatPoint& VV = At(V);
+  const TFloatPoint& NN = At(N);
+  const double Cross = (VV.X - PP.X) * (NN.Y - PP.Y) - (VV.Y - PP.Y) * (NN.X - PP.X);
+  return Cross > 0;
+}
+
+bool TPolygon::ContainsPolygon(const TPolygon& Inner) const {
+  const TBoundBox B1 = GetBounds();
+  const TBoundBox B2 = Inner.GetBounds();
+  // Loose pre-check: the factors scale the coordinates themselves, so the
+  // slack grows with the distance from the origin.
+  if (B2.MinX * 1.25 < B1.MinX || B2.MinY * 1.25 < B1.MinY || B2.MaxX * 0.75 > B1.MaxX ||
+      B2.MaxY * 0.75 > B1.MaxY) {
+    return false;
+  }
+  // Distinct vertices (the closing copy is not tested). An outline without
+  // any is never contained.
+  const int M = Inner.PointCount() - 1;
+  if (M < 1)
+    return false;
+  int Inside = 0;
+  for (int I = 0; I < M; ++I) {
+    if (IsPointInside(Inner.FPoints[static_cast<std::size_t>(I)]))
+      ++Inside;
+  }
+  // More than four fifths must be inside; m * 4 / 5 never ends in .5.
+  const std::int64_t Threshold = Round(M * 4 / 5.0);
+  return Inside > Threshold;
+}
+
+bool TPolygon::IsUnitInside(const IUnit& Unit) const {
+  const double Left = Unit.Left();
+  const double Top = Unit.Top();
+  return IsPointInside(Left + Unit.Width() / 2, Top + Unit.Height() / 2);
+}
+
+void TPolygon::SelectUnit(ISheet& Sheet) const {
+  if (FUnit)
+    Sheet.Selection().Add(FUnit);
+}
+
+void TPolygon::Draw(ISheet& Sheet, int DX) {
+  if (!FUnit) {
+    IUnitPtr Unit = Sheet.AddUnit(kLineKind, 0, 0, 0, 0);
+    ILine& Line = AsLine(Unit);
+    FUnit = std::move(Unit);
+    Line.SetLineKind(0);
+    Line.SetPointCount(PointCount());
+  }
+  for (int I = 0; I < PointCount(); ++I) {
+    const TFloatPoint& P = FPoints[static_cast<std::size_t>(I)];
+    FUnit->SetProperty(PointProperty(I, "x"), P.X + DX);
+    FUnit->SetProperty(PointProperty(I, "Y"), P.Y);
+  }
+  FUnit->Update();
+}
+
+void TPolygon::UpdateUnitPoints() {
+  if (!FUnit)
+    return;
+  for (int I = 0; I < PointCount(); ++I) {
+    const TFloatPoint& P = FPoints[static_cast<std::size_t>(I)];
+    FUnit->SetProperty(PointProperty(I, "x"), P.X);
+    FUnit->SetProperty(PointProperty(I, "Y"), P.Y);
+  }
+  FUnit->Update();
+}
+
+void TPolygon::RefreshFromUnit() {
+  if (!FUnit)
+    return;
+  const int Count = std::max(0, AsLine(FUnit).PointCount());
+  std::vector<TFloatPoint> Points(static_cast<std::size_t>(Count));
+  for (int I = 0; I < Count; ++I) {
+    Points[static_cast<std::size_t>(I)] = {FUnit->GetProperty(PointProperty(I, "x")),
+                                           FUnit->GetProperty(PointProperty(I, "y"))};
+  }
+  FPoints = std::move(Points);
+}
+
+TPolygon* TPolygons::Add(std::unique_ptr<TPolygon> Polygon) {
+  FItems.push_back(std::move(Polygon));
+  return FItems.back().get();
+}
+
+void TPolygons::Delete(int Index) {
+  CheckIndex(Index, Count());
+  FItems.erase(FItems.begin() + Index);
+}
+
+std::unique_ptr<TPolygon> TPolygons::Extract(int Index) {
+  CheckIndex(Index, Count());
+  std::unique_ptr<TPolygon> Item = std::move(FItems[static_cast<std::size_t>(Index)]);
+  FItems.erase(FItems.begin() + Index);
+  return Item;
+}
+
+void TPolygons::SelectUnits(ISheet& Sheet) const {
+  for (const auto& Item : FItems)
+    Item->SelectUnit(Sheet);
+}
+
+void TPolygons::RefreshFromUnits() {
+  for (const auto& Item : FItems)
+    Item->RefreshFromUnit();
+}
+
+}  // namespace lumidot
