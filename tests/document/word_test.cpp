@@ -1,0 +1,116 @@
+// Characters and the document: boxes, look-ups out of range, lamp counts
+// and the tree.
+#include "document/word.h"
+
+#include <gtest/gtest.h>
+
+#include <QStandardItemModel>
+
+#include "document/hole.h"
+
+namespace lumidot {
+namespace {
+
+class WordsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetProjectGlobals(); }
+  void TearDown() override { ResetProjectGlobals(); }
+};
+
+std::unique_ptr<TBH> StrokeWithLamps(int Lamps) {
+  auto S = std::make_unique<TBH>();
+  for (int i = 0; i < Lamps; ++i) {
+    S->AddLamp({i * 10.0, 0});
+  }
+  return S;
+}
+
+TEST_F(WordsTest, AddCharacterPlacesBoxesSideBySideFromTwenty) {
+  GHole.FWordWidth = 1000;
+  GHole.FWordHeight = 800;
+  TWords Words;
+  const QString Texts[] = {QStringLiteral("中"), QStringLiteral("A"), QStringLiteral("𠀀")};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Words.AddCharacter(Texts[i]), i);
+  }
+  struct TCase {
+    int Index;
+    double Left;
+  };
+  for (const TCase& Case : {TCase{0, 20}, TCase{1, 1020}, TCase{2, 2020}}) {
+    SCOPED_TRACE(Case.Index);
+    const TWord& W = *Words.Items(Case.Index);
+    EXPECT_EQ(W.FRealBound, (TRealBound{Case.Left, 0, 1000, 800}));
+    EXPECT_EQ(W.FWordStr, Texts[Case.Index]);
+  }
+  // After a deletion the next box follows from the index alone.
+  Words.Delete(0);
+  EXPECT_EQ(Words.AddCharacter(QStringLiteral("B")), 2);
+  EXPECT_EQ(Words.Items(2)->FRealBound.Left, 2020);
+}
+
+TEST_F(WordsTest, LookUpsOutsideTheListsAreNone) {
+  TWords Words;
+  EXPECT_EQ(Words.Items(0), nullptr);
+  Words.AddCharacter(QStringLiteral("中"));
+  EXPECT_EQ(Words.Items(-1), nullptr);
+  EXPECT_EQ(Words.Items(Words.Count()), nullptr);
+  TWord& W = *Words.Items(0);
+  EXPECT_EQ(W.GetStroke(0), nullptr);
+  W.FBHs.Add(StrokeWithLamps(0));
+  EXPECT_NE(W.GetStroke(0), nullptr);
+  EXPECT_EQ(W.GetStroke(-1), nullptr);
+  EXPECT_EQ(W.GetStroke(1), nullptr);
+  EXPECT_EQ(W.FindOutline(nullptr), nullptr);
+  EXPECT_EQ(Words.FindOutline(nullptr), nullptr);
+  EXPECT_EQ(Words.FindByOutline(nullptr), nullptr);
+  Words.Delete(5);  // ignored
+  EXPECT_EQ(Words.Count(), 1);
+}
+
+TEST_F(WordsTest, LampCountSumsEveryStrokeOfEveryCharacter) {
+  TWords Words;
+  EXPECT_EQ(Words.LampCount(), 0);
+  Words.AddCharacter(QStringLiteral("一"));
+  EXPECT_EQ(Words.LampCount(), 0);
+  Words.Items(0)->FBHs.Add(StrokeWithLamps(3));
+  Words.Items(0)->FBHs.Add(StrokeWithLamps(2));
+  Words.AddCharacter(QStringLiteral("二"));
+  Words.Items(1)->FBHs.Add(StrokeWithLamps(4));
+  EXPECT_EQ(Words.Items(0)->LampCount(), 5);
+  EXPECT_EQ(Words.LampCount(), 9);
+  Words.Clear();
+  EXPECT_EQ(Words.Count(), 0);
+  EXPECT_EQ(Words.LampCount(), 0);
+}
+
+TEST_F(WordsTest, FillTreeListsCharactersAndNumberedStrokesOnce) {
+  TWords Words;
+  Words.AddCharacter(QStringLiteral("𠀀"));
+  Words.Items(0)->FBHs.Add(StrokeWithLamps(1));
+  Words.Items(0)->FBHs.Add(StrokeWithLamps(0));
+  Words.AddCharacter(QStringLiteral("木"));
+  QStandardItemModel Tree;
+  Tree.appendRow(new QStandardItem(QStringLiteral("stale")));
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    Words.FillTree(Tree);
+    ASSERT_EQ(Tree.rowCount(), 2);
+    const QStandardItem* First = Tree.item(0);
+    EXPECT_EQ(First->text(), QStringLiteral("𠀀"));
+    ASSERT_EQ(First->rowCount(), 2);
+    EXPECT_EQ(First->child(0)->text(), QStringLiteral("第1画"));
+    EXPECT_EQ(First->child(1)->text(), QStringLiteral("第2画"));
+    const QStandardItem* Stroke = First->child(0);
+    ASSERT_EQ(Stroke->rowCount(), 2);
+    EXPECT_EQ(Stroke->child(0)->text(), QStringLiteral("线"));
+    EXPECT_EQ(Stroke->child(1)->text(), QStringLiteral("圆"));
+    // Nothing is drawn, so there are no unit nodes.
+    EXPECT_EQ(Stroke->child(0)->rowCount(), 0);
+    EXPECT_EQ(Stroke->child(1)->rowCount(), 0);
+    EXPECT_EQ(Tree.item(1)->text(), QStringLiteral("木"));
+    EXPECT_EQ(Tree.item(1)->rowCount(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace lumidot

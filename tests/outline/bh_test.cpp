@@ -1,0 +1,111 @@
+// Strokes: where lamps may go, counting, finding outlines, moving.
+#include "outline/bh.h"
+
+#include <gtest/gtest.h>
+
+namespace lumidot {
+namespace {
+
+void AddRect(TPolygon& P, double Left, double Top, double Right, double Bottom) {
+  P.AddXY(Left, Top);
+  P.AddXY(Right, Top);
+  P.AddXY(Right, Bottom);
+  P.AddXY(Left, Bottom);
+  P.AddXY(Left, Top);
+}
+
+// A 100 mm square ring with a 40 mm square hole in its middle.
+std::unique_ptr<TBH> Ring() {
+  auto S = std::make_unique<TBH>();
+  TPolygon Outline;
+  AddRect(Outline, 0, 0, 100, 100);
+  S->SetMain(Outline);
+  Outline.Clear();
+  AddRect(Outline, 30, 30, 70, 70);
+  S->AddSub(Outline);
+  return S;
+}
+
+TEST(BH, AddSubKeepsAnInnerCopy) {
+  TBH S;
+  TPolygon Hole;
+  AddRect(Hole, 0, 0, 10, 10);
+  TPolygon* Added = S.AddSub(Hole);
+  Hole.Clear();
+  ASSERT_EQ(S.FBHSub.Count(), 1);
+  EXPECT_EQ(Added, S.FBHSub.Items(0));
+  EXPECT_FALSE(Added->FIsOuter);
+  EXPECT_EQ(Added->PointCount(), 5);
+  EXPECT_TRUE(S.FBHM.FIsOuter);
+}
+
+TEST(BH, AcceptsLampCentreOnlyBetweenMainOutlineAndHoles) {
+  const auto S = Ring();
+  TBH NoHoles;
+  NoHoles.SetMain(S->FBHM);
+  struct TCase {
+    TFloatPoint C;
+    bool InRing;
+    bool InSolid;
+  };
+  for (const TCase& Case :
+       {TCase{{15, 50}, true, true}, TCase{{50, 50}, false, true}, TCase{{85, 20}, true, true},
+        TCase{{150, 50}, false, false}, TCase{{50, -5}, false, false}}) {
+    SCOPED_TRACE(testing::Message() << Case.C.X << ", " << Case.C.Y);
+    EXPECT_EQ(S->AcceptsLampCentre(Case.C), Case.InRing);
+    EXPECT_EQ(NoHoles.AcceptsLampCentre(Case.C), Case.InSolid);
+  }
+}
+
+TEST(BH, LampCountsAddUpOverStrokes) {
+  TBHs Strokes;
+  EXPECT_EQ(Strokes.LampCount(), 0);
+  Strokes.Add(Ring());
+  EXPECT_EQ(Strokes.LampCount(), 0);
+  Strokes.Items(0)->AddLamp({10, 10});
+  Strokes.Items(0)->AddLamp({40, 10});
+  auto Second = Ring();
+  Second->AddLamp({10, 80});
+  EXPECT_EQ(Strokes.Add(std::move(Second)), 1);
+  EXPECT_EQ(Strokes.Items(0)->LampCount(), 2);
+  EXPECT_EQ(Strokes.LampCount(), 3);
+}
+
+TEST(BH, ItemsOutsideTheListAreNone) {
+  TBHs Strokes;
+  Strokes.Add(Ring());
+  EXPECT_EQ(Strokes.Items(-1), nullptr);
+  EXPECT_EQ(Strokes.Items(1), nullptr);
+  EXPECT_EQ(Strokes.Items(0)->FBHC.Items(0), nullptr);
+}
+
+TEST(BH, NoUnitOwnsNoOutlineEvenWhileNothingIsDrawn) {
+  TBHs Strokes;
+  Strokes.Add(Ring());
+  const TBH& S = *Strokes.Items(0);
+  ASSERT_EQ(S.FBHM.FUnit, nullptr);
+  EXPECT_FALSE(S.OwnsOutline(nullptr));
+  EXPECT_FALSE(S.ContainsUnit(nullptr));
+  EXPECT_EQ(Strokes.Items(0)->FindOutline(nullptr), nullptr);
+  EXPECT_EQ(Strokes.FindByOutline(nullptr), nullptr);
+  EXPECT_EQ(Strokes.FindOutline(nullptr), nullptr);
+}
+
+TEST(BH, ShiftAndScaleMoveOutlinesAndLampCornersOnly) {
+  auto S = Ring();
+  S->AddLamp({10, 20});
+  S->Scale(true, false, 0.5);
+  S->ShiftX(7);
+  EXPECT_EQ(S->FBHM.GetPoint(1), (TFloatPoint{57, 0}));
+  EXPECT_EQ(S->FBHSub.Items(0)->GetPoint(2), (TFloatPoint{42, 70}));
+  const TCircle& Lamp = *S->FBHC.Items(0);
+  EXPECT_EQ(Lamp.FX, 12);
+  EXPECT_EQ(Lamp.FY, 20);
+  S->Scale(false, true, 2);
+  EXPECT_EQ(S->FBHM.GetPoint(2), (TFloatPoint{57, 200}));
+  EXPECT_EQ(Lamp.FX, 12);
+  EXPECT_EQ(Lamp.FY, 40);
+}
+
+}  // namespace
+}  // namespace lumidot
