@@ -1,0 +1,57 @@
+// Outline push-out: moves the edges of one outline sideways and rebuilds its
+// corners, either by a fixed distance (enlarge / shrink one outline) or, with
+// distance 0, just far enough that no lamp of the stroke sticks out through
+// it. Free functions, so the plain geometry needs to know nothing of lamps.
+#pragma once
+
+#include "geometry/polygon.h"
+#include "geometry/segment.h"
+#include "layout/circle.h"
+
+namespace lumidot {
+
+// Moves the outline and stores its orientation in FClockwise.
+//
+// Distance != 0: every edge moves by Distance; positive grows the stroke (a
+// main outline moves outward, an inner one into its hole), whatever the
+// outline's orientation. Lamps is not read.
+//
+// Distance == 0 (auto-expand): runs of edges whose direction angles differ by
+// less than pi/4 from one edge to the next move together, outward by the
+// depth of the deepest lamp crossing any of their edges. The angles are
+// compared as stored, with no wrap-around at 2*pi. Every lamp found touching
+// an edge is marked FTouched and skipped from then on. Lamps may be null (no
+// lamps).
+//
+// Margin mode (GHole.FUseMargin, auto-expand only): the outline keeps the
+// clearance FMargin from its nearest lamps. A run crossed by lamps moves
+// FMargin further out than their depth; a run that lamps of the stroke face
+// without crossing moves until the nearest is FMargin clear of it (in or
+// out); a run with no lamp near it stays where it is.
+//
+// Fewer than two vertices: nothing changes. The number of vertices stays.
+void Inflate(TPolygon& Polygon, TCircles* Lamps, double Distance);
+
+// Margin mode: for each side of an edge (in the working frame), the smallest
+// gap between the edge's line and the circle of a nearby lamp that faces the
+// edge (the foot of the perpendicular from its centre lies on the edge); 0
+// for a lamp touching or crossing it; negative when there is no such lamp.
+struct TEdgeClearance {
+  double Left = -1;
+  double Right = -1;
+};
+
+// The unmarked lamps touching Edge (in the working frame, y up) get their
+// FTouched mark. Returns whether one of them crosses the edge's line; Depth
+// is then how far the deepest one reaches beyond it, else 0. Only lamps whose
+// centre lies within one lamp pitch of the edge's box are looked at.
+// Clearance, when given, is measured over the marked lamps as well, so an
+// edge is never pulled in past a lamp that another edge has claimed.
+bool ScanEdgeLamps(const TSegment& Edge, TCircles& Lamps, double& Depth,
+                   TEdgeClearance* Clearance = nullptr);
+
+// Moves edges From .. To - 1 by D to the right of their direction of travel
+// (y up); nothing when |D| <= 0.001.
+void OffsetRun(TSegments& Edges, int From, int To, double D);
+
+}  // namespace lumidot

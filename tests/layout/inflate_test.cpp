@@ -1,0 +1,290 @@
+// Outline push-out: fixed-distance enlarge and shrink in both orientations
+// and roles, auto-expand past crossing lamps, corners, and margin mode.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include "document/hole.h"
+#include "layout/inflate.h"
+
+namespace lumidot {
+namespace {
+
+using TPoints = std::vector<TFloatPoint>;
+
+std::unique_ptr<TPolygon> Make(std::initializer_list<TFloatPoint> Points, bool IsOuter = true) {
+  auto P = std::make_unique<TPolygon>();
+  for (const TFloatPoint& Point : Points)
+    P->AddXY(Point.X, Point.Y);
+  P->FIsOuter = IsOuter;
+  return P;
+}
+
+const TPoints kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+const TPoints kReversed = {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}};
+
+std::unique_ptr<TPolygon> FromPoints(const TPoints& Points, bool IsOuter) {
+  auto P = std::make_unique<TPolygon>();
+  P->FPoints = Points;
+  P->FIsOuter = IsOuter;
+  return P;
+}
+
+void ExpectPoints(const TPolygon& P, const TPoints& Expected, double Tolerance = 1e-9) {
+  ASSERT_EQ(P.FPoints.size(), Expected.size());
+  for (std::size_t I = 0; I < Expected.size(); ++I) {
+    SCOPED_TRACE(testing::Message() << "vertex " << I);
+    EXPECT_NEAR(P.FPoints[I].X, Expected[I].X, Tolerance);
+    EXPECT_NEAR(P.FPoints[I].Y, Expected[I].Y, Tolerance);
+  }
+}
+
+TCircle* AddLamp(TCircles& Lamps, double X, double Y) {
+  return Lamps.Add(std::make_unique<TCircle>(TFloatPoint{X, Y}));
+}
+
+class InflateTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProjectGlobals();
+    // Lamps of diameter 4 on a pitch of 6 both ways.
+    GHole.SetRealDiameter(4);
+    GHole.SetRealInterH(2);
+    GHole.SetRealInterV(2);
+  }
+  void TearDown() override { ResetProjectGlobals(); }
+};
+
+TEST_F(InflateTest, FixedDistanceInBothOrientationsAndRoles) {
+  struct Case {
+    const char* Name;
+    TPoints Points;
+    bool IsOuter;
+    double Distance;
+    TPoints Expected;
+    bool Clockwise;
+  };
+  const Case Cases[] = {
+      {"main, clockwise, grows",
+       kSquare,
+       true,
+       1,
+       {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}},
+       true},
+      {"main, clockwise, shrinks",
+       kSquare,
+       true,
+       -1,
+       {{1, 1}, {9, 1}, {9, 9}, {1, 9}, {1, 1}},
+       true},
+      {"main, anticlockwise, grows",
+       kReversed,
+       true,
+       1,
+       {{-1, -1}, {-1, 11}, {11, 11}, {11, -1}, {-1, -1}},
+       false},
+      {"inner, anticlockwise, hole shrinks",
+       kReversed,
+       false,
+       1,
+       {{1, 1}, {1, 9}, {9, 9}, {9, 1}, {1, 1}},
+       false},
+      {"inner, clockwise, hole shrinks",
+       kSquare,
+       false,
+       1,
+       {{1, 1}, {9, 1}, {9, 9}, {1, 9}, {1, 1}},
+       true},
+      {"collinear vertex",
+       {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+       true,
+       1,
+       {{-1, -1}, {5, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}},
+       true},
+      // First and last edge parallel: the first vertex follows the same rule
+      // as the collinear one, no notch.
+      {"starts mid-side",
+       {{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 0}},
+       true,
+       1,
+       {{5, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}, {5, -1}},
+       true},
+      {"single edge moves whole", {{0, 0}, {10, 0}}, true, 1, {{0, 1}, {10, 1}}, false},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto P = FromPoints(C.Points, C.IsOuter);
+    Inflate(*P, nullptr, C.Distance);
+    ExpectPoints(*P, C.Expected);
+    EXPECT_EQ(P->FClockwise, C.Clockwise);
+    EXPECT_EQ(P->FIsOuter, C.IsOuter);
+  }
+}
+
+TEST_F(InflateTest, SharpCornerMovesFar) {
+  auto P = Make({{0, 0}, {10, 0}, {10, 1}, {0, 0}});
+  Inflate(*P, nullptr, 1);
+  EXPECT_NEAR(P->FPoints[0].X, -20.05, 0.01);
+  EXPECT_NEAR(P->FPoints[0].Y, -1, 1e-9);
+  EXPECT_EQ(P->FPoints[0], P->FPoints[3]);
+  EXPECT_NEAR(P->FPoints[1].X, 11, 1e-9);
+  EXPECT_NEAR(P->FPoints[1].Y, -1, 1e-9);
+}
+
+TEST_F(InflateTest, FewerThanTwoVerticesChangeNothing) {
+  auto One = Make({{3, 4}});
+  Inflate(*One, nullptr, 1);
+  ExpectPoints(*One, {{3, 4}});
+  auto None = Make({});
+  TCircles Lamps;
+  Inflate(*None, &Lamps, 0);
+  EXPECT_EQ(None->PointCount(), 0);
+}
+
+TEST_F(InflateTest, AutoExpandPushesPastCrossingLamps) {
+  auto P = FromPoints(kSquare, true);
+  TCircles Lamps;
+  TCircle* Right = AddLamp(Lamps, 7, 3);  // centre (9, 5): 1 beyond x = 10
+  Inflate(*P, &Lamps, 0);
+  ExpectPoints(*P, {{0, 0}, {11, 0}, {11, 10}, {0, 10}, {0, 0}});
+  EXPECT_TRUE(Right->FTouched);
+  // Every lamp is marked now: a second pass moves nothing.
+  Inflate(*P, &Lamps, 0);
+  ExpectPoints(*P, {{0, 0}, {11, 0}, {11, 10}, {0, 10}, {0, 0}});
+
+  auto Q = FromPoints(kSquare, true);
+  TCircles Two;
+  AddLamp(Two, 7, 3);
+  AddLamp(Two, 3, -0.5);  // centre (5, 1.5): 0.5 beyond y = 0
+  Inflate(*Q, &Two, 0);
+  ExpectPoints(*Q, {{0, -0.5}, {11, -0.5}, {11, 10}, {0, 10}, {0, -0.5}});
+}
+
+TEST_F(InflateTest, AutoExpandOfInnerOutlineGrowsTheStrokeIntoTheHole) {
+  for (const TPoints& Points : {kSquare, kReversed}) {
+    auto Hole = FromPoints(Points, false);
+    TCircles Lamps;
+    AddLamp(Lamps, 9, 3);  // centre (11, 5): 1 into the hole past x = 10
+    Inflate(*Hole, &Lamps, 0);
+    for (const TFloatPoint& V : Hole->FPoints) {
+      EXPECT_TRUE(V.X == 0 || std::fabs(V.X - 9) < 1e-9) << V.X;
+      EXPECT_TRUE(V.Y == 0 || V.Y == 10) << V.Y;
+    }
+  }
+}
+
+TEST_F(InflateTest, TangentLampIsMarkedButMovesNothing) {
+  auto P = FromPoints(kSquare, true);
+  TCircles Lamps;
+  TCircle* Tangent = AddLamp(Lamps, 6, 3);  // centre (8, 5), exactly 2 from x = 10
+  TCircle* Far = AddLamp(Lamps, 30, 3);     // outside every search box
+  Inflate(*P, &Lamps, 0);
+  ExpectPoints(*P, kSquare);
+  EXPECT_TRUE(Tangent->FTouched);
+  EXPECT_FALSE(Far->FTouched);
+}
+
+TEST_F(InflateTest, RunsEndAtTurnsAcrossThePositiveXDirection) {
+  // The edges (0, 0)-(10, -1) and (10, -1)-(20, 0) turn by about 11 degrees,
+  // but their stored angles lie either side of 0 / 2*pi: two runs, so only
+  // the crossed one moves.
+  auto P = Make({{0, 0}, {10, -1}, {20, 0}, {20, 10}, {0, 10}, {0, 0}});
+  TCircles Lamps;
+  AddLamp(Lamps, 3, -1);  // centre (5, 1), about 0.51 beyond the first edge
+  Inflate(*P, &Lamps, 0);
+  ExpectPoints(*P,
+               {{0, P->FPoints[0].Y}, P->FPoints[1], {20, 0}, {20, 10}, {0, 10}, P->FPoints[0]});
+  const double Depth = 2 - 1.5 / std::sqrt(1.01);
+  EXPECT_NEAR(P->FPoints[0].Y, -Depth * std::sqrt(1.01), 1e-9);
+  // The corner lies on the unmoved second edge, y = 0.1 x - 2.
+  EXPECT_NEAR(P->FPoints[1].Y, 0.1 * P->FPoints[1].X - 2, 1e-9);
+  EXPECT_LT(P->FPoints[1].X, 10);
+}
+
+TEST_F(InflateTest, ScanEdgeLampsMeasuresTheDeepestCrossing) {
+  const TSegment Edge({10, 0}, {10, 10}, true);
+  TCircles Lamps;
+  AddLamp(Lamps, 7, 3);    // 1 beyond
+  AddLamp(Lamps, 7.5, 1);  // 1.5 beyond
+  TCircle* Marked = AddLamp(Lamps, 8.5, 6);
+  Marked->FTouched = true;  // would reach 2.5 beyond, but is already claimed
+  double Depth = -1;
+  EXPECT_TRUE(ScanEdgeLamps(Edge, Lamps, Depth));
+  EXPECT_DOUBLE_EQ(Depth, 1.5);
+  EXPECT_FALSE(ScanEdgeLamps(Edge, Lamps, Depth));
+  EXPECT_EQ(Depth, 0);
+}
+
+class MarginTest : public InflateTest {
+ protected:
+  void SetUp() override {
+    InflateTest::SetUp();
+    GHole.FUseMargin = true;
+    GHole.FMargin = 0.5;
+  }
+};
+
+TEST_F(MarginTest, MainOutlinesKeepTheMarginInBothOrientations) {
+  // Lamp centre (9, 5): crosses x = 10 by 1 and lies 3 clear of y = 0 and
+  // y = 10; the edge x = 0 has no lamp near it and stays.
+  struct Case {
+    TPoints Points;
+    TPoints Expected;
+  };
+  const Case Cases[] = {
+      {kSquare, {{0, 2.5}, {11.5, 2.5}, {11.5, 7.5}, {0, 7.5}, {0, 2.5}}},
+      {kReversed, {{0, 2.5}, {0, 7.5}, {11.5, 7.5}, {11.5, 2.5}, {0, 2.5}}},
+  };
+  for (const Case& C : Cases) {
+    auto P = FromPoints(C.Points, true);
+    TCircles Lamps;
+    AddLamp(Lamps, 7, 3);
+    Inflate(*P, &Lamps, 0);
+    ExpectPoints(*P, C.Expected);
+  }
+}
+
+TEST_F(MarginTest, InnerOutlinesKeepTheMarginInBothOrientations) {
+  // Lamp centre (11, 5) crosses into the hole by 1; lamp centre (5, -4) lies
+  // 2 clear above it. The hole's right edge moves in to 8.5, its top edge
+  // out to -1.5, its other edges have no lamp facing them.
+  const TPoints Square = {{0, -1.5}, {8.5, -1.5}, {8.5, 10}, {0, 10}, {0, -1.5}};
+  const TPoints Reversed = {{0, -1.5}, {0, 10}, {8.5, 10}, {8.5, -1.5}, {0, -1.5}};
+  for (const auto& [Points, Expected] :
+       {std::pair{kSquare, Square}, std::pair{kReversed, Reversed}}) {
+    auto Hole = FromPoints(Points, false);
+    TCircles Lamps;
+    AddLamp(Lamps, 9, 3);
+    AddLamp(Lamps, 3, -6);
+    Inflate(*Hole, &Lamps, 0);
+    ExpectPoints(*Hole, Expected);
+  }
+}
+
+TEST_F(MarginTest, NoLampNearAndFixedDistancesAreLeftAlone) {
+  auto P = FromPoints(kSquare, true);
+  TCircles Lamps;
+  AddLamp(Lamps, 40, 40);
+  Inflate(*P, &Lamps, 0);
+  ExpectPoints(*P, kSquare);
+  Inflate(*P, &Lamps, 1);
+  ExpectPoints(*P, {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}});
+}
+
+TEST_F(MarginTest, NeverPullsInPastALampClaimedByAnotherEdge) {
+  // Lamp A (centre (9, 8)) crosses the right edge and is claimed by it; it
+  // lies 0 clear of the bottom edge y = 10. Lamp B (centre (3, 5)) lies 3
+  // clear of it. The bottom edge must not be pulled in past lamp A.
+  auto P = FromPoints(kSquare, true);
+  TCircles Lamps;
+  AddLamp(Lamps, 7, 6);
+  AddLamp(Lamps, 1, 3);
+  Inflate(*P, &Lamps, 0);
+  EXPECT_NEAR(P->FPoints[2].X, 11.5, 1e-9);
+  EXPECT_NEAR(P->FPoints[2].Y, 10.5, 1e-9);
+}
+
+}  // namespace
+}  // namespace lumidot
