@@ -53,7 +53,7 @@ const QByteArray kReplacementUtf8 = QByteArrayLiteral("\xEF\xBF\xBD");
 }  // namespace
 
 QByteArray ToGb18030(const QString& Text) {
-  // toUtf8 turns unpaired surrogates into U+FFFD, which GB18030 encodes.
+  // toUtf8 turns unpaired surrogates into "?", so the input is always valid.
   const QByteArray utf8 = Text.toUtf8();
   TIconv converter("GB18030", "UTF-8");
   QByteArray result;

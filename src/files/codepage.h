@@ -8,7 +8,7 @@
 
 namespace lumidot {
 
-// Every character encodes; an unpaired surrogate becomes U+FFFD first.
+// Every character encodes; an unpaired surrogate becomes "?".
 QByteArray ToGb18030(const QString& Text);
 
 // Throws std::runtime_error naming the byte offset when Bytes is not valid

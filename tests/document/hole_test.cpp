@@ -1,0 +1,98 @@
+// Project parameters: creation values, the pitch invariant and the edge pen.
+#include "document/hole.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace lumidot {
+namespace {
+
+class HoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetProjectGlobals(); }
+  void TearDown() override { ResetProjectGlobals(); }
+};
+
+TEST_F(HoleTest, CreationValues) {
+  const THole& hole = GHole;
+  for (double length : {hole.FRealWidth, hole.FRealHeight, hole.FRealInterH, hole.FRealInterV,
+                        hole.FRealDiameter, hole.FWordHeight, hole.FWordWidth}) {
+    EXPECT_EQ(length, 0.0);
+  }
+  for (int value : {hole.FRelativeH, hole.FRelativeW, hole.FRelativeD, hole.FRelativeSH,
+                    hole.FRelativeSW, hole.FBorderType, int{hole.LayPtType}}) {
+    EXPECT_EQ(value, 0);
+  }
+  EXPECT_EQ(hole.FMargin, 1.0);
+  EXPECT_TRUE(hole.FAutoExpand);
+  EXPECT_FALSE(hole.FUseMargin);
+  EXPECT_FALSE(hole.FEnableCoverLine);
+  EXPECT_EQ(hole.FFont, TFont());
+  EXPECT_EQ(GEdgePenColor, kWhite);
+}
+
+TEST_F(HoleTest, PitchesAre38InEverySetterOrder) {
+  using TSetter = std::function<void(THole&)>;
+  std::array<int, 3> order = {0, 1, 2};
+  const std::array<TSetter, 3> setters = {
+      [](THole& h) { h.SetRealDiameter(26); },
+      [](THole& h) { h.SetRealInterH(12); },
+      [](THole& h) { h.SetRealInterV(12); },
+  };
+  do {
+    THole hole;
+    for (int i : order)
+      setters[i](hole);
+    SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2]);
+    EXPECT_EQ(hole.FRealWidth, 38.0);
+    EXPECT_EQ(hole.FRealHeight, 38.0);
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST_F(HoleTest, GapSetterMovesOnlyItsOwnPitch) {
+  THole hole;
+  hole.SetRealDiameter(26);
+  hole.SetRealInterV(12);
+  hole.SetRealInterH(20);
+  EXPECT_EQ(hole.FRealWidth, 46.0);
+  EXPECT_EQ(hole.FRealHeight, 38.0);
+}
+
+TEST_F(HoleTest, PitchFromAFileStaysUntilTheNextSetter) {
+  THole hole;
+  hole.FRealDiameter = 26;
+  hole.FRealInterH = 12;
+  hole.FRealWidth = 50;  // as a project file may give it
+  hole.SetRealInterV(12);
+  EXPECT_EQ(hole.FRealWidth, 50.0);
+  hole.SetRealInterH(12);
+  EXPECT_EQ(hole.FRealWidth, 38.0);
+}
+
+TEST_F(HoleTest, EdgePenTurnsRedOnceAndStaysRed) {
+  GHole.SetEnableCoverLine(false);
+  EXPECT_EQ(GEdgePenColor, kWhite);
+  GHole.SetEnableCoverLine(true);
+  EXPECT_EQ(GEdgePenColor, kRed);
+  GHole.SetEnableCoverLine(false);
+  EXPECT_FALSE(GHole.FEnableCoverLine);
+  EXPECT_EQ(GEdgePenColor, kRed);
+  ResetProjectGlobals();
+  EXPECT_EQ(GEdgePenColor, kWhite);
+}
+
+TEST_F(HoleTest, SetFontCopiesTheCallersFont) {
+  TFont font;
+  font.SetName(QStringLiteral("黑体"));
+  font.SetSize(42);
+  GHole.SetFont(font);
+  font.SetName(QStringLiteral("Arial"));
+  EXPECT_EQ(GHole.FFont.Name(), QStringLiteral("黑体"));
+  EXPECT_EQ(GHole.FFont.Size(), 42);
+}
+
+}  // namespace
+}  // namespace lumidot
