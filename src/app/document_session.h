@@ -66,14 +66,25 @@ class TDocumentSession {
   long long LampCount() const;
 
   // --- editing (session_editing.cpp) ---
+  // Deletes the character at Index (nothing outside the list) with its
+  // units and every other selected unit; the document forgets whatever it
+  // held of those units, and the tree is rebuilt.
   void DeleteText(int Index);
+  // Deletes the selected units; the document forgets the lamps, holes and
+  // strokes drawn by them (a stroke goes with its main outline), and the
+  // tree is rebuilt.
   void DeleteSelection();
-  // The OnAddUnit handler: a pen-drawn circle becomes a lamp.
+  // The OnAddUnit handler's work: a pen-drawn circle is sized, snapped and
+  // becomes a lamp of the stroke holding it, if any; the tree is rebuilt.
   void AddPenLamp(const IUnitPtr& Unit);
+  // The stroke pop-up menu, on PopupUnit: the outline grows or shrinks by
+  // 1 mm; the stroke is laid out again. Nothing for a unit that is no
+  // outline of the document.
   void EnlargeOutline();
   void ShrinkOutline();
   void RedrawStroke();
-  // Lays every stroke of every character out again, in order.
+  // Lays every stroke of every character out again, in order, with
+  // progress; the tree is rebuilt.
   void RelayoutAll();
 
   TWords Words;

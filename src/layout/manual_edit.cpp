@@ -1,0 +1,144 @@
+// Manual lamp and stroke editing, and pruning the document after deletions.
+#include "layout/manual_edit.h"
+
+#include <QImage>
+
+#include "document/hole.h"
+#include "layout/inflate.h"
+#include "layout/lattice_snap.h"
+
+namespace lumidot {
+
+namespace {
+
+void DeleteIfOnSheet(ISheet& Sheet, const IUnitPtr& Unit) {
+  if (IsOnSheet(Sheet, Unit))
+    Sheet.DeleteUnit(Unit);
+}
+
+bool IsErased(const ISheet& Sheet, const IUnitPtr& Unit) {
+  return Unit && !IsOnSheet(Sheet, Unit);
+}
+
+// Prunes one character's strokes; returns the lamps dropped.
+std::int64_t ForgetErasedUnits(TBHs& Strokes, ISheet& Sheet) {
+  std::int64_t Dropped = 0;
+  for (int s = Strokes.Count() - 1; s >= 0; --s) {
+    TBH& Stroke = *Strokes.Items(s);
+    if (IsErased(Sheet, Stroke.FBHM.FUnit)) {
+      // Without its main outline the stroke has no area left: it goes, and
+      // so do its holes and lamps still drawn.
+      for (const auto& Sub : Stroke.FBHSub)
+        DeleteIfOnSheet(Sheet, Sub->FUnit);
+      for (const auto& Lamp : Stroke.FBHC)
+        DeleteIfOnSheet(Sheet, Lamp->FUnit);
+      Dropped += Stroke.LampCount();
+      Strokes.Delete(s);
+      continue;
+    }
+    for (int i = Stroke.FBHSub.Count() - 1; i >= 0; --i)
+      if (IsErased(Sheet, Stroke.FBHSub.Items(i)->FUnit))
+        Stroke.FBHSub.Delete(i);
+    for (int i = Stroke.FBHC.Count() - 1; i >= 0; --i)
+      if (IsErased(Sheet, Stroke.FBHC.Items(i)->FUnit)) {
+        Stroke.FBHC.Delete(i);
+        ++Dropped;
+      }
+  }
+  return Dropped;
+}
+
+}  // namespace
+
+void SizeAndSnapPenLamp(IUnit& Unit) {
+  CheckLatticePitches();
+  Unit.SetWidth(GHole.FRealDiameter);
+  Unit.SetHeight(GHole.FRealDiameter);
+  Unit.SetLeft(SnapToLattice(Unit.Left(), GHole.FRealWidth, GHole.FRealInterH));
+  Unit.SetTop(SnapToLattice(Unit.Top(), GHole.FRealHeight, GHole.FRealInterV));
+}
+
+bool AddPenLamp(TWords& Words, const IUnitPtr& Unit) {
+  if (!Unit)
+    return false;
+  SizeAndSnapPenLamp(*Unit);
+  return Words.AddLampUnit(Unit);
+}
+
+bool TBHs::AddLampUnit(const IUnitPtr& Unit) {
+  // The last stroke wins: a stroke formed later may lie inside an earlier
+  // one's main outline (in its hole), and the inner one is the better owner.
+  for (auto It = FItems.rbegin(); It != FItems.rend(); ++It)
+    if ((*It)->ContainsUnit(Unit)) {
+      (*It)->AddLampFromUnit(Unit);
+      return true;
+    }
+  return false;
+}
+
+bool TWord::AddLampUnit(const IUnitPtr& Unit) {
+  return FBHs.AddLampUnit(Unit);
+}
+
+bool TWords::AddLampUnit(const IUnitPtr& Unit) {
+  for (const auto& Word : FItems)
+    if (Word->AddLampUnit(Unit))
+      return true;
+  return false;
+}
+
+void TBH::Redraw(ISheet& Sheet, IProgress& Progress) {
+  FBHC.RemoveUnits(Sheet);
+  FBHC.Clear();
+  FBHM.RefreshFromUnit();
+  for (const auto& Sub : FBHSub)
+    Sub->RefreshFromUnit();
+  QImage Bitmap;
+  LayoutGrid(Bitmap, Progress);
+  Draw(Sheet, 0, Progress);
+}
+
+TPolygon* ResizeOutline(TWords& Words, const IUnitPtr& Unit, bool Enlarge) {
+  if (!Unit)
+    return nullptr;
+  TPolygon* Outline = Words.FindOutline(Unit);
+  if (!Outline)
+    return nullptr;
+  // Without this a vertex the user dragged would jump back to where the
+  // model last saw it.
+  Outline->RefreshFromUnit();
+  // Offsetting needs at least one edge.
+  if (Outline->PointCount() < 2)
+    return Outline;
+  // A positive distance grows the stroke: for a hole that narrows it, so the
+  // sign follows the outline's role to make the clicked outline itself grow.
+  const double Distance = (Enlarge == Outline->FIsOuter) ? 1.0 : -1.0;
+  Inflate(*Outline, nullptr, Distance);
+  Outline->UpdateUnitPoints();
+  return Outline;
+}
+
+TBH* RedrawStrokeOf(TWords& Words, const IUnitPtr& Unit, ISheet& Sheet, IProgress& Progress) {
+  if (!Unit)
+    return nullptr;
+  TBH* Stroke = Words.FindByOutline(Unit);
+  if (Stroke)
+    Stroke->Redraw(Sheet, Progress);
+  return Stroke;
+}
+
+bool IsOnSheet(const ISheet& Sheet, const IUnitPtr& Unit) {
+  // A deleted unit keeps its name, and names are never reused while the
+  // sheet lives, so a name lookup that finds this very object proves it is
+  // still there.
+  return Unit && Sheet.FindUnit(Unit->Name()).get() == Unit.get();
+}
+
+std::int64_t ForgetErasedUnits(TWords& Words, ISheet& Sheet) {
+  std::int64_t Dropped = 0;
+  for (const auto& Word : Words)
+    Dropped += ForgetErasedUnits(Word->FBHs, Sheet);
+  return Dropped;
+}
+
+}  // namespace lumidot

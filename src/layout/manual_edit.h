@@ -1,0 +1,48 @@
+// Corrections the user makes by hand after a layout: lamps drawn with the
+// pen, one outline grown or shrunk by 1 mm, a stroke laid out again, and the
+// document brought in line with units the user deleted from the sheet.
+//
+// Also defines TBH::Redraw, TBHs::AddLampUnit, TWord::AddLampUnit and
+// TWords::AddLampUnit (declared with their classes).
+#pragma once
+
+#include "document/progress.h"
+#include "document/word.h"
+#include "drawing/drawing_interface.h"
+
+namespace lumidot {
+
+// Sizes a pen-drawn unit to the lamp diameter and moves its corner to the
+// lattice: into the cell holding the corner as drawn, half a gap from the
+// cell's corner (a corner on a cell line goes to the even cell). Throws
+// before changing anything when a pitch is below 1 mm.
+void SizeAndSnapPenLamp(IUnit& Unit);
+
+// SizeAndSnapPenLamp, then the unit is offered to the characters in order;
+// true when a stroke took it as a lamp. A unit nobody takes stays on the
+// sheet as a plain unit.
+bool AddPenLamp(TWords& Words, const IUnitPtr& Unit);
+
+// The outline drawn as Unit grows (Enlarge) or shrinks by 1 mm: a main
+// outline moves outwards or inwards, a hole widens or narrows. The outline
+// first takes its points from the unit, so edits made in the drawing are
+// kept, and the unit shows the result. The lamps are not touched. Returns
+// the outline, or nullptr (nothing done) when Unit is no outline.
+TPolygon* ResizeOutline(TWords& Words, const IUnitPtr& Unit, bool Enlarge);
+
+// The stroke owning Unit as an outline is laid out again (TBH::Redraw).
+// Returns it, or nullptr (nothing done) when Unit is no outline.
+TBH* RedrawStrokeOf(TWords& Words, const IUnitPtr& Unit, ISheet& Sheet, IProgress& Progress);
+
+// Whether Unit is still on the sheet (the sheet's unit of that name is this
+// very unit). False for none.
+bool IsOnSheet(const ISheet& Sheet, const IUnitPtr& Unit);
+
+// Brings the document in line with a sheet from which the user deleted
+// units: a lamp or hole whose unit is gone leaves its stroke; a stroke whose
+// main outline's unit is gone leaves its character, and its remaining units
+// leave the sheet. Items that were never drawn stay. Characters stay, even
+// with no stroke left. Returns the number of lamps that left the document.
+std::int64_t ForgetErasedUnits(TWords& Words, ISheet& Sheet);
+
+}  // namespace lumidot
