@@ -1,0 +1,49 @@
+// TPrompts, every place where a window waits for the user: message boxes,
+// the confirmation, the file, font and colour choosers, modal dialogs and
+// the system's handler for the help file. The window and its dialogs ask
+// through it, so tests can answer instead of a person.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "document/font.h"
+#include "drawing/drawing_interface.h"
+
+class QDialog;
+class QUrl;
+class QWidget;
+
+namespace lumidot {
+
+struct TPrompts {
+  // A message with an OK button.
+  std::function<void(QWidget* Parent, const QString& Text)> Inform;
+  // The message of an error that stopped a command.
+  std::function<void(QWidget* Parent, const QString& Text)> Error;
+  // OK and Cancel; true for OK.
+  std::function<bool(QWidget* Parent, const QString& Text)> Confirm;
+  // The chosen path, or empty when the user cancels. Filter as Qt writes it:
+  // "lmd files (*.lmd)".
+  std::function<QString(QWidget* Parent, const QString& Filter)> OpenFile;
+  std::function<QString(QWidget* Parent, const QString& Filter)> SaveFile;
+  // Shows the dialog modally; returns its result (QDialog::Accepted or
+  // QDialog::Rejected).
+  std::function<int(QDialog& Dialog)> Exec;
+  // Font starts as the current choice; true when the user confirmed one.
+  std::function<bool(QWidget* Parent, TFont& Font)> ChooseFont;
+  std::function<bool(QWidget* Parent, TColor& Color)> ChooseColor;
+  // Opens a document with the system's handler; false when it could not.
+  std::function<bool(const QUrl& Url)> OpenUrl;
+
+  // Message boxes, the platform's dialogs, QDialog::exec.
+  static TPrompts Interactive();
+};
+
+// The font the Qt font dialog offers for Font, and Font changed to what the
+// user chose there: face, size in points and style; colour, pixels per inch,
+// pitch and character set stay.
+QFont ToDialogFont(const TFont& Font);
+void ApplyDialogFont(const QFont& Chosen, TFont& Font);
+
+}  // namespace lumidot

@@ -1,0 +1,211 @@
+// The new-text dialog: first-use values, the checks in order with their
+// messages and focus, the settings written on close, the border type rule,
+// add-text mode and a damaged font setting.
+#include "app/frm_guider.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+
+#include "app_test_support.h"
+
+namespace lumidot::testing {
+namespace {
+
+class FrmGuiderTest : public TAppTest {
+ protected:
+  std::unique_ptr<TFrmGuider> Open(int Mode) {
+    auto Dialog = std::make_unique<TFrmGuider>(nullptr, Scripted.Prompts);
+    Dialog->SetMode(Mode);
+    Dialog->show();
+    return Dialog;
+  }
+  TScriptedPrompts Scripted;
+};
+
+TEST_F(FrmGuiderTest, FirstUseShowsTheDesignedValuesAndStoresThemOnClose) {
+  auto Dialog = Open(TFrmGuider::kNewTextMode);
+  EXPECT_EQ(Dialog->EdtIntervalV->text(), "12");
+  EXPECT_EQ(Dialog->EdtIntervalH->text(), "12");
+  EXPECT_EQ(Dialog->EdtDiameter->text(), "26");
+  EXPECT_EQ(Dialog->EdtText->text(), "您");
+  EXPECT_EQ(Dialog->EdtWordWidth->text(), "1000");
+  EXPECT_EQ(Dialog->EdtWordHeight->text(), "1000");
+  EXPECT_EQ(Dialog->EdtFontName->text(), "宋体");
+  EXPECT_TRUE(Dialog->GetFont().Bold());
+  EXPECT_EQ(Dialog->GetFont().Height(), -56);
+  EXPECT_EQ(Dialog->EdtMargin->text(), "1");
+  EXPECT_FALSE(Dialog->ChkUseMargin->isChecked());
+  EXPECT_EQ(Dialog->GetBorderType(), 0);
+  EXPECT_FALSE(Dialog->GrpBorderType->isEnabled());
+  EXPECT_TRUE(Dialog->EdtDiameter->isEnabled());
+  EXPECT_TRUE(Scripted.Errors.isEmpty());
+
+  EXPECT_TRUE(Dialog->CheckAndAccept());
+  EXPECT_EQ(Dialog->result(), QDialog::Accepted);
+  const TNewTextParams Params = Dialog->GetParams();
+  EXPECT_EQ(Params.Text, "您");
+  EXPECT_EQ(Params.Diameter, 26);
+  EXPECT_EQ(Params.Margin, 1);
+  Dialog.reset();
+  EXPECT_EQ(Setting("IntervalV"), "12");
+  EXPECT_EQ(Setting("Word"), "您");
+  EXPECT_EQ(Setting("Margin"), "1");
+  EXPECT_EQ(Setting("UseMargin"), "0");
+  EXPECT_EQ(Setting("Border"), "0");
+  EXPECT_NE(Setting("WordFont"), "<absent>");
+}
+
+TEST_F(FrmGuiderTest, TheFirstBadFieldIsReportedFocusedAndSelected) {
+  struct TCase {
+    const char* Name;
+    QLineEdit* TFrmGuider::*Field;
+    const char* Text;
+    const char* Message;
+    QLineEdit* TFrmGuider::*Focus;  // nullptr: the focus does not move
+  };
+  const TCase Cases[] = {
+      {"comma in a point locale", &TFrmGuider::EdtIntervalV, "1,5", "灯管垂直距离中输入了非法数字",
+       &TFrmGuider::EdtIntervalV},
+      {"horizontal gap", &TFrmGuider::EdtIntervalH, "12mm", "灯管水平距离中输入了非法数字",
+       &TFrmGuider::EdtIntervalH},
+      {"diameter", &TFrmGuider::EdtDiameter, "", "灯管直径中输入了非法数字",
+       &TFrmGuider::EdtDiameter},
+      {"height", &TFrmGuider::EdtWordHeight, "abc", "字高输入了非法数字",
+       &TFrmGuider::EdtWordHeight},
+      {"width", &TFrmGuider::EdtWordWidth, "1e999", "字宽中输入了非法数字",
+       &TFrmGuider::EdtWordWidth},
+      {"thousands separator", &TFrmGuider::EdtWordWidth, "1,000", "字宽中输入了非法数字",
+       &TFrmGuider::EdtWordWidth},
+      {"diameter below the margin", &TFrmGuider::EdtDiameter, "0.5", "边距过大！", nullptr},
+      {"pitch below 1 mm", &TFrmGuider::EdtIntervalH, "-25.5", "灯管中心距不能小于1毫米",
+       &TFrmGuider::EdtDiameter},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Scripted.Messages.clear();
+    ForgetSettings();
+    auto Dialog = Open(TFrmGuider::kNewTextMode);
+    Dialog->EdtText->setFocus();
+    (Dialog.get()->*Case.Field)->setText(QString::fromUtf8(Case.Text));
+    EXPECT_FALSE(Dialog->CheckAndAccept());
+    EXPECT_EQ(Scripted.Messages, QStringList{QString::fromUtf8(Case.Message)});
+    EXPECT_NE(Dialog->result(), QDialog::Accepted);
+    if (Case.Focus != nullptr) {
+      QLineEdit* Focused = Dialog.get()->*Case.Focus;
+      EXPECT_EQ(Dialog->focusWidget(), Focused);
+      EXPECT_EQ(Focused->selectedText(), Focused->text());
+    } else {
+      EXPECT_EQ(Dialog->focusWidget(), Dialog->EdtText);
+    }
+  }
+}
+
+TEST_F(FrmGuiderTest, NegativeGapsPassAndCommaWorksWhereItIsTheSeparator) {
+  {
+    auto Dialog = Open(TFrmGuider::kNewTextMode);
+    Dialog->EdtIntervalV->setText("-2");
+    Dialog->EdtIntervalH->setText("-2");
+    Dialog->EdtText->clear();
+    EXPECT_TRUE(Dialog->CheckAndAccept());
+    EXPECT_EQ(Dialog->GetIntervalV(), -2);
+  }
+  const QLocale Saved;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  {
+    auto Dialog = Open(TFrmGuider::kNewTextMode);
+    Dialog->EdtIntervalV->setText("1,5");
+    EXPECT_TRUE(Dialog->CheckAndAccept());
+    EXPECT_EQ(Dialog->GetIntervalV(), 1.5);
+  }
+  QLocale::setDefault(Saved);
+  EXPECT_TRUE(Scripted.Messages.isEmpty());
+}
+
+TEST_F(FrmGuiderTest, CancelStillStoresTheFieldsInvalidOnesIncluded) {
+  {
+    auto Dialog = Open(TFrmGuider::kNewTextMode);
+    Dialog->EdtIntervalV->setText("x7");
+    Dialog->EdtText->setText("好");
+    Dialog->reject();
+  }
+  auto Next = Open(TFrmGuider::kNewTextMode);
+  EXPECT_EQ(Next->EdtIntervalV->text(), "x7");
+  EXPECT_EQ(Next->EdtText->text(), "好");
+}
+
+TEST_F(FrmGuiderTest, OnlyTheSplineFontEnablesTheBorderType) {
+  auto Dialog = Open(TFrmGuider::kNewTextMode);
+  Scripted.FontName = "华文行楷";
+  Dialog->BtnFont->click();
+  EXPECT_EQ(Dialog->EdtFontName->text(), "华文行楷");
+  EXPECT_TRUE(Dialog->GrpBorderType->isEnabled());
+  Dialog->RadSpline->setChecked(true);
+  Dialog.reset();
+
+  // The stored spline choice comes back with the font.
+  Dialog = Open(TFrmGuider::kNewTextMode);
+  EXPECT_EQ(Dialog->EdtFontName->text(), "华文行楷");
+  EXPECT_EQ(Dialog->GetBorderType(), 1);
+  EXPECT_TRUE(Dialog->GrpBorderType->isEnabled());
+
+  Scripted.FontName = "黑体";
+  Dialog->BtnFont->click();
+  EXPECT_FALSE(Dialog->GrpBorderType->isEnabled());
+  EXPECT_EQ(Dialog->GetBorderType(), 0);
+  EXPECT_EQ(Dialog->GetFont().Name(), "黑体");
+}
+
+TEST_F(FrmGuiderTest, AddTextModeShowsTheProjectAndWritesNothing) {
+  GHole.SetRealInterH(12);
+  GHole.SetRealInterV(0.1 + 0.2);
+  GHole.SetRealDiameter(26.5);
+  GHole.FWordWidth = 800;
+  GHole.FWordHeight = 1000;
+  GHole.FBorderType = 1;
+  TFont Font;
+  Font.SetName("黑体");
+  GHole.SetFont(Font);
+  {
+    auto Dialog = Open(TFrmGuider::kAddTextMode);
+    EXPECT_EQ(Dialog->EdtIntervalH->text(), "12");
+    EXPECT_EQ(Dialog->EdtIntervalV->text(), "0.3");
+    EXPECT_EQ(Dialog->EdtDiameter->text(), "26.5");
+    EXPECT_EQ(Dialog->EdtWordWidth->text(), "800");
+    EXPECT_EQ(Dialog->EdtText->text(), "");
+    EXPECT_EQ(Dialog->EdtFontName->text(), "黑体");
+    EXPECT_EQ(Dialog->GetBorderType(), 1);
+    EXPECT_FALSE(Dialog->EdtDiameter->isEnabled());
+    EXPECT_FALSE(Dialog->BtnFont->isEnabled());
+    EXPECT_TRUE(Dialog->EdtText->isEnabled());
+    Dialog->EdtText->setText("好");
+    EXPECT_TRUE(Dialog->CheckAndAccept());
+    EXPECT_EQ(Dialog->GetText(), "好");
+  }
+  EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
+TEST_F(FrmGuiderTest, ADamagedFontSettingIsReportedAndTheDialogStillOpens) {
+  GIniFileMgr.WriteString("system", "WordFont", "0123456789");
+  GIniFileMgr.WriteString("system", "Margin", "5");
+  GIniFileMgr.WriteString("system", "Diameter", "30");
+  auto Dialog = Open(TFrmGuider::kNewTextMode);
+  EXPECT_EQ(Scripted.Errors, QStringList{"Error Font Format String"});
+  EXPECT_EQ(Dialog->EdtDiameter->text(), "30");
+  EXPECT_EQ(Dialog->EdtMargin->text(), "0");
+  EXPECT_TRUE(Dialog->GrpBorderType->isEnabled());
+  Dialog.reset();
+  // Closing writes a good font text over the damaged one.
+  TFont Read;
+  GIniFileMgr.ReadFont("system", "WordFont", Read, Read);
+  EXPECT_EQ(Read.Name(), "宋体");
+}
+
+}  // namespace
+}  // namespace lumidot::testing

@@ -1,0 +1,71 @@
+// The progress window, the colour settings dialog and the about box.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "app/frm_about.h"
+#include "app/frm_config.h"
+#include "app/frm_progress.h"
+#include "app_test_support.h"
+
+namespace lumidot::testing {
+namespace {
+
+using FrmWindowsTest = TAppTest;
+
+TEST_F(FrmWindowsTest, ProgressShowsStatusAndBarsAndPaintsSparingly) {
+  TFrmProgress Progress;
+  EXPECT_EQ(Progress.size(), QSize(358, 70));
+  EXPECT_EQ(Progress.StatusLabel->text(), "正在寻找最优布点方法");
+  Progress.Begin();
+  EXPECT_TRUE(Progress.isVisible());
+  Progress.AppendStatus("笔画");
+  Progress.Refresh();
+  EXPECT_EQ(Progress.StatusLabel->text(), " 笔画");
+
+  Progress.SetInnerMax(3);
+  Progress.SetInnerPosition(0);
+  const int PaintsBefore = Progress.PaintCount();
+  QElapsedTimer Clock;
+  Clock.start();
+  constexpr int kSteps = 20000;
+  for (int I = 0; I < kSteps; ++I)
+    Progress.StepInner();
+  const int Paints = Progress.PaintCount() - PaintsBefore;
+  EXPECT_LE(Paints, 2 + Clock.elapsed() / TFrmProgress::kRepaintInterval);
+  Progress.Finish();
+  EXPECT_FALSE(Progress.isVisible());
+  // Past the maximum the bar stays full.
+  EXPECT_EQ(Progress.InnerBar->value(), Progress.InnerBar->maximum());
+}
+
+TEST_F(FrmWindowsTest, ColourChosenStaysEvenWhenTheDialogIsCancelled) {
+  TScriptedPrompts Scripted;
+  TFrmConfig Config(nullptr, Scripted.Prompts);
+  EXPECT_EQ(Config.windowTitle(), "设置");
+  Config.show();
+  EXPECT_EQ(Config.Swatches[0]->palette().color(QPalette::Window), QColor(Qt::black));
+  EXPECT_EQ(Config.Swatches[1]->palette().color(QPalette::Window), QColor(192, 192, 192));
+  EXPECT_EQ(Config.Swatches[2]->palette().color(QPalette::Window), QColor(255, 0, 0));
+
+  Config.ChooseColor(1);  // the chooser is cancelled
+  EXPECT_EQ(GGridColor, 12632256u);
+  Scripted.HasColor = true;
+  Scripted.NextColor = 0x00FF00;
+  Config.ChooseButtons[1]->click();
+  EXPECT_EQ(GGridColor, 0x00FF00u);
+  EXPECT_EQ(Config.Swatches[1]->palette().color(QPalette::Window), QColor(0, 255, 0));
+  Config.BtnCancel->click();
+  EXPECT_EQ(GGridColor, 0x00FF00u);
+}
+
+TEST_F(FrmWindowsTest, AboutBoxStartsWithTheRequestLine) {
+  TFrmAbout About;
+  EXPECT_TRUE(About.Text->toPlainText().startsWith("如有新的需求或建议，请联系\n\n"));
+  EXPECT_TRUE(About.Text->isReadOnly());
+  EXPECT_EQ(About.BtnOk->text(), "确定(&O)");
+}
+
+}  // namespace
+}  // namespace lumidot::testing
