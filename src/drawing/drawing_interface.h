@@ -22,7 +22,8 @@ namespace lumidot {
 using TColor = std::uint32_t;
 
 inline constexpr TColor kSilver = 12632256;  // RGB 192, 192, 192
-inline constexpr int kLineUnitType = 6;       // UnitType of a polyline
+inline constexpr int kLineUnitType = 6;      // UnitType of a polyline
+inline constexpr int kCircleUnitType = 3;    // UnitType of a circle
 inline constexpr const char* kLineKind = "line";
 inline constexpr const char* kCircleKind = "圆";
 
