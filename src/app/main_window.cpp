@@ -1,0 +1,826 @@
+// The main window.
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <exception>
+
+#include "app/display_colors.h"
+#include "app/frm_about.h"
+#include "app/frm_config.h"
+#include "app/frm_guider.h"
+#include "app/frm_progress.h"
+#include "app/ini_file_mgr.h"
+#include "app/locale_numbers.h"
+#include "document/hole.h"
+#include "drawing/vgctrl.h"
+#include "geometry/point.h"
+#include "tools/arrange.h"
+
+namespace lumidot {
+
+namespace {
+
+const QString kSection = QStringLiteral("system");
+const QString kFormName = QStringLiteral("Form1");
+const QString kProjectFilter = QStringLiteral("lmd files (*.lmd)");
+const QString kWorkbookFilter = QStringLiteral("Excel文件(*.xlsx)");
+constexpr int kZoomStep = 10;
+constexpr int kMaxExportColumns = 256;
+// A stored window size is kept within these, so a damaged settings file
+// cannot ask for a huge window buffer.
+constexpr int kMinWindowSide = 200;
+constexpr int kMaxWindowSide = 4096;
+
+enum class TGlyph {
+  Pen,
+  AlignLeft,
+  AlignRight,
+  AlignBottom,
+  AlignTop,
+  Vertical,
+  Horizontal,
+  Grid,
+  Enlarge,
+  Shrink,
+  Redraw,
+  ZoomIn,
+  ZoomOut,
+  Count,
+  AddText,
+  DeleteText,
+  Export,
+};
+
+// The drawing tool bar's small pictures, drawn rather than loaded.
+QIcon DrawnIcon(TGlyph Glyph) {
+  QPixmap Pixmap(24, 24);
+  Pixmap.fill(Qt::transparent);
+  QPainter P(&Pixmap);
+  P.setRenderHint(QPainter::Antialiasing);
+  const QPen Dark(QColor(40, 40, 40), 1.6);
+  const QBrush Lamp(QColor(220, 40, 40));
+  P.setPen(Dark);
+  const auto Bar = [&P](qreal X, qreal Y, qreal W, qreal H) {
+    P.fillRect(QRectF(X, Y, W, H), QColor(60, 110, 200));
+  };
+  switch (Glyph) {
+    case TGlyph::Pen:
+      P.setBrush(Lamp);
+      P.drawEllipse(QRectF(3, 3, 12, 12));
+      P.drawLine(QPointF(14, 14), QPointF(21, 21));
+      break;
+    case TGlyph::AlignLeft:
+      P.drawLine(QPointF(3, 2), QPointF(3, 22));
+      Bar(5, 5, 14, 5);
+      Bar(5, 14, 9, 5);
+      break;
+    case TGlyph::AlignRight:
+      P.drawLine(QPointF(21, 2), QPointF(21, 22));
+      Bar(5, 5, 14, 5);
+      Bar(10, 14, 9, 5);
+      break;
+    case TGlyph::AlignBottom:
+      P.drawLine(QPointF(2, 21), QPointF(22, 21));
+      Bar(5, 5, 5, 14);
+      Bar(14, 10, 5, 9);
+      break;
+    case TGlyph::AlignTop:
+      P.drawLine(QPointF(2, 3), QPointF(22, 3));
+      Bar(5, 5, 5, 14);
+      Bar(14, 5, 5, 9);
+      break;
+    case TGlyph::Vertical:
+      Bar(6, 2, 12, 5);
+      Bar(6, 17, 12, 5);
+      P.drawLine(QPointF(12, 8), QPointF(12, 16));
+      break;
+    case TGlyph::Horizontal:
+      Bar(2, 6, 5, 12);
+      Bar(17, 6, 5, 12);
+      P.drawLine(QPointF(8, 12), QPointF(16, 12));
+      break;
+    case TGlyph::Grid:
+      for (int I = 4; I <= 20; I += 8) {
+        P.drawLine(QPointF(I, 2), QPointF(I, 22));
+        P.drawLine(QPointF(2, I), QPointF(22, I));
+      }
+      P.setBrush(Lamp);
+      P.drawEllipse(QRectF(5.5, 5.5, 5, 5));
+      break;
+    case TGlyph::Enlarge:
+    case TGlyph::Shrink:
+      P.drawRect(QRectF(4, 4, 16, 16));
+      P.drawLine(QPointF(8, 12), QPointF(16, 12));
+      if (Glyph == TGlyph::Enlarge)
+        P.drawLine(QPointF(12, 8), QPointF(12, 16));
+      break;
+    case TGlyph::Redraw:
+      P.drawArc(QRectF(4, 4, 16, 16), 30 * 16, 300 * 16);
+      P.setBrush(Lamp);
+      P.drawEllipse(QRectF(9, 9, 6, 6));
+      break;
+    case TGlyph::ZoomIn:
+    case TGlyph::ZoomOut:
+      P.drawEllipse(QRectF(3, 3, 13, 13));
+      P.drawLine(QPointF(14, 14), QPointF(21, 21));
+      P.drawLine(QPointF(6, 9.5), QPointF(13, 9.5));
+      if (Glyph == TGlyph::ZoomIn)
+        P.drawLine(QPointF(9.5, 6), QPointF(9.5, 13));
+      break;
+    case TGlyph::Count:
+      P.setBrush(Lamp);
+      for (int Y = 0; Y < 3; ++Y)
+        for (int X = 0; X < 3; ++X)
+          P.drawEllipse(QRectF(3 + X * 7, 3 + Y * 7, 5, 5));
+      break;
+    case TGlyph::AddText:
+    case TGlyph::DeleteText: {
+      QFont Font = P.font();
+      Font.setPixelSize(15);
+      P.setFont(Font);
+      P.drawText(QRectF(0, 0, 18, 20), Qt::AlignCenter, QStringLiteral("字"));
+      QPen Mark(Glyph == TGlyph::AddText ? QColor(30, 140, 30) : QColor(200, 30, 30), 2.4);
+      P.setPen(Mark);
+      if (Glyph == TGlyph::AddText) {
+        P.drawLine(QPointF(18, 13), QPointF(18, 23));
+        P.drawLine(QPointF(13, 18), QPointF(23, 18));
+      } else {
+        P.drawLine(QPointF(14, 14), QPointF(22, 22));
+        P.drawLine(QPointF(22, 14), QPointF(14, 22));
+      }
+      break;
+    }
+    case TGlyph::Export:
+      P.setBrush(QColor(30, 130, 60));
+      P.drawRect(QRectF(3, 3, 18, 18));
+      P.setPen(QPen(Qt::white, 1.2));
+      for (int I = 9; I < 21; I += 6) {
+        P.drawLine(QPointF(I, 3), QPointF(I, 21));
+        P.drawLine(QPointF(3, I), QPointF(21, I));
+      }
+      P.fillRect(QRectF(9.6, 9.6, 4.8, 4.8), QColor(230, 40, 40));
+      break;
+  }
+  return QIcon(Pixmap);
+}
+
+// The depth of a tree node: 0 for a character.
+int NodeLevel(QModelIndex Node) {
+  int Level = 0;
+  while (Node.parent().isValid()) {
+    Node = Node.parent();
+    ++Level;
+  }
+  return Level;
+}
+
+QModelIndex TopAncestor(QModelIndex Node) {
+  while (Node.parent().isValid())
+    Node = Node.parent();
+  return Node;
+}
+
+// Restores the cursor however the command ends.
+class TWaitCursor {
+ public:
+  TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+}  // namespace
+
+// --- progress relay ---
+
+IProgress& TForm1::TProgressRelay::Target() const {
+  if (Window != nullptr)
+    return *Window;
+  return FNobody;
+}
+void TForm1::TProgressRelay::SetOverallMax(int Value) {
+  Target().SetOverallMax(Value);
+}
+void TForm1::TProgressRelay::SetOverallPosition(int Value) {
+  Target().SetOverallPosition(Value);
+}
+void TForm1::TProgressRelay::StepOverall() {
+  Target().StepOverall();
+}
+void TForm1::TProgressRelay::SetInnerMax(int Value) {
+  Target().SetInnerMax(Value);
+}
+void TForm1::TProgressRelay::SetInnerPosition(int Value) {
+  Target().SetInnerPosition(Value);
+}
+void TForm1::TProgressRelay::StepInner() {
+  Target().StepInner();
+}
+void TForm1::TProgressRelay::SetStatus(const QString& Text) {
+  Target().SetStatus(Text);
+}
+void TForm1::TProgressRelay::AppendStatus(const QString& Text) {
+  Target().AppendStatus(Text);
+}
+QString TForm1::TProgressRelay::BaseStatus() const {
+  return Target().BaseStatus();
+}
+
+// --- construction ---
+
+TForm1::TForm1(TPrompts PromptsIn, QWidget* Parent)
+    : QMainWindow(Parent), Prompts(std::move(PromptsIn)) {
+  setWindowTitle(QStringLiteral("Lumidot"));
+  move(kDesignLeft, kDesignTop);
+  resize(kDesignWidth, kDesignHeight);
+
+  FSurface = new Tvgctrl(this);
+  FSession = std::make_unique<TDocumentSession>(*FSurface, FTreeModel, FProgress);
+  FSession->IgnoreAddedUnits = true;
+
+  CreateActions();
+  CreateMenus();
+  CreateToolBars();
+  CreatePanels();
+
+  FSurface->OnAddUnit = [this](const IUnitPtr& Unit) { Run([&] { SurfaceAddUnit(Unit); }); };
+  FSurface->OnRButtonDown = [this](double X, double Y) { Run([&] { SurfaceRButtonDown(X, Y); }); };
+  FSurface->OnMouseMove = [this](double X, double Y) { SurfaceMouseMove(X, Y); };
+  FSurface->installEventFilter(this);
+  FSurface->viewport()->installEventFilter(this);
+  TreeView->viewport()->installEventFilter(this);
+}
+
+TForm1::~TForm1() {
+  // The tree and the surface go with the window's children, after the
+  // session that refers to them; nothing may call back into it meanwhile.
+  disconnect(TreeView->selectionModel(), nullptr, this, nullptr);
+  TreeView->setModel(nullptr);
+  FSurface->OnAddUnit = nullptr;
+  FSurface->OnRButtonDown = nullptr;
+  FSurface->OnMouseMove = nullptr;
+  FSession.reset();
+}
+
+void TForm1::SetProgressWindow(TFrmProgress* Window) {
+  FProgress.Window = Window;
+}
+
+void TForm1::Run(const std::function<void()>& Command) {
+  try {
+    Command();
+  } catch (const std::exception& E) {
+    Prompts.Error(this, QString::fromUtf8(E.what()));
+  } catch (...) {
+    Prompts.Error(this, QStringLiteral("未知错误"));
+  }
+}
+
+void TForm1::CreateActions() {
+  QStyle* Style = style();
+  const auto Make = [this](const QString& Text, const QIcon& Icon,
+                           const std::function<void()>& Command) {
+    auto* Action = new QAction(Icon, Text, this);
+    if (Command)
+      connect(Action, &QAction::triggered, this, [this, Command] { Run(Command); });
+    return Action;
+  };
+  ActNew =
+      Make(QStringLiteral("新建"), Style->standardIcon(QStyle::SP_FileIcon), [this] { NewText(); });
+  ActOpen = Make(QStringLiteral("打开"), Style->standardIcon(QStyle::SP_DialogOpenButton),
+                 [this] { OpenProject(); });
+  ActSave = Make(QStringLiteral("保存"), Style->standardIcon(QStyle::SP_DialogSaveButton),
+                 [this] { SaveProject(); });
+  ActExport = Make(QStringLiteral("导出"), DrawnIcon(TGlyph::Export), [this] { ExportCells(); });
+  ActSettings = Make(QStringLiteral("设置"), Style->standardIcon(QStyle::SP_ComputerIcon),
+                     [this] { ShowSettings(); });
+  ActSettings->setEnabled(false);
+  ActHelp = Make(QStringLiteral("帮助"), Style->standardIcon(QStyle::SP_DialogHelpButton),
+                 [this] { ShowHelp(); });
+  ActExit = Make(QStringLiteral("退出"), Style->standardIcon(QStyle::SP_DialogCloseButton),
+                 [this] { close(); });
+  ActContact = Make(QStringLiteral("联系我们"), QIcon(), [this] { ShowAbout(); });
+
+  ActDelete = Make(QStringLiteral("删除"), QIcon(), [this] { DeleteSelection(); });
+  ActDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  ActDelete->setShortcutContext(Qt::WindowShortcut);
+  addAction(ActDelete);
+
+  ActAddText = Make(QString(), DrawnIcon(TGlyph::AddText), [this] { AddText(); });
+  ActAddText->setToolTip(QStringLiteral("增加新的文字"));
+  ActAddText->setEnabled(false);
+  ActDeleteText = Make(QString(), DrawnIcon(TGlyph::DeleteText), [this] { DeleteText(); });
+  ActDeleteText->setToolTip(QStringLiteral("删除选择的文字"));
+  ActDeleteText->setEnabled(false);
+
+  const auto Tool = [&Make](TGlyph Glyph, const QString& Hint,
+                            const std::function<void()>& Command) {
+    QAction* Action = Make(QString(), DrawnIcon(Glyph), Command);
+    Action->setToolTip(Hint);
+    return Action;
+  };
+  ActPen = Tool(TGlyph::Pen, QStringLiteral("画灯管"), [this] { Pen(); });
+  ActAlignLeft =
+      Tool(TGlyph::AlignLeft, QStringLiteral("左对齐"), [this] { AlignLeft(Session().Sheet()); });
+  ActAlignRight =
+      Tool(TGlyph::AlignRight, QStringLiteral("右对齐"), [this] { AlignRight(Session().Sheet()); });
+  ActAlignBottom = Tool(TGlyph::AlignBottom, QStringLiteral("下对齐"),
+                        [this] { AlignBottom(Session().Sheet()); });
+  ActAlignTop =
+      Tool(TGlyph::AlignTop, QStringLiteral("上对齐"), [this] { AlignTop(Session().Sheet()); });
+  ActVertical = Tool(TGlyph::Vertical, QStringLiteral("垂直间距"),
+                     [this] { VerticalSpacing(Session().Sheet()); });
+  ActHorizontal = Tool(TGlyph::Horizontal, QStringLiteral("设置水平间距"),
+                       [this] { HorizontalSpacing(Session().Sheet()); });
+  ActGrid =
+      Tool(TGlyph::Grid, QStringLiteral("对齐到网格"), [this] { SnapToGrid(Session().Sheet()); });
+  ActEnlargeSelected = Tool(TGlyph::Enlarge, QStringLiteral("选定边框放大"), nullptr);
+  ActShrinkSelected = Tool(TGlyph::Shrink, QStringLiteral("选定边框缩小"), nullptr);
+  ActRedrawSelected = Tool(TGlyph::Redraw, QStringLiteral("重绘选定笔画"), nullptr);
+  for (QAction* Idle : {ActEnlargeSelected, ActShrinkSelected, ActRedrawSelected})
+    Idle->setEnabled(false);
+  ActZoomIn = Tool(TGlyph::ZoomIn, QStringLiteral("放大显示"), [this] { ZoomStep(false); });
+  ActZoomOut = Tool(TGlyph::ZoomOut, QStringLiteral("缩小显示"), [this] { ZoomStep(true); });
+  ActLampCount =
+      Tool(TGlyph::Count, QStringLiteral("计算当前所需要的灯管数"), [this] { CountLamps(); });
+}
+
+void TForm1::CreateMenus() {
+  const auto Entry = [this](QMenu* Menu, const QString& Text,
+                            const std::function<void()>& Command) {
+    QAction* Action = Menu->addAction(Text);
+    connect(Action, &QAction::triggered, this, [this, Command] { Run(Command); });
+    return Action;
+  };
+  MenuFile = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+  Entry(MenuFile, QStringLiteral("新建(&N)"), [this] { NewText(); });
+  Entry(MenuFile, QStringLiteral("打开(&O)"), [this] { OpenProject(); });
+  Entry(MenuFile, QStringLiteral("保存(&S)"), [this] { SaveProject(); });
+  // Saving always asks for the file, so "save as" is the same command.
+  ActSaveAs = Entry(MenuFile, QStringLiteral("另存为..."), [this] { SaveProject(); });
+  MenuFile->addSeparator();
+  Entry(MenuFile, QStringLiteral("退出(&E)"), [this] { close(); });
+
+  MenuSettings = menuBar()->addAction(QStringLiteral("设置"));
+  MenuSettings->setEnabled(false);
+  connect(MenuSettings, &QAction::triggered, this, [this] { Run([this] { ShowSettings(); }); });
+  MenuHelp = menuBar()->addAction(QStringLiteral("帮助"));
+  connect(MenuHelp, &QAction::triggered, this, [this] { Run([this] { ShowHelp(); }); });
+  menuBar()->addAction(ActContact);
+
+  PopImage = new QMenu(this);
+  PopZoomOut = Entry(PopImage, QStringLiteral("放大"), [this] { Session().EnlargeOutline(); });
+  PopZoomIn = Entry(PopImage, QStringLiteral("缩小"), [this] { Session().ShrinkOutline(); });
+  PopImage->addSeparator();
+  PopRedrawBH = Entry(PopImage, QStringLiteral("重绘笔画"), [this] { Session().RedrawStroke(); });
+  QAction* HiddenDelete = Entry(PopImage, QStringLiteral("删除"), [this] { DeleteSelection(); });
+  HiddenDelete->setVisible(false);
+}
+
+void TForm1::CreateToolBars() {
+  MainToolBar = addToolBar(QStringLiteral("Main"));
+  MainToolBar->setMovable(false);
+  MainToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  MainToolBar->addActions({ActNew, ActOpen, ActSave, ActExport, ActSettings, ActHelp, ActExit});
+
+  TreeToolBar = new QToolBar(this);
+  TreeToolBar->setIconSize(QSize(24, 24));
+  TreeToolBar->addActions({ActAddText, ActDeleteText});
+
+  DrawToolBar = new QToolBar(this);
+  DrawToolBar->setIconSize(QSize(24, 24));
+  DrawToolBar->addAction(ActPen);
+  DrawToolBar->addSeparator();
+  DrawToolBar->addActions({ActAlignLeft, ActAlignRight, ActAlignBottom, ActAlignTop});
+  DrawToolBar->addSeparator();
+  DrawToolBar->addActions({ActVertical, ActHorizontal, ActGrid});
+  DrawToolBar->addSeparator();
+  DrawToolBar->addActions({ActEnlargeSelected, ActShrinkSelected, ActRedrawSelected});
+  DrawToolBar->addSeparator();
+  DrawToolBar->addActions({ActZoomIn, ActZoomOut});
+
+  CboRatio = new QComboBox(this);
+  CboRatio->setEditable(true);
+  CboRatio->setInsertPolicy(QComboBox::NoInsert);
+  CboRatio->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("125%"),
+                      QStringLiteral("100%"), QStringLiteral("75%"), QStringLiteral("50%"),
+                      QStringLiteral("25%")});
+  CboRatio->setCurrentIndex(3);
+  CboRatio->setMinimumContentsLength(5);
+  connect(CboRatio, &QComboBox::activated, this, [this] { Run([this] { CboRatioSelect(); }); });
+  connect(CboRatio->lineEdit(), &QLineEdit::returnPressed, this,
+          [this] { Run([this] { CboRatioSelect(); }); });
+  DrawToolBar->addWidget(CboRatio);
+  DrawToolBar->addSeparator();
+  DrawToolBar->addAction(ActLampCount);
+  EdtLampCount = new QLineEdit(this);
+  EdtLampCount->setReadOnly(true);
+  EdtLampCount->setFixedWidth(80);
+  DrawToolBar->addWidget(EdtLampCount);
+}
+
+void TForm1::CreatePanels() {
+  GrpCharacters = new QGroupBox(QStringLiteral("字符属性"));
+  TreeView = new QTreeView(GrpCharacters);
+  TreeView->setModel(&FTreeModel);
+  TreeView->setHeaderHidden(true);
+  TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QFont TreeFont(QStringLiteral("宋体"));
+  TreeFont.setPixelSize(15);
+  TreeView->setFont(TreeFont);
+  connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& Current) { Run([&] { TreeChange(Current); }); });
+  auto* Left = new QVBoxLayout(GrpCharacters);
+  Left->setContentsMargins(4, 4, 4, 4);
+  Left->addWidget(TreeToolBar);
+  Left->addWidget(TreeView, 1);
+
+  GrpDrawing = new QGroupBox(QStringLiteral("示意图"));
+  DrawStatusBar = new QStatusBar(GrpDrawing);
+  DrawStatusBar->setSizeGripEnabled(false);
+  StatusPanel = new QLabel(DrawStatusBar);
+  DrawStatusBar->addWidget(StatusPanel, 1);
+  FSurface->setParent(GrpDrawing);
+  auto* Right = new QVBoxLayout(GrpDrawing);
+  Right->setContentsMargins(4, 4, 4, 4);
+  Right->addWidget(DrawToolBar);
+  Right->addWidget(FSurface, 1);
+  Right->addWidget(DrawStatusBar);
+
+  auto* Splitter = new QSplitter(Qt::Horizontal, this);
+  Splitter->addWidget(GrpCharacters);
+  Splitter->addWidget(GrpDrawing);
+  Splitter->setStretchFactor(0, 0);
+  Splitter->setStretchFactor(1, 1);
+  Splitter->setSizes({200, kDesignWidth - 200});
+  setCentralWidget(Splitter);
+}
+
+// --- life cycle ---
+
+void TForm1::showEvent(QShowEvent* Event) {
+  QMainWindow::showEvent(Event);
+  if (FShown)
+    return;
+  FShown = true;
+  Run([this] { FormShow(); });
+}
+
+void TForm1::FormShow() {
+  const TIniFileMgr& Ini = GIniFileMgr;
+  const int Left = Ini.ReadInteger(kSection, kFormName + QStringLiteral("Left"), x());
+  const int Top = Ini.ReadInteger(kSection, kFormName + QStringLiteral("Top"), y());
+  const int Width =
+      std::clamp(Ini.ReadInteger(kSection, kFormName + QStringLiteral("Width"), width()),
+                 kMinWindowSide, kMaxWindowSide);
+  const int Height =
+      std::clamp(Ini.ReadInteger(kSection, kFormName + QStringLiteral("Height"), height()),
+                 kMinWindowSide, kMaxWindowSide);
+  resize(Width, Height);
+  // A place on a screen that is gone falls back to the designed one.
+  if (QGuiApplication::screenAt(QRect(Left, Top, Width, Height).center()) != nullptr)
+    move(Left, Top);
+  else
+    move(kDesignLeft, kDesignTop);
+
+  CboRatio->setEditText(Ini.ReadString(kSection, QStringLiteral("Ratio"), QStringLiteral("100%")));
+  GBackColor = static_cast<TColor>(Ini.ReadInteger(kSection, QStringLiteral("GBackColor"), 0));
+  GGridColor =
+      static_cast<TColor>(Ini.ReadInteger(kSection, QStringLiteral("GGridColor"), 12632256));
+  GWordColor = static_cast<TColor>(Ini.ReadInteger(kSection, QStringLiteral("GWordColor"), 255));
+
+  // The lamp kind "圆" is built into the surface, so no shape library is
+  // loaded.
+  FSurface->InitView(0);
+  FSurface->Execute("SystemParams.ShowGrid = False");
+  FSurface->SetShowRuler(true);
+  CboRatioSelect();
+  CtrlDown = false;
+}
+
+void TForm1::closeEvent(QCloseEvent* Event) {
+  // A settings file that cannot be written is reported, and the window
+  // closes all the same.
+  Run([this] { FormClose(); });
+  Event->accept();
+}
+
+void TForm1::FormClose() {
+  TIniFileMgr& Ini = GIniFileMgr;
+  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Left"), x());
+  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Top"), y());
+  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Width"), width());
+  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Height"), height());
+  Ini.WriteString(kSection, QStringLiteral("Ratio"), CboRatio->currentText());
+  Ini.WriteInteger(kSection, QStringLiteral("GBackColor"), static_cast<int>(GBackColor));
+  Ini.WriteInteger(kSection, QStringLiteral("GGridColor"), static_cast<int>(GGridColor));
+  Ini.WriteInteger(kSection, QStringLiteral("GWordColor"), static_cast<int>(GWordColor));
+}
+
+// --- zoom ---
+
+void TForm1::ZoomStep(bool ZoomOut) {
+  FSurface->SetZoom(FSurface->Zoom() + (ZoomOut ? -kZoomStep : kZoomStep));
+  CboRatio->setEditText(QString::number(FSurface->Zoom()) + QStringLiteral("%"));
+}
+
+void TForm1::CboRatioSelect() {
+  QString Text = CboRatio->currentText();
+  if (Text.isEmpty())
+    return;
+  const qsizetype Percent = Text.indexOf(QLatin1Char('%'));
+  if (Percent >= 0)
+    Text.truncate(Percent);
+  bool Ok = false;
+  const int Value = Text.toInt(&Ok);
+  if (Ok)
+    FSurface->SetZoom(Value);
+}
+
+void TForm1::FormMouseWheel(QWheelEvent* Event) {
+  if (!(Event->modifiers() & Qt::ControlModifier))
+    return;
+  const int Delta = Event->angleDelta().y();
+  if (Delta == 0)
+    return;
+  FSurface->SetZoom(FSurface->Zoom() + (Delta < 0 ? -kZoomStep : kZoomStep));
+}
+
+void TForm1::wheelEvent(QWheelEvent* Event) {
+  FormMouseWheel(Event);
+  QMainWindow::wheelEvent(Event);
+}
+
+bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FSurface || Watched == FSurface->viewport()) {
+    switch (Event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Control)
+          CtrlDown = true;
+        break;
+      case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Control)
+          CtrlDown = false;
+        break;
+      case QEvent::FocusOut:
+        // The release of a Ctrl held while the focus left never arrives here.
+        CtrlDown = false;
+        break;
+      case QEvent::Wheel: {
+        auto* Wheel = static_cast<QWheelEvent*>(Event);
+        const int Delta = Wheel->angleDelta().y();
+        // Qt sends the wheel to the widget under the pointer, so a Ctrl held
+        // while another control had the focus counts too.
+        if ((CtrlDown || (Wheel->modifiers() & Qt::ControlModifier)) && Delta != 0) {
+          Run([&] { ZoomStep(Delta < 0); });
+          return true;
+        }
+        break;
+      }
+      case QEvent::MouseButtonPress:
+        // Ends pen drawing before the surface reports the right click.
+        if (static_cast<QMouseEvent*>(Event)->button() == Qt::RightButton)
+          Session().IgnoreAddedUnits = true;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+  if (Watched == TreeView->viewport() && Event->type() == QEvent::Wheel)
+    Run([&] { FormMouseWheel(static_cast<QWheelEvent*>(Event)); });
+  return QMainWindow::eventFilter(Watched, Event);
+}
+
+// --- generation ---
+
+void TForm1::WithProgress(const std::function<void()>& Generate) {
+  TFrmProgress* Window = FProgress.Window;
+  if (Window == nullptr) {
+    Generate();
+    return;
+  }
+  struct THide {
+    TFrmProgress* Window;
+    ~THide() { Window->Finish(); }
+  } Hide{Window};
+  Window->Begin();
+  Generate();
+}
+
+void TForm1::NewText() {
+  TFrmGuider Dialog(this, Prompts);
+  Dialog.SetMode(TFrmGuider::kNewTextMode);
+  if (Prompts.Exec(Dialog) != QDialog::Accepted)
+    return;
+  const TNewTextParams Params = Dialog.GetParams();
+  Session().CurrentWord = nullptr;
+  Session().IgnoreAddedUnits = true;
+  TWaitCursor Wait;
+  WithProgress([&] { Session().NewText(Params); });
+  ActAddText->setEnabled(true);
+}
+
+void TForm1::AddText() {
+  TFrmGuider Dialog(this, Prompts);
+  Dialog.SetMode(TFrmGuider::kAddTextMode);
+  if (Prompts.Exec(Dialog) != QDialog::Accepted)
+    return;
+  Session().IgnoreAddedUnits = true;
+  WithProgress([&] { Session().AddText(Dialog.GetText()); });
+}
+
+// --- file commands ---
+
+void TForm1::OpenProject() {
+  const QString Path = Prompts.OpenFile(this, kProjectFilter);
+  if (Path.isEmpty())
+    return;
+  // The units the file brings are no hand-drawn lamps, even while the pen
+  // is armed.
+  Session().IgnoreAddedUnits = true;
+  FSurface->CancelTool();
+  Session().OpenProject(Path);
+  ActAddText->setEnabled(true);
+}
+
+void TForm1::SaveProject() {
+  const QString Path = Prompts.SaveFile(this, kProjectFilter);
+  if (Path.isEmpty())
+    return;
+  Session().SaveProject(Path);
+}
+
+int TForm1::ExportColumnCount() const {
+  const double Width = GHole.FRealWidth;
+  if (!(Width > 0))
+    return 0;
+  const double Columns = FSession->Words.Count() * GHole.FWordWidth / Width;
+  if (!std::isfinite(Columns) || Columns >= INT_MAX)
+    return INT_MAX;
+  if (Columns <= 0)
+    return 0;
+  return static_cast<int>(Round(Columns));
+}
+
+void TForm1::ExportCells() {
+  if (ExportColumnCount() > kMaxExportColumns) {
+    Prompts.Inform(this, QStringLiteral("列数过多，无法导出，最大列数为256列！"));
+    return;
+  }
+  const QString Path = Prompts.SaveFile(this, kWorkbookFilter);
+  if (Path.isEmpty())
+    return;
+  Session().ExportCells(Path);
+}
+
+void TForm1::DeleteText() {
+  if (!Prompts.Confirm(this, QStringLiteral("您确定要删除选中的文字吗？")))
+    return;
+  const QModelIndex Node = TreeView->currentIndex();
+  if (!Node.isValid())
+    return;
+  // The button is enabled on character nodes only; the character of any node
+  // is the one of its top ancestor.
+  const int Index = TopAncestor(Node).row();
+  Session().CurrentWord = nullptr;
+  Session().DeleteText(Index);
+  // As when a node is deleted from the tree: the next one (else the last)
+  // becomes the current node.
+  const int Rows = FTreeModel.rowCount();
+  if (Rows > 0)
+    TreeView->setCurrentIndex(FTreeModel.index(std::min(Index, Rows - 1), 0));
+}
+
+void TForm1::DeleteSelection() {
+  Session().DeleteSelection();
+}
+
+void TForm1::CountLamps() {
+  EdtLampCount->setText(QString::number(Session().LampCount()));
+}
+
+void TForm1::ShowHelp() {
+  const QString Path =
+      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Help.html"));
+  if (!QFileInfo::exists(Path) || !Prompts.OpenUrl(QUrl::fromLocalFile(Path)))
+    Prompts.Inform(this, QStringLiteral("未找到<Help.html>文件"));
+}
+
+void TForm1::ShowSettings() {
+  TFrmConfig Dialog(this, Prompts);
+  Prompts.Exec(Dialog);
+}
+
+void TForm1::ShowAbout() {
+  TFrmAbout Dialog(this);
+  Prompts.Exec(Dialog);
+}
+
+// --- the surface and the tree ---
+
+void TForm1::Pen() {
+  Session().IgnoreAddedUnits = false;
+  FSurface->BeginDrawUnit(kCircleKind, 0);
+}
+
+void TForm1::SurfaceAddUnit(const IUnitPtr& Unit) {
+  if (Session().IgnoreAddedUnits)
+    return;
+  Session().AddPenLamp(Unit);
+  Pen();
+}
+
+void TForm1::SurfaceRButtonDown(double /*X*/, double /*Y*/) {
+  const IUnitPtr Unit = Session().Sheet().UnitAt(0);
+  if (!Unit || Unit->Locked() || Unit->UnitType() != kLineUnitType) {
+    FSurface->CancelTool();
+    return;
+  }
+  Session().PopupUnit = Unit;
+  PopImage->popup(QCursor::pos());
+}
+
+void TForm1::SurfaceMouseMove(double X, double Y) {
+  StatusPanel->setText(QStringLiteral("坐标:(") + FormatLocaleNumber(X) + QStringLiteral(",") +
+                       FormatLocaleNumber(Y) + QStringLiteral(")"));
+}
+
+void TForm1::TreeChange(const QModelIndex& Node) {
+  if (!Node.isValid())
+    return;
+  ISheet& Sheet = Session().Sheet();
+  Sheet.Selection().Clear();
+  TWord* Word = Session().Words.Items(TopAncestor(Node).row());
+  Session().CurrentWord = Word;
+  const int Level = NodeLevel(Node);
+  if (Word != nullptr) {
+    if (Level == 0) {
+      Word->SelectAll(Sheet);
+    } else if (Level == 1) {
+      if (const TBH* Stroke = Word->GetStroke(Node.row()))
+        Stroke->SelectAll(Sheet);
+    } else if (Level == 2) {
+      const QString Caption = Node.data().toString();
+      if (const TBH* Stroke = Word->GetStroke(Node.parent().row())) {
+        if (Caption == QStringLiteral("线"))
+          Stroke->SelectOutlines(Sheet);
+        else if (Caption == QStringLiteral("圆"))
+          Stroke->SelectLamps(Sheet);
+      }
+    } else if (const IUnitPtr Unit = Sheet.FindUnit(Node.data().toString().toStdString())) {
+      Sheet.Selection().Add(Unit);
+    }
+  }
+  EnsureSelectionVisible();
+  ActDeleteText->setEnabled(Word != nullptr && Level == 0);
+}
+
+void TForm1::EnsureSelectionVisible() {
+  const IGroup& Selection = Session().Sheet().Selection();
+  if (Selection.Count() == 0)
+    return;
+  const ISheet& Sheet = Session().Sheet();
+  const TFloatPoint TopLeft = Sheet.ClientToSheet({0, 0});
+  const TFloatPoint BottomRight = Sheet.ClientToSheet(
+      {static_cast<double>(FSurface->ViewWidth()), static_cast<double>(FSurface->ViewHeight())});
+  const std::int64_t Left = Round(TopLeft.X);
+  const std::int64_t Top = Round(TopLeft.Y);
+  const std::int64_t Right = Round(BottomRight.X);
+  const std::int64_t Bottom = Round(BottomRight.Y);
+  const std::int64_t X = Round(Selection.Left() + Selection.Width() / 2);
+  const std::int64_t Y = Round(Selection.Top() + Selection.Height() / 2);
+  const bool Inside = X >= Left && X < Right && Y >= Top && Y < Bottom;
+  if (!Inside)
+    FSurface->ScrollTo(static_cast<double>(X), static_cast<double>(Y));
+}
+
+}  // namespace lumidot

@@ -1,0 +1,177 @@
+// TForm1, the main window: the document session, the tree of characters on
+// the left, the drawing surface on the right, the tool bars, the menu and
+// the commands. Every command runs through Run, which shows the message of
+// an error that escapes it and lets the user go on.
+#pragma once
+
+#include <QMainWindow>
+#include <QStandardItemModel>
+#include <functional>
+#include <memory>
+
+#include "app/document_session.h"
+#include "app/prompts.h"
+#include "document/progress.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QModelIndex;
+class QStatusBar;
+class QToolBar;
+class QTreeView;
+
+namespace lumidot {
+
+class TFrmProgress;
+class Tvgctrl;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int kDesignLeft = 180;
+  static constexpr int kDesignTop = 112;
+  static constexpr int kDesignWidth = 843;
+  static constexpr int kDesignHeight = 612;
+
+  // Prompts answers every question the window and its dialogs ask.
+  explicit TForm1(TPrompts Prompts = TPrompts::Interactive(), QWidget* Parent = nullptr);
+  ~TForm1() override;
+
+  // The progress window a generation shows; none until set (progress is
+  // then reported to nobody).
+  void SetProgressWindow(TFrmProgress* Window);
+
+  TDocumentSession& Session() { return *FSession; }
+  Tvgctrl& Surface() { return *FSurface; }
+  // Runs a command; an error escaping it is shown in a message box.
+  void Run(const std::function<void()>& Command);
+
+  // Commands (each also reachable through its button or menu entry).
+  void NewText();
+  void AddText();
+  void OpenProject();
+  void SaveProject();
+  void ExportCells();
+  void DeleteText();
+  void DeleteSelection();
+  void CountLamps();
+  void ShowHelp();
+  void ShowSettings();
+  void ShowAbout();
+  void Pen();
+  void ZoomStep(bool ZoomOut);
+  void CboRatioSelect();
+  void EnsureSelectionVisible();
+
+  // The handlers of the surface's events and of the tree.
+  void SurfaceAddUnit(const IUnitPtr& Unit);
+  void SurfaceRButtonDown(double X, double Y);
+  void SurfaceMouseMove(double X, double Y);
+  void TreeChange(const QModelIndex& Node);
+
+  TPrompts Prompts;
+
+  // Controls, named as the commands know them.
+  QToolBar* MainToolBar = nullptr;
+  QAction* ActNew = nullptr;
+  QAction* ActOpen = nullptr;
+  QAction* ActSave = nullptr;
+  QAction* ActSaveAs = nullptr;
+  QAction* ActExport = nullptr;
+  QAction* ActSettings = nullptr;
+  QAction* ActHelp = nullptr;
+  QAction* ActExit = nullptr;
+  QAction* ActContact = nullptr;
+  QAction* ActDelete = nullptr;
+  QMenu* MenuFile = nullptr;
+  QAction* MenuSettings = nullptr;
+  QAction* MenuHelp = nullptr;
+
+  QGroupBox* GrpCharacters = nullptr;
+  QToolBar* TreeToolBar = nullptr;
+  QAction* ActAddText = nullptr;
+  QAction* ActDeleteText = nullptr;
+  QTreeView* TreeView = nullptr;
+
+  QGroupBox* GrpDrawing = nullptr;
+  QToolBar* DrawToolBar = nullptr;
+  QAction* ActPen = nullptr;
+  QAction* ActAlignLeft = nullptr;
+  QAction* ActAlignRight = nullptr;
+  QAction* ActAlignBottom = nullptr;
+  QAction* ActAlignTop = nullptr;
+  QAction* ActVertical = nullptr;
+  QAction* ActHorizontal = nullptr;
+  QAction* ActGrid = nullptr;
+  QAction* ActEnlargeSelected = nullptr;
+  QAction* ActShrinkSelected = nullptr;
+  QAction* ActRedrawSelected = nullptr;
+  QAction* ActZoomIn = nullptr;
+  QAction* ActZoomOut = nullptr;
+  QComboBox* CboRatio = nullptr;
+  QAction* ActLampCount = nullptr;
+  QLineEdit* EdtLampCount = nullptr;
+  QStatusBar* DrawStatusBar = nullptr;
+  QLabel* StatusPanel = nullptr;
+
+  QMenu* PopImage = nullptr;
+  QAction* PopZoomOut = nullptr;
+  QAction* PopZoomIn = nullptr;
+  QAction* PopRedrawBH = nullptr;
+
+  // Ctrl is held while the surface has the keyboard focus.
+  bool CtrlDown = false;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
+
+ private:
+  // Forwards the session's progress to the progress window, if any.
+  class TProgressRelay final : public IProgress {
+   public:
+    TFrmProgress* Window = nullptr;
+    void SetOverallMax(int Value) override;
+    void SetOverallPosition(int Value) override;
+    void StepOverall() override;
+    void SetInnerMax(int Value) override;
+    void SetInnerPosition(int Value) override;
+    void StepInner() override;
+    void SetStatus(const QString& Text) override;
+    void AppendStatus(const QString& Text) override;
+    QString BaseStatus() const override;
+
+   private:
+    IProgress& Target() const;
+    mutable TNullProgress FNobody;
+  };
+
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBars();
+  void CreatePanels();
+  void FormShow();
+  void FormClose();
+  // The Ctrl+wheel zoom of the window's own controls: Zoom changes, the
+  // ratio box does not.
+  void FormMouseWheel(QWheelEvent* Event);
+  // Runs Generate with the progress window shown.
+  void WithProgress(const std::function<void()>& Generate);
+  // The workbook's column count for the document, saturated at INT_MAX.
+  int ExportColumnCount() const;
+
+  TProgressRelay FProgress;
+  QStandardItemModel FTreeModel;
+  Tvgctrl* FSurface = nullptr;
+  std::unique_ptr<TDocumentSession> FSession;
+  bool FShown = false;
+};
+
+}  // namespace lumidot
