@@ -14,6 +14,7 @@
 #include "document/progress.h"
 #include "document/word.h"
 #include "drawing/drawing_interface.h"
+#include "files/cell_export.h"
 
 class QStandardItemModel;
 
@@ -55,15 +56,32 @@ class TDocumentSession {
   void DrawGridLines();
 
   // --- files (session_files.cpp) ---
-  // Writes STEM.lsp, then STEM.lmd; returns the paths written (none when the
-  // project name is empty).
+  // The save command for a chosen path: the project name and stem by the
+  // save naming rule (/signs/shop.front.lmd: shop, /signs/shop). Empty
+  // project name: writes nothing, says nothing, returns none. Otherwise
+  // reads the geometry back from the drawing (RefreshFromUnits), writes
+  // STEM.lsp, then STEM.lmd, each atomically, and returns the two paths in
+  // that order. Throws std::runtime_error naming the path when a write
+  // fails; a failed script leaves both old files, a failed project file the
+  // old project file (the new script stays).
   QStringList SaveProject(const QString& Path);
-  // Appends the file's characters, draws them, takes its parameters and
-  // rebuilds the tree. A refused file changes nothing.
+  // The open command: reads the whole file into a document of its own
+  // first; only when all of it was read are its characters appended to
+  // Words, its parameters taken into GHole and its characters drawn (lamps
+  // with the file's diameter), then the tree rebuilt. A file that cannot be
+  // read or is refused throws std::runtime_error naming the file (and the
+  // line) and changes nothing: document, sheet, tree and GHole stay.
   void OpenProject(const QString& Path);
-  // Writes the dot-matrix workbook; returns the path written.
-  QString ExportCells(const QString& Path);
-  long long LampCount() const;
+  // The export command: the dot-matrix workbook for Path by the export's
+  // naming rule (/signs/shop.xls: /signs/shop.xlsx). Throws
+  // "列数过多，无法导出，最大列数为256列！" before writing anything when the
+  // text spans more than 256 columns, and std::runtime_error naming the path
+  // when writing fails. The result holds the path written and how many
+  // lamps had no cell and were skipped (the caller should say so when
+  // there are any).
+  TCellExport ExportCells(const QString& Path);
+  // The lamps of the document as it stands, without reading the drawing.
+  std::int64_t LampCount() const { return Words.LampCount(); }
 
   // --- editing (session_editing.cpp) ---
   // Deletes the character at Index (nothing outside the list) with its

@@ -1,0 +1,74 @@
+// The file commands of a document session: save, open, export, count.
+#include <QStandardItemModel>
+
+#include "app/document_session.h"
+#include "document/hole.h"
+#include "files/project_file.h"
+#include "files/save_naming.h"
+#include "files/script_export.h"
+#include "files/text_file.h"
+
+namespace lumidot {
+
+QStringList TDocumentSession::SaveProject(const QString& Path) {
+  const TSaveNaming Naming = SplitSavePath(Path);
+  if (Naming.ProjectName.isEmpty()) {
+    return {};
+  }
+  Words.RefreshFromUnits();
+  QStringList Lines;
+  WriteScript(Words, GHole, Naming.ProjectName, Lines);
+  WriteTextFile(Naming.ScriptPath(), Lines);
+  Lines.clear();
+  SaveToStrings(Words, GHole, Naming.ProjectName, Lines);
+  WriteTextFile(Naming.ProjectPath(), Lines);
+  return {Naming.ScriptPath(), Naming.ProjectPath()};
+}
+
+void TDocumentSession::OpenProject(const QString& Path) {
+  const TTextLines Text = ReadTextFile(Path);
+  // The characters are read after the ones present, the parameters into a
+  // copy; a refused file takes its characters back and leaves GHole alone.
+  const int First = Words.Count();
+  auto DropRead = [&] {
+    while (Words.Count() > First) {
+      Words.Delete(Words.Count() - 1);
+    }
+  };
+  THole Hole = GHole;
+  QString Name;
+  try {
+    LoadFromStrings(Words, Hole, TLineReader(Text), Name);
+  } catch (...) {
+    DropRead();
+    throw;
+  }
+
+  const THole Previous = GHole;
+  GHole = Hole;  // lamps are drawn with the file's diameter
+  // The units added here are the program's, never pen-drawn lamps, even
+  // while the pen is active.
+  const bool WasIgnoring = IgnoreAddedUnits;
+  IgnoreAddedUnits = true;
+  try {
+    for (int i = First; i < Words.Count(); ++i) {
+      DrawLoaded(*Words.Items(i), Sheet());
+    }
+  } catch (...) {
+    for (int i = First; i < Words.Count(); ++i) {
+      RemoveDrawn(*Words.Items(i), Sheet());
+    }
+    DropRead();
+    GHole = Previous;
+    IgnoreAddedUnits = WasIgnoring;
+    throw;
+  }
+  IgnoreAddedUnits = WasIgnoring;
+  Words.FillTree(Tree());
+}
+
+TCellExport TDocumentSession::ExportCells(const QString& Path) {
+  return lumidot::ExportCells(Words, GHole, Path);
+}
+
+}  // namespace lumidot

@@ -1,0 +1,160 @@
+// Writing the dot-matrix workbook with libxlsxwriter.
+#include "files/cell_export.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "files/save_naming.h"
+#include "files/text_file.h"
+#include "geometry/point.h"
+
+namespace lumidot {
+
+namespace {
+
+// The largest row a workbook has.
+constexpr double kMaxRow = 1048576;
+
+std::runtime_error ExportError(const QString& Path, const QString& Reason) {
+  return std::runtime_error(
+      QStringLiteral("无法导出点阵表格“%1”：%2").arg(Path, Reason).toStdString());
+}
+
+// Owns the workbook until it is closed, so an early error frees it.
+class TWorkbook {
+ public:
+  TWorkbook(const QByteArray& File, const QByteArray& TempDir) : FTempDir(TempDir) {
+    lxw_workbook_options Options{};
+    Options.tmpdir = FTempDir.data();
+    FBook = workbook_new_opt(File.constData(), &Options);
+  }
+  ~TWorkbook() {
+    if (FBook) {
+      workbook_close(FBook);  // frees it; the file is thrown away anyway
+    }
+  }
+  TWorkbook(const TWorkbook&) = delete;
+  TWorkbook& operator=(const TWorkbook&) = delete;
+
+  lxw_workbook* Book() const { return FBook; }
+  // Writes the file and frees the workbook.
+  lxw_error Close() {
+    const lxw_error Result = workbook_close(FBook);
+    FBook = nullptr;
+    return Result;
+  }
+
+ private:
+  QByteArray FTempDir;
+  lxw_workbook* FBook = nullptr;
+};
+
+}  // namespace
+
+QString CellName(int Column, int Row) {
+  QString Name;
+  const int B = Column / 26;
+  if (B > 0) {
+    Name += QLatin1Char(kColumnLetters[static_cast<std::size_t>(B - 1)]);
+  }
+  Name += QLatin1Char(kColumnLetters[static_cast<std::size_t>(Column % 26)]);
+  return Name + QString::number(Row);
+}
+
+std::int64_t ExportColumnCount(const TWords& Words, const THole& Hole) {
+  const double N = Words.Count() * Hole.FWordWidth / Hole.FRealWidth;
+  if (std::isnan(N) || N <= 0) {
+    return 0;
+  }
+  if (N > 1e9) {
+    return std::numeric_limits<std::int32_t>::max();  // more than any workbook has
+  }
+  return Round(N);
+}
+
+TCellExport ExportCells(TWords& Words, const THole& Hole, const QString& Path) {
+  TCellExport Result;
+  Result.Columns = ExportColumnCount(Words, Hole);
+  if (Result.Columns > kMaxExportColumns) {
+    throw std::runtime_error("列数过多，无法导出，最大列数为256列！");
+  }
+  Result.Path = WorkbookPath(Path);
+
+  // libxlsxwriter writes only to a named file: build the workbook in a
+  // private folder, then move its bytes over the target in one step.
+  QTemporaryDir Scratch;
+  if (!Scratch.isValid()) {
+    throw ExportError(Result.Path,
+                      QStringLiteral("无法建立临时文件夹：%1").arg(Scratch.errorString()));
+  }
+  const QString Built = Scratch.filePath(QStringLiteral("dots.xlsx"));
+  TWorkbook Workbook(QFile::encodeName(Built), QFile::encodeName(Scratch.path()));
+  if (!Workbook.Book()) {
+    throw ExportError(Result.Path, QStringLiteral("无法建立工作簿"));
+  }
+  lxw_worksheet* Sheet = workbook_add_worksheet(Workbook.Book(), nullptr);
+  lxw_format* Red = workbook_add_format(Workbook.Book());
+  if (!Sheet || !Red) {
+    throw ExportError(Result.Path, QStringLiteral("无法建立工作表"));
+  }
+  format_set_pattern(Red, LXW_PATTERN_SOLID);
+  format_set_bg_color(Red, 0xFF0000);  // RGB 255, 0, 0
+
+  for (int Column = 0; Column < Result.Columns; ++Column) {
+    const lxw_error Error = worksheet_set_column(Sheet, static_cast<lxw_col_t>(Column),
+                                                 static_cast<lxw_col_t>(Column), 3, nullptr);
+    if (Error != LXW_NO_ERROR) {
+      throw ExportError(Result.Path, QString::fromUtf8(lxw_strerror(Error)));
+    }
+  }
+
+  for (const auto& Word : Words) {
+    for (const auto& Stroke : Word->FBHs) {
+      for (const auto& Lamp : Stroke->FBHC) {
+        // Trunc cuts towards zero: a lamp less than one pitch below the top
+        // edge has row 0, one left of the sheet a negative column.
+        const double Col = std::trunc(Lamp->FX / Hole.FRealWidth);
+        const double Row = std::trunc(Lamp->FY / Hole.FRealHeight);
+        const bool Fits = std::fabs(Col) < 1e9 && std::fabs(Row) < 1e9;
+        if (Fits) {
+          Lamp->FCol = static_cast<int>(Col);
+          Lamp->FRow = static_cast<int>(Row);
+        }
+        // Left to us: a lamp with no cell (row 0 or negative, a negative
+        // column, a column past ZZ, a row past the workbook's last) is
+        // skipped and counted, so the caller can say how many are missing;
+        // the rest of the workbook is still useful to the workshop.
+        if (!Fits || Col < 0 || Col > kMaxCellColumn || Row < 1 || Row > kMaxRow) {
+          ++Result.Skipped;
+          continue;
+        }
+        const QByteArray Name = CellName(Lamp->FCol, Lamp->FRow).toLatin1();
+        const lxw_error Error = worksheet_write_blank(Sheet, lxw_name_to_row(Name.constData()),
+                                                      lxw_name_to_col(Name.constData()), Red);
+        if (Error != LXW_NO_ERROR) {
+          throw ExportError(Result.Path, QString::fromUtf8(lxw_strerror(Error)));
+        }
+        ++Result.Cells;
+      }
+    }
+  }
+
+  const lxw_error Error = Workbook.Close();
+  if (Error != LXW_NO_ERROR) {
+    throw ExportError(Result.Path, QString::fromUtf8(lxw_strerror(Error)));
+  }
+  QFile BuiltFile(Built);
+  if (!BuiltFile.open(QIODevice::ReadOnly)) {
+    throw ExportError(Result.Path, BuiltFile.errorString());
+  }
+  WriteFileAtomically(Result.Path, BuiltFile.readAll());
+  return Result;
+}
+
+}  // namespace lumidot

@@ -1,0 +1,176 @@
+// The general number format and the strict number readers.
+#include "files/number_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace lumidot {
+
+namespace {
+
+constexpr int kSignificantDigits = 15;
+
+bool IsDigit(QChar C) {
+  return C >= QLatin1Char('0') && C <= QLatin1Char('9');
+}
+
+}  // namespace
+
+QString FormatReal(double Value) {
+  if (std::isnan(Value)) {
+    return QStringLiteral("NAN");
+  }
+  if (std::isinf(Value)) {
+    return Value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+  }
+  if (Value == 0) {
+    return QStringLiteral("0");  // negative zero too
+  }
+  // "-d.dddddddddddddde+XXX": 15 significant digits, correctly rounded.
+  char Buffer[40];
+  std::snprintf(Buffer, sizeof Buffer, "%.*e", kSignificantDigits - 1, Value);
+  const std::string Text(Buffer);
+  const bool Negative = Text[0] == '-';
+  const std::size_t EPos = Text.find('e');
+  std::string Digits;
+  for (std::size_t i = Negative ? 1 : 0; i < EPos; ++i) {
+    if (Text[i] != '.') {
+      Digits += Text[i];
+    }
+  }
+  while (Digits.size() > 1 && Digits.back() == '0') {
+    Digits.pop_back();
+  }
+  // Value = 0.DIGITS x 10^Exponent, the exponent the fixed/scientific rule
+  // is stated in: fixed from 0.1E-3 (0.0001) to 0.999E15 (15 integer digits).
+  const int Exponent = std::atoi(Text.c_str() + EPos + 1) + 1;
+  const int Count = static_cast<int>(Digits.size());
+  std::string Out = Negative ? "-" : "";
+  if (Exponent >= -3 && Exponent <= kSignificantDigits) {
+    if (Exponent <= 0) {
+      Out += "0." + std::string(static_cast<std::size_t>(-Exponent), '0') + Digits;
+    } else if (Exponent >= Count) {
+      Out += Digits + std::string(static_cast<std::size_t>(Exponent - Count), '0');
+    } else {
+      Out += Digits.substr(0, static_cast<std::size_t>(Exponent)) + "." +
+             Digits.substr(static_cast<std::size_t>(Exponent));
+    }
+  } else {
+    Out += Digits.substr(0, 1);
+    if (Count > 1) {
+      Out += "." + Digits.substr(1);
+    }
+    Out += "E" + std::to_string(Exponent - 1);
+  }
+  return QString::fromLatin1(Out.c_str());
+}
+
+std::optional<double> ParseReal(const QString& Text) {
+  qsizetype Begin = 0;
+  qsizetype End = Text.size();
+  while (Begin < End && Text[Begin] == QLatin1Char(' ')) {
+    ++Begin;
+  }
+  while (End > Begin && Text[End - 1] == QLatin1Char(' ')) {
+    --End;
+  }
+  // Check the whole grammar first and build a plain ASCII copy with a point.
+  std::string Plain;
+  qsizetype i = Begin;
+  if (i < End && (Text[i] == QLatin1Char('-') || Text[i] == QLatin1Char('+'))) {
+    if (Text[i] == QLatin1Char('-')) {
+      Plain += '-';
+    }
+    ++i;
+  }
+  int MantissaDigits = 0;
+  bool Separator = false;
+  for (; i < End; ++i) {
+    const QChar C = Text[i];
+    if (IsDigit(C)) {
+      Plain += static_cast<char>(C.unicode());
+      ++MantissaDigits;
+    } else if ((C == QLatin1Char('.') || C == QLatin1Char(',')) && !Separator) {
+      Plain += '.';
+      Separator = true;
+    } else {
+      break;
+    }
+  }
+  if (MantissaDigits == 0) {
+    return std::nullopt;
+  }
+  if (i < End && (Text[i] == QLatin1Char('E') || Text[i] == QLatin1Char('e'))) {
+    Plain += 'e';
+    ++i;
+    if (i < End && (Text[i] == QLatin1Char('-') || Text[i] == QLatin1Char('+'))) {
+      if (Text[i] == QLatin1Char('-')) {
+        Plain += '-';
+      }
+      ++i;
+    }
+    int ExponentDigits = 0;
+    for (; i < End && IsDigit(Text[i]); ++i) {
+      Plain += static_cast<char>(Text[i].unicode());
+      ++ExponentDigits;
+    }
+    if (ExponentDigits == 0) {
+      return std::nullopt;
+    }
+  }
+  if (i != End) {
+    return std::nullopt;
+  }
+  double Value = 0;
+  const auto [Ptr, Error] = std::from_chars(Plain.data(), Plain.data() + Plain.size(), Value);
+  if (Error != std::errc() || Ptr != Plain.data() + Plain.size() || !std::isfinite(Value)) {
+    return std::nullopt;
+  }
+  return Value;
+}
+
+std::optional<std::int64_t> ParseInteger(const QString& Text, std::int64_t Min, std::int64_t Max) {
+  qsizetype i = 0;
+  while (i < Text.size() && Text[i] == QLatin1Char(' ')) {
+    ++i;
+  }
+  bool Negative = false;
+  if (i < Text.size() && (Text[i] == QLatin1Char('-') || Text[i] == QLatin1Char('+'))) {
+    Negative = Text[i] == QLatin1Char('-');
+    ++i;
+  }
+  if (i == Text.size()) {
+    return std::nullopt;
+  }
+  // Magnitudes are bounded by Max or -Min, so a long run of digits stops
+  // as soon as it leaves the range instead of overflowing.
+  std::uint64_t Limit = 0;
+  if (Negative) {
+    Limit = Min >= 0 ? 0 : static_cast<std::uint64_t>(-(Min + 1)) + 1;
+  } else {
+    Limit = Max < 0 ? 0 : static_cast<std::uint64_t>(Max);
+  }
+  std::uint64_t Magnitude = 0;
+  for (; i < Text.size(); ++i) {
+    if (!IsDigit(Text[i])) {
+      return std::nullopt;
+    }
+    const auto Digit = static_cast<std::uint64_t>(Text[i].unicode() - '0');
+    if (Magnitude > Limit / 10 || (Magnitude == Limit / 10 && Digit > Limit % 10)) {
+      return std::nullopt;
+    }
+    Magnitude = Magnitude * 10 + Digit;
+  }
+  const std::int64_t Value = !Negative        ? static_cast<std::int64_t>(Magnitude)
+                             : Magnitude == 0 ? 0
+                                              : -static_cast<std::int64_t>(Magnitude - 1) - 1;
+  if (Value < Min || Value > Max) {
+    return std::nullopt;
+  }
+  return Value;
+}
+
+}  // namespace lumidot

@@ -1,0 +1,447 @@
+// Writing and reading the sections of the project file.
+#include "files/project_file.h"
+
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+#include "document/font_codec.h"
+#include "files/number_format.h"
+
+namespace lumidot {
+
+namespace {
+
+const QString kBeginWords = QStringLiteral("Begin Words");
+const QString kEndWords = QStringLiteral("End Words");
+const QString kBeginHole = QStringLiteral("Begin Hole");
+const QString kEndHole = QStringLiteral("End Hole");
+const QString kBeginWord = QStringLiteral("Begin Word");
+const QString kEndWord = QStringLiteral("End Word");
+const QString kBeginBHS = QStringLiteral("Begin BHS");
+const QString kEndBHS = QStringLiteral("End BHS");
+const QString kBeginBH = QStringLiteral("Begin BH");
+const QString kEndBH = QStringLiteral("End BH");
+const QString kBeginBHM = QStringLiteral("Begin BHM");
+const QString kEndBHM = QStringLiteral("End BHM");
+const QString kBeginBHSub = QStringLiteral("Begin BHSub");
+const QString kEndBHSub = QStringLiteral("End BHSub");
+const QString kBeginBHC = QStringLiteral("Begin BHC");
+const QString kEndBHC = QStringLiteral("End BHC");
+const QString kBeginPolygons = QStringLiteral("Begin Polygons");
+const QString kEndPolygons = QStringLiteral("End Polygons");
+const QString kBeginPolygon = QStringLiteral("Begin Polygon");
+const QString kEndPolygon = QStringLiteral("End Polygon");
+const QString kBeginPolygonPts = QStringLiteral("Begin PolygonPts");
+const QString kEndPolygonPts = QStringLiteral("End PolygonPts");
+const QString kBeginCircle = QStringLiteral("Begin Circle");
+const QString kEndCircle = QStringLiteral("End  Circle");  // two blanks, as files have it
+
+QString Quoted(const QString& Text) {
+  return QStringLiteral("“%1”").arg(Text);
+}
+
+// The key is everything before the first "="; a line without "=" has none.
+std::optional<QString> KeyOf(const QString& Line) {
+  const qsizetype Eq = Line.indexOf(QLatin1Char('='));
+  if (Eq < 0) {
+    return std::nullopt;
+  }
+  return Line.left(Eq);
+}
+
+// The value is everything after the first "=" (it may hold more "=").
+QString ValueOf(const QString& Line) {
+  return Line.mid(Line.indexOf(QLatin1Char('=')) + 1);
+}
+
+double RealValue(const TLineReader& Lines, int Index, const QString& Line, const QString& Key) {
+  const auto Value = ParseReal(ValueOf(Line));
+  if (!Value) {
+    Lines.Fail(Index, QStringLiteral("%1后的实数").arg(Quoted(Key + "=")), Line);
+  }
+  return *Value;
+}
+
+std::int64_t IntegerValue(const TLineReader& Lines, int Index, const QString& Line,
+                          const QString& Key, std::int64_t Min, std::int64_t Max) {
+  const auto Value = ParseInteger(ValueOf(Line), Min, Max);
+  if (!Value) {
+    Lines.Fail(Index,
+               QStringLiteral("%1后 %2 到 %3 之间的整数").arg(Quoted(Key + "=")).arg(Min).arg(Max),
+               Line);
+  }
+  return *Value;
+}
+
+// "x=y" as two reals, for vertices and lamps.
+TFloatPoint PointLine(const TLineReader& Lines, int Index, const QString& What) {
+  const QString Line = Lines.Line(Index, What);
+  const auto Key = KeyOf(Line);
+  const auto X = Key ? ParseReal(*Key) : std::nullopt;
+  const auto Y = Key ? ParseReal(ValueOf(Line)) : std::nullopt;
+  if (!X || !Y) {
+    Lines.Fail(Index, What, Line);
+  }
+  return {*X, *Y};
+}
+
+void AddPointBlock(const TPolygon& Polygon, QStringList& Lines) {
+  Lines << kBeginPolygonPts << QStringLiteral("Count = ") + QString::number(Polygon.PointCount());
+  for (const TFloatPoint& P : Polygon.FPoints) {
+    Lines << FormatReal(P.X) + "=" + FormatReal(P.Y);
+  }
+  Lines << kEndPolygonPts;
+}
+
+constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+}  // namespace
+
+// --- writers ---
+
+void SaveToStrings(const TWords& Words, const THole& Hole, const QString& Name,
+                   QStringList& Lines) {
+  Lines << kBeginWords << QStringLiteral("Name=") + Name << kBeginHole;
+  SaveToStrings(Hole, Lines);
+  Lines << kEndHole;
+  for (const auto& Word : Words) {
+    Lines << kBeginWord;
+    SaveToStrings(*Word, Lines);
+    Lines << kEndWord;
+  }
+  Lines << kEndWords;
+}
+
+void SaveToStrings(const THole& Hole, QStringList& Lines) {
+  // The integer fields go through the real format too; for integers it is
+  // plain decimal.
+  Lines << "FRealWidth=" + FormatReal(Hole.FRealWidth)
+        << "FRealHeight=" + FormatReal(Hole.FRealHeight)
+        << "FRealInterH=" + FormatReal(Hole.FRealInterH)
+        << "FRealInterV=" + FormatReal(Hole.FRealInterV)
+        << "FRealDiameter=" + FormatReal(Hole.FRealDiameter)
+        << "FWordHeight=" + FormatReal(Hole.FWordHeight)
+        << "FWordWidth=" + FormatReal(Hole.FWordWidth)
+        << "FRelativeH=" + FormatReal(Hole.FRelativeH)
+        << "FRelativeW=" + FormatReal(Hole.FRelativeW)
+        << "FRelativeD=" + FormatReal(Hole.FRelativeD)
+        << "FRelativeSH=" + FormatReal(Hole.FRelativeSH)
+        << "FRelativeSW=" + FormatReal(Hole.FRelativeSW)
+        << QStringLiteral("FEnableCoverLine=") + (Hole.FEnableCoverLine ? "1" : "0")
+        << "FFont=" + FontToStr(Hole.FFont) << "LayPtType=" + QString::number(Hole.LayPtType);
+}
+
+void SaveToStrings(const TWord& Word, QStringList& Lines) {
+  Lines << "FWordStr=" + Word.FWordStr << "FRealBound.Left=" + FormatReal(Word.FRealBound.Left)
+        << "FRealBound.Top=" + FormatReal(Word.FRealBound.Top)
+        << "FRealBound.Width=" + FormatReal(Word.FRealBound.Width)
+        << "FRealBound.Height=" + FormatReal(Word.FRealBound.Height);
+  SaveToStrings(Word.FBHs, Lines);
+}
+
+void SaveToStrings(const TBHs& Strokes, QStringList& Lines) {
+  Lines << kBeginBHS;
+  for (const auto& Stroke : Strokes) {
+    Lines << kBeginBH;
+    SaveToStrings(*Stroke, Lines);
+    Lines << kEndBH;
+  }
+  Lines << kEndBHS;
+}
+
+void SaveToStrings(const TBH& Stroke, QStringList& Lines) {
+  Lines << kBeginBHM;
+  SaveToStrings(Stroke.FBHM, Lines);
+  Lines << kEndBHM << kBeginBHSub;
+  SaveToStrings(Stroke.FBHSub, Lines);
+  Lines << kEndBHSub << kBeginBHC;
+  SaveToStrings(Stroke.FBHC, Lines);
+  Lines << kEndBHC;
+}
+
+void SaveToStrings(const TPolygons& Polygons, QStringList& Lines) {
+  Lines << kBeginPolygons;
+  for (const auto& Polygon : Polygons) {
+    Lines << kBeginPolygon;
+    SaveToStrings(*Polygon, Lines);
+    Lines << kEndPolygon;
+  }
+  Lines << kEndPolygons;
+}
+
+void SaveToStrings(const TPolygon& Polygon, QStringList& Lines) {
+  AddPointBlock(Polygon, Lines);
+}
+
+void SaveToStrings(const TCircles& Lamps, QStringList& Lines) {
+  Lines << kBeginCircle;
+  for (const auto& Lamp : Lamps) {
+    SaveToStrings(*Lamp, Lines);
+  }
+  Lines << kEndCircle;
+}
+
+void SaveToStrings(const TCircle& Lamp, QStringList& Lines) {
+  Lines << FormatReal(Lamp.FX) + "=" + FormatReal(Lamp.FY);
+}
+
+// --- readers ---
+
+QString TLineReader::Line(int Index, const QString& Expected) const {
+  if (Index < 0 || Index >= FLines.Count()) {
+    if (FLines.Count() == 0) {
+      throw std::runtime_error(QStringLiteral("项目文件“%1”是空的，缺少%2")
+                                   .arg(FLines.Source(), Expected)
+                                   .toStdString());
+    }
+    throw std::runtime_error(QStringLiteral("项目文件“%1”不完整：在第 %2 行后就结束了，缺少%3")
+                                 .arg(FLines.Source())
+                                 .arg(FLines.Count())
+                                 .arg(Expected)
+                                 .toStdString());
+  }
+  return FLines.Line(Index);
+}
+
+void TLineReader::Fail(int Index, const QString& Expected, const QString& Found) const {
+  // A line of garbage can be long; show its beginning only.
+  constexpr qsizetype kShown = 40;
+  const QString Shown = Found.size() > kShown ? Found.left(kShown) + "…" : Found;
+  throw std::runtime_error(QStringLiteral("项目文件“%1”第 %2 行有误：应为%3，读到的是“%4”")
+                               .arg(FLines.Source())
+                               .arg(Index + 1)
+                               .arg(Expected, Shown)
+                               .toStdString());
+}
+
+void LoadFromStrings(TWords& Words, THole& Hole, const TLineReader& Lines, QString& Name) {
+  // The writer always starts with "Begin Words" and ends with "End Words":
+  // a file without them is not a project, or was cut short.
+  int Index = 0;
+  QString Line = Lines.Line(Index, Quoted(kBeginWords));
+  if (Line != kBeginWords) {
+    Lines.Fail(Index, Quoted(kBeginWords) + "（不是项目文件）", Line);
+  }
+  while (Line != kEndWords) {
+    if (Line == kBeginWord) {
+      auto Word = std::make_unique<TWord>();
+      TWord& Added = *Word;
+      Words.Add(std::move(Word));
+      LoadFromStrings(Added, Lines, Index);
+    } else if (Line == kBeginHole) {
+      LoadFromStrings(Hole, Lines, Index);
+    } else if (KeyOf(Line) == QStringLiteral("Name")) {
+      Name = Line;
+    }
+    ++Index;
+    Line = Lines.Line(Index, Quoted(kEndWords));
+  }
+}
+
+void LoadFromStrings(THole& Hole, const TLineReader& Lines, int& Index) {
+  // Positional: each expected key has its own line; a line with another
+  // key is used up all the same and the field keeps its value.
+  auto Next = [&](const char* Key) -> std::optional<QString> {
+    ++Index;
+    const QString Line = Lines.Line(Index, QStringLiteral("参数行“%1=”").arg(QLatin1String(Key)));
+    if (KeyOf(Line) != QLatin1String(Key)) {
+      return std::nullopt;
+    }
+    return Line;
+  };
+  auto Real = [&](const char* Key, double& Field) {
+    if (const auto Line = Next(Key)) {
+      Field = RealValue(Lines, Index, *Line, QLatin1String(Key));
+    }
+  };
+  auto Int32 = [&](const char* Key, std::int32_t& Field) {
+    if (const auto Line = Next(Key)) {
+      Field = static_cast<std::int32_t>(
+          IntegerValue(Lines, Index, *Line, QLatin1String(Key), kInt32Min, kInt32Max));
+    }
+  };
+  Real("FRealWidth", Hole.FRealWidth);
+  Real("FRealHeight", Hole.FRealHeight);
+  Real("FRealInterH", Hole.FRealInterH);
+  Real("FRealInterV", Hole.FRealInterV);
+  Real("FRealDiameter", Hole.FRealDiameter);
+  Real("FWordHeight", Hole.FWordHeight);
+  Real("FWordWidth", Hole.FWordWidth);
+  Int32("FRelativeH", Hole.FRelativeH);
+  Int32("FRelativeW", Hole.FRelativeW);
+  Int32("FRelativeD", Hole.FRelativeD);
+  Int32("FRelativeSH", Hole.FRelativeSH);
+  Int32("FRelativeSW", Hole.FRelativeSW);
+  if (const auto Line = Next("FEnableCoverLine")) {
+    // Assigned directly, without SetEnableCoverLine: the edge pen stays.
+    Hole.FEnableCoverLine = ValueOf(*Line) == QLatin1String("1");
+  }
+  if (const auto Line = Next("FFont")) {
+    try {
+      StrToFont(ValueOf(*Line), Hole.FFont);
+    } catch (const std::runtime_error& Error) {
+      Lines.Fail(Index, QStringLiteral("字体文本（%1）").arg(QString::fromUtf8(Error.what())),
+                 *Line);
+    }
+  }
+  if (const auto Line = Next("LayPtType")) {
+    Hole.LayPtType = static_cast<std::uint8_t>(
+        IntegerValue(Lines, Index, *Line, QStringLiteral("LayPtType"), 0, 255));
+  }
+}
+
+void LoadFromStrings(TWord& Word, const TLineReader& Lines, int& Index) {
+  auto Next = [&](const char* Key) -> std::optional<QString> {
+    ++Index;
+    const QString Line = Lines.Line(Index, QStringLiteral("字符行“%1=”").arg(QLatin1String(Key)));
+    if (KeyOf(Line) != QLatin1String(Key)) {
+      return std::nullopt;
+    }
+    return Line;
+  };
+  if (const auto Line = Next("FWordStr")) {
+    Word.FWordStr = ValueOf(*Line);
+  }
+  const std::pair<const char*, double*> Bounds[] = {
+      {"FRealBound.Left", &Word.FRealBound.Left},
+      {"FRealBound.Top", &Word.FRealBound.Top},
+      {"FRealBound.Width", &Word.FRealBound.Width},
+      {"FRealBound.Height", &Word.FRealBound.Height},
+  };
+  for (const auto& [Key, Field] : Bounds) {
+    if (const auto Line = Next(Key)) {
+      *Field = RealValue(Lines, Index, *Line, QLatin1String(Key));
+    }
+  }
+  LoadFromStrings(Word.FBHs, Lines, Index);
+}
+
+void LoadFromStrings(TBHs& Strokes, const TLineReader& Lines, int& Index) {
+  ++Index;
+  QString Line = Lines.Line(Index, Quoted(kEndBHS));
+  while (Line != kEndBHS) {
+    if (Line == kBeginBH) {
+      auto Stroke = std::make_unique<TBH>();
+      TBH& Added = *Stroke;
+      Strokes.Add(std::move(Stroke));
+      LoadFromStrings(Added, Lines, Index);
+    }
+    ++Index;
+    Line = Lines.Line(Index, Quoted(kEndBHS));
+  }
+}
+
+void LoadFromStrings(TBH& Stroke, const TLineReader& Lines, int& Index) {
+  QString Line = Lines.Line(Index, Quoted(kEndBH));
+  while (Line != kEndBH) {
+    if (Line == kBeginBHM) {
+      LoadFromStrings(Stroke.FBHM, Lines, Index);
+    } else if (Line == kBeginBHSub) {
+      LoadFromStrings(Stroke.FBHSub, Lines, Index);
+    } else if (Line == kBeginBHC) {
+      LoadFromStrings(Stroke.FBHC, Lines, Index);
+    }
+    ++Index;
+    Line = Lines.Line(Index, Quoted(kEndBH));
+  }
+}
+
+void LoadFromStrings(TPolygons& Polygons, const TLineReader& Lines, int& Index) {
+  QString Line = Lines.Line(Index, Quoted(kEndPolygons));
+  while (Line != kEndPolygons) {
+    if (Line == kBeginPolygon) {
+      auto Polygon = std::make_unique<TPolygon>();
+      Polygon->FIsOuter = false;
+      LoadFromStrings(*Polygons.Add(std::move(Polygon)), Lines, Index);
+    }
+    ++Index;
+    Line = Lines.Line(Index, Quoted(kEndPolygons));
+  }
+}
+
+void LoadFromStrings(TPolygon& Polygon, const TLineReader& Lines, int& Index) {
+  while (Lines.Line(Index, Quoted(kBeginPolygonPts)) != kBeginPolygonPts) {
+    ++Index;
+  }
+  ++Index;
+  const QString CountLine = Lines.Line(Index, Quoted("Count = ") + "行");
+  // The vertices must fit in the lines that follow, which bounds what a
+  // file can make us allocate.
+  const int Following = Lines.Count() - Index - 1;
+  const auto Count = ParseInteger(ValueOf(CountLine), 0, Following);
+  if (!CountLine.contains(QLatin1Char('=')) || !Count) {
+    Lines.Fail(Index,
+               QStringLiteral("“Count = ”后的顶点数（0 到其后的行数 %1 之间）").arg(Following),
+               CountLine);
+  }
+  Polygon.FPoints.clear();
+  Polygon.FPoints.reserve(static_cast<std::size_t>(*Count));
+  ++Index;
+  for (std::int64_t i = 0; i < *Count; ++i) {
+    Polygon.FPoints.push_back(PointLine(Lines, Index, QStringLiteral("顶点坐标“x=y”")));
+    ++Index;
+  }
+}
+
+void LoadFromStrings(TCircles& Lamps, const TLineReader& Lines, int& Index) {
+  while (Lines.Line(Index, Quoted(kBeginCircle)) != kBeginCircle) {
+    ++Index;
+  }
+  ++Index;
+  while (Lines.Line(Index, Quoted(kEndCircle)) != kEndCircle) {
+    LoadFromStrings(*Lamps.Add(std::make_unique<TCircle>()), Lines, Index);
+    ++Index;
+  }
+}
+
+void LoadFromStrings(TCircle& Lamp, const TLineReader& Lines, int& Index) {
+  const TFloatPoint P =
+      PointLine(Lines, Index, QStringLiteral("灯位“x=y”或“End  Circle”（两个空格）"));
+  Lamp.FX = P.X;
+  Lamp.FY = P.Y;
+}
+
+TProjectFile ParseProjectFile(const TTextLines& Text, const THole& Start) {
+  TProjectFile File;
+  File.Hole = Start;
+  LoadFromStrings(File.Words, File.Hole, TLineReader(Text), File.NameLine);
+  return File;
+}
+
+TProjectFile ReadProjectFile(const QString& Path, const THole& Start) {
+  return ParseProjectFile(ReadTextFile(Path), Start);
+}
+
+void DrawLoaded(TWord& Word, ISheet& Sheet) {
+  for (const auto& Stroke : Word.FBHs) {
+    Stroke->FBHM.Draw(Sheet, 0);
+    for (const auto& Hole : Stroke->FBHSub) {
+      Hole->Draw(Sheet, 0);
+    }
+    for (const auto& Lamp : Stroke->FBHC) {
+      Lamp->Draw(Sheet, 0);
+    }
+  }
+}
+
+void RemoveDrawn(TWord& Word, ISheet& Sheet) {
+  auto Remove = [&Sheet](IUnitPtr& Unit) {
+    if (Unit) {
+      Sheet.DeleteUnit(Unit);
+      Unit.reset();
+    }
+  };
+  for (const auto& Stroke : Word.FBHs) {
+    Remove(Stroke->FBHM.FUnit);
+    for (const auto& Hole : Stroke->FBHSub) {
+      Remove(Hole->FUnit);
+    }
+    for (const auto& Lamp : Stroke->FBHC) {
+      Remove(Lamp->FUnit);
+    }
+  }
+}
+
+}  // namespace lumidot

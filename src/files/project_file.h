@@ -1,0 +1,111 @@
+// The project file (.lmd): every document class's section written into a
+// list of lines and read back from one. The file is line-oriented text from
+// "Begin Words" to "End Words"; each line is a marker or "key=value", where
+// the key ends at the first "=". Reals use the general number format.
+//
+// Reading never draws and never touches GHole: the file's characters are
+// appended to the document given and its parameters go into the THole
+// given, so a caller can read into a document of its own and take the
+// result only when the whole file was read.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "document/hole.h"
+#include "document/word.h"
+#include "files/text_file.h"
+
+namespace lumidot {
+
+// --- writers: each appends its lines ---
+
+// The whole file: "Begin Words", "Name=" + Name, the parameters between
+// "Begin Hole" and "End Hole", one "Begin Word" … "End Word" section per
+// character, "End Words".
+void SaveToStrings(const TWords& Words, const THole& Hole, const QString& Name, QStringList& Lines);
+// The 15 parameter lines (FRealWidth= … LayPtType=).
+void SaveToStrings(const THole& Hole, QStringList& Lines);
+// The text and box lines, then the strokes section.
+void SaveToStrings(const TWord& Word, QStringList& Lines);
+// "Begin BHS", "Begin BH" … "End BH" per stroke, "End BHS".
+void SaveToStrings(const TBHs& Strokes, QStringList& Lines);
+// The main outline, the holes and the lamps of one stroke, each in its
+// markers.
+void SaveToStrings(const TBH& Stroke, QStringList& Lines);
+// "Begin Polygons", "Begin Polygon" point block "End Polygon" per outline,
+// "End Polygons".
+void SaveToStrings(const TPolygons& Polygons, QStringList& Lines);
+// The point block: "Begin PolygonPts", "Count = " n, n lines "x=y",
+// "End PolygonPts".
+void SaveToStrings(const TPolygon& Polygon, QStringList& Lines);
+// "Begin Circle", one lamp line per lamp, "End  Circle" (two blanks).
+void SaveToStrings(const TCircles& Lamps, QStringList& Lines);
+// The lamp line "FX=FY" (the top-left corner of the lamp's square).
+void SaveToStrings(const TCircle& Lamp, QStringList& Lines);
+
+// --- readers ---
+
+// The lines being read and the position in them. Index is 0-based; errors
+// name the source and the 1-based line number.
+class TLineReader {
+ public:
+  explicit TLineReader(const TTextLines& Lines) : FLines(Lines) {}
+
+  int Count() const { return FLines.Count(); }
+  // The line at Index; when the text ended before it, throws an error
+  // saying that Expected is missing.
+  QString Line(int Index, const QString& Expected) const;
+  // Throws: line Index holds Found where Expected should be.
+  [[noreturn]] void Fail(int Index, const QString& Expected, const QString& Found) const;
+
+ private:
+  const TTextLines& FLines;
+};
+
+// Each reads its section with Index at the line the section starts on (the
+// "Begin …" marker, or for a point block any line before it) and leaves
+// Index at the section's last line, as the enclosing reader expects. Every
+// error is a std::runtime_error naming the file, the line and what was
+// expected.
+
+// The whole file, appending its characters to Words and taking its
+// parameters into Hole. The first line must be "Begin Words" and the file
+// must reach "End Words": anything else is not a whole project file. Name
+// receives the whole "Name=" line.
+void LoadFromStrings(TWords& Words, THole& Hole, const TLineReader& Lines, QString& Name);
+// The 15 parameter lines after "Begin Hole", by position: a line whose key
+// is not the expected one is used up and its field keeps its value.
+void LoadFromStrings(THole& Hole, const TLineReader& Lines, int& Index);
+// The 5 lines after "Begin Word", by position, then the strokes.
+void LoadFromStrings(TWord& Word, const TLineReader& Lines, int& Index);
+void LoadFromStrings(TBHs& Strokes, const TLineReader& Lines, int& Index);
+void LoadFromStrings(TBH& Stroke, const TLineReader& Lines, int& Index);
+// Every "Begin Polygon" up to "End Polygons" becomes a hole (FIsOuter false).
+void LoadFromStrings(TPolygons& Polygons, const TLineReader& Lines, int& Index);
+// Replaces the vertices with the next point block. A count larger than the
+// lines that follow is refused before anything is allocated.
+void LoadFromStrings(TPolygon& Polygon, const TLineReader& Lines, int& Index);
+void LoadFromStrings(TCircles& Lamps, const TLineReader& Lines, int& Index);
+void LoadFromStrings(TCircle& Lamp, const TLineReader& Lines, int& Index);
+
+// A project file read whole into a document of its own.
+struct TProjectFile {
+  TWords Words;
+  THole Hole;
+  QString NameLine;  // the "Name=" line as found, unused by the open command
+};
+
+// Reads Text (Source names it in errors) with the parameters starting from
+// Start: fields the file does not give keep Start's values.
+TProjectFile ParseProjectFile(const TTextLines& Text, const THole& Start);
+// Reads the file at Path whole.
+TProjectFile ReadProjectFile(const QString& Path, const THole& Start);
+
+// Draws what a reader made: every stroke's main outline, holes and lamps,
+// in order, unshifted; lamps get the diameter in GHole.
+void DrawLoaded(TWord& Word, ISheet& Sheet);
+// Deletes every unit of the character from the sheet and forgets them.
+void RemoveDrawn(TWord& Word, ISheet& Sheet);
+
+}  // namespace lumidot

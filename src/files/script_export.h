@@ -1,0 +1,34 @@
+// The AutoLISP script saved beside every project: one command that redraws
+// every outline as a closed polyline (or a spline leader) and every lamp as
+// a red circle, y turned upwards, then zooms to the drawing's extents.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "document/hole.h"
+#include "document/word.h"
+
+namespace lumidot {
+
+// The command name for a project name: every character that cannot stand
+// in an AutoLISP symbol (blanks, ( ) " ' ; | and control characters)
+// becomes "_", so a file name can neither break the script nor put code
+// into the CAD session that loads it. "my shop" gives my_shop.
+QString ScriptSymbol(const QString& ProjectName);
+
+// Empties Lines, then writes "(defun c:" + ScriptSymbol(Name) + " ()", the
+// entities of every character in order, the zoom line and ")". Outlines are
+// LEADERs when Hole.FBorderType is 1, else LWPOLYLINEs; lamps are circles
+// of diameter Hole.FRealDiameter.
+void WriteScript(const TWords& Words, const THole& Hole, const QString& Name, QStringList& Lines);
+void WriteScript(const TWord& Word, const THole& Hole, QStringList& Lines);
+void WriteScript(const TBHs& Strokes, const THole& Hole, QStringList& Lines);
+// The main outline, each hole, each lamp.
+void WriteScript(const TBH& Stroke, const THole& Hole, QStringList& Lines);
+// One outline entity; "(cons 90 4)" whatever the number of vertices.
+void WriteScript(const TPolygon& Polygon, const THole& Hole, QStringList& Lines);
+// One lamp entity: a circle of colour 10 around the square's centre.
+void WriteScript(const TCircle& Lamp, const THole& Hole, QStringList& Lines);
+
+}  // namespace lumidot

@@ -1,0 +1,141 @@
+// Reading text files into lines and writing lines atomically.
+#include "files/text_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+#include "files/codepage.h"
+
+namespace lumidot {
+
+namespace {
+
+std::runtime_error FileError(const QString& Text) {
+  return std::runtime_error(Text.toStdString());
+}
+
+bool IsAscii(const char* Begin, const char* End) {
+  for (const char* p = Begin; p != End; ++p) {
+    if (static_cast<unsigned char>(*p) >= 0x80) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TTextLines::TTextLines(QByteArray Bytes, QString Source)
+    : FBytes(std::move(Bytes)), FSource(std::move(Source)) {
+  const qsizetype Size = FBytes.size();
+  const char* Data = FBytes.constData();
+  int Line = 0;
+  for (qsizetype i = 0; i < Size; ++i) {
+    const char C = Data[i];
+    if (C == '\0') {
+      throw FileError(
+          QStringLiteral("“%1”不是文本文件（第 %2 行含有零字节）").arg(FSource).arg(Line + 1));
+    }
+    if (C == '\n' || C == '\r') {
+      if (C == '\r' && i + 1 < Size && Data[i + 1] == '\n') {
+        ++i;
+      }
+      ++Line;
+    }
+  }
+  // A text that does not end with a line end still has a last line; a
+  // final line end does not open an empty one.
+  const bool OpenLast = Size > 0 && Data[Size - 1] != '\n' && Data[Size - 1] != '\r';
+  FCount = Line + (OpenLast ? 1 : 0);
+}
+
+QString TTextLines::Line(int Index) const {
+  if (Index < 0 || Index >= FCount) {
+    throw std::out_of_range("TTextLines::Line: index outside the text");
+  }
+  if (Index < FCursorLine) {
+    FCursorLine = 0;
+    FCursorOffset = 0;
+  }
+  const char* Data = FBytes.constData();
+  const qsizetype Size = FBytes.size();
+  auto LineEnd = [&](qsizetype From) {
+    while (From < Size && Data[From] != '\n' && Data[From] != '\r') {
+      ++From;
+    }
+    return From;
+  };
+  while (FCursorLine < Index) {
+    qsizetype End = LineEnd(FCursorOffset);
+    if (End < Size && Data[End] == '\r' && End + 1 < Size && Data[End + 1] == '\n') {
+      ++End;
+    }
+    FCursorOffset = End + 1;
+    ++FCursorLine;
+  }
+  const char* Begin = Data + FCursorOffset;
+  const char* End = Data + LineEnd(FCursorOffset);
+  // Most lines are numbers and markers: plain ASCII needs no converter.
+  if (IsAscii(Begin, End)) {
+    return QString::fromLatin1(Begin, End - Begin);
+  }
+  try {
+    return FromGb18030(QByteArray(Begin, End - Begin));
+  } catch (const std::runtime_error&) {
+    throw FileError(
+        QStringLiteral("“%1”第 %2 行不是有效的 GB18030 文本").arg(FSource).arg(Index + 1));
+  }
+}
+
+TTextLines ReadTextFile(const QString& Path, qsizetype MaxBytes) {
+  QFile File(Path);
+  if (!File.open(QIODevice::ReadOnly)) {
+    throw FileError(QStringLiteral("无法打开文件“%1”：%2").arg(Path, File.errorString()));
+  }
+  // Read one byte more than allowed, so a file that grows meanwhile or
+  // reports no size is still caught.
+  QByteArray Bytes = File.read(MaxBytes + 1);
+  if (File.error() != QFileDevice::NoError) {
+    throw FileError(QStringLiteral("无法读取文件“%1”：%2").arg(Path, File.errorString()));
+  }
+  if (Bytes.size() > MaxBytes) {
+    throw FileError(QStringLiteral("文件“%1”太大（超过 %2 MB），不是项目文件")
+                        .arg(Path)
+                        .arg(MaxBytes / (1024 * 1024)));
+  }
+  return TTextLines(std::move(Bytes), Path);
+}
+
+QByteArray EncodeLines(const QStringList& Lines) {
+  QString Text;
+  qsizetype Size = 0;
+  for (const QString& Line : Lines) {
+    Size += Line.size() + 2;
+  }
+  Text.reserve(Size);
+  for (const QString& Line : Lines) {
+    Text += Line;
+    Text += QLatin1String("\r\n");
+  }
+  return ToGb18030(Text);
+}
+
+void WriteTextFile(const QString& Path, const QStringList& Lines) {
+  WriteFileAtomically(Path, EncodeLines(Lines));
+}
+
+void WriteFileAtomically(const QString& Path, const QByteArray& Bytes) {
+  QSaveFile File(Path);
+  if (!File.open(QIODevice::WriteOnly)) {
+    throw FileError(QStringLiteral("无法写入文件“%1”：%2").arg(Path, File.errorString()));
+  }
+  if (File.write(Bytes) != Bytes.size() || !File.commit()) {
+    const QString Reason = File.errorString();
+    File.cancelWriting();
+    throw FileError(QStringLiteral("无法写入文件“%1”：%2").arg(Path, Reason));
+  }
+}
+
+}  // namespace lumidot

@@ -1,0 +1,60 @@
+// Text files as lists of lines in the GB18030 code page: reading a file
+// whole (CR LF, LF and CR all end a line) and writing lines, each ending in
+// CR LF, atomically through a temporary file beside the target.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace lumidot {
+
+// A project file may not be larger than this; it bounds the memory a file
+// can make us take (a realistic sign of a few hundred characters is a few
+// megabytes).
+inline constexpr qsizetype kMaxTextFileBytes = 64 * 1024 * 1024;
+
+// The lines of one text, found and decoded when asked for: only the bytes
+// are kept, so a file of a million empty lines costs no more than its size.
+// Asking for the lines in increasing order (as every reader does) costs
+// time in proportion to the text; going back starts over from the top.
+class TTextLines {
+ public:
+  // Source names the text in error messages (the file's path). Throws
+  // std::runtime_error when the text holds a NUL byte (not a text file).
+  TTextLines(QByteArray Bytes, QString Source);
+
+  int Count() const { return FCount; }
+  const QString& Source() const { return FSource; }
+  // Line Index (0 <= Index < Count) without its line end. Throws
+  // std::runtime_error naming the source and the line when the line is not
+  // valid GB18030.
+  QString Line(int Index) const;
+
+ private:
+  QByteArray FBytes;
+  QString FSource;
+  int FCount = 0;
+  // The line the last call found, and the offset of its first byte.
+  mutable int FCursorLine = 0;
+  mutable qsizetype FCursorOffset = 0;
+};
+
+// Reads the whole file. Throws std::runtime_error naming the path when it
+// cannot be opened or read, is larger than MaxBytes or is not text.
+TTextLines ReadTextFile(const QString& Path, qsizetype MaxBytes = kMaxTextFileBytes);
+
+// The lines, each followed by CR LF, in GB18030.
+QByteArray EncodeLines(const QStringList& Lines);
+
+// Writes Bytes to a temporary file beside Path and renames it over Path, so
+// an existing file is either replaced whole or left as it was. Throws
+// std::runtime_error naming the path when it fails.
+void WriteFileAtomically(const QString& Path, const QByteArray& Bytes);
+
+// Writes EncodeLines(Lines) to a temporary file beside Path and renames it
+// over Path, so an existing file is either replaced whole or left as it was.
+// Throws std::runtime_error naming the path when it fails.
+void WriteTextFile(const QString& Path, const QStringList& Lines);
+
+}  // namespace lumidot

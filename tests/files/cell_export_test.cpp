@@ -1,0 +1,156 @@
+// The dot-matrix workbook, checked by reading it back with a spreadsheet
+// library of its own (openpyxl).
+#include "files/cell_export.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "files_fixture.h"
+
+namespace lumidot {
+namespace {
+
+using testing::AddStroke;
+using testing::AddWord;
+using testing::DefaultHole;
+using testing::ReadBytes;
+
+// Prints {"red": [cell names], "other_fills": n, "widths": {letter: width}}.
+constexpr const char* kReadWorkbook = R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+red, other = [], 0
+for row in ws.iter_rows():
+    for c in row:
+        if c.fill is not None and c.fill.fill_type == "solid":
+            if str(c.fill.fgColor.rgb).upper().endswith("FF0000"):
+                red.append(c.coordinate)
+            else:
+                other += 1
+widths = {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth}
+print(json.dumps({"red": sorted(red), "other_fills": other, "widths": widths}))
+)";
+
+// The workbook as openpyxl sees it, or an empty object when no Python with
+// openpyxl is at hand.
+QJsonObject ReadWorkbook(const QString& Path) {
+  for (const char* Python : {"python3", "/usr/bin/python3"}) {
+    QProcess Process;
+    Process.start(Python, {"-c", kReadWorkbook, Path});
+    if (!Process.waitForFinished(60000) || Process.exitCode() != 0) {
+      continue;
+    }
+    return QJsonDocument::fromJson(Process.readAllStandardOutput()).object();
+  }
+  return {};
+}
+
+TEST(CellName, NamesColumnsAToZZ) {
+  const struct {
+    int Column, Row;
+    const char* Name;
+  } Cases[] = {{0, 1, "A1"}, {25, 1, "Z1"}, {26, 1, "AA1"},    {255, 1, "IV1"},
+               {2, 7, "C7"}, {20, 3, "U3"}, {701, 12, "ZZ12"}, {52, 100, "BA100"}};
+  for (const auto& Case : Cases) {
+    EXPECT_EQ(CellName(Case.Column, Case.Row), Case.Name);
+  }
+}
+
+TEST(ExportCells, TooManyColumnsIsRefusedBeforeWriting) {
+  QTemporaryDir Dir;
+  TWords Words;
+  for (int i = 0; i < 10; ++i) {
+    AddWord(Words, "A");
+  }
+  EXPECT_EQ(ExportColumnCount(Words, DefaultHole()), 263);
+  try {
+    ExportCells(Words, DefaultHole(), Dir.filePath("wide.xls"));
+    ADD_FAILURE();
+  } catch (const std::runtime_error& Error) {
+    EXPECT_STREQ(Error.what(), "列数过多，无法导出，最大列数为256列！");
+  }
+  EXPECT_FALSE(QFile::exists(Dir.filePath("wide.xlsx")));
+  Words.Delete(0);
+  EXPECT_EQ(ExportColumnCount(Words, DefaultHole()), 237);
+  EXPECT_EQ(ExportColumnCount(TWords(), THole()), 0);  // 0 / 0: nothing to widen
+}
+
+TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
+  QTemporaryDir Dir;
+  TWords Words;
+  TWord& Word = AddWord(Words, "A");
+  AddStroke(Word, {{0, 0}}, {},
+            {{775, 120},   // column 20, row 3: U3
+             {780, 130},   // the same pitch cell again
+             {0, 38},      // A1
+             {10, 10},     // row 0: no cell
+             {-40, 80},    // negative column: no cell
+             {26700, 80}}  // column 702: past ZZ
+  );
+  AddStroke(AddWord(Words, "B", 1020), {{0, 0}}, {}, {{1020, 1000}});  // AA26
+  const TCellExport Export = ExportCells(Words, DefaultHole(), Dir.filePath("shop.old.xls"));
+  EXPECT_EQ(Export.Path, Dir.filePath("shop.xlsx"));
+  EXPECT_EQ(Export.Columns, 53);  // Round(2 × 1000 / 38)
+  EXPECT_EQ(Export.Cells, 4);
+  EXPECT_EQ(Export.Skipped, 3);
+  const TCircle& Lamp = *Word.FBHs.Items(0)->FBHC.Items(0);
+  EXPECT_EQ(Lamp.FCol, 20);
+  EXPECT_EQ(Lamp.FRow, 3);
+
+  const QJsonObject Book = ReadWorkbook(Export.Path);
+  if (Book.isEmpty()) {
+    GTEST_SKIP() << "no Python with openpyxl to read the workbook";
+  }
+  EXPECT_EQ(Book["red"].toArray(), (QJsonArray{"A1", "AA26", "U3"}));
+  EXPECT_EQ(Book["other_fills"].toInt(), 0);
+  const QJsonObject Widths = Book["widths"].toObject();
+  EXPECT_EQ(Widths.size(), 53);
+  for (const char* Column : {"A", "Z", "AA", "BA"}) {
+    SCOPED_TRACE(Column);
+    // A width of 3 characters is stored with the spreadsheet's padding.
+    EXPECT_NEAR(Widths[Column].toDouble(), 3.7109375, 1e-9);
+  }
+  EXPECT_FALSE(Widths.contains("BB"));
+}
+
+TEST(ExportCells, EmptyDocumentGivesAnEmptyWorkbook) {
+  QTemporaryDir Dir;
+  TWords Words;
+  const TCellExport Export = ExportCells(Words, DefaultHole(), Dir.filePath("empty"));
+  EXPECT_EQ(Export.Path, Dir.filePath("empty.xlsx"));
+  EXPECT_EQ(Export.Columns, 0);
+  const QJsonObject Book = ReadWorkbook(Export.Path);
+  if (Book.isEmpty()) {
+    GTEST_SKIP() << "no Python with openpyxl to read the workbook";
+  }
+  EXPECT_TRUE(Book["red"].toArray().isEmpty());
+  EXPECT_TRUE(Book["widths"].toObject().isEmpty());
+}
+
+TEST(ExportCells, FailureNamesThePathAndLeavesTheOldFile) {
+  QTemporaryDir Dir;
+  TWords Words;
+  const QString Missing = Dir.filePath("no/such/folder/shop.xls");
+  try {
+    ExportCells(Words, DefaultHole(), Missing);
+    ADD_FAILURE();
+  } catch (const std::runtime_error& Error) {
+    EXPECT_TRUE(QString::fromUtf8(Error.what()).contains(Dir.filePath("no/such/folder/shop.xlsx")))
+        << Error.what();
+  }
+  // A folder in the way of the file: the write fails, nothing is replaced.
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("taken.xlsx"));
+  EXPECT_THROW(ExportCells(Words, DefaultHole(), Dir.filePath("taken")), std::runtime_error);
+  EXPECT_TRUE(QFileInfo(Dir.filePath("taken.xlsx")).isDir());
+}
+
+}  // namespace
+}  // namespace lumidot

@@ -1,0 +1,278 @@
+// The project file: golden files read and written back byte for byte, the
+// positional readers' leniency, and refusal of broken files with one clear
+// error.
+#include "files/project_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "document/font_codec.h"
+#include "files/text_file.h"
+#include "files_fixture.h"
+
+namespace lumidot {
+namespace {
+
+using testing::AddStroke;
+using testing::AddWord;
+using testing::DataPath;
+using testing::DefaultHole;
+using testing::ReadBytes;
+
+QByteArray SaveBytes(const TWords& Words, const THole& Hole, const QString& Name) {
+  QStringList Lines;
+  SaveToStrings(Words, Hole, Name, Lines);
+  return EncodeLines(Lines);
+}
+
+TProjectFile Parse(const QByteArray& Bytes, const THole& Start = DefaultHole()) {
+  return ParseProjectFile(TTextLines(Bytes, QStringLiteral("test.lmd")), Start);
+}
+
+QString ProjectName(const TProjectFile& File) {
+  return File.NameLine.mid(5);
+}
+
+TEST(ProjectFileGolden, OpensAndSavesBackByteForByte) {
+  const struct {
+    const char* File;
+    const char* Saved;
+  } Cases[] = {
+      {"two_characters.lmd", "two_characters.lmd"},
+      {"equals_sign.lmd", "equals_sign.lmd"},
+      {"missing_laypttype.lmd", "missing_laypttype.saved.lmd"},
+      {"coverline_true.lmd", "coverline_true.saved.lmd"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.File);
+    const TProjectFile File = ReadProjectFile(DataPath(Case.File), DefaultHole());
+    const QByteArray Expected = ReadBytes(DataPath(Case.Saved));
+    ASSERT_FALSE(Expected.isEmpty());
+    EXPECT_EQ(SaveBytes(File.Words, File.Hole, ProjectName(File)), Expected);
+  }
+}
+
+TEST(ProjectFileGolden, ReadsEveryField) {
+  const TProjectFile File = ReadProjectFile(DataPath("two_characters.lmd"), DefaultHole());
+  EXPECT_EQ(File.NameLine, QStringLiteral("Name=招牌"));
+  EXPECT_EQ(File.Hole.FRealHeight, 38.5);
+  EXPECT_EQ(File.Hole.FRealInterV, 12.5);
+  EXPECT_EQ(File.Hole.FRelativeH, 5);
+  EXPECT_EQ(File.Hole.FRelativeD, -3);
+  EXPECT_TRUE(File.Hole.FEnableCoverLine);
+  EXPECT_EQ(File.Hole.FFont.Name(), QStringLiteral("宋体"));
+  EXPECT_EQ(File.Hole.FFont.Height(), -56);
+  EXPECT_TRUE(File.Hole.FFont.Bold());
+  ASSERT_EQ(File.Words.Count(), 2);
+  const TWord& First = *File.Words.Items(0);
+  EXPECT_EQ(First.FWordStr, QStringLiteral("您"));
+  EXPECT_EQ(First.FRealBound, (TRealBound{20, 0, 1000, 1000}));
+  ASSERT_EQ(First.FBHs.Count(), 2);
+  const TBH& Stroke = *First.FBHs.Items(0);
+  EXPECT_EQ(Stroke.FBHM.PointCount(), 5);
+  EXPECT_EQ(Stroke.FBHM.GetPoint(1), (TFloatPoint{520.25, 100}));
+  EXPECT_TRUE(Stroke.FBHM.FIsOuter);
+  ASSERT_EQ(Stroke.FBHSub.Count(), 1);
+  EXPECT_FALSE(Stroke.FBHSub.Items(0)->FIsOuter);
+  EXPECT_EQ(Stroke.FBHSub.Items(0)->GetPoint(2), (TFloatPoint{150, 1e-5}));
+  ASSERT_EQ(Stroke.FBHC.Count(), 3);
+  EXPECT_EQ(Stroke.FBHC.Items(1)->FX, -7.5);
+  EXPECT_FALSE(Stroke.FBHC.Items(0)->FUnit);
+  const TBH& Empty = *First.FBHs.Items(1);
+  EXPECT_EQ(Empty.FBHM.PointCount(), 0);
+  EXPECT_EQ(Empty.FBHSub.Count(), 0);
+  EXPECT_EQ(Empty.FBHC.Count(), 0);
+  EXPECT_EQ(File.Words.LampCount(), 4);
+}
+
+TEST(ProjectFileReader, EqualsSignCharacterAndLenientHeader) {
+  const TProjectFile Equals = ReadProjectFile(DataPath("equals_sign.lmd"), DefaultHole());
+  EXPECT_EQ(Equals.Words.Items(0)->FWordStr, QStringLiteral("="));
+
+  THole Start = DefaultHole();
+  Start.LayPtType = 7;
+  Start.SetEnableCoverLine(false);
+  const TProjectFile Missing = ReadProjectFile(DataPath("missing_laypttype.lmd"), Start);
+  EXPECT_EQ(Missing.Hole.LayPtType, 7);  // kept: "End Hole" stood in its place
+  EXPECT_EQ(Missing.Words.Count(), 1);
+
+  const TProjectFile Cover = ReadProjectFile(DataPath("coverline_true.lmd"), DefaultHole());
+  EXPECT_FALSE(Cover.Hole.FEnableCoverLine);
+}
+
+TEST(ProjectFileReader, AnyLineEndAndPointOrComma) {
+  QByteArray Crlf = ReadBytes(DataPath("two_characters.lmd"));
+  QByteArray Lf = Crlf;
+  Lf.replace("\r\n", "\n");
+  QByteArray Cr = Crlf;
+  Cr.replace("\r\n", "\r");
+  QByteArray NoFinalEnd = Crlf.left(Crlf.size() - 2);
+  QByteArray Comma = Crlf;
+  Comma.replace("520.25", "520,25");
+  const QByteArray Expected = SaveBytes(Parse(Crlf).Words, Parse(Crlf).Hole, "x");
+  for (const QByteArray* Bytes : {&Lf, &Cr, &NoFinalEnd, &Comma}) {
+    const TProjectFile File = Parse(*Bytes);
+    EXPECT_EQ(SaveBytes(File.Words, File.Hole, "x"), Expected);
+  }
+}
+
+TEST(ProjectFileReader, PositionalReadersSkipLinesWithAnotherKey) {
+  // A file written by hand: the box lines in the wrong order keep the
+  // fields they would have set; unknown lines between sections are ignored.
+  const QByteArray Bytes =
+      "Begin Words\r\nsomething else\r\nBegin Word\r\nFWordStr=A\r\nFRealBound.Top=5\r\n"
+      "FRealBound.Left=30\r\nFRealBound.Width=9\r\nFRealBound.Height=8\r\nBegin BHS\r\n"
+      "Begin BH\r\nnoise\r\nBegin BHM\r\nBegin PolygonPts\r\nCount =  1\r\n1=2\r\n"
+      "End PolygonPts\r\nEnd BHM\r\nEnd BH\r\nEnd BHS\r\nEnd Word\r\nEnd Words\r\ntrailing\r\n";
+  const TProjectFile File = Parse(Bytes);
+  ASSERT_EQ(File.Words.Count(), 1);
+  EXPECT_EQ(File.Words.Items(0)->FRealBound, (TRealBound{0, 0, 9, 8}));
+  EXPECT_EQ(File.Words.Items(0)->FBHs.Items(0)->FBHM.GetPoint(0), (TFloatPoint{1, 2}));
+}
+
+TEST(ProjectFileWriter, DefaultDocumentLayout) {
+  TWords Words;
+  TWord& Word = AddWord(Words, QStringLiteral("您"));
+  AddStroke(Word, {{20, 0}, {30, 0}, {20, 0}}, {}, {{58, 120}});
+  THole Hole = DefaultHole();
+  Hole.SetEnableCoverLine(true);
+  QStringList Lines;
+  SaveToStrings(Words, Hole, "shop", Lines);
+  const QStringList Expected = {"Begin Words",
+                                "Name=shop",
+                                "Begin Hole",
+                                "FRealWidth=38",
+                                "FRealHeight=38",
+                                "FRealInterH=12",
+                                "FRealInterV=12",
+                                "FRealDiameter=26",
+                                "FWordHeight=1000",
+                                "FWordWidth=1000",
+                                "FRelativeH=0",
+                                "FRelativeW=0",
+                                "FRelativeD=0",
+                                "FRelativeSH=0",
+                                "FRelativeSW=0",
+                                "FEnableCoverLine=1",
+                                "FFont=" + FontToStr(Hole.FFont),
+                                "LayPtType=0",
+                                "End Hole",
+                                "Begin Word",
+                                QStringLiteral("FWordStr=您"),
+                                "FRealBound.Left=20",
+                                "FRealBound.Top=0",
+                                "FRealBound.Width=1000",
+                                "FRealBound.Height=1000",
+                                "Begin BHS",
+                                "Begin BH",
+                                "Begin BHM",
+                                "Begin PolygonPts",
+                                "Count = 3",
+                                "20=0",
+                                "30=0",
+                                "20=0",
+                                "End PolygonPts",
+                                "End BHM",
+                                "Begin BHSub",
+                                "Begin Polygons",
+                                "End Polygons",
+                                "End BHSub",
+                                "Begin BHC",
+                                "Begin Circle",
+                                "58=120",
+                                "End  Circle",
+                                "End BHC",
+                                "End BH",
+                                "End BHS",
+                                "End Word",
+                                "End Words"};
+  EXPECT_EQ(Lines, Expected);
+  EXPECT_TRUE(EncodeLines(Lines).endsWith("End Words\r\n"));
+}
+
+TEST(ProjectFileWriter, CharacterOutsideGbkSurvives) {
+  TWords Words;
+  AddWord(Words, QStringLiteral("𠀀"));
+  const QByteArray Bytes = SaveBytes(Words, DefaultHole(), QStringLiteral("𠀀"));
+  EXPECT_FALSE(Bytes.contains('?'));
+  const TProjectFile File = Parse(Bytes);
+  EXPECT_EQ(File.Words.Items(0)->FWordStr, QStringLiteral("𠀀"));
+  EXPECT_EQ(SaveBytes(File.Words, File.Hole, ProjectName(File)), Bytes);
+}
+
+// Every refusal names the file and the line, and says what was expected.
+TEST(ProjectFileReader, RefusesBrokenFilesWithOneClearError) {
+  const QByteArray Good = ReadBytes(DataPath("two_characters.lmd"));
+  auto Replaced = [&](const QByteArray& From, const QByteArray& To) {
+    QByteArray Bytes = Good;
+    return Bytes.replace(From, To);
+  };
+  const struct {
+    const char* What;
+    QByteArray Bytes;
+    const char* Message;
+  } Cases[] = {
+      {"empty file", "", "缺少“Begin Words”"},
+      {"another text file", "hello\r\nworld\r\n", "第 1 行"},
+      {"no End Words", Good.left(Good.lastIndexOf("End Words")), "缺少“End Words”"},
+      {"cut inside a lamp list", Good.left(Good.indexOf("End  Circle")), "缺少“End  Circle”"},
+      {"cut inside a number", Good.left(Good.indexOf("520.25") + 3), "第 "},
+      {"not a real", Replaced("FRealWidth=38", "FRealWidth=abc"), "第 4 行"},
+      {"huge count", Replaced("Count = 5", "Count = 2000000000"), "第 30 行"},
+      {"negative count", Replaced("Count = 5", "Count = -1"), "第 30 行"},
+      {"count past the end", Replaced("Count = 0", "Count = 99"), "顶点数"},
+      {"short font text", Replaced("FFont=00000000FFFFFFC8002A00600861", "FFont=0"),
+       "Error Font Format String"},
+      {"lamp list end with one blank", Replaced("End  Circle", "End Circle"), "End  Circle"},
+      {"vertex without =", Replaced("20=100", "20 100"), "顶点坐标"},
+      {"integer field with a fraction", Replaced("FRelativeH=5", "FRelativeH=5.5"), "第 11 行"},
+      {"LayPtType out of range", Replaced("LayPtType=0", "LayPtType=256"), "第 18 行"},
+      {"stray byte", Replaced("FWordStr=\xC4\xFA", "FWordStr=\x80"), "GB18030"},
+      {"NUL byte", Replaced("Begin Hole", QByteArray("Begin\0Hole", 10)), "零字节"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    try {
+      Parse(Case.Bytes);
+      ADD_FAILURE() << "read without error";
+    } catch (const std::runtime_error& Error) {
+      const QString Message = QString::fromUtf8(Error.what());
+      EXPECT_TRUE(Message.contains("test.lmd")) << Error.what();
+      EXPECT_TRUE(Message.contains(QString::fromUtf8(Case.Message))) << Error.what();
+    }
+  }
+}
+
+TEST(ProjectFileReader, EveryTruncationIsRefused) {
+  const QByteArray Good = ReadBytes(DataPath("two_characters.lmd"));
+  for (qsizetype Size = 0; Size < Good.lastIndexOf("End Words"); ++Size) {
+    EXPECT_THROW(Parse(Good.left(Size)), std::runtime_error) << Size;
+  }
+}
+
+TEST(TextFile, WriteIsAtomicAndFailuresNameThePath) {
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath("a.lmd");
+  WriteTextFile(Path, {"one", QStringLiteral("二")});
+  EXPECT_EQ(ReadBytes(Path), QByteArray("one\r\n\xB6\xFE\r\n"));
+  const TTextLines Lines = ReadTextFile(Path);
+  ASSERT_EQ(Lines.Count(), 2);
+  EXPECT_EQ(Lines.Line(1), QStringLiteral("二"));
+  EXPECT_EQ(Lines.Line(0), "one");  // going back starts over
+
+  const QString Missing = Dir.filePath("no/such/folder/b.lmd");
+  try {
+    WriteTextFile(Missing, {"x"});
+    ADD_FAILURE();
+  } catch (const std::runtime_error& Error) {
+    EXPECT_TRUE(QString::fromUtf8(Error.what()).contains(Missing));
+  }
+  EXPECT_THROW(ReadTextFile(Missing), std::runtime_error);
+  EXPECT_THROW(ReadTextFile(Dir.path()), std::runtime_error);
+  EXPECT_THROW(ReadTextFile(Path, 4), std::runtime_error);  // larger than allowed
+  EXPECT_EQ(ReadBytes(Path), QByteArray("one\r\n\xB6\xFE\r\n"));
+}
+
+}  // namespace
+}  // namespace lumidot
