@@ -1,13 +1,16 @@
 // Lumidot's entry point: the window without a subcommand, the command line
-// with one.
+// with one (or with --version or --help).
 #include <cstring>
 
 #include "app/cli.h"
 #include "app/gui.h"
 
 int main(int argc, char** argv) {
-  const bool subcommand = argc > 1 && argv[1][0] != '-';
-  const bool version = argc > 1 && std::strcmp(argv[1], "--version") == 0;
-  if (subcommand || version) return lumidot::RunCli(argc, argv);
+  const char* first = argc > 1 ? argv[1] : "";
+  const bool subcommand = argc > 1 && first[0] != '-';
+  const bool commandLineOption = std::strcmp(first, "--version") == 0 ||
+                                 std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0;
+  if (subcommand || commandLineOption)
+    return lumidot::RunCli(argc, argv);
   return lumidot::RunGui(argc, argv);
 }

@@ -27,6 +27,11 @@ class IProgress {
   virtual void AppendStatus(const QString& Text) = 0;
   // The last text given to SetStatus, empty before the first.
   virtual QString BaseStatus() const = 0;
+  // A generation makes the display appear at its start and disappear at its
+  // end, also when an error ends it. Nothing for a display that is always
+  // there or never.
+  virtual void Show() {}
+  virtual void Hide() {}
 };
 
 // The state both displays show. A bar runs from 0 to its maximum (100 until

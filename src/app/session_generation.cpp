@@ -1,0 +1,104 @@
+// The document session's construction and its generation: New text, Add
+// text, the generation driver and the grid lines.
+#include <QStandardItemModel>
+#include <QTextBoundaryFinder>
+
+#include "app/document_session.h"
+#include "document/hole.h"
+#include "drawing/render.h"
+#include "outline/glyph_outlines.h"
+
+namespace lumidot {
+
+namespace {
+
+// One displayed character per piece: grapheme clusters, so a character
+// outside the Basic Multilingual Plane or one with combining marks stays
+// whole; blanks and punctuation count like any other character.
+QStringList SplitCharacters(const QString& Text) {
+  QStringList characters;
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, Text);
+  qsizetype start = 0;
+  while (finder.toNextBoundary() != -1) {
+    const qsizetype end = finder.position();
+    if (end > start)
+      characters.append(Text.mid(start, end - start));
+    start = end;
+  }
+  return characters;
+}
+
+// Hides the progress display when the generation ends, also by an error.
+class TProgressShown {
+ public:
+  explicit TProgressShown(IProgress& Progress) : FProgress(Progress) { FProgress.Show(); }
+  ~TProgressShown() { FProgress.Hide(); }
+  TProgressShown(const TProgressShown&) = delete;
+  TProgressShown& operator=(const TProgressShown&) = delete;
+
+ private:
+  IProgress& FProgress;
+};
+
+}  // namespace
+
+TDocumentSession::TDocumentSession(Ivgctrl& Control, QStandardItemModel& Tree, IProgress& Progress)
+    : FControl(Control), FTree(Tree), FProgress(Progress) {
+}
+
+void TDocumentSession::NewText(const TNewTextParams& Params) {
+  Words.Clear();
+  CurrentWord = nullptr;
+  Sheet().SelectAll();
+  Sheet().DeleteSelected();
+  FTree.removeRows(0, FTree.rowCount());
+
+  // This order matters: each setter recomputes the pitches from the values
+  // set so far.
+  GHole.SetRealInterH(Params.IntervalH);
+  GHole.SetRealInterV(Params.IntervalV);
+  GHole.SetRealDiameter(Params.Diameter);
+  GHole.SetFont(Params.Font);
+  GHole.FWordWidth = Params.WordWidth;
+  GHole.FWordHeight = Params.WordHeight;
+  GHole.FMargin = Params.Margin;
+  GHole.FUseMargin = Params.UseMargin;
+  GHole.SetEnableCoverLine(true);
+  GHole.FBorderType = Params.BorderType;
+
+  IgnoreAddedUnits = true;
+  BuildCharacters(Params.Text);
+}
+
+void TDocumentSession::AddText(const QString& Text) {
+  IgnoreAddedUnits = true;
+  BuildCharacters(Text);
+}
+
+void TDocumentSession::BuildCharacters(const QString& Text) {
+  const int oldCount = Words.Count();
+  for (const QString& character : SplitCharacters(Text))
+    Words.AddCharacter(character);
+  const int count = Words.Count();
+  // Every new character gets its outlines before any is laid out.
+  for (int i = oldCount; i < count; ++i)
+    ExtractGlyphOutlines(*Words.Items(i));
+
+  const TProgressShown shown(FProgress);
+  FProgress.SetOverallMax(count - oldCount);
+  FProgress.SetOverallPosition(0);
+  DrawGridLines();
+  for (int i = oldCount; i < count; ++i) {
+    TWord& word = *Words.Items(i);
+    FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + word.FWordStr + QStringLiteral("] "));
+    RenderCharacter(word, FControl, FProgress);
+    word.AddTreeNodes(FTree);
+    FProgress.StepOverall();
+  }
+}
+
+void TDocumentSession::DrawGridLines() {
+  lumidot::DrawGridLines(Sheet(), Words.Count());
+}
+
+}  // namespace lumidot

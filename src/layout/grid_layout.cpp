@@ -1,0 +1,251 @@
+// The lattice layout of one stroke and of all strokes of a character.
+#include "layout/grid_layout.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "document/hole.h"
+#include "document/progress.h"
+#include "layout/inflate.h"
+#include "layout/lattice_snap.h"
+#include "outline/bh.h"
+
+namespace lumidot {
+
+namespace {
+
+const char* const kTooLarge = "字符尺寸过大，无法布点";
+
+// Coordinates, pitches and the diameter beyond 100 km are refused, so every
+// integer below stays far inside 64 bits and raster positions inside int.
+constexpr double kMaxCoordinate = 1.0e8;
+// The stored raster: at most 2^30 pixels (128 MB at one bit a pixel).
+constexpr std::int64_t kMaxRasterPixels = std::int64_t{1} << 30;
+// Lattice cells examined for one stroke; each may become a lamp with a drawn
+// unit and a tree node, so this bounds the memory of one stroke.
+constexpr std::int64_t kMaxCells = 1'000'000;
+
+const QRgb kRasterWhite = qRgb(255, 255, 255);
+const QRgb kRasterRed = qRgb(255, 0, 0);
+
+bool Finite(double Value) {
+  return std::isfinite(Value) && std::fabs(Value) <= kMaxCoordinate;
+}
+
+// 0x00BBGGRR to Qt's colour.
+QColor ToQColor(TColor Color) {
+  return QColor(static_cast<int>(Color & 0xFF), static_cast<int>((Color >> 8) & 0xFF),
+                static_cast<int>((Color >> 16) & 0xFF));
+}
+
+// The polygon's vertices rounded and moved by (-DX, -DY). Coordinates are
+// clamped far outside any raster so a stray vertex cannot overflow int.
+QPolygon RasterPolygon(const TPolygon& P, std::int64_t DX, std::int64_t DY) {
+  constexpr double kClamp = 4.0 * kMaxCoordinate;
+  QPolygon polygon;
+  polygon.reserve(P.PointCount());
+  for (const TFloatPoint& v : P.FPoints) {
+    const double x = std::isnan(v.X) ? 0 : std::clamp(v.X, -kClamp, kClamp);
+    const double y = std::isnan(v.Y) ? 0 : std::clamp(v.Y, -kClamp, kClamp);
+    const TIntPoint r = RoundPoint({x, y});
+    polygon.append(QPoint(static_cast<int>(r.X - DX), static_cast<int>(r.Y - DY)));
+  }
+  return polygon;
+}
+
+// Sizes Raster for a stroke whose raster is Width × Height with the given x
+// origin, storing only the rows and columns its rounded vertices (plus a
+// margin for the one-pixel pen) can reach: the lamps come out as with the
+// whole raster, whose other pixels are all background.
+void PrepareRaster(const TBH& Stroke, QImage& Raster, std::int64_t Width, std::int64_t Height,
+                   std::int64_t XOrigin) {
+  std::int64_t minX = std::numeric_limits<std::int64_t>::max();
+  std::int64_t minY = minX;
+  std::int64_t maxX = std::numeric_limits<std::int64_t>::min();
+  std::int64_t maxY = maxX;
+  auto take = [&](const TPolygon& P) {
+    for (const TFloatPoint& v : P.FPoints) {
+      if (!Finite(v.X) || !Finite(v.Y))
+        throw std::runtime_error(kTooLarge);
+      const TIntPoint r = RoundPoint(v);
+      minX = std::min(minX, r.X - XOrigin);
+      maxX = std::max(maxX, r.X - XOrigin);
+      minY = std::min(minY, r.Y);
+      maxY = std::max(maxY, r.Y);
+    }
+  };
+  take(Stroke.FBHM);
+  for (const auto& hole : Stroke.FBHSub)
+    take(*hole);
+
+  std::int64_t left = 0, top = 0, right = 0, bottom = 0;  // right, bottom exclusive
+  if (minX <= maxX) {
+    left = std::max<std::int64_t>(0, minX - 2);
+    right = std::min<std::int64_t>(Width, maxX + 3);
+    top = std::max<std::int64_t>(0, minY - 2);
+    bottom = std::min<std::int64_t>(Height, maxY + 3);
+  }
+  if (right <= left || bottom <= top) {
+    Raster = QImage();
+    return;
+  }
+  const std::int64_t w = right - left;
+  const std::int64_t h = bottom - top;
+  if (w > kMaxRasterPixels / h)
+    throw std::runtime_error(kTooLarge);
+  if (Raster.width() != w || Raster.height() != h || Raster.format() != QImage::Format_Mono) {
+    Raster = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_Mono);
+    if (Raster.isNull())
+      throw std::runtime_error(kTooLarge);
+  }
+  Raster.setColorTable({kRasterWhite, kRasterRed});
+  Raster.setOffset(QPoint(static_cast<int>(left), static_cast<int>(top)));
+}
+
+}  // namespace
+
+TLattice CheckedLattice() {
+  CheckLatticePitches();
+  TLattice lattice;
+  lattice.W = GHole.FRealWidth;
+  lattice.H = GHole.FRealHeight;
+  lattice.D = GHole.FRealDiameter;
+  if (!Finite(lattice.W) || !Finite(lattice.H) || !Finite(lattice.D))
+    throw std::runtime_error("灯管直径或间距过大");
+  lattice.Wr = Round(lattice.W);
+  lattice.Hr = Round(lattice.H);
+  return lattice;
+}
+
+bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::int64_t Wr,
+                   std::int64_t Hr) {
+  if (Raster.isNull())
+    return false;
+  const std::int64_t offX = Raster.offset().x();
+  const std::int64_t offY = Raster.offset().y();
+  // The block clipped to the stored pixels, in image coordinates, inclusive.
+  const std::int64_t x0 = std::max(CX, offX) - offX;
+  const std::int64_t x1 = std::min(CX + Wr, offX + Raster.width() - 1) - offX;
+  const std::int64_t y0 = std::max(CY, offY) - offY;
+  const std::int64_t y1 = std::min(CY + Hr, offY + Raster.height() - 1) - offY;
+  if (x0 > x1 || y0 > y1)
+    return false;
+  // Format Mono keeps the leftmost pixel of a byte in its highest bit.
+  const std::int64_t b0 = x0 >> 3;
+  const std::int64_t b1 = x1 >> 3;
+  const uchar firstMask = static_cast<uchar>(0xFF >> (x0 & 7));
+  const uchar lastMask = static_cast<uchar>(0xFF << (7 - (x1 & 7)));
+  for (std::int64_t y = y0; y <= y1; ++y) {
+    const uchar* line = Raster.constScanLine(static_cast<int>(y));
+    if (b0 == b1) {
+      if (line[b0] & firstMask & lastMask)
+        return true;
+      continue;
+    }
+    if (line[b0] & firstMask)
+      return true;
+    for (std::int64_t b = b0 + 1; b < b1; ++b)
+      if (line[b])
+        return true;
+    if (line[b1] & lastMask)
+      return true;
+  }
+  return false;
+}
+
+void TBH::Rasterize(QImage& Bitmap, int XOrigin) const {
+  if (Bitmap.isNull())
+    return;
+  Bitmap.setColorTable({kRasterWhite, kRasterRed});
+  Bitmap.fill(0);
+  const QColor red(kRasterRed);
+  const QColor white(kRasterWhite);
+  // Only a pure red pen paints stroke pixels; any other colour is not red,
+  // so on a two-colour raster it paints background.
+  const QColor pen = ToQColor(GEdgePenColor) == red ? red : white;
+  QPainter painter(&Bitmap);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(pen, 1));
+  const std::int64_t dx = std::int64_t{XOrigin} + Bitmap.offset().x();
+  const std::int64_t dy = Bitmap.offset().y();
+  painter.setBrush(red);
+  painter.drawPolygon(RasterPolygon(FBHM, dx, dy), Qt::OddEvenFill);
+  painter.setBrush(white);
+  for (const auto& hole : FBHSub)
+    painter.drawPolygon(RasterPolygon(*hole, dx, dy), Qt::OddEvenFill);
+}
+
+void TBH::LayoutGrid(QImage& Bitmap, IProgress& Progress) {
+  const TLattice lattice = CheckedLattice();
+  const double W = lattice.W;
+  const double H = lattice.H;
+  const double D = lattice.D;
+  const std::int64_t Wr = lattice.Wr;
+  const std::int64_t Hr = lattice.Hr;
+
+  const TBoundBox b = GetBounds();
+  if (!Finite(b.MinX) || !Finite(b.MinY) || !Finite(b.MaxX) || !Finite(b.MaxY))
+    throw std::runtime_error(kTooLarge);
+  const std::int64_t width = Round(b.MaxX - b.MinX);
+  const std::int64_t height = Round(b.MaxY);
+  const std::int64_t xOrigin = Round(b.MinX);
+
+  // % keeps the dividend's sign (-82 % 38 == -6); a negative X0 is used as it
+  // is, so the first test block may start left of the raster.
+  const std::int64_t x0 = Round(W - b.MinX) % Wr;
+  const std::int64_t yOff = Round(H - b.MinY) % Hr;
+  const std::int64_t y0 = Round(b.MinY) + yOff;
+
+  const std::int64_t columns = x0 < width - 2 ? (width - 2 - x0 - 1) / Wr + 1 : 0;
+  const std::int64_t rows = y0 < height ? (height - y0 - 1) / Hr + 1 : 0;
+  if (columns > 0 && rows > kMaxCells / columns)
+    throw std::runtime_error(kTooLarge);
+
+  PrepareRaster(*this, Bitmap, width, height, xOrigin);
+  Rasterize(Bitmap, static_cast<int>(xOrigin));
+
+  // An estimate only; the bar need not reach it.
+  const double estimate =
+      static_cast<double>(Round(width / W)) * static_cast<double>(Round(height / H));
+  Progress.SetInnerMax(static_cast<int>(std::clamp(estimate, 0.0, 2147483647.0)));
+  Progress.SetInnerPosition(0);
+
+  for (std::int64_t x = x0; x < width - 2; x += Wr) {
+    for (std::int64_t y = y0; y < height; y += Hr) {
+      Progress.StepInner();
+      const std::int64_t cx = Round((W - D) / 2 + x);
+      const std::int64_t cy = Round((H - D) / 2 + y);
+      if (!CellHasStroke(Bitmap, cx, cy, Wr, Hr))
+        continue;
+      // The raster column goes back to the sheet by the unrounded MinX.
+      const double lx = static_cast<double>(cx) + b.MinX;
+      const double ly = static_cast<double>(cy);
+      if (AcceptsLampCentre({lx + D / 2, ly + D / 2}))
+        AddLamp({lx, ly});
+    }
+  }
+
+  if (GHole.FAutoExpand) {
+    Inflate(FBHM, &FBHC, 0);
+    for (const auto& hole : FBHSub)
+      Inflate(*hole, &FBHC, 0);
+  }
+}
+
+void TBHs::LayoutAndDraw(Ivgctrl& Control, QImage& Bitmap, IProgress& Progress) {
+  for (int i = 0; i < Count(); ++i) {
+    TBH& stroke = *Items(i);
+    const QString k = QString::number(i + 1);
+    Progress.AppendStatus(QStringLiteral("--第") + k + QStringLiteral("画"));
+    stroke.LayoutGrid(Bitmap, Progress);
+    Progress.AppendStatus(QStringLiteral("--第") + k + QStringLiteral("画，上图..."));
+    stroke.Draw(Control.ActiveSheet(), 0, Progress);
+  }
+}
+
+}  // namespace lumidot

@@ -1,0 +1,52 @@
+// The lattice layout of one stroke: the stroke is painted into a two-colour
+// raster, every lattice cell over its box is tested for stroke pixels, and a
+// lamp goes where the raster and the centre test agree (TBH::LayoutGrid,
+// TBH::Rasterize and TBHs::LayoutAndDraw are defined in grid_layout.cpp).
+//
+// The raster is a QImage of format Mono: index 1 is a stroke pixel (red),
+// index 0 background (white). It stands for raster columns 0 .. width - 1
+// (document x minus the stroke's rounded MinX) and rows 0 .. height - 1
+// (document y, not shifted), but only the part that can hold stroke pixels
+// is stored: the image's offset() is the raster position of its top-left
+// pixel, and every pixel outside the image counts as background.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+
+#include "geometry/point.h"
+
+namespace lumidot {
+
+struct TIntPoint {
+  std::int64_t X = 0;
+  std::int64_t Y = 0;
+  friend bool operator==(const TIntPoint&, const TIntPoint&) = default;
+};
+
+// (Round(P.X), Round(P.Y)), halves to even. P must be finite and well inside
+// the 64-bit range.
+inline TIntPoint RoundPoint(const TFloatPoint& P) {
+  return {Round(P.X), Round(P.Y)};
+}
+
+// GHole's lamp pitches and diameter, checked for the lattice arithmetic.
+struct TLattice {
+  double W = 0;  // FRealWidth
+  double H = 0;  // FRealHeight
+  double D = 0;  // FRealDiameter
+  std::int64_t Wr = 1;
+  std::int64_t Hr = 1;
+};
+
+// Throws "灯管中心距不能小于1毫米" for a pitch below 1 mm and "灯管直径或间距过大"
+// for a pitch or diameter that is not finite or beyond 100 km.
+TLattice CheckedLattice();
+
+// Whether the raster holds a stroke pixel in the (Wr + 1) × (Hr + 1) block
+// whose top-left pixel is (CX, CY), both ends included; the lamp test of one
+// lattice cell.
+bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::int64_t Wr,
+                   std::int64_t Hr);
+
+}  // namespace lumidot

@@ -1,0 +1,141 @@
+// Glyph outline extraction: Qt's text path of one character, read back as
+// integer points and cut into closed outlines for the containment tree.
+#include "outline/glyph_outlines.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+#include "document/font.h"
+#include "document/hole.h"
+#include "document/word.h"
+#include "geometry/point.h"
+#include "geometry/polygon.h"
+#include "outline/polygon_tree.h"
+
+namespace lumidot {
+
+namespace {
+
+// Font engines get glyph metrics wrong far above this size (the ascent
+// overflows near 20000 pixels, and past 65535 the glyph is lost), so larger
+// glyphs are drawn at this size and scaled: outlines are not hinted at these
+// sizes, so the scaled points agree with a direct drawing to within a pixel.
+constexpr int kDirectGlyphPixels = 8192;
+
+// A glyph taller than this (a kilometre) is refused; the layout could not
+// place its lamps anyway.
+constexpr double kMaxGlyphPixels = 1.0e6;
+
+const char* const kTooLarge = "字符尺寸过大，无法布点";
+
+QPoint RoundToPoint(double X, double Y) {
+  return QPoint(static_cast<int>(Round(X)), static_cast<int>(Round(Y)));
+}
+
+}  // namespace
+
+void InstallFontSubstitutions() {
+  static const struct {
+    const char* Family;
+    const char* Installed;
+  } kSubstitutions[] = {
+      {"宋体", "AR PL UMing CN"},    {"SimSun", "AR PL UMing CN"},
+      {"黑体", "WenQuanYi Zen Hei"}, {"SimHei", "WenQuanYi Zen Hei"},
+      {"楷体", "AR PL UKai CN"},     {"KaiTi", "AR PL UKai CN"},
+      {"华文行楷", "AR PL UKai CN"}, {"STXingkai", "AR PL UKai CN"},
+  };
+  // Qt keeps each substitute once, so a second call adds nothing.
+  for (const auto& s : kSubstitutions)
+    QFont::insertSubstitution(QString::fromUtf8(s.Family), QString::fromUtf8(s.Installed));
+}
+
+int FontPointSize(int Pixels) {
+  int ppi = ScreenPixelsPerInch();
+  if (ppi <= 0)
+    ppi = 96;
+  // Rounding the negated value keeps the platform's rule: -Round(-x), not
+  // Round(x), which differ for halves (1002 pixels at 96 gives 752).
+  return static_cast<int>(-Round(-72.0 * Pixels / ppi));
+}
+
+std::vector<QPoint> GlyphPathPoints(const QString& Text, const QFont& Font, int Pixels) {
+  std::vector<QPoint> points;
+  if (Pixels < 1 || Text.isEmpty())
+    return points;
+  const int drawn = std::min(Pixels, kDirectGlyphPixels);
+  const double scale = static_cast<double>(Pixels) / drawn;
+  QFont font(Font);
+  font.setPixelSize(drawn);
+  QPainterPath path;
+  path.addText(QPointF(0, QFontMetricsF(font).ascent()), font, Text);
+
+  points.reserve(static_cast<std::size_t>(path.elementCount()) + 16);
+  std::size_t figureStart = 0;
+  // Ends the figure begun at figureStart: it must finish on its first point.
+  // A figure of a lone move draws nothing and is dropped.
+  auto finishFigure = [&] {
+    const std::size_t size = points.size() - figureStart;
+    if (size == 1)
+      points.pop_back();
+    else if (size > 1 && points.back() != points[figureStart])
+      points.push_back(points[figureStart]);
+  };
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      finishFigure();
+      figureStart = points.size();
+    }
+    points.push_back(RoundToPoint(e.x * scale, e.y * scale));
+  }
+  finishFigure();
+  return points;
+}
+
+std::vector<std::vector<QPoint>> CutOutlines(const std::vector<QPoint>& Points) {
+  std::vector<std::vector<QPoint>> outlines;
+  std::vector<QPoint> open;
+  std::optional<QPoint> lastClosing;
+  for (const QPoint& p : Points) {
+    if (lastClosing && p == *lastClosing)
+      continue;
+    if (open.empty()) {
+      open.push_back(p);
+    } else if (p == open.front()) {
+      open.push_back(p);
+      outlines.push_back(std::move(open));
+      open.clear();
+      lastClosing = p;
+    } else {
+      open.push_back(p);
+    }
+  }
+  return outlines;
+}
+
+void ExtractGlyphOutlines(TWord& Word) {
+  const double height = GHole.FWordHeight;
+  if (std::isnan(height) || height > kMaxGlyphPixels)
+    throw std::runtime_error(kTooLarge);
+  // Half a millimetre or less (or a negative height) rounds to no glyph.
+  const int pixels = static_cast<int>(Round(std::max(height, 0.0)));
+
+  const std::vector<QPoint> points = GlyphPathPoints(Word.FWordStr, GHole.FFont.ToQFont(), pixels);
+  TPolygonTree tree;
+  TPolygon work;
+  for (const std::vector<QPoint>& outline : CutOutlines(points)) {
+    work.Clear();
+    for (const QPoint& p : outline)
+      work.AddXY(p.x(), p.y());
+    tree.Insert(work);
+  }
+  tree.MakeStrokes(Word.FBHs);
+}
+
+}  // namespace lumidot

@@ -1,0 +1,330 @@
+// The lattice layout of a stroke: the raster, the cell test, the lattice
+// walk with its progress, the centre test against holes, and the limits.
+#include "layout/grid_layout.h"
+
+#include <gtest/gtest.h>
+#include <QImage>
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "document/hole.h"
+#include "document/progress.h"
+#include "document/word.h"
+#include "outline/bh.h"
+#include "outline/glyph_outlines.h"
+
+namespace lumidot {
+namespace {
+
+void AddRect(TPolygon& P, double Left, double Top, double Right, double Bottom) {
+  P.AddXY(Left, Top);
+  P.AddXY(Right, Top);
+  P.AddXY(Right, Bottom);
+  P.AddXY(Left, Bottom);
+  P.AddXY(Left, Top);
+}
+
+std::unique_ptr<TBH> RectStroke(double Left, double Top, double Right, double Bottom) {
+  auto stroke = std::make_unique<TBH>();
+  AddRect(stroke->FBHM, Left, Top, Right, Bottom);
+  return stroke;
+}
+
+std::vector<TFloatPoint> Corners(const TBH& Stroke) {
+  std::vector<TFloatPoint> corners;
+  for (const auto& lamp : Stroke.FBHC)
+    corners.push_back({lamp->FX, lamp->FY});
+  return corners;
+}
+
+// Counts what the layout reports.
+class TRecordingProgress : public TProgressState {
+ public:
+  int FInnerSteps = 0;
+  void StepInner() override {
+    ++FInnerSteps;
+    TProgressState::StepInner();
+  }
+};
+
+std::string ErrorOf(TBH& Stroke) {
+  QImage raster;
+  TNullProgress progress;
+  try {
+    Stroke.LayoutGrid(raster, progress);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+class GridLayout : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProjectGlobals();
+    // The new-text dialog's first-use values: pitch 38 both ways.
+    GHole.SetRealInterH(12);
+    GHole.SetRealInterV(12);
+    GHole.SetRealDiameter(26);
+    GHole.SetEnableCoverLine(true);
+    GHole.FAutoExpand = false;
+  }
+  void TearDown() override { ResetProjectGlobals(); }
+};
+
+TEST_F(GridLayout, WorkedExampleWalksTheLatticeFromTheDocumentOrigin) {
+  // Bounds 120.4 / 57 / 180.6 / 300.2: raster 60 × 300 from x = 120,
+  // X0 = -6, Y0 = 38: columns x = -6 and 32 (CX = 0, 38), rows y = 38 .. 266
+  // (CY = 44 .. 272). The first row's centres lie on the top edge (y = 57),
+  // which counts as outside; every other cell takes a lamp.
+  const auto stroke = RectStroke(120.4, 57, 180.6, 300.2);
+  QImage raster;
+  TRecordingProgress progress;
+  stroke->LayoutGrid(raster, progress);
+
+  EXPECT_EQ(progress.InnerMax(), 16);  // Round(60 / 38) × Round(300 / 38)
+  EXPECT_EQ(progress.InnerPosition(), 14);
+  EXPECT_EQ(progress.FInnerSteps, 14);
+  // The stored raster ends where the 60 × 300 raster ends.
+  EXPECT_EQ(raster.offset().x() + raster.width(), 60);
+  EXPECT_EQ(raster.offset().y() + raster.height(), 300);
+
+  std::vector<TFloatPoint> expected;
+  for (const double x : {120.4, 158.4})
+    for (const double y : {82, 120, 158, 196, 234, 272})
+      expected.push_back({x, y});
+  const std::vector<TFloatPoint> corners = Corners(*stroke);
+  ASSERT_EQ(corners.size(), expected.size());
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(corners[i].X, expected[i].X, 1e-9);
+    EXPECT_EQ(corners[i].Y, expected[i].Y);
+  }
+}
+
+TEST_F(GridLayout, HoleRejectsALampWhoseBlockHoldsStrokePixels) {
+  // From x = 0 the lamp centres lie at 19 + 38k. The hole holds the centre
+  // (95, 95) but is smaller than the cell, so the block around it is full of
+  // stroke pixels: only the centre test can refuse it.
+  const auto solid = RectStroke(0, 0, 200, 200);
+  auto holed = RectStroke(0, 0, 200, 200);
+  TPolygon hole;
+  AddRect(hole, 88, 88, 102, 102);
+  holed->AddSub(hole);
+
+  QImage raster;
+  TNullProgress progress;
+  solid->LayoutGrid(raster, progress);
+  holed->LayoutGrid(raster, progress);
+  EXPECT_TRUE(CellHasStroke(raster, 82, 82, 38, 38));
+
+  auto has = [](const TBH& s, double X, double Y) {
+    for (const TFloatPoint& c : Corners(s))
+      if (c.X == X && c.Y == Y)
+        return true;
+    return false;
+  };
+  EXPECT_EQ(solid->LampCount(), 25);
+  EXPECT_TRUE(has(*solid, 82, 82));
+  EXPECT_EQ(holed->LampCount(), 24);
+  EXPECT_FALSE(has(*holed, 82, 82));
+  EXPECT_TRUE(has(*holed, 44, 82));
+}
+
+TEST_F(GridLayout, LayoutAppendsToTheLampsAlreadyThere) {
+  const auto stroke = RectStroke(0, 0, 200, 200);
+  stroke->AddLamp({-500, -500});
+  QImage raster;
+  TNullProgress progress;
+  stroke->LayoutGrid(raster, progress);
+  ASSERT_EQ(stroke->LampCount(), 26);
+  EXPECT_EQ(stroke->FBHC.Items(0)->FX, -500);
+}
+
+TEST_F(GridLayout, EmptyStrokeGetsNoLamps) {
+  TBH stroke;
+  QImage raster;
+  TRecordingProgress progress;
+  stroke.LayoutGrid(raster, progress);
+  EXPECT_EQ(stroke.LampCount(), 0);
+  EXPECT_EQ(progress.FInnerSteps, 0);
+}
+
+TEST_F(GridLayout, AutoExpandPushesTheOutlinePastCrossingLamps) {
+  // 30 mm wide: the lamp centred at x = 19 reaches x = 32, beyond the edge.
+  const auto stroke = RectStroke(0, 0, 30, 200);
+  GHole.FAutoExpand = true;
+  QImage raster;
+  TNullProgress progress;
+  stroke->LayoutGrid(raster, progress);
+  ASSERT_GT(stroke->LampCount(), 0);
+  double maxX = 0;
+  for (const TFloatPoint& p : stroke->FBHM.FPoints)
+    maxX = std::max(maxX, p.X);
+  EXPECT_GE(maxX, 32 - 0.01);
+}
+
+TEST(CellHasStroke, ScansTheBlockWithBothEndsIncluded) {
+  // A stored window of 40 × 30 pixels at raster position (100, 50) holding
+  // one stroke pixel at raster (120, 60).
+  QImage raster(40, 30, QImage::Format_Mono);
+  raster.setColorTable({qRgb(255, 255, 255), qRgb(255, 0, 0)});
+  raster.fill(0);
+  raster.setOffset(QPoint(100, 50));
+  raster.setPixel(20, 10, 1);
+  const struct {
+    std::int64_t CX, CY;
+    bool Hit;
+  } cases[] = {
+      {120, 60, true},   // top-left corner of the block
+      {82, 22, true},    // bottom-right corner (CX + 38, CY + 38)
+      {81, 22, false},   // one column short
+      {82, 21, false},   // one row short
+      {121, 60, false},  // block starts right of the pixel
+      {100, 40, true},   // block crosses the window's edge
+      {-1000, -1000, false}, {5000, 60, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.CX << ", " << c.CY);
+    EXPECT_EQ(CellHasStroke(raster, c.CX, c.CY, 38, 38), c.Hit);
+  }
+  EXPECT_FALSE(CellHasStroke(QImage(), 0, 0, 38, 38));
+}
+
+TEST(RoundPoint, RoundsHalvesToEven) {
+  EXPECT_EQ(RoundPoint({2.5, -0.5}), (TIntPoint{2, 0}));
+  EXPECT_EQ(RoundPoint({3.5, -1.5}), (TIntPoint{4, -2}));
+  EXPECT_EQ(RoundPoint({120.4, 300.6}), (TIntPoint{120, 301}));
+}
+
+class Rasterize : public GridLayout {
+ protected:
+  static int StrokePixels(const QImage& Raster) {
+    int count = 0;
+    for (int y = 0; y < Raster.height(); ++y)
+      for (int x = 0; x < Raster.width(); ++x)
+        count += Raster.pixelIndex(x, y);
+    return count;
+  }
+};
+
+TEST_F(Rasterize, EdgePenDecidesWhetherBoundariesAreStroke) {
+  // A 10 × 10 square with a 4 × 4 hole, painted into a 20 × 20 raster.
+  auto stroke = RectStroke(2, 2, 12, 12);
+  TPolygon hole;
+  AddRect(hole, 5, 5, 9, 9);
+  stroke->AddSub(hole);
+  QImage raster(20, 20, QImage::Format_Mono);
+  for (const TColor pen : {kRed, kWhite}) {
+    SCOPED_TRACE(pen);
+    GEdgePenColor = pen;
+    stroke->Rasterize(raster, 0);
+    const bool red = pen == kRed;
+    EXPECT_EQ(raster.pixelIndex(2, 7), red ? 1 : 0);  // outer boundary
+    EXPECT_EQ(raster.pixelIndex(3, 7), 1);            // interior
+    EXPECT_EQ(raster.pixelIndex(5, 7), red ? 1 : 0);  // hole boundary
+    EXPECT_EQ(raster.pixelIndex(7, 7), 0);            // inside the hole
+    EXPECT_EQ(raster.pixelIndex(15, 15), 0);
+  }
+  // XOrigin moves the stroke left.
+  stroke->Rasterize(raster, 2);
+  EXPECT_EQ(raster.pixelIndex(1, 7), 1);
+  EXPECT_EQ(raster.pixelIndex(11, 7), 0);
+}
+
+TEST_F(Rasterize, StoredWindowMatchesTheWholeRaster) {
+  // The layout stores only the rows and columns a stroke can reach; every
+  // stored pixel must be what the whole raster holds there, and the whole
+  // raster must have no stroke pixel outside the window.
+  InstallFontSubstitutions();
+  TFont font;
+  font.SetName(QStringLiteral("宋体"));
+  GHole.SetFont(font);
+  GHole.FWordHeight = 1000;
+  TWord word(QStringLiteral("您"));
+  ExtractGlyphOutlines(word);
+  ASSERT_GT(word.FBHs.Count(), 2);
+  for (const TColor pen : {kRed, kWhite}) {
+    GEdgePenColor = pen;
+    for (const auto& stroke : word.FBHs) {
+      const TBoundBox b = stroke->GetBounds();
+      const int width = static_cast<int>(Round(b.MaxX - b.MinX));
+      const int height = static_cast<int>(Round(b.MaxY));
+      const int origin = static_cast<int>(Round(b.MinX));
+      TBH copy;
+      copy.SetMain(stroke->FBHM);
+      for (const auto& hole : stroke->FBHSub)
+        copy.AddSub(*hole);
+      QImage window;
+      TNullProgress progress;
+      copy.LayoutGrid(window, progress);
+      ASSERT_FALSE(window.isNull());
+      QImage whole(width, height, QImage::Format_Mono);
+      stroke->Rasterize(whole, origin);
+      const QPoint off = window.offset();
+      ASSERT_GE(off.x(), 0);
+      ASSERT_GE(off.y(), 0);
+      ASSERT_LE(off.x() + window.width(), width);
+      ASSERT_LE(off.y() + window.height(), height);
+      int inside = 0;
+      for (int y = 0; y < window.height(); ++y)
+        for (int x = 0; x < window.width(); ++x) {
+          ASSERT_EQ(window.pixelIndex(x, y), whole.pixelIndex(x + off.x(), y + off.y()));
+          inside += window.pixelIndex(x, y);
+        }
+      EXPECT_EQ(inside, StrokePixels(whole));
+    }
+  }
+}
+
+TEST_F(GridLayout, PitchBelowOneMillimetreIsRefused) {
+  GHole.SetRealInterH(0.2);
+  GHole.SetRealInterV(0.2);
+  GHole.SetRealDiameter(0.5);
+  const auto stroke = RectStroke(0, 0, 100, 100);
+  EXPECT_EQ(ErrorOf(*stroke), "灯管中心距不能小于1毫米");
+  GHole.SetRealDiameter(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(ErrorOf(*stroke), "灯管中心距不能小于1毫米");
+}
+
+TEST_F(GridLayout, HugeOrUndefinedSizesAreRefusedWithoutWork) {
+  const std::string tooLarge = "字符尺寸过大，无法布点";
+  {
+    // Too many cells for a 1 mm pitch: refused before anything is painted.
+    GHole.SetRealInterH(0.5);
+    GHole.SetRealInterV(0.5);
+    GHole.SetRealDiameter(0.5);
+    const auto stroke = RectStroke(0, 0, 3000, 3000);
+    EXPECT_EQ(ErrorOf(*stroke), tooLarge);
+  }
+  {
+    // Few cells at a 200 mm pitch, but a raster of 3.6 billion pixels.
+    GHole.SetRealInterH(100);
+    GHole.SetRealInterV(100);
+    GHole.SetRealDiameter(100);
+    const auto stroke = RectStroke(0, 0, 60000, 60000);
+    EXPECT_EQ(ErrorOf(*stroke), tooLarge);
+  }
+  GHole.SetRealInterH(12);
+  GHole.SetRealInterV(12);
+  GHole.SetRealDiameter(26);
+  const std::pair<const char*, std::unique_ptr<TBH>> cases[] = {
+      {"far away", RectStroke(1e12, 0, 1e12 + 100, 100)},
+      {"infinite", RectStroke(0, 0, std::numeric_limits<double>::infinity(), 100)},
+      {"undefined", RectStroke(0, 0, std::numeric_limits<double>::quiet_NaN(), 100)},
+  };
+  for (const auto& [name, stroke] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ErrorOf(*stroke), tooLarge);
+    EXPECT_EQ(stroke->LampCount(), 0);
+  }
+  GHole.SetRealDiameter(std::numeric_limits<double>::infinity());
+  GHole.SetRealInterH(-std::numeric_limits<double>::infinity());
+  const auto stroke = RectStroke(0, 0, 100, 100);
+  EXPECT_FALSE(ErrorOf(*stroke).empty());
+}
+
+}  // namespace
+}  // namespace lumidot

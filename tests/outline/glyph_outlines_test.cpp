@@ -1,0 +1,197 @@
+// Glyph outlines: cutting point lists into closed outlines, the text path of
+// real glyphs, strokes formed from them, font sizes and family names.
+#include "outline/glyph_outlines.h"
+
+#include <gtest/gtest.h>
+#include <QFont>
+#include <QFontInfo>
+#include <QStringList>
+
+#include <stdexcept>
+
+#include "document/hole.h"
+#include "document/word.h"
+
+namespace lumidot {
+namespace {
+
+using TPoints = std::vector<QPoint>;
+
+struct TCutCase {
+  const char* Name;
+  TPoints Points;
+  std::vector<TPoints> Outlines;
+};
+
+TEST(CutOutlines, FollowsTheClosingRules) {
+  const QPoint a(0, 0), b(10, 0), c(10, 10), d(20, 20), e(30, 20), f(30, 30), g(-1, 5);
+  const TCutCase cases[] = {
+      {"empty", {}, {}},
+      {"one contour ends on its first point", {a, b, c, a}, {{a, b, c, a}}},
+      {"two contours in order", {a, b, c, a, d, e, f, d}, {{a, b, c, a}, {d, e, f, d}}},
+      {"last closing point skipped inside a later contour",
+       {a, b, c, a, d, a, e, d},
+       {{a, b, c, a}, {d, e, d}}},
+      {"closing point skipped even right after closing",
+       {a, b, a, a, d, e, d},
+       {{a, b, a}, {d, e, d}}},
+      {"early return to the first point closes there", {a, b, a, c, d, c}, {{a, b, a}, {c, d, c}}},
+      {"rest after an early close needs its own first point again",
+       {a, b, a, c, d, e},
+       {{a, b, a}}},
+      {"unclosed tail dropped", {a, b, c, a, d, e, f}, {{a, b, c, a}}},
+      {"nothing closes", {a, b, c}, {}},
+      {"repeated vertices are kept", {a, b, b, c, c, a}, {{a, b, b, c, c, a}}},
+      {"negative coordinates cut alike", {g, b, c, g}, {{g, b, c, g}}},
+  };
+  for (const TCutCase& Case : cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(CutOutlines(Case.Points), Case.Outlines);
+  }
+}
+
+class GlyphOutlines : public testing::Test {
+ protected:
+  void SetUp() override {
+    InstallFontSubstitutions();
+    ResetProjectGlobals();
+    TFont font;
+    font.SetName(QStringLiteral("宋体"));
+    font.SetBold(true);
+    GHole.SetFont(font);
+    GHole.FWordHeight = 1000;
+    GHole.FWordWidth = 1000;
+  }
+  void TearDown() override { ResetProjectGlobals(); }
+
+  static TBoundBox StrokesBounds(const TWord& Word) {
+    TBoundBox box{1e18, 1e18, -1e18, -1e18};
+    for (const auto& stroke : Word.FBHs)
+      for (const TFloatPoint& p : stroke->FBHM.FPoints) {
+        box.MinX = std::min(box.MinX, p.X);
+        box.MinY = std::min(box.MinY, p.Y);
+        box.MaxX = std::max(box.MaxX, p.X);
+        box.MaxY = std::max(box.MaxY, p.Y);
+      }
+    return box;
+  }
+};
+
+TEST_F(GlyphOutlines, EveryFigureOfThePathEndsOnItsFirstPoint) {
+  const TPoints points = GlyphPathPoints(QStringLiteral("您"), GHole.FFont.ToQFont(), 1000);
+  ASSERT_GT(points.size(), 50u);
+  const auto outlines = CutOutlines(points);
+  ASSERT_GE(outlines.size(), 5u);
+  std::size_t total = 0;
+  for (const TPoints& outline : outlines) {
+    EXPECT_EQ(outline.front(), outline.back());
+    total += outline.size();
+  }
+  // Only closing repeats go missing when the cut consumes the whole path.
+  EXPECT_LE(total, points.size());
+  // The glyph lies in its 1000-pixel cell.
+  for (const QPoint& p : points) {
+    EXPECT_GE(p.y(), 0);
+    EXPECT_LE(p.y(), 1000);
+  }
+}
+
+TEST_F(GlyphOutlines, GlyphWithAHoleGivesOneStrokeWithOneInnerOutline) {
+  TWord word(QStringLiteral("口"));
+  ExtractGlyphOutlines(word);
+  ASSERT_EQ(word.FBHs.Count(), 1);
+  const TBH& stroke = *word.FBHs.Items(0);
+  EXPECT_EQ(stroke.FBHSub.Count(), 1);
+  EXPECT_EQ(stroke.LampCount(), 0);
+  EXPECT_EQ(stroke.FBHM.FPoints.front(), stroke.FBHM.FPoints.back());
+  EXPECT_FALSE(stroke.FBHSub.Items(0)->FIsOuter);
+  EXPECT_EQ(stroke.FBHM.FUnit, nullptr);
+}
+
+TEST_F(GlyphOutlines, ExtractionReplacesEarlierStrokes) {
+  TWord word(QStringLiteral("口"));
+  ExtractGlyphOutlines(word);
+  ExtractGlyphOutlines(word);
+  EXPECT_EQ(word.FBHs.Count(), 1);
+}
+
+TEST_F(GlyphOutlines, BlankAndEmptyTextsGiveNoStrokes) {
+  for (const QString& text : {QStringLiteral(" "), QString()}) {
+    TWord word(text);
+    ExtractGlyphOutlines(word);
+    EXPECT_EQ(word.FBHs.Count(), 0);
+  }
+}
+
+TEST_F(GlyphOutlines, HeightsThatRoundBelowOnePixelGiveNoStrokes) {
+  for (const double height : {0.0, 0.5, -20.0, -1e300}) {
+    SCOPED_TRACE(height);
+    GHole.FWordHeight = height;
+    TWord word(QStringLiteral("您"));
+    ExtractGlyphOutlines(word);
+    EXPECT_EQ(word.FBHs.Count(), 0);
+  }
+}
+
+TEST_F(GlyphOutlines, TooLargeOrUndefinedHeightIsRefused) {
+  for (const double height :
+       {2e6, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(height);
+    GHole.FWordHeight = height;
+    TWord word(QStringLiteral("您"));
+    try {
+      ExtractGlyphOutlines(word);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "字符尺寸过大，无法布点");
+    }
+  }
+}
+
+TEST_F(GlyphOutlines, TallGlyphsScaleWithTheHeight) {
+  // Beyond the size font engines handle well the glyph is drawn smaller and
+  // scaled; it must come out where a direct drawing would.
+  TWord small(QStringLiteral("您"));
+  ExtractGlyphOutlines(small);
+  GHole.FWordHeight = 30000;
+  TWord tall(QStringLiteral("您"));
+  ExtractGlyphOutlines(tall);
+  ASSERT_EQ(tall.FBHs.Count(), small.FBHs.Count());
+  const TBoundBox s = StrokesBounds(small);
+  const TBoundBox t = StrokesBounds(tall);
+  EXPECT_NEAR(t.MinX, 30 * s.MinX, 40);
+  EXPECT_NEAR(t.MinY, 30 * s.MinY, 40);
+  EXPECT_NEAR(t.MaxX, 30 * s.MaxX, 40);
+  EXPECT_NEAR(t.MaxY, 30 * s.MaxY, 40);
+}
+
+TEST(FontPointSize, RoundsTheNegatedSizeHalvesToEven) {
+  ASSERT_EQ(ScreenPixelsPerInch(), 96);
+  EXPECT_EQ(FontPointSize(1000), 750);
+  EXPECT_EQ(FontPointSize(1002), 752);  // -751.5 rounds to -752
+  EXPECT_EQ(FontPointSize(1006), 754);  // -754.5 rounds to -754
+  EXPECT_EQ(FontPointSize(0), 0);
+}
+
+TEST(FontSubstitutions, WindowsFamiliesReachTheInstalledFonts) {
+  InstallFontSubstitutions();
+  InstallFontSubstitutions();  // a second call changes nothing
+  const struct {
+    const char* Family;
+    const char* Installed;
+  } cases[] = {
+      {"宋体", "AR PL UMing CN"},    {"SimSun", "AR PL UMing CN"},
+      {"黑体", "WenQuanYi Zen Hei"}, {"SimHei", "WenQuanYi Zen Hei"},
+      {"楷体", "AR PL UKai CN"},     {"KaiTi", "AR PL UKai CN"},
+      {"华文行楷", "AR PL UKai CN"}, {"STXingkai", "AR PL UKai CN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Family);
+    const QString family = QString::fromUtf8(c.Family);
+    EXPECT_EQ(QFont::substitutes(family).size(), 1);
+    EXPECT_EQ(QFontInfo(QFont(family)).family(), QString::fromUtf8(c.Installed));
+  }
+}
+
+}  // namespace
+}  // namespace lumidot
