@@ -81,7 +81,7 @@ std::int64_t ExportColumnCount(const TWords& Words, const THole& Hole) {
 TCellExport ExportCells(TWords& Words, const THole& Hole, const QString& Path) {
   TCellExport Result;
   Result.Columns = ExportColumnCount(Words, Hole);
-  if (Result.Columns > kMaxExportColumns) {
+  if (Result.Columns > kMaxWorkbookColumns) {
     throw std::runtime_error("列数过多，无法导出，最大列数为256列！");
   }
   Result.Path = WorkbookPath(Path);

@@ -11,7 +11,7 @@
 
 namespace lumidot {
 
-inline constexpr int kMaxExportColumns = 256;
+inline constexpr int kMaxWorkbookColumns = 256;
 // CellName names the columns A … ZZ.
 inline constexpr int kMaxCellColumn = 701;
 
