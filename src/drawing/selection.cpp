@@ -41,20 +41,22 @@ void TSelection::AddUnit(TUnit& Unit, bool Repaint) {
   }
 }
 
-void TSelection::RemoveUnit(TUnit& Unit) {
+void TSelection::RemoveUnit(TUnit& Unit, bool Repaint) {
   if (!Unit.FSelected || Unit.FSheet != &FSheet) {
     return;
   }
   Unit.FSelected = false;
   FUnits[Unit.FSelectionSlot] = nullptr;
   --FCount;
-  if (Unit.FItem != nullptr) {
-    Unit.FItem->update();
-  }
   if (FUnits.size() > 64 && FCount < FUnits.size() / 2) {
     Compact();
   }
-  FSheet.SelectionChanged();
+  if (Repaint) {
+    if (Unit.FItem != nullptr) {
+      Unit.FItem->update();
+    }
+    FSheet.SelectionChanged();
+  }
 }
 
 void TSelection::Clear() {

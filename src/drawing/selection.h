@@ -31,7 +31,7 @@ class TSelection final : public IGroup {
   // Repaint false: neither the item nor the sheet's listener hear of it (the
   // caller repaints once after a bulk change).
   void AddUnit(TUnit& Unit, bool Repaint = true);
-  void RemoveUnit(TUnit& Unit);
+  void RemoveUnit(TUnit& Unit, bool Repaint = true);
   // The selected units in selection order.
   const std::vector<TUnit*>& Units() const;
 

@@ -19,6 +19,8 @@ namespace {
 // The sheet always offers at least this page, and room around the units.
 const QRectF kDefaultPage(-100, -100, 1200, 1200);
 constexpr double kSheetMargin = 100;
+// Deleting more units than this at once rebuilds the scene's items.
+constexpr std::size_t kRebuildAbove = 1000;
 
 }  // namespace
 
@@ -29,6 +31,7 @@ TSheet::TSheet(QObject* Parent) : QGraphicsScene(Parent) {
 TSheet::~TSheet() {
   FOnSelectionChanged = nullptr;
   FOnUnitAdded = nullptr;
+  PolishPending();
   // The units may outlive the sheet in the model's hands: cut them loose
   // before the scene deletes their items.
   for (const auto& Unit : FUnits) {
@@ -81,7 +84,9 @@ IUnitPtr TSheet::SharedUnit(TUnit& Unit) const {
   return IUnitPtr(Owner, &Owner->Interface());
 }
 
-std::shared_ptr<TUnit> TSheet::Owner(const TUnit& Unit) const { return FUnits[Unit.FSlot]; }
+std::shared_ptr<TUnit> TSheet::Owner(const TUnit& Unit) const {
+  return FUnits[Unit.FSlot];
+}
 
 std::vector<TUnit*> TSheet::Units() const {
   std::vector<TUnit*> Result;
@@ -102,6 +107,7 @@ IUnitPtr TSheet::FindUnit(const std::string& Name) const {
 void TSheet::DeleteUnit(const IUnitPtr& Unit) {
   auto* Own = dynamic_cast<TUnit*>(Unit.get());
   if (Own != nullptr && Own->FSheet == this) {
+    PolishPending();
     RemoveUnit(*Own);
   }
 }
@@ -123,7 +129,15 @@ void TSheet::DeleteSelected() {
   RemoveUnits(Selected);
 }
 
+void TSheet::PolishPending() {
+  // Qt lists every item added since the last event-loop turn for polishing,
+  // and each item taken out is looked up in that list: without this, a
+  // large delete within one command costs the square of the item count.
+  QMetaObject::invokeMethod(this, "_q_polishItems", Qt::DirectConnection);
+}
+
 void TSheet::RemoveUnits(const std::vector<TUnit*>& Units) {
+  PolishPending();
   std::size_t OnThisSheet = 0;
   for (const TUnit* Unit : Units) {
     OnThisSheet += Unit->FSheet == this ? 1 : 0;
@@ -145,11 +159,44 @@ void TSheet::RemoveUnits(const std::vector<TUnit*>& Units) {
     setSceneRect(kDefaultPage);
     return;
   }
+  if (OnThisSheet < kRebuildAbove) {
+    for (TUnit* Unit : Units) {
+      if (Unit->FSheet == this) {
+        RemoveUnit(*Unit);
+      }
+    }
+    return;
+  }
+  // Many go: Qt takes each item out of its lists by a linear search, so it
+  // is cheaper to empty the scene in one sweep and give the units that stay
+  // fresh items.
   for (TUnit* Unit : Units) {
     if (Unit->FSheet == this) {
-      RemoveUnit(*Unit);
+      FSelection.RemoveUnit(*Unit, false);
+      FByName.erase(Unit->FName);
+      Unit->FSheet = nullptr;
     }
   }
+  for (const auto& Unit : FUnits) {
+    if (Unit) {
+      Unit->FItem = nullptr;
+    }
+  }
+  clear();
+  std::vector<std::shared_ptr<TUnit>> Kept;
+  Kept.reserve(FUnitCount - OnThisSheet);
+  for (auto& Unit : FUnits) {
+    if (Unit && Unit->FSheet == this) {
+      Unit->FSlot = Kept.size();
+      auto* Item = new TUnitItem(*Unit);
+      Unit->FItem = Item;
+      addItem(Item);
+      Kept.push_back(std::move(Unit));
+    }
+  }
+  FUnits = std::move(Kept);
+  FUnitCount = FUnits.size();
+  SelectionChanged();
 }
 
 void TSheet::RemoveUnit(TUnit& Unit) {

@@ -64,11 +64,12 @@ class TSheet final : public QGraphicsScene, public ISheet {
   void ScheduleSync(TUnit& Unit);
   void SyncPending() const;
   void SelectionChanged();
-  // Takes Units off the sheet (each once; they stay valid objects).
-  void RemoveUnits(const std::vector<TUnit*>& Units);
 
  private:
+  // Takes Units (each listed once) off the sheet; they stay valid objects.
+  void RemoveUnits(const std::vector<TUnit*>& Units);
   void RemoveUnit(TUnit& Unit);
+  void PolishPending();
   void ReleaseSlot(TUnit& Unit);
   void GrowSceneRect(const QRectF& Box);
   std::string NextName(const std::string& Kind);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing/sheet.h"
 #include "drawing/vgctrl.h"
 
 namespace lumidot {
@@ -246,20 +247,32 @@ TEST_F(SheetTest, SelectAllAndDeleteSelectedEmptyTheSheetGridLinesIncluded) {
 }
 
 TEST_F(SheetTest, DeleteSelectedLeavesTheOthers) {
-  std::vector<IUnitPtr> Units;
-  for (int I = 0; I < 200; ++I) {
-    Units.push_back(Sheet.AddUnit(kCircleKind, I, 0, 1, 1));
+  // Few and many deleted units take different ways through the scene.
+  for (const int Count : {200, 2600}) {
+    SCOPED_TRACE(Count);
+    std::vector<IUnitPtr> Units;
+    for (int I = 0; I < Count; ++I) {
+      Units.push_back(Sheet.AddUnit(kCircleKind, I, 0, 1, 1));
+    }
+    Units[1]->SetLocked(true);
+    for (int I = 0; I < Count; I += 2) {
+      Sheet.Selection().Add(Units[static_cast<std::size_t>(I)]);
+    }
+    Sheet.DeleteSelected();
+    EXPECT_EQ(Sheet.Selection().Count(), 0);
+    for (int I = 0; I < Count; ++I) {
+      EXPECT_EQ(Sheet.FindUnit(Units[static_cast<std::size_t>(I)]->Name()) != nullptr, I % 2 == 1);
+    }
+    // The units that stay are still drawn and can be found under the pointer.
+    Control.ScrollTo(Count / 2.0, 0);
+    Control.Sheet().SetPointer(QPointF(Count - 0.5, 0.5), 0.1);
+    EXPECT_EQ(Sheet.UnitAt(0), Units.back());
+    EXPECT_TRUE(Units[1]->Locked());
+    Sheet.SelectAll();
+    EXPECT_EQ(Sheet.Selection().Count(), Count / 2);
+    EXPECT_EQ(Sheet.Selection().Items(Count / 2 - 1), Units.back());
+    Sheet.DeleteSelected();
   }
-  for (int I = 0; I < 200; I += 2) {
-    Sheet.Selection().Add(Units[static_cast<std::size_t>(I)]);
-  }
-  Sheet.DeleteSelected();
-  for (int I = 0; I < 200; ++I) {
-    EXPECT_EQ(Sheet.FindUnit(Units[static_cast<std::size_t>(I)]->Name()) != nullptr, I % 2 == 1);
-  }
-  Sheet.SelectAll();
-  EXPECT_EQ(Sheet.Selection().Count(), 100);
-  EXPECT_EQ(Sheet.Selection().Items(99), Units[199]);
 }
 
 TEST_F(SheetTest, DeletedUnitKeepsItsLastGeometryAndIgnoresWrites) {

@@ -1,0 +1,86 @@
+// Outline geometry that needs a real sheet: bounds from the drawn unit, the
+// unit-inside test, selecting the unit, and drawing and reading back.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "drawing/vgctrl.h"
+#include "geometry/polygon.h"
+
+namespace lumidot {
+namespace {
+
+class PolygonUnitTest : public ::testing::Test {
+ protected:
+  PolygonUnitTest() : Sheet(Control.ActiveSheet()) {
+    for (const TFloatPoint& P : {TFloatPoint{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}) {
+      Square.AddXY(P.X, P.Y);
+    }
+  }
+
+  Tvgctrl Control;
+  ISheet& Sheet;
+  TPolygon Square;
+};
+
+TEST_F(PolygonUnitTest, BoundsComeFromTheDrawnUnit) {
+  TPolygon Outline;
+  for (const TFloatPoint& P : {TFloatPoint{0.1, 3.7}, {12.3, 0.2}, {7.9, 20.05}, {0.1, 3.7}}) {
+    Outline.AddXY(P.X, P.Y);
+  }
+  Outline.Draw(Sheet, 20);
+  EXPECT_EQ(Outline.GetBounds(), (TBoundBox{20.1, 0.2, 20.05, 32.3}));
+  // Moved on the sheet, the outline's bounds follow its unit.
+  Outline.FUnit->SetLeft(100);
+  EXPECT_EQ(Outline.GetBounds().MinX, 100);
+  EXPECT_EQ(Outline.FPoints[0].X, 0.1);
+}
+
+TEST_F(PolygonUnitTest, UnitInsideByTheCentreOfItsBox) {
+  const IUnitPtr Inside = Sheet.AddUnit(kCircleKind, 4, 4, 2, 2);
+  const IUnitPtr OnLeftEdge = Sheet.AddUnit(kCircleKind, -1, 4, 2, 2);  // centre x = 0
+  EXPECT_TRUE(Square.IsUnitInside(*Inside));
+  EXPECT_FALSE(Square.IsUnitInside(*OnLeftEdge));
+}
+
+TEST_F(PolygonUnitTest, SelectUnitAddsTheDrawnUnitOnce) {
+  Square.SelectUnit(Sheet);  // not drawn yet: nothing
+  EXPECT_EQ(Sheet.Selection().Count(), 0);
+  Square.Draw(Sheet, 0);
+  Square.SelectUnit(Sheet);
+  Square.SelectUnit(Sheet);
+  ASSERT_EQ(Sheet.Selection().Count(), 1);
+  EXPECT_EQ(Sheet.Selection().Items(0), Square.FUnit);
+}
+
+TEST_F(PolygonUnitTest, DrawAndRefreshRoundTripTheVertices) {
+  TPolygon Outline;
+  for (const TFloatPoint& P : {TFloatPoint{0.1, 0.2}, {1.0 / 3, 5}, {2.5, 1e-7}, {0.1, 0.2}}) {
+    Outline.AddXY(P.X, P.Y);
+  }
+  Outline.Draw(Sheet, 7);
+  const IUnitPtr Unit = Outline.FUnit;
+  ASSERT_NE(Unit, nullptr);
+  EXPECT_EQ(Unit->UnitType(), kLineUnitType);
+  EXPECT_EQ(Unit->GetProperty("Points[1].x"), 1.0 / 3 + 7);
+  EXPECT_EQ(Unit->GetProperty("Points[2].y"), 1e-7);
+
+  // Redrawing reuses the unit; a vertex the user moved comes back exactly.
+  Outline.Draw(Sheet, 0);
+  EXPECT_EQ(Outline.FUnit, Unit);
+  Sheet.SelectAll();
+  EXPECT_EQ(Sheet.Selection().Count(), 1);
+  Unit->SetProperty("Points[2].x", 9.87654321);
+  Outline.RefreshFromUnit();
+  EXPECT_EQ(Outline.FPoints,
+            (std::vector<TFloatPoint>{{0.1, 0.2}, {1.0 / 3, 5}, {9.87654321, 1e-7}, {0.1, 0.2}}));
+
+  // A unit deleted from the sheet still reads back its last points.
+  Sheet.DeleteUnit(Unit);
+  Outline.FPoints.clear();
+  Outline.RefreshFromUnit();
+  EXPECT_EQ(Outline.PointCount(), 4);
+}
+
+}  // namespace
+}  // namespace lumidot
