@@ -25,10 +25,12 @@ class TFrmProgress : public QWidget, public TProgressState {
   explicit TFrmProgress(QWidget* Parent = nullptr);
 
   // Shows the window in front of its owner and paints it at once; Finish
-  // hides it again. A generation calls Begin before its first step and
-  // Finish after its last, also when it fails.
+  // hides it again. A generation does both through Show and Hide, also when
+  // it fails.
   void Begin();
   void Finish();
+  void Show() override { Begin(); }
+  void Hide() override { Finish(); }
 
   // The bars and the status line take the state now, whatever the interval.
   void Refresh();

@@ -1,12 +1,70 @@
+// The desktop program: the settings file, the project parameters, the font
+// substitutions, the main window and the hidden progress window, then the
+// message loop. An error that escapes any handler is shown in a message box
+// and the program goes on.
 #include "app/gui.h"
 
-#include <cstdio>
+#include <QApplication>
+#include <QMessageBox>
+#include <cstring>
+#include <exception>
+
+#include "app/frm_progress.h"
+#include "app/ini_file_mgr.h"
+#include "app/main_window.h"
+#include "outline/glyph_outlines.h"
 
 namespace lumidot {
 
-int RunGui(int /*argc*/, char** /*argv*/) {
-  std::fputs("lumidot: the window is not built yet\n", stderr);
-  return 1;
+namespace {
+
+// The application's default error handler: commands report their own
+// errors; this catches whatever a handler outside them lets escape.
+class TApplication final : public QApplication {
+ public:
+  TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+
+  bool notify(QObject* Receiver, QEvent* Event) override {
+    try {
+      return QApplication::notify(Receiver, Event);
+    } catch (const std::exception& E) {
+      QMessageBox::critical(activeWindow(), QStringLiteral("Lumidot"), QString::fromUtf8(E.what()));
+    } catch (...) {
+      QMessageBox::critical(activeWindow(), QStringLiteral("Lumidot"), QStringLiteral("未知错误"));
+    }
+    return false;
+  }
+};
+
+// The value of "--settings FILE" or "--settings=FILE", empty without one.
+QString SettingsArgument(int Argc, char** Argv) {
+  for (int I = 1; I < Argc; ++I) {
+    if (std::strcmp(Argv[I], "--settings") == 0 && I + 1 < Argc)
+      return QString::fromLocal8Bit(Argv[I + 1]);
+    if (std::strncmp(Argv[I], "--settings=", 11) == 0)
+      return QString::fromLocal8Bit(Argv[I] + 11);
+  }
+  return QString();
+}
+
+}  // namespace
+
+int RunGui(int argc, char** argv) {
+  TApplication App(argc, argv);
+  App.setApplicationName(QStringLiteral("Lumidot"));
+
+  // The settings file first; GHole exists from program start; then the
+  // font names of the platform the fonts were chosen on.
+  SelectSettingsFile(SettingsArgument(argc, argv));
+  InstallFontSubstitutions();
+
+  TForm1 Form1;
+  TFrmProgress Progress(&Form1);
+  Form1.SetProgressWindow(&Progress);
+  Form1.show();
+  const int Code = App.exec();
+  Form1.SetProgressWindow(nullptr);
+  return Code;
 }
 
 }  // namespace lumidot

@@ -28,7 +28,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <exception>
 
@@ -41,6 +40,7 @@
 #include "app/locale_numbers.h"
 #include "document/hole.h"
 #include "drawing/vgctrl.h"
+#include "files/cell_export.h"
 #include "geometry/point.h"
 #include "tools/arrange.h"
 
@@ -53,7 +53,7 @@ const QString kFormName = QStringLiteral("Form1");
 const QString kProjectFilter = QStringLiteral("lmd files (*.lmd)");
 const QString kWorkbookFilter = QStringLiteral("Excel文件(*.xlsx)");
 constexpr int kZoomStep = 10;
-constexpr int kMaxExportColumns = 256;
+constexpr int kTreePanelWidth = 170;
 // A stored window size is kept within these, so a damaged settings file
 // cannot ask for a huge window buffer.
 constexpr int kMinWindowSide = 200;
@@ -253,6 +253,12 @@ void TForm1::TProgressRelay::AppendStatus(const QString& Text) {
 QString TForm1::TProgressRelay::BaseStatus() const {
   return Target().BaseStatus();
 }
+void TForm1::TProgressRelay::Show() {
+  Target().Show();
+}
+void TForm1::TProgressRelay::Hide() {
+  Target().Hide();
+}
 
 // --- construction ---
 
@@ -274,8 +280,8 @@ TForm1::TForm1(TPrompts PromptsIn, QWidget* Parent)
   FSurface->OnAddUnit = [this](const IUnitPtr& Unit) { Run([&] { SurfaceAddUnit(Unit); }); };
   FSurface->OnRButtonDown = [this](double X, double Y) { Run([&] { SurfaceRButtonDown(X, Y); }); };
   FSurface->OnMouseMove = [this](double X, double Y) { SurfaceMouseMove(X, Y); };
-  FSurface->installEventFilter(this);
-  FSurface->viewport()->installEventFilter(this);
+  // Our form of taking over the surface's window procedure.
+  FSurface->InstallWindowFilter(this);
   TreeView->viewport()->installEventFilter(this);
 }
 
@@ -415,8 +421,9 @@ void TForm1::CreateToolBars() {
   TreeToolBar->setIconSize(QSize(24, 24));
   TreeToolBar->addActions({ActAddText, ActDeleteText});
 
+  // Small pictures, so the whole drawing tool bar fits the designed width.
   DrawToolBar = new QToolBar(this);
-  DrawToolBar->setIconSize(QSize(24, 24));
+  DrawToolBar->setIconSize(QSize(20, 20));
   DrawToolBar->addAction(ActPen);
   DrawToolBar->addSeparator();
   DrawToolBar->addActions({ActAlignLeft, ActAlignRight, ActAlignBottom, ActAlignTop});
@@ -443,7 +450,7 @@ void TForm1::CreateToolBars() {
   DrawToolBar->addAction(ActLampCount);
   EdtLampCount = new QLineEdit(this);
   EdtLampCount->setReadOnly(true);
-  EdtLampCount->setFixedWidth(80);
+  EdtLampCount->setFixedWidth(64);
   DrawToolBar->addWidget(EdtLampCount);
 }
 
@@ -480,7 +487,7 @@ void TForm1::CreatePanels() {
   Splitter->addWidget(GrpDrawing);
   Splitter->setStretchFactor(0, 0);
   Splitter->setStretchFactor(1, 1);
-  Splitter->setSizes({200, kDesignWidth - 200});
+  Splitter->setSizes({kTreePanelWidth, kDesignWidth - kTreePanelWidth});
   setCentralWidget(Splitter);
 }
 
@@ -622,20 +629,6 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
 
 // --- generation ---
 
-void TForm1::WithProgress(const std::function<void()>& Generate) {
-  TFrmProgress* Window = FProgress.Window;
-  if (Window == nullptr) {
-    Generate();
-    return;
-  }
-  struct THide {
-    TFrmProgress* Window;
-    ~THide() { Window->Finish(); }
-  } Hide{Window};
-  Window->Begin();
-  Generate();
-}
-
 void TForm1::NewText() {
   TFrmGuider Dialog(this, Prompts);
   Dialog.SetMode(TFrmGuider::kNewTextMode);
@@ -645,7 +638,7 @@ void TForm1::NewText() {
   Session().CurrentWord = nullptr;
   Session().IgnoreAddedUnits = true;
   TWaitCursor Wait;
-  WithProgress([&] { Session().NewText(Params); });
+  Session().NewText(Params);
   ActAddText->setEnabled(true);
 }
 
@@ -655,7 +648,7 @@ void TForm1::AddText() {
   if (Prompts.Exec(Dialog) != QDialog::Accepted)
     return;
   Session().IgnoreAddedUnits = true;
-  WithProgress([&] { Session().AddText(Dialog.GetText()); });
+  Session().AddText(Dialog.GetText());
 }
 
 // --- file commands ---
@@ -679,27 +672,18 @@ void TForm1::SaveProject() {
   Session().SaveProject(Path);
 }
 
-int TForm1::ExportColumnCount() const {
-  const double Width = GHole.FRealWidth;
-  if (!(Width > 0))
-    return 0;
-  const double Columns = FSession->Words.Count() * GHole.FWordWidth / Width;
-  if (!std::isfinite(Columns) || Columns >= INT_MAX)
-    return INT_MAX;
-  if (Columns <= 0)
-    return 0;
-  return static_cast<int>(Round(Columns));
-}
-
 void TForm1::ExportCells() {
-  if (ExportColumnCount() > kMaxExportColumns) {
+  if (ExportColumnCount(Session().Words, GHole) > kMaxWorkbookColumns) {
     Prompts.Inform(this, QStringLiteral("列数过多，无法导出，最大列数为256列！"));
     return;
   }
   const QString Path = Prompts.SaveFile(this, kWorkbookFilter);
   if (Path.isEmpty())
     return;
-  Session().ExportCells(Path);
+  const TCellExport Written = Session().ExportCells(Path);
+  // Lamps above the first row or beyond column ZZ have no cell.
+  if (Written.Skipped > 0)
+    Prompts.Inform(this, QStringLiteral("有%1个灯管不在表格范围内，未导出。").arg(Written.Skipped));
 }
 
 void TForm1::DeleteText() {

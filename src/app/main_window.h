@@ -147,6 +147,8 @@ class TForm1 : public QMainWindow {
     void SetStatus(const QString& Text) override;
     void AppendStatus(const QString& Text) override;
     QString BaseStatus() const override;
+    void Show() override;
+    void Hide() override;
 
    private:
     IProgress& Target() const;
@@ -162,10 +164,6 @@ class TForm1 : public QMainWindow {
   // The Ctrl+wheel zoom of the window's own controls: Zoom changes, the
   // ratio box does not.
   void FormMouseWheel(QWheelEvent* Event);
-  // Runs Generate with the progress window shown.
-  void WithProgress(const std::function<void()>& Generate);
-  // The workbook's column count for the document, saturated at INT_MAX.
-  int ExportColumnCount() const;
 
   TProgressRelay FProgress;
   QStandardItemModel FTreeModel;

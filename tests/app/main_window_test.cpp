@@ -1,0 +1,392 @@
+// The main window driven as a user would: first start and restart, the
+// ratio box and the Ctrl+wheel zoom, New / Cancel / Add text, the tree
+// selecting units, the pen, the right-click rules, deleting a character,
+// saving and opening with the file dialogs answered by the test.
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTreeView>
+#include <QWheelEvent>
+#include <memory>
+
+#include "app/frm_guider.h"
+#include "app_test_support.h"
+#include "drawing/vgctrl.h"
+
+namespace lumidot::testing {
+namespace {
+
+// The new-text dialog's OK, after Fill has changed its fields.
+std::function<int(QDialog&)> AcceptGuider(std::function<void(TFrmGuider&)> Fill = nullptr) {
+  return [Fill](QDialog& Dialog) {
+    auto& Guider = static_cast<TFrmGuider&>(Dialog);
+    if (Fill)
+      Fill(Guider);
+    Guider.CheckAndAccept();
+    return Guider.result();
+  };
+}
+
+class MainWindowTest : public TAppTest {
+ protected:
+  void SetUp() override {
+    TAppTest::SetUp();
+    Open();
+  }
+  void TearDown() override {
+    Window.reset();
+    TAppTest::TearDown();
+  }
+  void Open() {
+    Window = std::make_unique<TForm1>(Scripted.Prompts);
+    Window->show();
+  }
+  void Restart() {
+    Window->close();
+    Window.reset();
+    Open();
+  }
+  // New with the dialog's fields (from the settings) changed by Fill.
+  void New(const QString& Text) {
+    Scripted.DialogScripts.push_back(
+        AcceptGuider([Text](TFrmGuider& G) { G.EdtText->setText(Text); }));
+    Window->NewText();
+  }
+  QStandardItemModel& Tree() { return Window->Session().Tree(); }
+  QModelIndex Node(std::initializer_list<int> Rows) {
+    QModelIndex Index;
+    for (int Row : Rows)
+      Index = Tree().index(Row, 0, Index);
+    return Index;
+  }
+  int SelectedCount() { return Window->Session().Sheet().Selection().Count(); }
+  void SendWheel(QWidget* Target, int Delta, Qt::KeyboardModifiers Modifiers) {
+    const QPointF At(20, 20);
+    QWheelEvent Wheel(At, Target->mapToGlobal(At), QPoint(), QPoint(0, Delta), Qt::NoButton,
+                      Modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Target, &Wheel);
+  }
+  // The surface pixel of a sheet point, scrolled into view first.
+  QPoint PixelOf(double X, double Y) {
+    Window->Surface().ScrollTo(X, Y);
+    return Window->Surface().mapFromScene(QPointF(X, Y));
+  }
+
+  TScriptedPrompts Scripted;
+  std::unique_ptr<TForm1> Window;
+};
+
+TEST_F(MainWindowTest, FirstStartUsesTheDesignedPlaceAndRatio) {
+  EXPECT_EQ(Window->windowTitle(), "Lumidot");
+  EXPECT_EQ(Window->pos(), QPoint(180, 112));
+  EXPECT_EQ(Window->size(), QSize(843, 612));
+  EXPECT_EQ(Window->CboRatio->currentText(), "100%");
+  EXPECT_EQ(Window->Surface().Zoom(), 100);
+  EXPECT_FALSE(Window->ActAddText->isEnabled());
+  EXPECT_FALSE(Window->ActDeleteText->isEnabled());
+  EXPECT_FALSE(Window->ActSettings->isEnabled());
+  EXPECT_FALSE(Window->MenuSettings->isEnabled());
+  for (QAction* Idle :
+       {Window->ActEnlargeSelected, Window->ActShrinkSelected, Window->ActRedrawSelected})
+    EXPECT_FALSE(Idle->isEnabled());
+  EXPECT_EQ(Window->ActAddText->toolTip(), "增加新的文字");
+  EXPECT_EQ(Window->ActLampCount->toolTip(), "计算当前所需要的灯管数");
+  EXPECT_EQ(Window->ActDelete->shortcut(), QKeySequence("Ctrl+D"));
+  EXPECT_TRUE(Window->Session().IgnoreAddedUnits);
+  EXPECT_TRUE(Window->Surface().ShowRuler());
+}
+
+TEST_F(MainWindowTest, RatioTextSetsTheZoomOnlyWhenItIsANumber) {
+  struct TCase {
+    const char* Text;
+    int Zoom;
+  };
+  const TCase Cases[] = {{"150%", 150}, {"150", 150}, {"abc%", 100}, {"", 100}, {"75%x", 75}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    Window->Surface().SetZoom(100);
+    Window->CboRatio->setEditText(QString::fromUtf8(Case.Text));
+    QTest::keyClick(Window->CboRatio->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Window->Surface().Zoom(), Case.Zoom);
+  }
+  // Choosing an item of the list applies it too.
+  Window->CboRatio->setCurrentIndex(0);
+  Window->CboRatio->activated(0);
+  EXPECT_EQ(Window->Surface().Zoom(), 200);
+}
+
+TEST_F(MainWindowTest, CtrlWheelZoomsTheSurfaceAndElsewhereLeavesTheBox) {
+  Tvgctrl& Surface = Window->Surface();
+  QTest::keyPress(&Surface, Qt::Key_Control);
+  EXPECT_TRUE(Window->CtrlDown);
+  SendWheel(Surface.viewport(), -120, Qt::ControlModifier);
+  EXPECT_EQ(Surface.Zoom(), 90);
+  EXPECT_EQ(Window->CboRatio->currentText(), "90%");
+  SendWheel(Surface.viewport(), 120, Qt::ControlModifier);
+  EXPECT_EQ(Surface.Zoom(), 100);
+  QTest::keyRelease(&Surface, Qt::Key_Control);
+  EXPECT_FALSE(Window->CtrlDown);
+  SendWheel(Surface.viewport(), -120, Qt::NoModifier);
+  EXPECT_EQ(Surface.Zoom(), 100);
+
+  SendWheel(Window->TreeView->viewport(), -120, Qt::ControlModifier);
+  EXPECT_EQ(Surface.Zoom(), 90);
+  EXPECT_EQ(Window->CboRatio->currentText(), "100%");
+  Window->close();
+  EXPECT_EQ(Setting("Ratio"), "100%");
+}
+
+TEST_F(MainWindowTest, SettingsComeBackAfterARestart) {
+  Window->move(300, 200);
+  Window->resize(700, 500);
+  Window->CboRatio->setEditText("150%");
+  Window->CboRatioSelect();
+  GGridColor = 0x00FF00;
+  Restart();
+  EXPECT_EQ(Window->pos(), QPoint(300, 200));
+  EXPECT_EQ(Window->size(), QSize(700, 500));
+  EXPECT_EQ(Window->CboRatio->currentText(), "150%");
+  EXPECT_EQ(Window->Surface().Zoom(), 150);
+  EXPECT_EQ(GGridColor, 0x00FF00u);
+  EXPECT_EQ(Setting("Form1Left"), "300");
+
+  // A damaged file asks for no giant window.
+  Window->close();
+  GIniFileMgr.WriteInteger("system", "Form1Width", 1000000);
+  GIniFileMgr.WriteString("system", "Form1Height", "abc");
+  Restart();
+  EXPECT_LE(Window->width(), 4096);
+  EXPECT_EQ(Window->height(), 612);
+}
+
+TEST_F(MainWindowTest, NewCancelAndAddText) {
+  New("您");
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  ASSERT_EQ(Tree().rowCount(), 1);
+  EXPECT_EQ(Node({0}).data().toString(), "您");
+  ASSERT_GT(Tree().rowCount(Node({0})), 0);
+  EXPECT_EQ(Node({0, 0}).data().toString(), "第1画");
+  EXPECT_EQ(Node({0, 0, 0}).data().toString(), "线");
+  EXPECT_EQ(Node({0, 0, 1}).data().toString(), "圆");
+  EXPECT_TRUE(Window->ActAddText->isEnabled());
+  EXPECT_TRUE(GHole.FEnableCoverLine);
+  EXPECT_EQ(GHole.FRealWidth, 38);
+  const long long Lamps = Window->Session().LampCount();
+  EXPECT_GT(Lamps, 0);
+  Window->ActLampCount->trigger();
+  EXPECT_EQ(Window->EdtLampCount->text(), QString::number(Lamps));
+
+  // Cancel: nothing moves, not even GHole.
+  Scripted.DialogScripts.push_back([](QDialog& Dialog) {
+    static_cast<TFrmGuider&>(Dialog).EdtDiameter->setText("5");
+    return static_cast<int>(QDialog::Rejected);
+  });
+  Window->NewText();
+  EXPECT_EQ(Tree().rowCount(), 1);
+  EXPECT_EQ(Window->Session().LampCount(), Lamps);
+  EXPECT_EQ(GHole.FRealDiameter, 26);
+  EXPECT_EQ(Setting("Diameter"), "5");
+
+  Scripted.DialogScripts.push_back(AcceptGuider([](TFrmGuider& G) {
+    EXPECT_EQ(G.EdtDiameter->text(), "26");
+    EXPECT_FALSE(G.EdtDiameter->isEnabled());
+    G.EdtText->setText("您");
+  }));
+  Window->ActAddText->trigger();
+  ASSERT_EQ(Tree().rowCount(), 2);
+  // The first character stays as it was; the second sits elsewhere on the
+  // lattice, so its count may differ a little.
+  EXPECT_EQ(Window->Session().Words.Items(0)->LampCount(), Lamps);
+  EXPECT_GT(Window->Session().Words.Items(1)->LampCount(), Lamps / 2);
+  EXPECT_EQ(Window->Session().Words.Items(1)->FRealBound.Left, 1020);
+  EXPECT_TRUE(Scripted.Errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, TreeNodesSelectTheirUnits) {
+  New("您");
+  TBH* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
+  ASSERT_NE(Stroke, nullptr);
+  const int Outlines = 1 + Stroke->FBHSub.Count();
+  const int Lamps = Stroke->LampCount();
+
+  Window->TreeView->setCurrentIndex(Node({0}));
+  EXPECT_GT(SelectedCount(), Outlines + Lamps - 1);
+  EXPECT_EQ(Window->Session().CurrentWord, Window->Session().Words.Items(0));
+  EXPECT_TRUE(Window->ActDeleteText->isEnabled());
+
+  Window->TreeView->setCurrentIndex(Node({0, 0}));
+  EXPECT_EQ(SelectedCount(), Outlines + Lamps);
+  EXPECT_FALSE(Window->ActDeleteText->isEnabled());
+  Window->TreeView->setCurrentIndex(Node({0, 0, 0}));
+  EXPECT_EQ(SelectedCount(), Outlines);
+  Window->TreeView->setCurrentIndex(Node({0, 0, 1}));
+  EXPECT_EQ(SelectedCount(), Lamps);
+  Window->TreeView->setCurrentIndex(Node({0, 0, 1, 0}));
+  ASSERT_EQ(SelectedCount(), 1);
+  EXPECT_EQ(Window->Session().Sheet().Selection().Items(0)->Name(),
+            Node({0, 0, 1, 0}).data().toString().toStdString());
+}
+
+TEST_F(MainWindowTest, ChoosingAFarCharacterScrollsToIt) {
+  New("您好");
+  Tvgctrl& Surface = Window->Surface();
+  Surface.SetZoom(100);
+  Surface.ScrollTo(0, 0);
+  const QPointF Before = Surface.PixelToSheet(QPointF(0, 0));
+  Window->TreeView->setCurrentIndex(Node({1}));
+  const QPointF After = Surface.PixelToSheet(QPointF(0, 0));
+  EXPECT_GT(After.x(), Before.x());
+  // Its centre is in view now: choosing it again does not scroll.
+  Window->TreeView->setCurrentIndex(Node({1, 0}));
+  Window->TreeView->setCurrentIndex(Node({1}));
+  EXPECT_EQ(Surface.PixelToSheet(QPointF(0, 0)), After);
+}
+
+TEST_F(MainWindowTest, PenDrawsALampThatJoinsItsStrokeUntilTheRightClick) {
+  New("您");
+  TBH* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
+  ASSERT_NE(Stroke, nullptr);
+  ASSERT_GT(Stroke->LampCount(), 0);
+  const long long Lamps = Window->Session().LampCount();
+  // Over an existing lamp of the stroke, so the new one lies inside it.
+  const IUnitPtr Existing = Stroke->FBHC.Items(0)->FUnit;
+  const double X = Existing->Left() + 3;
+  const double Y = Existing->Top() + 3;
+
+  Window->ActPen->trigger();
+  EXPECT_FALSE(Window->Session().IgnoreAddedUnits);
+  QWidget* Viewport = Window->Surface().viewport();
+  const QPoint From = PixelOf(X, Y);
+  const QPoint To = From + QPoint(20, 20);
+  QTest::mousePress(Viewport, Qt::LeftButton, Qt::NoModifier, From);
+  QTest::mouseMove(Viewport, To);
+  QTest::mouseRelease(Viewport, Qt::LeftButton, Qt::NoModifier, To);
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  EXPECT_EQ(Window->Session().LampCount(), Lamps + 1);
+  EXPECT_EQ(Stroke->FBHC.Items(Stroke->LampCount() - 1)->FUnit->Width(), 26);
+  EXPECT_EQ(Tree().rowCount(Node({0, 0, 1})), Stroke->LampCount());
+  // Armed again for the next lamp.
+  EXPECT_FALSE(Window->Session().IgnoreAddedUnits);
+  EXPECT_EQ(Window->Surface().PenKind(), kCircleKind);
+
+  // A right click on empty sheet ends the pen; a circle added afterwards is
+  // no lamp.
+  QTest::mouseClick(Viewport, Qt::RightButton, Qt::NoModifier, PixelOf(-200, -200));
+  EXPECT_TRUE(Window->Session().IgnoreAddedUnits);
+  EXPECT_TRUE(Window->Surface().PenKind().empty());
+  EXPECT_FALSE(Window->PopImage->isVisible());
+  Window->Session().Sheet().AddUnit(kCircleKind, X, Y, 30, 30);
+  EXPECT_EQ(Window->Session().LampCount(), Lamps + 1);
+}
+
+TEST_F(MainWindowTest, RightClickGivesTheStrokeMenuOnOutlinesOnly) {
+  New("您");
+  QWidget* Viewport = Window->Surface().viewport();
+  // The top grid line at x = 5 lies left of every character.
+  QTest::mouseClick(Viewport, Qt::RightButton, Qt::NoModifier, PixelOf(5, 0));
+  EXPECT_FALSE(Window->PopImage->isVisible());
+  EXPECT_EQ(Window->Session().PopupUnit, nullptr);
+
+  const IUnitPtr Outline = Window->Session().Words.Items(0)->GetStroke(0)->FBHM.FUnit;
+  const double X = Outline->GetProperty("Points[0].x");
+  const double Y = Outline->GetProperty("Points[0].y");
+  QTest::mouseClick(Viewport, Qt::RightButton, Qt::NoModifier, PixelOf(X, Y));
+  EXPECT_TRUE(Window->PopImage->isVisible());
+  EXPECT_EQ(Window->Session().PopupUnit, Outline);
+  Window->PopImage->hide();
+  EXPECT_EQ(Window->PopZoomOut->text(), "放大");
+  EXPECT_EQ(Window->PopZoomIn->text(), "缩小");
+  EXPECT_EQ(Window->PopRedrawBH->text(), "重绘笔画");
+  Window->PopRedrawBH->trigger();
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+}
+
+TEST_F(MainWindowTest, DeleteTextAsksFirst) {
+  New("您好");
+  Window->TreeView->setCurrentIndex(Node({0}));
+  Scripted.ConfirmAnswer = false;
+  Window->ActDeleteText->trigger();
+  EXPECT_EQ(Scripted.Questions, QStringList{"您确定要删除选中的文字吗？"});
+  EXPECT_EQ(Tree().rowCount(), 2);
+
+  Scripted.ConfirmAnswer = true;
+  Window->ActDeleteText->trigger();
+  ASSERT_EQ(Tree().rowCount(), 1);
+  EXPECT_EQ(Node({0}).data().toString(), "好");
+  EXPECT_EQ(Window->Session().Words.Count(), 1);
+  // The next character became the current one.
+  EXPECT_EQ(Window->Session().CurrentWord, Window->Session().Words.Items(0));
+
+  Window->ActDeleteText->trigger();
+  EXPECT_EQ(Tree().rowCount(), 0);
+  EXPECT_EQ(Window->Session().LampCount(), 0);
+  Window->ActDeleteText->trigger();  // nothing selected: asks, does nothing
+  EXPECT_EQ(Scripted.Questions.size(), 4);
+}
+
+TEST_F(MainWindowTest, SaveThenOpenThroughTheCommands) {
+  New("您");
+  const long long Lamps = Window->Session().LampCount();
+  Scripted.SavePath = TempPath("shop.lmd");
+  Window->ActSave->trigger();
+  EXPECT_TRUE(QFile::exists(TempPath("shop.lsp")));
+  EXPECT_TRUE(QFile::exists(TempPath("shop.lmd")));
+  EXPECT_EQ(Scripted.Filters.last(), "lmd files (*.lmd)");
+
+  Restart();
+  EXPECT_FALSE(Window->ActAddText->isEnabled());
+  Scripted.OpenPath = TempPath("shop.lmd");
+  Window->ActOpen->trigger();
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  EXPECT_EQ(Tree().rowCount(), 1);
+  EXPECT_EQ(Window->Session().LampCount(), Lamps);
+  EXPECT_TRUE(Window->ActAddText->isEnabled());
+  // Opening again appends.
+  Window->ActOpen->trigger();
+  EXPECT_EQ(Tree().rowCount(), 2);
+
+  // A file that is not there: the message, and the window goes on.
+  Scripted.OpenPath = TempPath("missing.lmd");
+  Window->ActOpen->trigger();
+  EXPECT_EQ(Scripted.Errors.size(), 1);
+  EXPECT_EQ(Tree().rowCount(), 2);
+}
+
+TEST_F(MainWindowTest, SmallCommands) {
+  Window->SurfaceMouseMove(12.5, 40);
+  EXPECT_EQ(Window->StatusPanel->text(), "坐标:(12.5,40)");
+
+  Window->ActZoomIn->trigger();
+  EXPECT_EQ(Window->Surface().Zoom(), 110);
+  EXPECT_EQ(Window->CboRatio->currentText(), "110%");
+  Window->ActZoomOut->trigger();
+  EXPECT_EQ(Window->CboRatio->currentText(), "100%");
+
+  // No guide beside the test program.
+  Window->ActHelp->trigger();
+  EXPECT_EQ(Scripted.Messages, QStringList{"未找到<Help.html>文件"});
+  EXPECT_EQ(Scripted.UrlsOpened, 0);
+
+  // Too many columns: the message before any file is asked for.
+  New("您");
+  GHole.FWordWidth = 300 * GHole.FRealWidth;
+  Window->ActExport->trigger();
+  EXPECT_EQ(Scripted.Messages.last(), "列数过多，无法导出，最大列数为256列！");
+  EXPECT_TRUE(Scripted.Filters.isEmpty());
+  GHole.FWordWidth = 1000;
+  Scripted.SavePath = TempPath("dots");
+  Window->ActExport->trigger();
+  EXPECT_EQ(Scripted.Filters.last(), "Excel文件(*.xlsx)");
+  EXPECT_TRUE(QFile::exists(TempPath("dots.xlsx")));
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+}
+
+}  // namespace
+}  // namespace lumidot::testing
