@@ -1,6 +1,8 @@
 // The file commands of a document session: save, open, export, count.
 #include <QStandardItemModel>
 
+#include <stdexcept>
+
 #include "app/document_session.h"
 #include "document/hole.h"
 #include "files/project_file.h"
@@ -54,14 +56,18 @@ void TDocumentSession::OpenProject(const QString& Path) {
     for (int i = First; i < Words.Count(); ++i) {
       DrawLoaded(*Words.Items(i), Sheet());
     }
-  } catch (...) {
+  } catch (const std::exception& Error) {
+    // The drawing refuses what it cannot show (a negative lamp diameter,
+    // say): take back what was drawn and report it as the file's fault.
     for (int i = First; i < Words.Count(); ++i) {
       RemoveDrawn(*Words.Items(i), Sheet());
     }
     DropRead();
     GHole = Previous;
     IgnoreAddedUnits = WasIgnoring;
-    throw;
+    throw std::runtime_error(QStringLiteral("项目文件“%1”无法绘制：%2")
+                                 .arg(Path, QString::fromUtf8(Error.what()))
+                                 .toStdString());
   }
   IgnoreAddedUnits = WasIgnoring;
   Words.FillTree(Tree());

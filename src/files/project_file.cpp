@@ -1,6 +1,7 @@
 // Writing and reading the sections of the project file.
 #include "files/project_file.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -82,6 +83,9 @@ TFloatPoint PointLine(const TLineReader& Lines, int Index, const QString& What) 
   const auto Y = Key ? ParseReal(ValueOf(Line)) : std::nullopt;
   if (!X || !Y) {
     Lines.Fail(Index, What, Line);
+  }
+  if (std::fabs(*X) > kMaxFileCoordinate || std::fabs(*Y) > kMaxFileCoordinate) {
+    Lines.Fail(Index, QStringLiteral("绝对值不超过 1E9 毫米的坐标"), Line);
   }
   return {*X, *Y};
 }

@@ -18,6 +18,10 @@
 
 namespace lumidot {
 
+// Vertices and lamps farther than this from the sheet's origin (1000 km)
+// are refused: no sign is that large and the drawing cannot show them.
+inline constexpr double kMaxFileCoordinate = 1e9;
+
 // --- writers: each appends its lines ---
 
 // The whole file: "Begin Words", "Name=" + Name, the parameters between

@@ -225,6 +225,7 @@ TEST(ProjectFileReader, RefusesBrokenFilesWithOneClearError) {
       {"short font text", Replaced("FFont=00000000FFFFFFC8002A00600861", "FFont=0"),
        "Error Font Format String"},
       {"lamp list end with one blank", Replaced("End  Circle", "End Circle"), "End  Circle"},
+      {"lamp beyond the drawing", Replaced("58=120", "1.5E20=120"), "第 53 行"},
       {"vertex without =", Replaced("20=100", "20 100"), "顶点坐标"},
       {"integer field with a fraction", Replaced("FRelativeH=5", "FRelativeH=5.5"), "第 11 行"},
       {"LayPtType out of range", Replaced("LayPtType=0", "LayPtType=256"), "第 18 行"},

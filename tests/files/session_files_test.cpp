@@ -1,0 +1,153 @@
+// The session's file commands on the real drawing surface: open appends
+// and draws or changes nothing, save writes script then project, and a
+// saved project opens back to the same file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include "app/document_session.h"
+#include "document/hole.h"
+#include "drawing/sheet.h"
+#include "drawing/vgctrl.h"
+#include "files/text_file.h"
+#include "files_fixture.h"
+
+namespace lumidot {
+namespace {
+
+using testing::DataPath;
+using testing::ReadBytes;
+
+class SessionFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetProjectGlobals(); }
+  void TearDown() override { ResetProjectGlobals(); }
+
+  int Units() const { return Control.Sheet().UnitCount(); }
+  QByteArray WithoutNameLine(const QByteArray& Bytes) const {
+    QByteArray Result = Bytes;
+    const qsizetype Begin = Result.indexOf("Name=");
+    return Result.remove(Begin, Result.indexOf("\r\n", Begin) - Begin);
+  }
+
+  Tvgctrl Control;
+  QStandardItemModel Tree;
+  TNullProgress Progress;
+  TDocumentSession Session{Control, Tree, Progress};
+  QTemporaryDir Dir;
+};
+
+TEST_F(SessionFiles, OpenAppendsDrawsAndSavesBackTheSameFile) {
+  Session.OpenProject(DataPath("two_characters.lmd"));
+  EXPECT_EQ(Session.Words.Count(), 2);
+  EXPECT_EQ(Session.LampCount(), 4);
+  EXPECT_EQ(GHole.FRealDiameter, 26);
+  EXPECT_EQ(GHole.FRealHeight, 38.5);
+  EXPECT_EQ(Tree.rowCount(), 2);
+  // Every outline and lamp is drawn: 2 + 1 + 1 outlines, 4 lamps.
+  EXPECT_EQ(Units(), 8);
+  const TCircle& Lamp = *Session.Words.Items(0)->FBHs.Items(0)->FBHC.Items(0);
+  ASSERT_TRUE(Lamp.FUnit);
+  EXPECT_EQ(Lamp.FUnit->Width(), 26);  // the file's diameter
+
+  const QStringList Written = Session.SaveProject(Dir.filePath("again.x.lmd"));
+  EXPECT_EQ(Written, (QStringList{Dir.filePath("again.lsp"), Dir.filePath("again.lmd")}));
+  EXPECT_EQ(WithoutNameLine(ReadBytes(Written[1])),
+            WithoutNameLine(ReadBytes(DataPath("two_characters.lmd"))));
+  EXPECT_TRUE(ReadBytes(Written[0]).startsWith("(defun c:again ()\r\n"));
+
+  // A second open appends after the characters already there.
+  Session.OpenProject(DataPath("equals_sign.lmd"));
+  ASSERT_EQ(Session.Words.Count(), 3);
+  EXPECT_EQ(Session.Words.Items(2)->FWordStr, "=");
+  EXPECT_EQ(Tree.rowCount(), 3);
+}
+
+TEST_F(SessionFiles, SaveReadsTheDrawingBackFirst) {
+  Session.OpenProject(DataPath("equals_sign.lmd"));
+  TCircle& Lamp = *Session.Words.Items(0)->FBHs.Items(0)->FBHC.Items(0);
+  Lamp.FUnit->SetLeft(100.5);
+  const QStringList Written = Session.SaveProject(Dir.filePath("moved"));
+  EXPECT_TRUE(ReadBytes(Written[1]).contains("\r\n100.5=0\r\n"));
+  EXPECT_TRUE(ReadBytes(Written[0]).contains("(cons 10 (list 113.5 -13 0.0))"));
+}
+
+TEST_F(SessionFiles, RefusedFileChangesNothing) {
+  Session.OpenProject(DataPath("two_characters.lmd"));
+  const THole Before = GHole;
+  const int UnitsBefore = Units();
+  QByteArray Broken = ReadBytes(DataPath("equals_sign.lmd"));
+  Broken.replace("FRealDiameter=26", "FRealDiameter=30");
+  for (const QByteArray& Bytes :
+       {Broken.left(Broken.size() - 20),
+        QByteArray(Broken).replace("20=0\r\nEnd  Circle", "20=x\r\nEnd  Circle"),
+        QByteArray("\x80\x81\xFF garbage")}) {
+    const QString Path = Dir.filePath("broken.lmd");
+    WriteFileAtomically(Path, Bytes);
+    EXPECT_THROW(Session.OpenProject(Path), std::runtime_error);
+    EXPECT_EQ(Session.Words.Count(), 2);
+    EXPECT_EQ(Units(), UnitsBefore);
+    EXPECT_EQ(Tree.rowCount(), 2);
+    EXPECT_EQ(GHole.FRealDiameter, Before.FRealDiameter);
+  }
+  EXPECT_THROW(Session.OpenProject(Dir.filePath("missing.lmd")), std::runtime_error);
+
+  // Read whole but not drawable: taken back as well, and blamed on the file.
+  const QString Path = Dir.filePath("negative.lmd");
+  WriteFileAtomically(Path, QByteArray(Broken).replace("FRealDiameter=30", "FRealDiameter=-30"));
+  try {
+    Session.OpenProject(Path);
+    ADD_FAILURE();
+  } catch (const std::runtime_error& Error) {
+    EXPECT_TRUE(QString::fromUtf8(Error.what()).contains(Path)) << Error.what();
+  }
+  EXPECT_EQ(Session.Words.Count(), 2);
+  EXPECT_EQ(Units(), UnitsBefore);
+  EXPECT_EQ(GHole.FRealDiameter, Before.FRealDiameter);
+}
+
+TEST_F(SessionFiles, OpeningWhileThePenIsActiveAddsNoPenLamps) {
+  Control.OnAddUnit = [this](const IUnitPtr& Unit) {
+    if (!Session.IgnoreAddedUnits) {
+      Session.AddPenLamp(Unit);
+    }
+  };
+  Session.IgnoreAddedUnits = false;
+  Session.OpenProject(DataPath("two_characters.lmd"));
+  EXPECT_EQ(Session.LampCount(), 4);
+  EXPECT_FALSE(Session.IgnoreAddedUnits);  // the pen stays active
+}
+
+TEST_F(SessionFiles, EmptyProjectNameWritesNothing) {
+  EXPECT_TRUE(Session.SaveProject(Dir.filePath(".lmd")).isEmpty());
+  EXPECT_TRUE(QDir(Dir.path()).isEmpty());
+}
+
+TEST_F(SessionFiles, FailedScriptLeavesTheOldProjectFile) {
+  const QString Project = Dir.filePath("shop.lmd");
+  WriteFileAtomically(Project, "old");
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("shop.lsp"));  // a folder in the way
+  try {
+    Session.SaveProject(Project);
+    ADD_FAILURE();
+  } catch (const std::runtime_error& Error) {
+    EXPECT_TRUE(QString::fromUtf8(Error.what()).contains(Dir.filePath("shop.lsp")));
+  }
+  EXPECT_EQ(ReadBytes(Project), "old");
+}
+
+TEST_F(SessionFiles, ExportSkipsLampsWithoutACell) {
+  Session.OpenProject(DataPath("two_characters.lmd"));
+  const TCellExport Export = Session.ExportCells(Dir.filePath("dots.xls"));
+  EXPECT_EQ(Export.Path, Dir.filePath("dots.xlsx"));
+  EXPECT_TRUE(QFileInfo::exists(Export.Path));
+  // (58, 120) is B4 (pitch 38 x 38.5); the other three lie in row 0.
+  EXPECT_EQ(Export.Cells, 1);
+  EXPECT_EQ(Export.Skipped, 3);
+}
+
+}  // namespace
+}  // namespace lumidot
