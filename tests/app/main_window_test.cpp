@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/frm_guider.h"
+#include "app/frm_progress.h"
 #include "app_test_support.h"
 #include "drawing/vgctrl.h"
 
@@ -207,6 +208,29 @@ TEST_F(MainWindowTest, NewCancelAndAddText) {
   EXPECT_GT(Window->Session().Words.Items(1)->LampCount(), Lamps / 2);
   EXPECT_EQ(Window->Session().Words.Items(1)->FRealBound.Left, 1020);
   EXPECT_TRUE(Scripted.Errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, GenerationShowsTheProgressWindowThenHidesIt) {
+  TFrmProgress Progress(Window.get());
+  Window->SetProgressWindow(&Progress);
+  New("您好");
+  EXPECT_GT(Progress.PaintCount(), 0);
+  EXPECT_FALSE(Progress.isVisible());
+  EXPECT_EQ(Progress.OverallPosition(), 2);
+  EXPECT_TRUE(Progress.BaseStatus().contains("好"));
+  Window->SetProgressWindow(nullptr);
+}
+
+TEST_F(MainWindowTest, CtrlDDeletesTheSelectedUnitsFromTheDocument) {
+  New("您");
+  const long long Lamps = Window->Session().LampCount();
+  Window->TreeView->setCurrentIndex(Node({0, 0, 1, 0}));
+  ASSERT_EQ(SelectedCount(), 1);
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  QTest::keyClick(Window->TreeView, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(Window->Session().LampCount(), Lamps - 1);
+  EXPECT_EQ(SelectedCount(), 0);
 }
 
 TEST_F(MainWindowTest, TreeNodesSelectTheirUnits) {
