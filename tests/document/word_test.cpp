@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QStandardItemModel>
+#include <vector>
 
 #include "document/hole.h"
+#include "drawing/sheet.h"
+#include "drawing/vgctrl.h"
 
 namespace lumidot {
 namespace {
@@ -110,6 +113,62 @@ TEST_F(WordsTest, FillTreeListsCharactersAndNumberedStrokesOnce) {
     EXPECT_EQ(Tree.item(1)->text(), QStringLiteral("木"));
     EXPECT_EQ(Tree.item(1)->rowCount(), 0);
   }
+}
+
+// A drawn stroke: a square outline at X with one lamp inside.
+std::unique_ptr<TBH> DrawnStroke(ISheet& Sheet, double X) {
+  auto S = std::make_unique<TBH>();
+  TPolygon Outline;
+  for (const TFloatPoint& P :
+       std::vector<TFloatPoint>{{X, 0}, {X + 50, 0}, {X + 50, 50}, {X, 50}, {X, 0}}) {
+    Outline.AddXY(P.X, P.Y);
+  }
+  S->SetMain(Outline);
+  S->FBHM.Draw(Sheet, 0);
+  S->AddLamp({X + 10, 10})->Draw(Sheet, 0);
+  return S;
+}
+
+TEST_F(WordsTest, EraseUnitsDeletesTheCharacterWithWhateverWasSelected) {
+  GHole.SetRealDiameter(20);
+  Tvgctrl Control;
+  ISheet& Sheet = Control.ActiveSheet();
+  TWords Words;
+  for (int i = 0; i < 3; ++i) {
+    Words.AddCharacter(QStringLiteral("字"));
+    Words.Items(i)->FBHs.Add(DrawnStroke(Sheet, 100.0 * i));
+  }
+  const TBH& Kept = *Words.Items(0)->GetStroke(0);
+  const TBH& AlreadySelected = *Words.Items(2)->GetStroke(0);
+  AlreadySelected.SelectLamps(Sheet);
+
+  Words.Items(1)->EraseUnits(Sheet);
+  EXPECT_EQ(Control.Sheet().UnitCount(), 3);
+  EXPECT_EQ(Sheet.FindUnit(Kept.FBHM.FUnit->Name()), Kept.FBHM.FUnit);
+  EXPECT_EQ(Sheet.FindUnit(Kept.FBHC.Items(0)->FUnit->Name()), Kept.FBHC.Items(0)->FUnit);
+  EXPECT_EQ(Sheet.FindUnit(AlreadySelected.FBHC.Items(0)->FUnit->Name()), nullptr);
+  // Deleting the character afterwards leaves the sheet as it is.
+  Words.Delete(1);
+  EXPECT_EQ(Words.Count(), 2);
+  EXPECT_EQ(Control.Sheet().UnitCount(), 3);
+}
+
+TEST_F(WordsTest, OutlinesAreFoundInTheFirstCharacterThatHasThem) {
+  Tvgctrl Control;
+  ISheet& Sheet = Control.ActiveSheet();
+  TWords Words;
+  Words.AddCharacter(QStringLiteral("甲"));  // no strokes
+  Words.AddCharacter(QStringLiteral("乙"));
+  Words.Items(1)->FBHs.Add(DrawnStroke(Sheet, 0));
+  Words.AddCharacter(QStringLiteral("丙"));
+  Words.Items(2)->FBHs.Add(DrawnStroke(Sheet, 100));
+  Words.Items(2)->FBHs.Add(DrawnStroke(Sheet, 200));
+  TBH& Last = *Words.Items(2)->GetStroke(1);
+  EXPECT_EQ(Words.FindOutline(Last.FBHM.FUnit), &Last.FBHM);
+  EXPECT_EQ(Words.FindByOutline(Last.FBHM.FUnit), &Last);
+  EXPECT_EQ(Words.Items(0)->FindOutline(Last.FBHM.FUnit), nullptr);
+  EXPECT_EQ(Words.Items(1)->FindOutline(Last.FBHM.FUnit), nullptr);
+  EXPECT_EQ(Words.FindOutline(Last.FBHC.Items(0)->FUnit), nullptr);
 }
 
 }  // namespace

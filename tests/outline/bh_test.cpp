@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QStandardItem>
+#include <string>
+#include <vector>
+
+#include "document/hole.h"
+#include "drawing/vgctrl.h"
+
 namespace lumidot {
 namespace {
 
@@ -105,6 +112,127 @@ TEST(BH, ShiftAndScaleMoveOutlinesAndLampCornersOnly) {
   EXPECT_EQ(S->FBHM.GetPoint(2), (TFloatPoint{57, 200}));
   EXPECT_EQ(Lamp.FX, 12);
   EXPECT_EQ(Lamp.FY, 40);
+}
+
+// Two ring strokes drawn into a headless surface, each with two lamps.
+class DrawnStrokes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProjectGlobals();
+    GHole.SetRealDiameter(10);
+    for (int i = 0; i < 2; ++i) {
+      auto S = Ring();
+      S->AddLamp({5, 5});
+      S->AddLamp({80, 80});
+      S->ShiftX(200 * i);
+      S->FBHM.Draw(Sheet, 0);
+      S->FBHSub.Items(0)->Draw(Sheet, 0);
+      for (const auto& Lamp : S->FBHC) {
+        Lamp->Draw(Sheet, 0);
+      }
+      Strokes.Add(std::move(S));
+    }
+  }
+  void TearDown() override { ResetProjectGlobals(); }
+
+  std::vector<std::string> SelectedNames() {
+    std::vector<std::string> Names;
+    for (int i = 0; i < Sheet.Selection().Count(); ++i) {
+      Names.push_back(Sheet.Selection().Items(i)->Name());
+    }
+    return Names;
+  }
+
+  Tvgctrl Control;
+  ISheet& Sheet = Control.ActiveSheet();
+  TBHs Strokes;
+};
+
+TEST_F(DrawnStrokes, FindsOutlinesByUnitPreferringTheMainOutline) {
+  TBH& Second = *Strokes.Items(1);
+  const IUnitPtr Main = Second.FBHM.FUnit;
+  const IUnitPtr Hole = Second.FBHSub.Items(0)->FUnit;
+  EXPECT_EQ(Strokes.FindOutline(Hole), Second.FBHSub.Items(0));
+  EXPECT_EQ(Strokes.FindByOutline(Hole), &Second);
+  EXPECT_EQ(Strokes.FindOutline(Main), &Second.FBHM);
+  // A hole sharing the main outline's unit does not win over it.
+  Second.FBHSub.Items(0)->FUnit = Main;
+  EXPECT_EQ(Second.FindOutline(Main), &Second.FBHM);
+  // Lamp units and foreign units belong to no outline.
+  const IUnitPtr Lamp = Second.FBHC.Items(0)->FUnit;
+  EXPECT_FALSE(Second.OwnsOutline(Lamp));
+  EXPECT_EQ(Strokes.FindOutline(Lamp), nullptr);
+  EXPECT_EQ(Strokes.FindByOutline(Sheet.AddUnit(kLineKind, 0, 0, 0, 0)), nullptr);
+}
+
+TEST_F(DrawnStrokes, ContainsUnitLooksAtTheMainOutlineOnly) {
+  const TBH& First = *Strokes.Items(0);
+  EXPECT_TRUE(First.ContainsUnit(Sheet.AddUnit(kCircleKind, 45, 45, 10, 10)));  // in the hole
+  EXPECT_TRUE(First.ContainsUnit(Sheet.AddUnit(kCircleKind, 5, 40, 10, 10)));
+  EXPECT_FALSE(First.ContainsUnit(Sheet.AddUnit(kCircleKind, 120, 40, 10, 10)));
+}
+
+TEST_F(DrawnStrokes, SelectionAddsOutlinesThenLampsStrokeByStroke) {
+  const TBH& First = *Strokes.Items(0);
+  const TBH& Second = *Strokes.Items(1);
+  auto NamesOf = [](const TBH& S, bool Outlines, bool Lamps) {
+    std::vector<std::string> Names;
+    if (Outlines) {
+      Names.push_back(S.FBHM.FUnit->Name());
+      Names.push_back(S.FBHSub.Items(0)->FUnit->Name());
+    }
+    if (Lamps) {
+      for (const auto& Lamp : S.FBHC) {
+        Names.push_back(Lamp->FUnit->Name());
+      }
+    }
+    return Names;
+  };
+  First.SelectOutlines(Sheet);
+  EXPECT_EQ(SelectedNames(), NamesOf(First, true, false));
+  Sheet.Selection().Clear();
+  First.SelectLamps(Sheet);
+  EXPECT_EQ(SelectedNames(), NamesOf(First, false, true));
+  Sheet.Selection().Clear();
+  Strokes.SelectAll(Sheet);
+  std::vector<std::string> Expected = NamesOf(First, true, true);
+  for (const std::string& Name : NamesOf(Second, true, true)) {
+    Expected.push_back(Name);
+  }
+  EXPECT_EQ(SelectedNames(), Expected);
+}
+
+TEST_F(DrawnStrokes, TreeNodesNestHolesUnderTheMainOutlineAndListLamps) {
+  QStandardItem Word;
+  Strokes.AddTreeNodes(&Word);
+  ASSERT_EQ(Word.rowCount(), 2);
+  EXPECT_EQ(Word.child(1)->text(), QStringLiteral("第2画"));
+  const TBH& First = *Strokes.Items(0);
+  const QStandardItem* Stroke = Word.child(0);
+  EXPECT_EQ(Stroke->text(), QStringLiteral("第1画"));
+  ASSERT_EQ(Stroke->rowCount(), 2);
+  const QStandardItem* Lines = Stroke->child(0);
+  EXPECT_EQ(Lines->text(), QStringLiteral("线"));
+  ASSERT_EQ(Lines->rowCount(), 1);
+  const QStandardItem* Main = Lines->child(0);
+  EXPECT_EQ(Main->text().toStdString(), First.FBHM.FUnit->Name());
+  ASSERT_EQ(Main->rowCount(), 1);
+  EXPECT_EQ(Main->child(0)->text().toStdString(), First.FBHSub.Items(0)->FUnit->Name());
+  const QStandardItem* Lamps = Stroke->child(1);
+  EXPECT_EQ(Lamps->text(), QStringLiteral("圆"));
+  ASSERT_EQ(Lamps->rowCount(), 2);
+  EXPECT_EQ(Lamps->child(1)->text().toStdString(), First.FBHC.Items(1)->FUnit->Name());
+}
+
+TEST_F(DrawnStrokes, RefreshReadsOutlinesAndLampsBackFromTheirUnits) {
+  TBH& First = *Strokes.Items(0);
+  First.FBHM.FUnit->SetLeft(10);
+  First.FBHC.Items(1)->FUnit->SetTop(60);
+  Strokes.RefreshFromUnits();
+  EXPECT_EQ(First.FBHM.GetPoint(0), (TFloatPoint{10, 0}));
+  EXPECT_EQ(First.FBHM.GetPoint(1), (TFloatPoint{110, 0}));
+  EXPECT_EQ(First.FBHC.Items(1)->FY, 60);
+  EXPECT_EQ(First.FBHSub.Items(0)->GetPoint(0), (TFloatPoint{30, 30}));
 }
 
 }  // namespace
