@@ -26,9 +26,10 @@ const char* const kTooLarge = "字符尺寸过大，无法布点";
 constexpr double kMaxCoordinate = 1.0e8;
 // The stored raster: at most 2^30 pixels (128 MB at one bit a pixel).
 constexpr std::int64_t kMaxRasterPixels = std::int64_t{1} << 30;
-// Lattice cells examined for one stroke; each may become a lamp with a drawn
-// unit and a tree node, so this bounds the memory of one stroke.
-constexpr std::int64_t kMaxCells = 1'000'000;
+// Lattice cells examined for one stroke. Each may become a lamp with a drawn
+// unit and a tree node (about 1 KB together), so this keeps one stroke below
+// about 250 MB; a 3 m character with 10 mm pitches needs a tenth of it.
+constexpr std::int64_t kMaxCells = 250'000;
 
 const QRgb kRasterWhite = qRgb(255, 255, 255);
 const QRgb kRasterRed = qRgb(255, 0, 0);

@@ -1,0 +1,125 @@
+// Whole generations as New runs them: glyph extraction, the lattice layout,
+// the outline push-out, drawing into the surface and the tree, for one
+// character, a 20-character sign, and that sign with small lamps. Parts of
+// the work are measured alone too, to show where the time goes.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QStandardItemModel>
+#include <memory>
+
+#include "app/document_session.h"
+#include "document/hole.h"
+#include "document/word.h"
+#include "drawing/vgctrl.h"
+#include "outline/glyph_outlines.h"
+
+namespace lumidot {
+namespace {
+
+const QString kSign = QStringLiteral("欢迎光临本店铺发光字广告制作中心联系电话");
+
+TNewTextParams Params(const QString& Text, double Diameter, double Gap) {
+  TNewTextParams params;
+  params.Text = Text;
+  params.Font.SetName(QStringLiteral("宋体"));
+  params.Font.SetHeight(-56);
+  params.Font.SetBold(true);
+  params.Diameter = Diameter;
+  params.IntervalH = Gap;
+  params.IntervalV = Gap;
+  return params;
+}
+
+// A fresh window-less document per run; creating and freeing it is not
+// timed.
+struct TDocument {
+  TDocument() : Session(Control, Tree, Progress) {}
+  Tvgctrl Control;
+  QStandardItemModel Tree;
+  TNullProgress Progress;
+  TDocumentSession Session;
+};
+
+void Generate(benchmark::State& State, const QString& Text, double Diameter, double Gap) {
+  InstallFontSubstitutions();
+  const TNewTextParams params = Params(Text, Diameter, Gap);
+  std::int64_t lamps = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto document = std::make_unique<TDocument>();
+    State.ResumeTiming();
+    document->Session.NewText(params);
+    State.PauseTiming();
+    lamps = document->Session.Words.LampCount();
+    document.reset();
+    State.ResumeTiming();
+  }
+  State.counters["lamps"] = static_cast<double>(lamps);
+  ResetProjectGlobals();
+}
+
+void BM_GenerateOneCharacter(benchmark::State& State) {
+  Generate(State, QStringLiteral("您"), 26, 12);
+}
+BENCHMARK(BM_GenerateOneCharacter)->Unit(benchmark::kMillisecond);
+
+void BM_GenerateSign(benchmark::State& State) {
+  Generate(State, kSign, 26, 12);
+}
+BENCHMARK(BM_GenerateSign)->Unit(benchmark::kMillisecond);
+
+void BM_GenerateSignSmallLamps(benchmark::State& State) {
+  Generate(State, kSign, 5, 5);
+}
+BENCHMARK(BM_GenerateSignSmallLamps)->Unit(benchmark::kMillisecond);
+
+// The glyph path and its strokes alone.
+void BM_ExtractSign(benchmark::State& State) {
+  InstallFontSubstitutions();
+  ResetProjectGlobals();
+  GHole.SetFont(Params(kSign, 26, 12).Font);
+  GHole.FWordHeight = 1000;
+  for (auto _ : State) {
+    for (const QChar c : kSign) {
+      TWord word{QString(c)};
+      ExtractGlyphOutlines(word);
+      benchmark::DoNotOptimize(word.FBHs.Count());
+    }
+  }
+  ResetProjectGlobals();
+}
+BENCHMARK(BM_ExtractSign)->Unit(benchmark::kMillisecond);
+
+// The lattice layout alone (no push-out, nothing drawn) of the sign's
+// strokes with small lamps.
+void BM_LayoutSignSmallLamps(benchmark::State& State) {
+  InstallFontSubstitutions();
+  ResetProjectGlobals();
+  GHole.SetFont(Params(kSign, 5, 5).Font);
+  GHole.FWordHeight = 1000;
+  GHole.SetRealInterH(5);
+  GHole.SetRealInterV(5);
+  GHole.SetRealDiameter(5);
+  GHole.SetEnableCoverLine(true);
+  GHole.FAutoExpand = false;
+  std::vector<std::unique_ptr<TWord>> words;
+  for (const QChar c : kSign) {
+    words.push_back(std::make_unique<TWord>(QString(c)));
+    ExtractGlyphOutlines(*words.back());
+  }
+  QImage raster;
+  TNullProgress progress;
+  for (auto _ : State) {
+    for (const auto& word : words)
+      for (const auto& stroke : word->FBHs) {
+        stroke->FBHC.Clear();
+        stroke->LayoutGrid(raster, progress);
+      }
+  }
+  ResetProjectGlobals();
+}
+BENCHMARK(BM_LayoutSignSmallLamps)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lumidot
