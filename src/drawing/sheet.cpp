@@ -231,6 +231,7 @@ void TSheet::GrowSceneRect(const QRectF& Box) {
 }
 
 void TSheet::SyncUnit(TUnit& Unit) {
+  Unit.FPending = false;
   if (Unit.FItem != nullptr) {
     Unit.FItem->SyncGeometry();
     Unit.FItem->update();
@@ -239,6 +240,11 @@ void TSheet::SyncUnit(TUnit& Unit) {
 }
 
 void TSheet::ScheduleSync(TUnit& Unit) {
+  // Without an event loop (the command line) the list is flushed once it
+  // holds more entries than there are units, so it stays bounded.
+  if (FPending.size() > FUnitCount + 1024) {
+    SyncPending();
+  }
   FPending.push_back(FUnits[Unit.FSlot]);
   if (!FSyncScheduled) {
     FSyncScheduled = true;
@@ -253,7 +259,6 @@ void TSheet::SyncPending() const {
   FPending.clear();
   for (const auto& Unit : Pending) {
     if (Unit->FPending) {
-      Unit->FPending = false;
       Self->SyncUnit(*Unit);
     }
   }

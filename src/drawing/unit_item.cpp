@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 #include "drawing/line_unit.h"
 #include "drawing/unit.h"
@@ -17,6 +18,8 @@ namespace {
 // Half a millimetre around every item: a horizontal or vertical line has an
 // empty box, which the scene index would never find.
 constexpr double kBoundsPad = 0.5;
+// Lamps smaller than this many pixels are drawn as dots.
+constexpr double kDotPixels = 4;
 
 double SegmentDistance(const QPointF& P, const QPointF& A, const QPointF& B) {
   const double DX = B.x() - A.x(), DY = B.y() - A.y();
@@ -65,6 +68,15 @@ void TUnitItem::paint(QPainter* Painter, const QStyleOptionGraphicsItem* /*Optio
                       QWidget* /*Widget*/) {
   const bool Selected = FUnit->FSelected;
   if (FUnit->IsCircle()) {
+    const double Pixels =
+        std::max(FEllipse.width(), FEllipse.height()) *
+        QStyleOptionGraphicsItem::levelOfDetailFromTransform(Painter->worldTransform());
+    if (Pixels < kDotPixels) {
+      // Zoomed far out a lamp is a dot; a filled square looks the same and
+      // spares flattening tens of thousands of ellipses on every paint.
+      Painter->fillRect(FEllipse, Selected ? SelectedPen().color() : LampPen().color());
+      return;
+    }
     Painter->setPen(Selected ? SelectedPen() : LampPen());
     Painter->setBrush(Selected ? SelectedLampBrush() : LampBrush());
     Painter->drawEllipse(FEllipse);

@@ -274,6 +274,11 @@ TEST_F(ControlTest, PointerEventsAndTheUnitUnderThePointer) {
   EXPECT_EQ(Sheet.UnitAt(0), nullptr);
   QTest::mouseMove(Window(), PixelOf(250, 50));
   EXPECT_EQ(Sheet.UnitAt(0)->Locked(), true);
+
+  // A point written without Update is where the pointer finds it at once.
+  Outline->SetProperty("Points[0].Y", 80);
+  QTest::mouseMove(Window(), PixelOf(150, 50));
+  EXPECT_EQ(Sheet.UnitAt(0), Outline);
 }
 
 TEST_F(ControlTest, WindowFilterSeesWheelAndKeys) {
