@@ -37,7 +37,9 @@ QString FormatReal(double Value) {
   const std::size_t EPos = Text.find('e');
   std::string Digits;
   for (std::size_t i = Negative ? 1 : 0; i < EPos; ++i) {
-    if (Text[i] != '.') {
+    // Digits only: the C library writes the locale's decimal separator,
+    // which may be a comma.
+    if (Text[i] >= '0' && Text[i] <= '9') {
       Digits += Text[i];
     }
   }
