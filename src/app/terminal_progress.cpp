@@ -79,17 +79,19 @@ TTerminalProgress::~TTerminalProgress() {
 }
 
 void TTerminalProgress::Show() {
+  // The first line comes after one interval, so work shorter than that
+  // leaves the terminal alone.
   FShown = true;
   FLastDrawMs = NowMs();
-  Redraw();
 }
 
 void TTerminalProgress::Hide() {
-  if (FShown && FActive) {
+  if (FDrawn) {
     std::fputs("\r\x1b[K", FStream);
     std::fflush(FStream);
   }
   FShown = false;
+  FDrawn = false;
 }
 
 void TTerminalProgress::Changed() {
@@ -110,6 +112,7 @@ void TTerminalProgress::Redraw() {
   std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), FStream);
   std::fputs("\x1b[K", FStream);
   std::fflush(FStream);
+  FDrawn = true;
 }
 
 }  // namespace lumidot

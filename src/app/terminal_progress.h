@@ -32,6 +32,7 @@ class TTerminalProgress final : public TProgressState {
   std::FILE* FStream;
   bool FActive;  // enabled and on a terminal
   bool FShown = false;
+  bool FDrawn = false;  // a line stands on the terminal
   std::int64_t FLastDrawMs = 0;
 };
 
