@@ -279,6 +279,102 @@ int RunLayout(const QStringList& ArgList) {
   return 0;
 }
 
+// --- subcommands on project files ---
+
+// What open, relayout, count, xlsx and render take: project files, the
+// common options, outputs and a picture scale.
+struct TFileArguments {
+  TCommonOptions Common;
+  QStringList Files;
+  QStringList Outputs;
+  double PixelsPerMm = 0;
+};
+
+TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs) {
+  TArguments args(ArgList);
+  TFileArguments parsed;
+  while (!args.AtEnd()) {
+    const QString arg = args.Next();
+    if (TakeCommonOption(arg, args, parsed.Common))
+      continue;
+    if (TakesOutputs && (arg == QLatin1String("-o") || arg == QLatin1String("--output")))
+      parsed.Outputs.append(args.Value());
+    else if (TakesOutputs && arg == QLatin1String("--scale"))
+      parsed.PixelsPerMm = ParseScale(args.Value());
+    else if (arg.startsWith(QLatin1Char('-')))
+      UnknownArgument(arg);
+    else
+      parsed.Files.append(arg);
+  }
+  if (parsed.Files.isEmpty())
+    throw TUsageError("缺少项目文件 FILE.lmd");
+  if (TakesOutputs && parsed.Outputs.isEmpty())
+    throw TUsageError("缺少 -o OUT");
+  return parsed;
+}
+
+// Opens every file in turn, appending as the open command does.
+void OpenAll(TCliDocument& Document, const QStringList& Files) {
+  for (const QString& file : Files)
+    Document.Session().OpenProject(file);
+}
+
+int RunOpen(const QStringList& ArgList) {
+  const TFileArguments parsed = ParseFileArguments(ArgList, true);
+  TCliDocument document(parsed.Common);
+  OpenAll(document, parsed.Files);
+  for (const QString& output : parsed.Outputs)
+    document.Write(output, parsed.PixelsPerMm);
+  return 0;
+}
+
+int RunRelayout(const QStringList& ArgList) {
+  const TFileArguments parsed = ParseFileArguments(ArgList, true);
+  if (parsed.Files.size() != 1)
+    throw TUsageError("relayout 只接受一个项目文件");
+  TCliDocument document(parsed.Common);
+  OpenAll(document, parsed.Files);
+  document.Session().RelayoutAll();
+  for (const QString& output : parsed.Outputs)
+    document.Write(output, parsed.PixelsPerMm);
+  return 0;
+}
+
+int RunCount(const QStringList& ArgList) {
+  const TFileArguments parsed = ParseFileArguments(ArgList, false);
+  TCliDocument document(parsed.Common);
+  OpenAll(document, parsed.Files);
+  PrintLine(stdout, QString::number(document.Session().LampCount()));
+  return 0;
+}
+
+int RunXlsx(const QStringList& ArgList) {
+  const TFileArguments parsed = ParseFileArguments(ArgList, true);
+  TCliDocument document(parsed.Common);
+  OpenAll(document, parsed.Files);
+  for (const QString& output : parsed.Outputs) {
+    const TCellExport exported = document.Session().ExportCells(output);
+    if (exported.Skipped > 0)
+      PrintLine(
+          stderr,
+          QStringLiteral("lumidot: 有%1个灯管不在表格范围内，未导出。").arg(exported.Skipped));
+    PrintLine(stdout, exported.Path);
+  }
+  return 0;
+}
+
+int RunRender(const QStringList& ArgList) {
+  const TFileArguments parsed = ParseFileArguments(ArgList, true);
+  for (const QString& output : parsed.Outputs)
+    if (!IsPicture(output))
+      throw std::runtime_error(("render 只能输出 .png 或 .svg 图片：" + output).toStdString());
+  TCliDocument document(parsed.Common);
+  OpenAll(document, parsed.Files);
+  for (const QString& output : parsed.Outputs)
+    document.Write(output, parsed.PixelsPerMm);
+  return 0;
+}
+
 // --- the table ---
 
 struct TSubcommand {
@@ -294,6 +390,11 @@ const TSubcommand kSubcommands[] = {
      "               [--height MM] [--diameter MM] [--gap-h MM] [--gap-v MM]\n"
      "               [--border 0|1] [--add TEXT]... [--scale PX] -o OUT...",
      RunLayout},
+    {"open", "lumidot open FILE.lmd [FILE.lmd]... [--scale PX] -o OUT...", RunOpen},
+    {"relayout", "lumidot relayout FILE.lmd [--scale PX] -o OUT...", RunRelayout},
+    {"count", "lumidot count FILE.lmd [FILE.lmd]...", RunCount},
+    {"xlsx", "lumidot xlsx FILE.lmd [FILE.lmd]... -o OUT...", RunXlsx},
+    {"render", "lumidot render FILE.lmd [FILE.lmd]... [--scale PX] -o PICTURE...", RunRender},
 };
 
 void PrintUsage(std::FILE* Stream) {

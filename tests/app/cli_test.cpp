@@ -1,0 +1,110 @@
+// The lumidot command line as a user runs it: a separate process, its
+// output files, its stdout, stderr and exit code.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct TRun {
+  int ExitCode = -1;
+  QString Out;
+  QString Err;
+};
+
+class CommandLine : public ::testing::Test {
+ protected:
+  TRun Run(const QStringList& Args) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUMIDOT_SETTINGS"), Dir.filePath(QStringLiteral("System.ini")));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(Dir.path());
+    process.start(QStringLiteral(LUMIDOT_EXECUTABLE), Args);
+    EXPECT_TRUE(process.waitForFinished(120000)) << Args.join(' ').toStdString();
+    TRun run;
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+  }
+
+  QString Path(const char* Name) const { return Dir.filePath(QString::fromUtf8(Name)); }
+
+  QByteArray Read(const char* Name) const {
+    QFile file(Path(Name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << Name;
+    return file.readAll();
+  }
+
+  QTemporaryDir Dir;
+};
+
+TEST_F(CommandLine, LayoutOpenCountAndExportAgree) {
+  const TRun layout = Run({"layout", "--text", "您", "--quiet", "-o", Path("hello.lmd")});
+  ASSERT_EQ(layout.ExitCode, 0) << layout.Err.toStdString();
+  EXPECT_EQ(layout.Out, Path("hello.lsp") + "\n" + Path("hello.lmd") + "\n");
+
+  // Opening and saving again changes nothing but the project name.
+  ASSERT_EQ(Run({"open", Path("hello.lmd"), "--quiet", "-o", Path("again.lmd")}).ExitCode, 0);
+  QByteArray first = Read("hello.lmd");
+  QByteArray second = Read("again.lmd");
+  first.replace("Name=hello", "Name=again");
+  EXPECT_EQ(first, second);
+
+  const TRun count = Run({"count", Path("hello.lmd")});
+  ASSERT_EQ(count.ExitCode, 0);
+  const long long lamps = count.Out.trimmed().toLongLong();
+  EXPECT_GT(lamps, 50);
+  // Two files are appended: twice the lamps.
+  EXPECT_EQ(Run({"count", Path("hello.lmd"), Path("again.lmd")}).Out.trimmed().toLongLong(),
+            2 * lamps);
+
+  const TRun xlsx = Run({"xlsx", Path("hello.lmd"), "-o", Path("dots.xls")});
+  ASSERT_EQ(xlsx.ExitCode, 0) << xlsx.Err.toStdString();
+  EXPECT_EQ(xlsx.Out, Path("dots.xlsx") + "\n");
+  EXPECT_TRUE(QFile::exists(Path("dots.xlsx")));
+
+  const TRun render = Run({"render", Path("hello.lmd"), "-o", Path("hello.svg")});
+  ASSERT_EQ(render.ExitCode, 0) << render.Err.toStdString();
+  EXPECT_TRUE(Read("hello.svg").startsWith("<?xml"));
+
+  const TRun relayout = Run({"relayout", Path("hello.lmd"), "--quiet", "-o", Path("re.lmd")});
+  ASSERT_EQ(relayout.ExitCode, 0) << relayout.Err.toStdString();
+  EXPECT_TRUE(Read("re.lmd").startsWith("Begin Words\r\nName=re\r\n"));
+}
+
+TEST_F(CommandLine, FailuresExitWithOneLineAndUsageErrorsWithTwo) {
+  QFile garbage(Path("garbage.lmd"));
+  ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+  garbage.write("Begin Words\r\nBegin Word\r\nFWordStr=x\r\n");
+  garbage.close();
+
+  struct Case {
+    QStringList Args;
+    int ExitCode;
+  };
+  const Case cases[] = {
+      {{"count", Path("missing.lmd")}, 1},
+      {{"count", Path("garbage.lmd")}, 1},
+      {{"layout", "--text", "A", "--diameter", "abc", "-o", Path("x.lmd")}, 1},
+      {{"layout", "--text", "A", "--diameter", "0.2", "--gap-h", "0.2", "-o", Path("x.png")}, 1},
+      {{"render", Path("garbage.lmd"), "-o", Path("x.bmp")}, 1},
+      {{"frobnicate"}, 2},
+      {{"count"}, 2},
+      {{"layout", "--text", "A"}, 2},
+      {{"open", Path("garbage.lmd"), "--bogus", "-o", Path("x.lmd")}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Args.join(' ').toStdString());
+    const TRun run = Run(c.Args);
+    EXPECT_EQ(run.ExitCode, c.ExitCode);
+    EXPECT_TRUE(run.Err.startsWith("lumidot: ")) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.isEmpty());
+  }
+  EXPECT_FALSE(QFile::exists(Path("x.lmd")));
+}
+
+}  // namespace
