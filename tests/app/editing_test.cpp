@@ -12,6 +12,7 @@
 #include "document/hole.h"
 #include "drawing/vgctrl.h"
 #include "layout/manual_edit.h"
+#include "test_support.h"
 
 namespace lumidot {
 namespace {
@@ -42,12 +43,7 @@ int LampNodes(const QStandardItemModel& Tree, int Character, int StrokeIndex) {
 
 class EditingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetProjectGlobals();
-    GHole.SetRealDiameter(26);
-    GHole.SetRealInterH(12);
-    GHole.SetRealInterV(12);
-  }
+  void SetUp() override { SetDefaultLamps(); }
   void TearDown() override { ResetProjectGlobals(); }
 
   // A character of strokes, drawn and laid out, listed in the tree.

@@ -15,17 +15,10 @@
 #include "drawing/unit.h"
 #include "drawing/vgctrl.h"
 #include "outline/bh.h"
+#include "test_support.h"
 
 namespace lumidot {
 namespace {
-
-void AddRect(TPolygon& P, double Left, double Top, double Right, double Bottom) {
-  P.AddXY(Left, Top);
-  P.AddXY(Right, Top);
-  P.AddXY(Right, Bottom);
-  P.AddXY(Left, Bottom);
-  P.AddXY(Left, Top);
-}
 
 class TRecordingProgress : public TProgressState {
  public:

@@ -14,17 +14,10 @@
 #include "document/word.h"
 #include "outline/bh.h"
 #include "outline/glyph_outlines.h"
+#include "test_support.h"
 
 namespace lumidot {
 namespace {
-
-void AddRect(TPolygon& P, double Left, double Top, double Right, double Bottom) {
-  P.AddXY(Left, Top);
-  P.AddXY(Right, Top);
-  P.AddXY(Right, Bottom);
-  P.AddXY(Left, Bottom);
-  P.AddXY(Left, Top);
-}
 
 std::unique_ptr<TBH> RectStroke(double Left, double Top, double Right, double Bottom) {
   auto stroke = std::make_unique<TBH>();

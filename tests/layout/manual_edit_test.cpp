@@ -12,6 +12,7 @@
 
 #include "document/hole.h"
 #include "drawing/vgctrl.h"
+#include "test_support.h"
 
 namespace lumidot {
 namespace {
@@ -69,12 +70,7 @@ TPoints UnitPoints(const IUnit& Unit, int Count) {
 
 class ManualEditTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetProjectGlobals();
-    GHole.SetRealDiameter(26);
-    GHole.SetRealInterH(12);
-    GHole.SetRealInterV(12);
-  }
+  void SetUp() override { SetDefaultLamps(); }
   void TearDown() override { ResetProjectGlobals(); }
 
   ISheet& Sheet() { return Vg.ActiveSheet(); }

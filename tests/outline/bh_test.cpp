@@ -9,17 +9,10 @@
 
 #include "document/hole.h"
 #include "drawing/vgctrl.h"
+#include "test_support.h"
 
 namespace lumidot {
 namespace {
-
-void AddRect(TPolygon& P, double Left, double Top, double Right, double Bottom) {
-  P.AddXY(Left, Top);
-  P.AddXY(Right, Top);
-  P.AddXY(Right, Bottom);
-  P.AddXY(Left, Bottom);
-  P.AddXY(Left, Top);
-}
 
 // A 100 mm square ring with a 40 mm square hole in its middle.
 std::unique_ptr<TBH> Ring() {

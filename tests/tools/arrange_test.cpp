@@ -10,6 +10,7 @@
 
 #include "document/hole.h"
 #include "drawing/vgctrl.h"
+#include "test_support.h"
 
 namespace lumidot {
 namespace {
@@ -20,12 +21,7 @@ struct TBox {
 
 class ArrangeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetProjectGlobals();
-    GHole.SetRealDiameter(26);
-    GHole.SetRealInterH(12);
-    GHole.SetRealInterV(12);
-  }
+  void SetUp() override { SetDefaultLamps(); }
   void TearDown() override { ResetProjectGlobals(); }
 
   ISheet& Sheet() { return Vg.ActiveSheet(); }

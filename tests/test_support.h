@@ -1,0 +1,28 @@
+// Shapes and parameters that tests of several folders share.
+#pragma once
+
+#include "document/hole.h"
+#include "geometry/polygon.h"
+
+namespace lumidot {
+
+// Appends the closed rectangle (Left, Top) .. (Right, Bottom), clockwise on
+// screen, starting at its top-left corner.
+inline void AddRect(TPolygon& P, double Left, double Top, double Right, double Bottom) {
+  P.AddXY(Left, Top);
+  P.AddXY(Right, Top);
+  P.AddXY(Right, Bottom);
+  P.AddXY(Left, Bottom);
+  P.AddXY(Left, Top);
+}
+
+// Fresh parameters with the new-text dialog's lamps: diameter 26, both gaps
+// 12, so both pitches are 38.
+inline void SetDefaultLamps() {
+  ResetProjectGlobals();
+  GHole.SetRealDiameter(26);
+  GHole.SetRealInterH(12);
+  GHole.SetRealInterV(12);
+}
+
+}  // namespace lumidot
