@@ -3,9 +3,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace lumidot {
 
@@ -29,17 +28,17 @@ QString FormatReal(double Value) {
   if (Value == 0) {
     return QStringLiteral("0");  // negative zero too
   }
-  // "-d.dddddddddddddde+XXX": 15 significant digits, correctly rounded.
+  // "-d.dddddddddddddde+XXX": 15 significant digits, correctly rounded,
+  // with a point whatever the C library's locale.
   char Buffer[40];
-  std::snprintf(Buffer, sizeof Buffer, "%.*e", kSignificantDigits - 1, Value);
-  const std::string Text(Buffer);
+  const auto Written = std::to_chars(Buffer, Buffer + sizeof Buffer, Value,
+                                     std::chars_format::scientific, kSignificantDigits - 1);
+  const std::string_view Text(Buffer, static_cast<std::size_t>(Written.ptr - Buffer));
   const bool Negative = Text[0] == '-';
   const std::size_t EPos = Text.find('e');
   std::string Digits;
   for (std::size_t i = Negative ? 1 : 0; i < EPos; ++i) {
-    // Digits only: the C library writes the locale's decimal separator,
-    // which may be a comma.
-    if (Text[i] >= '0' && Text[i] <= '9') {
+    if (Text[i] != '.') {
       Digits += Text[i];
     }
   }
@@ -48,24 +47,41 @@ QString FormatReal(double Value) {
   }
   // Value = 0.DIGITS x 10^Exponent, the exponent the fixed/scientific rule
   // is stated in: fixed from 0.1E-3 (0.0001) to 0.999E15 (15 integer digits).
-  const int Exponent = std::atoi(Text.c_str() + EPos + 1) + 1;
+  int Exponent = 0;
+  const char* ExponentText = Text.data() + EPos + 1;
+  if (*ExponentText == '+') {
+    ++ExponentText;  // from_chars takes no plus sign
+  }
+  std::from_chars(ExponentText, Text.data() + Text.size(), Exponent);
+  ++Exponent;
   const int Count = static_cast<int>(Digits.size());
-  std::string Out = Negative ? "-" : "";
+  // Built with append only: chains of std::string + trip a false
+  // -Wrestrict warning of GCC 12.
+  std::string Out;
+  if (Negative) {
+    Out.push_back('-');
+  }
   if (Exponent >= -3 && Exponent <= kSignificantDigits) {
     if (Exponent <= 0) {
-      Out += "0." + std::string(static_cast<std::size_t>(-Exponent), '0') + Digits;
+      Out.append("0.");
+      Out.append(static_cast<std::size_t>(-Exponent), '0');
+      Out.append(Digits);
     } else if (Exponent >= Count) {
-      Out += Digits + std::string(static_cast<std::size_t>(Exponent - Count), '0');
+      Out.append(Digits);
+      Out.append(static_cast<std::size_t>(Exponent - Count), '0');
     } else {
-      Out += Digits.substr(0, static_cast<std::size_t>(Exponent)) + "." +
-             Digits.substr(static_cast<std::size_t>(Exponent));
+      Out.append(Digits, 0, static_cast<std::size_t>(Exponent));
+      Out.push_back('.');
+      Out.append(Digits, static_cast<std::size_t>(Exponent));
     }
   } else {
-    Out += Digits.substr(0, 1);
+    Out.push_back(Digits[0]);
     if (Count > 1) {
-      Out += "." + Digits.substr(1);
+      Out.push_back('.');
+      Out.append(Digits, 1);
     }
-    Out += "E" + std::to_string(Exponent - 1);
+    Out.push_back('E');
+    Out.append(std::to_string(Exponent - 1));
   }
   return QString::fromLatin1(Out.c_str());
 }

@@ -109,17 +109,26 @@ TTextLines ReadTextFile(const QString& Path, qsizetype MaxBytes) {
 }
 
 QByteArray EncodeLines(const QStringList& Lines) {
-  QString Text;
   qsizetype Size = 0;
   for (const QString& Line : Lines) {
     Size += Line.size() + 2;
   }
-  Text.reserve(Size);
+  QByteArray Bytes;
+  Bytes.reserve(Size);
   for (const QString& Line : Lines) {
-    Text += Line;
-    Text += QLatin1String("\r\n");
+    // Numbers and markers are ASCII, which is the same in the code page;
+    // only the few other lines need the converter.
+    bool Ascii = true;
+    for (const QChar C : Line) {
+      if (C.unicode() >= 0x80) {
+        Ascii = false;
+        break;
+      }
+    }
+    Bytes += Ascii ? Line.toLatin1() : ToGb18030(Line);
+    Bytes += "\r\n";
   }
-  return ToGb18030(Text);
+  return Bytes;
 }
 
 void WriteTextFile(const QString& Path, const QStringList& Lines) {
