@@ -52,7 +52,8 @@ std::vector<std::string> Describe(const TBHs& Strokes,
     std::string Text = NameOf(S->FBHM) + ":";
     EXPECT_TRUE(S->FBHM.FIsOuter);
     for (const auto& Hole : S->FBHSub) {
-      Text += " " + NameOf(*Hole);
+      Text += ' ';
+      Text += NameOf(*Hole);
       EXPECT_FALSE(Hole->FIsOuter);
     }
     Out.push_back(Text);
