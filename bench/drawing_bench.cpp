@@ -62,31 +62,25 @@ std::vector<IUnitPtr> AddOutlines(ISheet& Sheet) {
   return Units;
 }
 
-void BM_AddLamps(benchmark::State& State) {
+// Filling a fresh sheet with Add's units; making and freeing the control
+// are not timed.
+template <std::vector<IUnitPtr> (*Add)(ISheet&)>
+void BM_AddUnits(benchmark::State& State) {
   for (auto _ : State) {
     State.PauseTiming();
     auto Control = std::make_unique<Tvgctrl>();
     State.ResumeTiming();
-    benchmark::DoNotOptimize(AddLamps(Control->ActiveSheet()));
+    benchmark::DoNotOptimize(Add(Control->ActiveSheet()));
     State.PauseTiming();
     Control.reset();
     State.ResumeTiming();
   }
 }
-BENCHMARK(BM_AddLamps)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_AddOutlines(benchmark::State& State) {
-  for (auto _ : State) {
-    State.PauseTiming();
-    auto Control = std::make_unique<Tvgctrl>();
-    State.ResumeTiming();
-    benchmark::DoNotOptimize(AddOutlines(Control->ActiveSheet()));
-    State.PauseTiming();
-    Control.reset();
-    State.ResumeTiming();
-  }
-}
-BENCHMARK(BM_AddOutlines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddUnits<AddLamps>)->Name("BM_AddLamps")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddUnits<AddOutlines>)
+    ->Name("BM_AddOutlines")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_SelectAllDeleteSelected(benchmark::State& State) {
   for (auto _ : State) {
