@@ -11,8 +11,9 @@
 #include "app/document_session.h"
 #include "document/hole.h"
 #include "document/word.h"
-#include "drawing/vgctrl.h"
+#include "layout/grid_layout.h"
 #include "outline/glyph_outlines.h"
+#include "surface/vgctrl.h"
 
 namespace lumidot {
 namespace {
@@ -114,7 +115,7 @@ void BM_LayoutSignSmallLamps(benchmark::State& State) {
     for (const auto& word : words)
       for (const auto& stroke : word->FBHs) {
         stroke->FBHC.Clear();
-        stroke->LayoutGrid(raster, progress);
+        LayoutGrid(*stroke, raster, progress);
       }
   }
   ResetProjectGlobals();

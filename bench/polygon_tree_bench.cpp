@@ -3,7 +3,7 @@
 // (every arrival adopts the whole tree so far).
 #include <benchmark/benchmark.h>
 
-#include "outline/bh.h"
+#include "document/bh.h"
 #include "outline/polygon_tree.h"
 
 namespace lumidot {

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "document/font.h"
-#include "document/font_codec.h"
 #include "files/codepage.h"
+#include "files/font_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   using namespace lumidot;

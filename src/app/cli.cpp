@@ -22,9 +22,9 @@
 #include "app/document_session.h"
 #include "app/ini_file_mgr.h"
 #include "app/terminal_progress.h"
-#include "drawing/sheet_picture.h"
-#include "drawing/vgctrl.h"
 #include "outline/glyph_outlines.h"
+#include "surface/sheet_picture.h"
+#include "surface/vgctrl.h"
 
 namespace lumidot {
 

@@ -4,9 +4,7 @@
 // that dialog.
 #pragma once
 
-#include <QColor>
-
-#include "drawing/drawing_interface.h"
+#include "document/color.h"
 
 namespace lumidot {
 
@@ -16,15 +14,5 @@ extern TColor GWordColor;
 
 // The three back to their defaults, as at program start; for tests.
 void ResetDisplayColors();
-
-// TColor is 0x00BBGGRR; the high byte is ignored.
-inline QColor ToQColor(TColor Color) {
-  return QColor(static_cast<int>(Color & 0xFF), static_cast<int>((Color >> 8) & 0xFF),
-                static_cast<int>((Color >> 16) & 0xFF));
-}
-inline TColor FromQColor(const QColor& Color) {
-  return static_cast<TColor>(Color.red()) | (static_cast<TColor>(Color.green()) << 8) |
-         (static_cast<TColor>(Color.blue()) << 16);
-}
 
 }  // namespace lumidot

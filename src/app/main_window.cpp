@@ -39,9 +39,9 @@
 #include "app/ini_file_mgr.h"
 #include "app/locale_numbers.h"
 #include "document/hole.h"
-#include "drawing/vgctrl.h"
 #include "files/cell_export.h"
 #include "geometry/point.h"
+#include "surface/vgctrl.h"
 #include "tools/arrange.h"
 
 namespace lumidot {

@@ -74,7 +74,7 @@ void TDocumentSession::RelayoutAll() {
     FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + Word->FWordStr +
                         QStringLiteral("] "));
     for (const auto& Stroke : Word->FBHs)
-      Stroke->Redraw(Sheet(), FProgress);
+      Redraw(*Stroke, Sheet(), FProgress);
     FProgress.StepOverall();
   }
   Words.FillTree(FTree);

@@ -9,6 +9,7 @@
 #include "files/save_naming.h"
 #include "files/script_export.h"
 #include "files/text_file.h"
+#include "layout/render.h"
 
 namespace lumidot {
 

@@ -5,7 +5,7 @@
 
 #include "app/document_session.h"
 #include "document/hole.h"
-#include "drawing/render.h"
+#include "layout/render.h"
 #include "outline/glyph_outlines.h"
 
 namespace lumidot {

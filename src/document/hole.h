@@ -5,7 +5,6 @@
 // is first switched on, red (edges inside) for the rest of the run.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "document/font.h"
@@ -58,11 +57,6 @@ class THole {
 
 extern THole GHole;
 extern TColor GEdgePenColor;
-
-// Column letters of the spreadsheet cells.
-inline constexpr std::array<char, 26> kColumnLetters = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I',
-                                                        'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R',
-                                                        'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z'};
 
 // GHole back to its creation values and GEdgePenColor back to white, as at
 // program start; for tests and for a command line that runs several jobs.

@@ -86,6 +86,13 @@ TPolygon* TWords::FindOutline(const IUnitPtr& Unit) const {
   return nullptr;
 }
 
+bool TWords::AddLampUnit(const IUnitPtr& Unit) {
+  for (const auto& Word : FItems)
+    if (Word->AddLampUnit(Unit))
+      return true;
+  return false;
+}
+
 void TWords::RefreshFromUnits() {
   for (const auto& W : FItems) {
     W->RefreshFromUnits();

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "document/bh.h"
 #include "drawing/drawing_interface.h"
-#include "outline/bh.h"
 
 class QStandardItem;
 class QStandardItemModel;
@@ -39,8 +39,8 @@ class TWord {
 
   std::int64_t LampCount() const { return FBHs.LampCount(); }
   // Offers a pen-drawn unit to the strokes; true when one took it as a
-  // lamp. Defined with the manual editing (manual_edit.cpp).
-  bool AddLampUnit(const IUnitPtr& Unit);
+  // lamp.
+  bool AddLampUnit(const IUnitPtr& Unit) { return FBHs.AddLampUnit(Unit); }
   // The stroke at Index, or nullptr outside the strokes.
   TBH* GetStroke(int Index) const { return FBHs.Items(Index); }
   // The outline drawn as Unit (main outlines before holes, strokes in
@@ -79,7 +79,7 @@ class TWords {
   int AddCharacter(const QString& Text);
   std::int64_t LampCount() const;
   // Offers a pen-drawn unit to the characters in order until one takes it;
-  // true when one did. Defined with the manual editing (manual_edit.cpp).
+  // true when one did.
   bool AddLampUnit(const IUnitPtr& Unit);
   // The first stroke, characters in order, owning Unit as an outline.
   TBH* FindByOutline(const IUnitPtr& Unit) const;

@@ -6,6 +6,7 @@
 
 #include <xlsxwriter.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -54,6 +55,15 @@ class TWorkbook {
   QByteArray FTempDir;
   lxw_workbook* FBook = nullptr;
 };
+
+}  // namespace
+
+namespace {
+
+// Column letters of the spreadsheet cells.
+constexpr std::array<char, 26> kColumnLetters = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I',
+                                                 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R',
+                                                 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z'};
 
 }  // namespace
 

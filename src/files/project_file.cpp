@@ -6,7 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "document/font_codec.h"
+#include "document/limits.h"
+#include "files/font_codec.h"
 #include "files/number_format.h"
 
 namespace lumidot {
@@ -84,7 +85,7 @@ TFloatPoint PointLine(const TLineReader& Lines, int Index, const QString& What) 
   if (!X || !Y) {
     Lines.Fail(Index, What, Line);
   }
-  if (std::fabs(*X) > kMaxFileCoordinate || std::fabs(*Y) > kMaxFileCoordinate) {
+  if (std::fabs(*X) > kMaxCoordinate || std::fabs(*Y) > kMaxCoordinate) {
     Lines.Fail(Index, QStringLiteral("绝对值不超过 1E9 毫米的坐标"), Line);
   }
   return {*X, *Y};
@@ -416,36 +417,6 @@ TProjectFile ParseProjectFile(const TTextLines& Text, const THole& Start) {
 
 TProjectFile ReadProjectFile(const QString& Path, const THole& Start) {
   return ParseProjectFile(ReadTextFile(Path), Start);
-}
-
-void DrawLoaded(TWord& Word, ISheet& Sheet) {
-  for (const auto& Stroke : Word.FBHs) {
-    Stroke->FBHM.Draw(Sheet, 0);
-    for (const auto& Hole : Stroke->FBHSub) {
-      Hole->Draw(Sheet, 0);
-    }
-    for (const auto& Lamp : Stroke->FBHC) {
-      Lamp->Draw(Sheet, 0);
-    }
-  }
-}
-
-void RemoveDrawn(TWord& Word, ISheet& Sheet) {
-  auto Remove = [&Sheet](IUnitPtr& Unit) {
-    if (Unit) {
-      Sheet.DeleteUnit(Unit);
-      Unit.reset();
-    }
-  };
-  for (const auto& Stroke : Word.FBHs) {
-    Remove(Stroke->FBHM.FUnit);
-    for (const auto& Hole : Stroke->FBHSub) {
-      Remove(Hole->FUnit);
-    }
-    for (const auto& Lamp : Stroke->FBHC) {
-      Remove(Lamp->FUnit);
-    }
-  }
 }
 
 }  // namespace lumidot

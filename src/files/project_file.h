@@ -18,10 +18,6 @@
 
 namespace lumidot {
 
-// Vertices and lamps farther than this from the sheet's origin (1000 km)
-// are refused: no sign is that large and the drawing cannot show them.
-inline constexpr double kMaxFileCoordinate = 1e9;
-
 // --- writers: each appends its lines ---
 
 // The whole file: "Begin Words", "Name=" + Name, the parameters between
@@ -105,11 +101,5 @@ struct TProjectFile {
 TProjectFile ParseProjectFile(const TTextLines& Text, const THole& Start);
 // Reads the file at Path whole.
 TProjectFile ReadProjectFile(const QString& Path, const THole& Start);
-
-// Draws what a reader made: every stroke's main outline, holes and lamps,
-// in order, unshifted; lamps get the diameter in GHole.
-void DrawLoaded(TWord& Word, ISheet& Sheet);
-// Deletes every unit of the character from the sheet and forgets them.
-void RemoveDrawn(TWord& Word, ISheet& Sheet);
 
 }  // namespace lumidot

@@ -1,6 +1,6 @@
 // TPolygon and TPolygons: vertex storage, bounds, shifting and scaling, the
 // point-in-polygon and orientation tests, containment of one outline in
-// another, and the outline's drawn unit (drawing, reading back, selecting).
+// another.
 #include "geometry/polygon.h"
 
 #include <algorithm>
@@ -14,10 +14,6 @@ namespace lumidot {
 
 namespace {
 
-std::string PointProperty(int Index, const char* Axis) {
-  return "Points[" + std::to_string(Index) + "]." + Axis;
-}
-
 // Twice the signed area by the shoelace sum, closing edge included. With y
 // downwards a positive value means the outline runs clockwise on screen.
 double ShoelaceSum(const std::vector<TFloatPoint>& Points) {
@@ -29,13 +25,6 @@ double ShoelaceSum(const std::vector<TFloatPoint>& Points) {
     Sum += A.X * B.Y - B.X * A.Y;
   }
   return Sum;
-}
-
-ILine& AsLine(const IUnitPtr& Unit) {
-  auto* Line = dynamic_cast<ILine*>(Unit.get());
-  if (Line == nullptr)
-    throw std::runtime_error("The drawn unit of an outline is not a polyline.");
-  return *Line;
 }
 
 void CheckIndex(int Index, int Count) {
@@ -69,13 +58,6 @@ TFloatPoint TPolygon::GetPoint(int Index) const {
 
 TBoundBox TPolygon::GetBounds() const {
   TBoundBox B;
-  if (FUnit) {
-    B.MinX = FUnit->Left();
-    B.MinY = FUnit->Top();
-    B.MaxX = B.MinX + FUnit->Width();
-    B.MaxY = B.MinY + FUnit->Height();
-    return B;
-  }
   if (FPoints.empty())
     return B;
   // The starting values belong to the result: an outline wholly at negative
@@ -220,56 +202,6 @@ bool TPolygon::ContainsPolygon(const TPolygon& Inner) const {
   return Inside > Threshold;
 }
 
-bool TPolygon::IsUnitInside(const IUnit& Unit) const {
-  const double Left = Unit.Left();
-  const double Top = Unit.Top();
-  return IsPointInside(Left + Unit.Width() / 2, Top + Unit.Height() / 2);
-}
-
-void TPolygon::SelectUnit(ISheet& Sheet) const {
-  if (FUnit)
-    Sheet.Selection().Add(FUnit);
-}
-
-void TPolygon::Draw(ISheet& Sheet, int DX) {
-  if (!FUnit) {
-    IUnitPtr Unit = Sheet.AddUnit(kLineKind, 0, 0, 0, 0);
-    ILine& Line = AsLine(Unit);
-    FUnit = std::move(Unit);
-    Line.SetLineKind(0);
-    Line.SetPointCount(PointCount());
-  }
-  for (int I = 0; I < PointCount(); ++I) {
-    const TFloatPoint& P = FPoints[static_cast<std::size_t>(I)];
-    FUnit->SetProperty(PointProperty(I, "x"), P.X + DX);
-    FUnit->SetProperty(PointProperty(I, "Y"), P.Y);
-  }
-  FUnit->Update();
-}
-
-void TPolygon::UpdateUnitPoints() {
-  if (!FUnit)
-    return;
-  for (int I = 0; I < PointCount(); ++I) {
-    const TFloatPoint& P = FPoints[static_cast<std::size_t>(I)];
-    FUnit->SetProperty(PointProperty(I, "x"), P.X);
-    FUnit->SetProperty(PointProperty(I, "Y"), P.Y);
-  }
-  FUnit->Update();
-}
-
-void TPolygon::RefreshFromUnit() {
-  if (!FUnit)
-    return;
-  const int Count = std::max(0, AsLine(FUnit).PointCount());
-  std::vector<TFloatPoint> Points(static_cast<std::size_t>(Count));
-  for (int I = 0; I < Count; ++I) {
-    Points[static_cast<std::size_t>(I)] = {FUnit->GetProperty(PointProperty(I, "x")),
-                                           FUnit->GetProperty(PointProperty(I, "y"))};
-  }
-  FPoints = std::move(Points);
-}
-
 TPolygon* TPolygons::Add(std::unique_ptr<TPolygon> Polygon) {
   FItems.push_back(std::move(Polygon));
   return FItems.back().get();
@@ -285,16 +217,6 @@ std::unique_ptr<TPolygon> TPolygons::Extract(int Index) {
   std::unique_ptr<TPolygon> Item = std::move(FItems[static_cast<std::size_t>(Index)]);
   FItems.erase(FItems.begin() + Index);
   return Item;
-}
-
-void TPolygons::SelectUnits(ISheet& Sheet) const {
-  for (const auto& Item : FItems)
-    Item->SelectUnit(Sheet);
-}
-
-void TPolygons::RefreshFromUnits() {
-  for (const auto& Item : FItems)
-    Item->RefreshFromUnit();
 }
 
 }  // namespace lumidot

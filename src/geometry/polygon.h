@@ -7,12 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "drawing/drawing_interface.h"
 #include "geometry/point.h"
 
-class QStandardItem;
-
 namespace lumidot {
+
+// The drawn unit of an outline is an opaque handle here; document/polygon_unit.h
+// draws an outline into its unit, reads it back and selects it.
+class IUnit;
 
 class TPolygon {
  public:
@@ -28,9 +29,9 @@ class TPolygon {
   int PointCount() const { return static_cast<int>(FPoints.size()); }
   // (0, 0) for an index outside the vertex list.
   TFloatPoint GetPoint(int Index) const;
-  // From the drawn unit's box when there is one; otherwise from the
-  // vertices, starting at MinX = MinY = 100000 and MaxX = MaxY = 0 (so those
-  // starting values can be part of the result); all 0 without vertices.
+  // From the vertices, starting at MinX = MinY = 100000 and MaxX = MaxY = 0
+  // (so those starting values can be part of the result); all 0 without
+  // vertices. DrawnBounds (document/polygon_unit.h) prefers the drawn unit.
   TBoundBox GetBounds() const;
   void ShiftX(int DX);
   void Scale(bool ScaleX, bool ScaleY, double Factor);
@@ -47,26 +48,11 @@ class TPolygon {
   // Inner lies inside this polygon: a loose box pre-check, then more than
   // four fifths of Inner's distinct vertices inside.
   bool ContainsPolygon(const TPolygon& Inner) const;
-  // The centre of the unit's box lies inside this polygon.
-  bool IsUnitInside(const IUnit& Unit) const;
-
-  // Adds FUnit to the sheet's selection.
-  void SelectUnit(ISheet& Sheet) const;
-  // With a unit: appends a child of Parent captioned with the unit's name and
-  // returns it; without one, nothing (nullptr).
-  QStandardItem* AddUnitNode(QStandardItem* Parent) const;
-
-  // Draws into FUnit (adding a "line" unit the first time), x shifted by DX.
-  void Draw(ISheet& Sheet, int DX);
-  // Writes the vertices into the existing unit without shift.
-  void UpdateUnitPoints();
-  // Reads the vertices back from the unit; nothing without one.
-  void RefreshFromUnit();
 
   std::vector<TFloatPoint> FPoints;
   bool FIsOuter = true;
   bool FClockwise = false;  // what the last Inflate found
-  IUnitPtr FUnit;
+  std::shared_ptr<IUnit> FUnit;
 };
 
 class TPolygons {
@@ -78,10 +64,6 @@ class TPolygons {
   void Clear() { FItems.clear(); }
   // Removes and returns the item (for moving polygons between lists).
   std::unique_ptr<TPolygon> Extract(int Index);
-
-  void SelectUnits(ISheet& Sheet) const;
-  void AddUnitNodes(QStandardItem* Parent) const;
-  void RefreshFromUnits();
 
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }

@@ -9,21 +9,18 @@
 #include <limits>
 #include <stdexcept>
 
+#include "document/bh.h"
+#include "document/color.h"
 #include "document/hole.h"
+#include "document/limits.h"
 #include "document/progress.h"
 #include "layout/inflate.h"
 #include "layout/lattice_snap.h"
-#include "outline/bh.h"
 
 namespace lumidot {
 
 namespace {
 
-const char* const kTooLarge = "字符尺寸过大，无法布点";
-
-// Coordinates, pitches and the diameter beyond 100 km are refused, so every
-// integer below stays far inside 64 bits and raster positions inside int.
-constexpr double kMaxCoordinate = 1.0e8;
 // The stored raster: at most 2^30 pixels (128 MB at one bit a pixel).
 constexpr std::int64_t kMaxRasterPixels = std::int64_t{1} << 30;
 // Lattice cells examined for one stroke. Each may become a lamp with a drawn
@@ -36,12 +33,6 @@ const QRgb kRasterRed = qRgb(255, 0, 0);
 
 bool Finite(double Value) {
   return std::isfinite(Value) && std::fabs(Value) <= kMaxCoordinate;
-}
-
-// 0x00BBGGRR to Qt's colour.
-QColor ToQColor(TColor Color) {
-  return QColor(static_cast<int>(Color & 0xFF), static_cast<int>((Color >> 8) & 0xFF),
-                static_cast<int>((Color >> 16) & 0xFF));
 }
 
 // The polygon's vertices rounded and moved by (-DX, -DY). Coordinates are
@@ -72,7 +63,7 @@ void PrepareRaster(const TBH& Stroke, QImage& Raster, std::int64_t Width, std::i
   auto take = [&](const TPolygon& P) {
     for (const TFloatPoint& v : P.FPoints) {
       if (!Finite(v.X) || !Finite(v.Y))
-        throw std::runtime_error(kTooLarge);
+        throw std::runtime_error(kTooLargeMessage);
       const TIntPoint r = RoundPoint(v);
       minX = std::min(minX, r.X - XOrigin);
       maxX = std::max(maxX, r.X - XOrigin);
@@ -98,11 +89,11 @@ void PrepareRaster(const TBH& Stroke, QImage& Raster, std::int64_t Width, std::i
   const std::int64_t w = right - left;
   const std::int64_t h = bottom - top;
   if (w > kMaxRasterPixels / h)
-    throw std::runtime_error(kTooLarge);
+    throw std::runtime_error(kTooLargeMessage);
   if (Raster.width() != w || Raster.height() != h || Raster.format() != QImage::Format_Mono) {
     Raster = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_Mono);
     if (Raster.isNull())
-      throw std::runtime_error(kTooLarge);
+      throw std::runtime_error(kTooLargeMessage);
   }
   Raster.setColorTable({kRasterWhite, kRasterRed});
   Raster.setOffset(QPoint(static_cast<int>(left), static_cast<int>(top)));
@@ -159,7 +150,7 @@ bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::
   return false;
 }
 
-void TBH::Rasterize(QImage& Bitmap, int XOrigin) const {
+void Rasterize(const TBH& Stroke, QImage& Bitmap, int XOrigin) {
   if (Bitmap.isNull())
     return;
   Bitmap.setColorTable({kRasterWhite, kRasterRed});
@@ -175,13 +166,13 @@ void TBH::Rasterize(QImage& Bitmap, int XOrigin) const {
   const std::int64_t dx = std::int64_t{XOrigin} + Bitmap.offset().x();
   const std::int64_t dy = Bitmap.offset().y();
   painter.setBrush(red);
-  painter.drawPolygon(RasterPolygon(FBHM, dx, dy), Qt::OddEvenFill);
+  painter.drawPolygon(RasterPolygon(Stroke.FBHM, dx, dy), Qt::OddEvenFill);
   painter.setBrush(white);
-  for (const auto& hole : FBHSub)
+  for (const auto& hole : Stroke.FBHSub)
     painter.drawPolygon(RasterPolygon(*hole, dx, dy), Qt::OddEvenFill);
 }
 
-void TBH::LayoutGrid(QImage& Bitmap, IProgress& Progress) {
+void LayoutGrid(TBH& Stroke, QImage& Bitmap, IProgress& Progress) {
   const TLattice lattice = CheckedLattice();
   const double W = lattice.W;
   const double H = lattice.H;
@@ -189,9 +180,9 @@ void TBH::LayoutGrid(QImage& Bitmap, IProgress& Progress) {
   const std::int64_t Wr = lattice.Wr;
   const std::int64_t Hr = lattice.Hr;
 
-  const TBoundBox b = GetBounds();
+  const TBoundBox b = Stroke.GetBounds();
   if (!Finite(b.MinX) || !Finite(b.MinY) || !Finite(b.MaxX) || !Finite(b.MaxY))
-    throw std::runtime_error(kTooLarge);
+    throw std::runtime_error(kTooLargeMessage);
   const std::int64_t width = Round(b.MaxX - b.MinX);
   const std::int64_t height = Round(b.MaxY);
   const std::int64_t xOrigin = Round(b.MinX);
@@ -205,10 +196,10 @@ void TBH::LayoutGrid(QImage& Bitmap, IProgress& Progress) {
   const std::int64_t columns = x0 < width - 2 ? (width - 2 - x0 - 1) / Wr + 1 : 0;
   const std::int64_t rows = y0 < height ? (height - y0 - 1) / Hr + 1 : 0;
   if (columns > 0 && rows > kMaxCells / columns)
-    throw std::runtime_error(kTooLarge);
+    throw std::runtime_error(kTooLargeMessage);
 
-  PrepareRaster(*this, Bitmap, width, height, xOrigin);
-  Rasterize(Bitmap, static_cast<int>(xOrigin));
+  PrepareRaster(Stroke, Bitmap, width, height, xOrigin);
+  Rasterize(Stroke, Bitmap, static_cast<int>(xOrigin));
 
   // An estimate only; the bar need not reach it.
   const double estimate =
@@ -226,24 +217,24 @@ void TBH::LayoutGrid(QImage& Bitmap, IProgress& Progress) {
       // The raster column goes back to the sheet by the unrounded MinX.
       const double lx = static_cast<double>(cx) + b.MinX;
       const double ly = static_cast<double>(cy);
-      if (AcceptsLampCentre({lx + D / 2, ly + D / 2}))
-        AddLamp({lx, ly});
+      if (Stroke.AcceptsLampCentre({lx + D / 2, ly + D / 2}))
+        Stroke.AddLamp({lx, ly});
     }
   }
 
   if (GHole.FAutoExpand) {
-    Inflate(FBHM, &FBHC, 0);
-    for (const auto& hole : FBHSub)
-      Inflate(*hole, &FBHC, 0);
+    Inflate(Stroke.FBHM, &Stroke.FBHC, 0);
+    for (const auto& hole : Stroke.FBHSub)
+      Inflate(*hole, &Stroke.FBHC, 0);
   }
 }
 
-void TBHs::LayoutAndDraw(Ivgctrl& Control, QImage& Bitmap, IProgress& Progress) {
-  for (int i = 0; i < Count(); ++i) {
-    TBH& stroke = *Items(i);
+void LayoutAndDraw(TBHs& Strokes, Ivgctrl& Control, QImage& Bitmap, IProgress& Progress) {
+  for (int i = 0; i < Strokes.Count(); ++i) {
+    TBH& stroke = *Strokes.Items(i);
     const QString k = QString::number(i + 1);
     Progress.AppendStatus(QStringLiteral("--第") + k + QStringLiteral("画"));
-    stroke.LayoutGrid(Bitmap, Progress);
+    LayoutGrid(stroke, Bitmap, Progress);
     Progress.AppendStatus(QStringLiteral("--第") + k + QStringLiteral("画，上图..."));
     stroke.Draw(Control.ActiveSheet(), 0, Progress);
   }

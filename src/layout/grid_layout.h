@@ -1,7 +1,6 @@
 // The lattice layout of one stroke: the stroke is painted into a two-colour
 // raster, every lattice cell over its box is tested for stroke pixels, and a
-// lamp goes where the raster and the centre test agree (TBH::LayoutGrid,
-// TBH::Rasterize and TBHs::LayoutAndDraw are defined in grid_layout.cpp).
+// lamp goes where the raster and the centre test agree.
 //
 // The raster is a QImage of format Mono: index 1 is a stroke pixel (red),
 // index 0 background (white). It stands for raster columns 0 .. width - 1
@@ -14,6 +13,9 @@
 #include <QImage>
 #include <cstdint>
 
+#include "document/bh.h"
+#include "document/progress.h"
+#include "drawing/drawing_interface.h"
 #include "geometry/point.h"
 
 namespace lumidot {
@@ -48,5 +50,14 @@ TLattice CheckedLattice();
 // lattice cell.
 bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::int64_t Wr,
                    std::int64_t Hr);
+
+// Paints the stroke area into Bitmap, x shifted by -XOrigin, for the lamp
+// placement.
+void Rasterize(const TBH& Stroke, QImage& Bitmap, int XOrigin);
+// Places lamps on the lamp lattice inside the stroke, then pushes the
+// outlines out past crossing lamps.
+void LayoutGrid(TBH& Stroke, QImage& Bitmap, IProgress& Progress);
+// Lays out and draws every stroke in order, with progress.
+void LayoutAndDraw(TBHs& Strokes, Ivgctrl& Control, QImage& Bitmap, IProgress& Progress);
 
 }  // namespace lumidot

@@ -4,9 +4,9 @@
 // it. Free functions, so the plain geometry needs to know nothing of lamps.
 #pragma once
 
+#include "document/circle.h"
 #include "geometry/polygon.h"
 #include "geometry/segment.h"
-#include "layout/circle.h"
 
 namespace lumidot {
 

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "document/hole.h"
+#include "layout/grid_layout.h"
 #include "layout/inflate.h"
 #include "layout/lattice_snap.h"
 
@@ -65,37 +66,15 @@ bool AddPenLamp(TWords& Words, const IUnitPtr& Unit) {
   return Words.AddLampUnit(Unit);
 }
 
-bool TBHs::AddLampUnit(const IUnitPtr& Unit) {
-  // The last stroke wins: a stroke formed later may lie inside an earlier
-  // one's main outline (in its hole), and the inner one is the better owner.
-  for (auto It = FItems.rbegin(); It != FItems.rend(); ++It)
-    if ((*It)->ContainsUnit(Unit)) {
-      (*It)->AddLampFromUnit(Unit);
-      return true;
-    }
-  return false;
-}
-
-bool TWord::AddLampUnit(const IUnitPtr& Unit) {
-  return FBHs.AddLampUnit(Unit);
-}
-
-bool TWords::AddLampUnit(const IUnitPtr& Unit) {
-  for (const auto& Word : FItems)
-    if (Word->AddLampUnit(Unit))
-      return true;
-  return false;
-}
-
-void TBH::Redraw(ISheet& Sheet, IProgress& Progress) {
-  FBHC.RemoveUnits(Sheet);
-  FBHC.Clear();
-  FBHM.RefreshFromUnit();
-  for (const auto& Sub : FBHSub)
-    Sub->RefreshFromUnit();
+void Redraw(TBH& Stroke, ISheet& Sheet, IProgress& Progress) {
+  Stroke.FBHC.RemoveUnits(Sheet);
+  Stroke.FBHC.Clear();
+  RefreshFromUnit(Stroke.FBHM);
+  for (const auto& Sub : Stroke.FBHSub)
+    RefreshFromUnit(*Sub);
   QImage Bitmap;
-  LayoutGrid(Bitmap, Progress);
-  Draw(Sheet, 0, Progress);
+  LayoutGrid(Stroke, Bitmap, Progress);
+  Stroke.Draw(Sheet, 0, Progress);
 }
 
 TPolygon* ResizeOutline(TWords& Words, const IUnitPtr& Unit, bool Enlarge) {
@@ -106,7 +85,7 @@ TPolygon* ResizeOutline(TWords& Words, const IUnitPtr& Unit, bool Enlarge) {
     return nullptr;
   // Without this a vertex the user dragged would jump back to where the
   // model last saw it.
-  Outline->RefreshFromUnit();
+  RefreshFromUnit(*Outline);
   // Offsetting needs at least one edge.
   if (Outline->PointCount() < 2)
     return Outline;
@@ -114,7 +93,7 @@ TPolygon* ResizeOutline(TWords& Words, const IUnitPtr& Unit, bool Enlarge) {
   // sign follows the outline's role to make the clicked outline itself grow.
   const double Distance = (Enlarge == Outline->FIsOuter) ? 1.0 : -1.0;
   Inflate(*Outline, nullptr, Distance);
-  Outline->UpdateUnitPoints();
+  UpdateUnitPoints(*Outline);
   return Outline;
 }
 
@@ -123,7 +102,7 @@ TBH* RedrawStrokeOf(TWords& Words, const IUnitPtr& Unit, ISheet& Sheet, IProgres
     return nullptr;
   TBH* Stroke = Words.FindByOutline(Unit);
   if (Stroke)
-    Stroke->Redraw(Sheet, Progress);
+    Redraw(*Stroke, Sheet, Progress);
   return Stroke;
 }
 

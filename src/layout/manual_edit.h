@@ -2,8 +2,6 @@
 // pen, one outline grown or shrunk by 1 mm, a stroke laid out again, and the
 // document brought in line with units the user deleted from the sheet.
 //
-// Also defines TBH::Redraw, TBHs::AddLampUnit, TWord::AddLampUnit and
-// TWords::AddLampUnit (declared with their classes).
 #pragma once
 
 #include "document/progress.h"
@@ -11,6 +9,10 @@
 #include "drawing/drawing_interface.h"
 
 namespace lumidot {
+
+// Drops the stroke's lamps and lays them out anew from the outlines as
+// drawn now.
+void Redraw(TBH& Stroke, ISheet& Sheet, IProgress& Progress);
 
 // Sizes a pen-drawn unit to the lamp diameter and moves its corner to the
 // lattice: into the cell holding the corner as drawn, half a gap from the

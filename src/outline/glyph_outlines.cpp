@@ -13,6 +13,7 @@
 
 #include "document/font.h"
 #include "document/hole.h"
+#include "document/limits.h"
 #include "document/word.h"
 #include "geometry/point.h"
 #include "geometry/polygon.h"
@@ -31,8 +32,6 @@ constexpr int kDirectGlyphPixels = 8192;
 // A glyph taller than this (a kilometre) is refused; the layout could not
 // place its lamps anyway.
 constexpr double kMaxGlyphPixels = 1.0e6;
-
-const char* const kTooLarge = "字符尺寸过大，无法布点";
 
 QPoint RoundToPoint(double X, double Y) {
   return QPoint(static_cast<int>(Round(X)), static_cast<int>(Round(Y)));
@@ -122,7 +121,7 @@ std::vector<std::vector<QPoint>> CutOutlines(const std::vector<QPoint>& Points) 
 void ExtractGlyphOutlines(TWord& Word) {
   const double height = GHole.FWordHeight;
   if (std::isnan(height) || height > kMaxGlyphPixels)
-    throw std::runtime_error(kTooLarge);
+    throw std::runtime_error(kTooLargeMessage);
   // Half a millimetre or less (or a negative height) rounds to no glyph.
   const int pixels = static_cast<int>(Round(std::max(height, 0.0)));
 

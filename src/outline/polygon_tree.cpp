@@ -1,7 +1,7 @@
 // The containment tree of one glyph's outlines and the strokes made from it.
 #include "outline/polygon_tree.h"
 
-#include "outline/bh.h"
+#include "document/bh.h"
 
 namespace lumidot {
 

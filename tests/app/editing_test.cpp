@@ -10,8 +10,8 @@
 
 #include "app/document_session.h"
 #include "document/hole.h"
-#include "drawing/vgctrl.h"
 #include "layout/manual_edit.h"
+#include "surface/vgctrl.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -51,7 +51,7 @@ class EditingTest : public ::testing::Test {
     auto W = std::make_unique<TWord>(Text);
     for (auto& S : Strokes) {
       S->Draw(Session.Sheet(), 0, Quiet);
-      S->Redraw(Session.Sheet(), Quiet);
+      Redraw(*S, Session.Sheet(), Quiet);
       W->FBHs.Add(std::move(S));
     }
     TWord& Result = *Session.Words.Items(Session.Words.Add(std::move(W)));

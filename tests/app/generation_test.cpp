@@ -9,10 +9,10 @@
 
 #include "app/document_session.h"
 #include "document/hole.h"
-#include "drawing/sheet.h"
-#include "drawing/unit.h"
-#include "drawing/vgctrl.h"
 #include "outline/glyph_outlines.h"
+#include "surface/sheet.h"
+#include "surface/unit.h"
+#include "surface/vgctrl.h"
 
 namespace lumidot {
 namespace {

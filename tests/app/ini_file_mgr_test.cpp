@@ -11,7 +11,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "document/font_codec.h"
+#include "files/font_codec.h"
 
 namespace lumidot {
 namespace {

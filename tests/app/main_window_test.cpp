@@ -19,7 +19,7 @@
 #include "app/frm_guider.h"
 #include "app/frm_progress.h"
 #include "app_test_support.h"
-#include "drawing/vgctrl.h"
+#include "surface/vgctrl.h"
 
 namespace lumidot::testing {
 namespace {

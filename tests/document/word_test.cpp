@@ -1,6 +1,7 @@
 // Characters and the document: boxes, look-ups out of range, lamp counts
 // and the tree.
 #include "document/word.h"
+#include "document/polygon_unit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 #include <vector>
 
 #include "document/hole.h"
-#include "drawing/sheet.h"
-#include "drawing/vgctrl.h"
+#include "surface/sheet.h"
+#include "surface/vgctrl.h"
 
 namespace lumidot {
 namespace {
@@ -124,7 +125,7 @@ std::unique_ptr<TBH> DrawnStroke(ISheet& Sheet, double X) {
     Outline.AddXY(P.X, P.Y);
   }
   S->SetMain(Outline);
-  S->FBHM.Draw(Sheet, 0);
+  Draw(S->FBHM, Sheet, 0);
   S->AddLamp({X + 10, 10})->Draw(Sheet, 0);
   return S;
 }

@@ -7,8 +7,8 @@
 #include <QStringList>
 
 #include "document/font.h"
-#include "document/font_codec.h"
 #include "files/codepage.h"
+#include "files/font_codec.h"
 #include "files/project_file.h"
 #include "files/text_file.h"
 #include "files_fixture.h"

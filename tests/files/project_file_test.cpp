@@ -7,7 +7,7 @@
 
 #include <QTemporaryDir>
 
-#include "document/font_codec.h"
+#include "files/font_codec.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
 

@@ -10,10 +10,10 @@
 
 #include "app/document_session.h"
 #include "document/hole.h"
-#include "drawing/sheet.h"
-#include "drawing/vgctrl.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
+#include "surface/sheet.h"
+#include "surface/vgctrl.h"
 
 namespace lumidot {
 namespace {

@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "document/bh.h"
 #include "document/hole.h"
 #include "document/progress.h"
 #include "document/word.h"
-#include "outline/bh.h"
 #include "outline/glyph_outlines.h"
 #include "test_support.h"
 
@@ -46,7 +46,7 @@ std::string ErrorOf(TBH& Stroke) {
   QImage raster;
   TNullProgress progress;
   try {
-    Stroke.LayoutGrid(raster, progress);
+    LayoutGrid(Stroke, raster, progress);
   } catch (const std::runtime_error& e) {
     return e.what();
   }
@@ -75,7 +75,7 @@ TEST_F(GridLayout, WorkedExampleWalksTheLatticeFromTheDocumentOrigin) {
   const auto stroke = RectStroke(120.4, 57, 180.6, 300.2);
   QImage raster;
   TRecordingProgress progress;
-  stroke->LayoutGrid(raster, progress);
+  LayoutGrid(*stroke, raster, progress);
 
   EXPECT_EQ(progress.InnerMax(), 16);  // Round(60 / 38) × Round(300 / 38)
   EXPECT_EQ(progress.InnerPosition(), 14);
@@ -109,8 +109,8 @@ TEST_F(GridLayout, HoleRejectsALampWhoseBlockHoldsStrokePixels) {
 
   QImage raster;
   TNullProgress progress;
-  solid->LayoutGrid(raster, progress);
-  holed->LayoutGrid(raster, progress);
+  LayoutGrid(*solid, raster, progress);
+  LayoutGrid(*holed, raster, progress);
   EXPECT_TRUE(CellHasStroke(raster, 82, 82, 38, 38));
 
   auto has = [](const TBH& s, double X, double Y) {
@@ -131,7 +131,7 @@ TEST_F(GridLayout, LayoutAppendsToTheLampsAlreadyThere) {
   stroke->AddLamp({-500, -500});
   QImage raster;
   TNullProgress progress;
-  stroke->LayoutGrid(raster, progress);
+  LayoutGrid(*stroke, raster, progress);
   ASSERT_EQ(stroke->LampCount(), 26);
   EXPECT_EQ(stroke->FBHC.Items(0)->FX, -500);
 }
@@ -140,7 +140,7 @@ TEST_F(GridLayout, EmptyStrokeGetsNoLamps) {
   TBH stroke;
   QImage raster;
   TRecordingProgress progress;
-  stroke.LayoutGrid(raster, progress);
+  LayoutGrid(stroke, raster, progress);
   EXPECT_EQ(stroke.LampCount(), 0);
   EXPECT_EQ(progress.FInnerSteps, 0);
 }
@@ -151,7 +151,7 @@ TEST_F(GridLayout, AutoExpandPushesTheOutlinePastCrossingLamps) {
   GHole.FAutoExpand = true;
   QImage raster;
   TNullProgress progress;
-  stroke->LayoutGrid(raster, progress);
+  LayoutGrid(*stroke, raster, progress);
   ASSERT_GT(stroke->LampCount(), 0);
   double maxX = 0;
   for (const TFloatPoint& p : stroke->FBHM.FPoints)
@@ -213,7 +213,7 @@ TEST_F(Rasterize, EdgePenDecidesWhetherBoundariesAreStroke) {
   for (const TColor pen : {kRed, kWhite}) {
     SCOPED_TRACE(pen);
     GEdgePenColor = pen;
-    stroke->Rasterize(raster, 0);
+    lumidot::Rasterize(*stroke, raster, 0);
     const bool red = pen == kRed;
     EXPECT_EQ(raster.pixelIndex(2, 7), red ? 1 : 0);  // outer boundary
     EXPECT_EQ(raster.pixelIndex(3, 7), 1);            // interior
@@ -222,7 +222,7 @@ TEST_F(Rasterize, EdgePenDecidesWhetherBoundariesAreStroke) {
     EXPECT_EQ(raster.pixelIndex(15, 15), 0);
   }
   // XOrigin moves the stroke left.
-  stroke->Rasterize(raster, 2);
+  lumidot::Rasterize(*stroke, raster, 2);
   EXPECT_EQ(raster.pixelIndex(1, 7), 1);
   EXPECT_EQ(raster.pixelIndex(11, 7), 0);
 }
@@ -252,10 +252,10 @@ TEST_F(Rasterize, StoredWindowMatchesTheWholeRaster) {
         copy.AddSub(*hole);
       QImage window;
       TNullProgress progress;
-      copy.LayoutGrid(window, progress);
+      LayoutGrid(copy, window, progress);
       ASSERT_FALSE(window.isNull());
       QImage whole(width, height, QImage::Format_Mono);
-      stroke->Rasterize(whole, origin);
+      lumidot::Rasterize(*stroke, whole, origin);
       const QPoint off = window.offset();
       ASSERT_GE(off.x(), 0);
       ASSERT_GE(off.y(), 0);

@@ -2,6 +2,7 @@
 // handed to strokes, outlines grown and shrunk, strokes laid out again, and
 // the document pruned after units were deleted from the sheet.
 #include "layout/manual_edit.h"
+#include "layout/grid_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "document/hole.h"
-#include "drawing/vgctrl.h"
+#include "surface/vgctrl.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -55,7 +56,7 @@ TPoints FreshLayout(const TPoints& Main) {
   auto S = Stroke(Main);
   QImage Bitmap;
   TNullProgress Quiet;
-  S->LayoutGrid(Bitmap, Quiet);
+  LayoutGrid(*S, Bitmap, Quiet);
   return Corners(*S);
 }
 
@@ -220,7 +221,7 @@ TEST_F(ManualEditTest, EnlargeTwiceThenRedrawLaysOutTheGrownOutline) {
   std::vector<std::unique_ptr<TBH>> Strokes;
   Strokes.push_back(Stroke(Main));
   TBH& S = *Character(std::move(Strokes)).GetStroke(0);
-  S.Redraw(Sheet(), Quiet);
+  Redraw(S, Sheet(), Quiet);
   ASSERT_EQ(Corners(S), FreshLayout(Main));
   std::vector<IUnitPtr> OldUnits;
   for (const auto& Lamp : S.FBHC)
@@ -249,14 +250,14 @@ TEST_F(ManualEditTest, RedrawAfterAVertexDragLaysOutTheDraggedOutline) {
   std::vector<std::unique_ptr<TBH>> Strokes;
   Strokes.push_back(Stroke(Square(20, 20, 208, 208)));
   TBH& S = *Character(std::move(Strokes)).GetStroke(0);
-  S.Redraw(Sheet(), Quiet);
+  Redraw(S, Sheet(), Quiet);
   const std::size_t Before = Corners(S).size();
 
   // The bottom-right corner dragged to (300, 250).
   S.FBHM.FUnit->SetProperty("Points[2].x", 300);
   S.FBHM.FUnit->SetProperty("Points[2].Y", 250);
   S.FBHM.FUnit->Update();
-  S.Redraw(Sheet(), Quiet);
+  Redraw(S, Sheet(), Quiet);
 
   const TPoints Dragged = FreshLayout({{20, 20}, {208, 20}, {300, 250}, {20, 208}, {20, 20}});
   EXPECT_EQ(Corners(S), Dragged);
@@ -269,7 +270,7 @@ TEST_F(ManualEditTest, DeletedUnitsLeaveTheDocument) {
   Strokes.push_back(Stroke(Square(400, 0, 780, 380), {Square(500, 100, 680, 280)}));
   TWord& W = Character(std::move(Strokes));
   for (int i = 0; i < 2; ++i)
-    W.GetStroke(i)->Redraw(Sheet(), Quiet);
+    Redraw(*W.GetStroke(i), Sheet(), Quiet);
   TBH& Kept = *W.GetStroke(0);
   const int KeptLamps = Kept.LampCount();
   ASSERT_GE(KeptLamps, 3);

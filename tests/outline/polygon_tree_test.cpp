@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "outline/bh.h"
+#include "document/bh.h"
 
 namespace lumidot {
 namespace {

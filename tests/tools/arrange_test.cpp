@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "document/hole.h"
-#include "drawing/vgctrl.h"
+#include "surface/vgctrl.h"
 #include "test_support.h"
 
 namespace lumidot {

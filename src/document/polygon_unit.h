@@ -1,0 +1,34 @@
+// An outline's drawn unit: drawing the outline into it, reading it back,
+// selecting it, the bounds the drawing shows, and its node in the tree.
+#pragma once
+
+#include "drawing/drawing_interface.h"
+#include "geometry/polygon.h"
+
+class QStandardItem;
+
+namespace lumidot {
+
+// From the drawn unit's box when there is one (the drawing may have moved
+// the outline since the model last read it), else TPolygon::GetBounds.
+TBoundBox DrawnBounds(const TPolygon& P);
+// The centre of the unit's box lies inside P.
+bool IsUnitInside(const TPolygon& P, const IUnit& Unit);
+
+// Adds P's unit to the sheet's selection; nothing without one.
+void SelectUnit(const TPolygon& P, ISheet& Sheet);
+void SelectUnits(const TPolygons& List, ISheet& Sheet);
+// Draws into P's unit (adding a "line" unit the first time), x shifted by DX.
+void Draw(TPolygon& P, ISheet& Sheet, int DX);
+// Writes the vertices into the existing unit without shift.
+void UpdateUnitPoints(TPolygon& P);
+// Reads the vertices back from the unit; nothing without one.
+void RefreshFromUnit(TPolygon& P);
+void RefreshFromUnits(const TPolygons& List);
+
+// With a unit: appends a child of Parent captioned with the unit's name and
+// returns it; without one, nothing (nullptr).
+QStandardItem* AddUnitNode(const TPolygon& P, QStandardItem* Parent);
+void AddUnitNodes(const TPolygons& List, QStandardItem* Parent);
+
+}  // namespace lumidot

@@ -1,0 +1,105 @@
+// Grid lines, character rendering and stroke drawing.
+#include "layout/render.h"
+
+#include <QImage>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "document/bh.h"
+#include "document/hole.h"
+#include "document/limits.h"
+#include "document/polygon_unit.h"
+#include "document/word.h"
+#include "layout/grid_layout.h"
+
+namespace lumidot {
+
+namespace {
+
+// Each grid line is a unit on the sheet; more than this many either way
+// would only exhaust memory.
+constexpr double kMaxGridLines = 200000;
+
+// A rounded line count, refusing what is not finite or too many.
+int GridLineCount(double Exact) {
+  if (!(std::fabs(Exact) <= kMaxGridLines))
+    throw std::runtime_error(kTooLargeMessage);
+  return static_cast<int>(Round(Exact));
+}
+
+void AddGridLine(ISheet& Sheet, double X1, double Y1, double X2, double Y2) {
+  const IUnitPtr unit = Sheet.AddUnit(kLineKind, 0, 0, 0, 0);
+  auto line = std::dynamic_pointer_cast<ILine>(unit);
+  if (!line)
+    throw std::runtime_error("绘图控件没有返回折线");
+  line->SetLineKind(0);
+  // A fresh polyline's point count is the surface's business; a grid line
+  // needs two.
+  line->SetPointCount(2);
+  line->SetProperty("Points[0].x", X1);
+  line->SetProperty("Points[1].x", X2);
+  line->SetProperty("Points[0].Y", Y1);
+  line->SetProperty("Points[1].Y", Y2);
+  line->SetLocked(true);
+  line->SetLineColor(kSilver);
+  line->SetFixed(true);
+  line->Update();
+}
+
+}  // namespace
+
+void DrawGridLines(ISheet& Sheet, int CharacterCount) {
+  const TLattice lattice = CheckedLattice();
+  const double N = CharacterCount;
+  const int NV = GridLineCount(N * GHole.FWordWidth / lattice.W);
+  const int NH = GridLineCount((0.2 * GHole.FWordHeight + GHole.FWordHeight) / lattice.H);
+  const double Wr = static_cast<double>(lattice.Wr);
+  const double Hr = static_cast<double>(lattice.Hr);
+  for (int l = 0; l < NH; ++l)
+    AddGridLine(Sheet, 0, l * Hr, NV * Wr, l * Hr);
+  for (int m = 0; m < NV; ++m)
+    AddGridLine(Sheet, m * Wr, 0, m * Wr, NH * Hr);
+}
+
+void RenderCharacter(TWord& Word, Ivgctrl& Control, IProgress& Progress) {
+  const double factor = Word.FRealBound.Width / Word.FRealBound.Height;
+  const double left = Word.FRealBound.Left;
+  if (Word.FBHs.Count() > 0) {
+    // Only a character with strokes needs a sane box; a blank is fine with any.
+    if (!std::isfinite(factor) || !(std::fabs(left) <= kMaxCoordinate))
+      throw std::runtime_error(kTooLargeMessage);
+    Word.FBHs.Scale(true, false, factor);
+    Word.FBHs.ShiftX(static_cast<int>(Round(left)));
+  }
+  QImage raster;
+  LayoutAndDraw(Word.FBHs, Control, raster, Progress);
+}
+
+void DrawLoaded(TWord& Word, ISheet& Sheet) {
+  for (const auto& Stroke : Word.FBHs) {
+    Draw(Stroke->FBHM, Sheet, 0);
+    for (const auto& Hole : Stroke->FBHSub)
+      Draw(*Hole, Sheet, 0);
+    for (const auto& Lamp : Stroke->FBHC)
+      Lamp->Draw(Sheet, 0);
+  }
+}
+
+void RemoveDrawn(TWord& Word, ISheet& Sheet) {
+  auto Remove = [&Sheet](IUnitPtr& Unit) {
+    if (Unit) {
+      Sheet.DeleteUnit(Unit);
+      Unit.reset();
+    }
+  };
+  for (const auto& Stroke : Word.FBHs) {
+    Remove(Stroke->FBHM.FUnit);
+    for (const auto& Hole : Stroke->FBHSub)
+      Remove(Hole->FUnit);
+    for (const auto& Lamp : Stroke->FBHC)
+      Remove(Lamp->FUnit);
+  }
+}
+
+}  // namespace lumidot

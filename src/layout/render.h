@@ -1,0 +1,32 @@
+// Drawing the document into the sheet: the lattice grid lines behind the
+// text, each newly extracted character placed in its box, laid out and
+// drawn, and characters read from a file drawn as they are.
+#pragma once
+
+#include "document/progress.h"
+#include "drawing/drawing_interface.h"
+
+namespace lumidot {
+
+class TWord;
+
+// Draws the grid lines for a document of CharacterCount characters with
+// GHole's character box and pitches: Round(N × FWordWidth / FRealWidth)
+// vertical lines and Round(1.2 × FWordHeight / FRealHeight) horizontal ones,
+// each a locked, fixed silver polyline of two points, from the sheet's
+// origin, with no closing line on the right and bottom. Throws for a pitch
+// below 1 mm and for more than 200000 lines either way.
+void DrawGridLines(ISheet& Sheet, int CharacterCount);
+
+// Scales a newly extracted character's x by its box's width over height,
+// shifts it to its box (by Round(Left)), then lays out and draws its strokes
+// in order into the control's active sheet.
+void RenderCharacter(TWord& Word, Ivgctrl& Control, IProgress& Progress);
+
+// Draws what a file reader made: every stroke's main outline, holes and
+// lamps, in order, unshifted; lamps get the diameter in GHole.
+void DrawLoaded(TWord& Word, ISheet& Sheet);
+// Deletes every unit of the character from the sheet and forgets them.
+void RemoveDrawn(TWord& Word, ISheet& Sheet);
+
+}  // namespace lumidot

@@ -1,0 +1,90 @@
+// TSheet, the one sheet of the drawing surface: a Qt graphics scene that
+// holds the units, indexes them by name and keeps their selection. It works
+// without a view (the command line draws into it headless); with one, the
+// control tells it where the pointer is and how large a pixel is.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <QGraphicsScene>
+
+#include "drawing/drawing_interface.h"
+#include "surface/selection.h"
+
+namespace lumidot {
+
+class TUnit;
+
+class TSheet final : public QGraphicsScene, public ISheet {
+ public:
+  explicit TSheet(QObject* Parent = nullptr);
+  ~TSheet() override;
+
+  IUnitPtr AddUnit(const std::string& Kind, double Left, double Top, double Width,
+                   double Height) override;
+  // A unit of another sheet, or one already deleted, is left alone.
+  void DeleteUnit(const IUnitPtr& Unit) override;
+  void SelectAll() override;
+  void DeleteSelected() override;
+  IGroup& Selection() override { return FSelection; }
+  IUnitPtr FindUnit(const std::string& Name) const override;
+  IUnitPtr UnitAt(int Index) const override;
+  TFloatPoint ClientToSheet(const TFloatPoint& Client) const override;
+
+  // Raised after every unit added (the control forwards it as OnAddUnit).
+  std::function<void(const IUnitPtr&)> FOnUnitAdded;
+  // Raised whenever the selection changed.
+  std::function<void()> FOnSelectionChanged;
+
+  TSelection& SelectionSet() { return FSelection; }
+  int UnitCount() const { return static_cast<int>(FUnitCount); }
+  // The units on the sheet in the order they were added.
+  std::vector<TUnit*> Units() const;
+  // A unit on this sheet as the model sees it, or as the sheet holds it.
+  IUnitPtr SharedUnit(TUnit& Unit) const;
+  std::shared_ptr<TUnit> Owner(const TUnit& Unit) const;
+
+  // The pointer's last place in sheet mm, and how far around it (in mm) a
+  // unit counts as under it.
+  void SetPointer(const QPointF& Sheet, double Tolerance);
+  // Units under P within Tolerance, topmost first.
+  std::vector<TUnit*> UnitsAt(const QPointF& P, double Tolerance) const;
+  // Units whose whole box lies inside Rect.
+  std::vector<TUnit*> UnitsInside(const QRectF& Rect) const;
+  // The union of the units' boxes (empty without units).
+  QRectF UnitsExtent() const;
+
+  // Refreshes the item of one unit now, or of every unit written since.
+  void SyncUnit(TUnit& Unit);
+  void ScheduleSync(TUnit& Unit);
+  void SyncPending() const;
+  void SelectionChanged();
+
+ private:
+  // Takes Units (each listed once) off the sheet; they stay valid objects.
+  void RemoveUnits(const std::vector<TUnit*>& Units);
+  void RemoveUnit(TUnit& Unit);
+  void PolishPending();
+  void ReleaseSlot(TUnit& Unit);
+  void GrowSceneRect(const QRectF& Box);
+  std::string NextName(const std::string& Kind);
+
+  std::vector<std::shared_ptr<TUnit>> FUnits;  // none where a unit was deleted
+  std::size_t FUnitCount = 0;
+  std::unordered_map<std::string, TUnit*> FByName;
+  std::unordered_map<std::string, std::uint64_t> FCounters;
+  TSelection FSelection{*this};
+  mutable std::vector<std::shared_ptr<TUnit>> FPending;
+  bool FSyncScheduled = false;
+  QPointF FPointer;
+  bool FHasPointer = false;
+  double FPointerTolerance = 1;
+  QRectF FPage;
+};
+
+}  // namespace lumidot

@@ -1,0 +1,43 @@
+// TUnit: coordinate checks and the hand-over of geometry changes to the
+// sheet, which refreshes the scene item.
+#include "surface/unit.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "surface/sheet.h"
+#include "surface/unit_item.h"
+
+namespace lumidot {
+
+void CheckCoordinate(double Value, const char* What) {
+  if (!std::isfinite(Value) || std::fabs(Value) > kMaxCoordinate) {
+    throw std::runtime_error(std::string(What) + " must be a number from -1e8 to 1e8 mm");
+  }
+}
+
+void CheckSize(double Value, const char* What) {
+  if (!std::isfinite(Value) || Value < 0 || Value > kMaxCoordinate) {
+    throw std::runtime_error(std::string(What) + " must be a number from 0 to 1e8 mm");
+  }
+}
+
+void TUnit::GeometryChanged(bool Now) {
+  if (FSheet == nullptr) {
+    return;
+  }
+  if (Now) {
+    FSheet->SyncUnit(*this);
+  } else if (!FPending) {
+    FPending = true;
+    FSheet->ScheduleSync(*this);
+  }
+}
+
+void TUnit::LookChanged() {
+  if (FItem != nullptr) {
+    FItem->SyncLook();
+  }
+}
+
+}  // namespace lumidot

@@ -1,0 +1,183 @@
+// Rendering into the sheet: the grid lines behind the text, drawing a
+// stroke (outlines, then lamps with progress), placing a character.
+#include "layout/render.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "document/bh.h"
+#include "document/hole.h"
+#include "document/word.h"
+#include "surface/sheet.h"
+#include "surface/unit.h"
+#include "surface/vgctrl.h"
+#include "test_support.h"
+
+namespace lumidot {
+namespace {
+
+class TRecordingProgress : public TProgressState {
+ public:
+  std::vector<QString> FAppended;
+  void AppendStatus(const QString& Text) override {
+    FAppended.push_back(Text);
+    TProgressState::AppendStatus(Text);
+  }
+};
+
+class Render : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProjectGlobals();
+    GHole.SetRealInterH(12);
+    GHole.SetRealInterV(12);
+    GHole.SetRealDiameter(26);
+    GHole.FWordWidth = 1000;
+    GHole.FWordHeight = 1000;
+    GHole.SetEnableCoverLine(true);
+  }
+  void TearDown() override { ResetProjectGlobals(); }
+
+  TSheet& Sheet() { return Control.Sheet(); }
+
+  std::vector<ILinePtr> Lines() {
+    std::vector<ILinePtr> lines;
+    for (TUnit* unit : Sheet().Units())
+      if (auto line = std::dynamic_pointer_cast<ILine>(Sheet().SharedUnit(*unit)))
+        lines.push_back(line);
+    return lines;
+  }
+
+  Tvgctrl Control;
+};
+
+TEST_F(Render, GridLinesOfOneCharacterAtPitch38) {
+  DrawGridLines(Sheet(), 1);
+  // NV = Round(1000 / 38) = 26 vertical lines, NH = Round(1200 / 38) = 32
+  // horizontal ones; horizontals first, from y = 0 down.
+  const std::vector<ILinePtr> lines = Lines();
+  ASSERT_EQ(lines.size(), 32u + 26u);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    const ILine& line = *lines[i];
+    ASSERT_EQ(line.PointCount(), 2);
+    EXPECT_TRUE(line.Locked());
+    EXPECT_TRUE(line.Fixed());
+    EXPECT_EQ(line.LineColor(), kSilver);
+    EXPECT_EQ(line.LineKind(), 0);
+    const double x0 = line.GetProperty("Points[0].x");
+    const double y0 = line.GetProperty("Points[0].y");
+    const double x1 = line.GetProperty("Points[1].x");
+    const double y1 = line.GetProperty("Points[1].y");
+    if (i < 32) {
+      EXPECT_EQ(x0, 0);
+      EXPECT_EQ(x1, 988);
+      EXPECT_EQ(y0, 38.0 * static_cast<double>(i));
+      EXPECT_EQ(y1, y0);
+    } else {
+      EXPECT_EQ(y0, 0);
+      EXPECT_EQ(y1, 1216);
+      EXPECT_EQ(x0, 38.0 * static_cast<double>(i - 32));
+      EXPECT_EQ(x1, x0);
+    }
+  }
+}
+
+TEST_F(Render, GridLinesSpanEveryCharacterAndStackOnEarlierOnes) {
+  DrawGridLines(Sheet(), 3);  // Round(3000 / 38) = 79
+  DrawGridLines(Sheet(), 0);  // no vertical lines, the horizontals of length 0
+  EXPECT_EQ(Lines().size(), 32u + 79u + 32u);
+}
+
+TEST_F(Render, GridLinesRefuseBadPitchesAndTooManyLines) {
+  auto errorOf = [&](int Count) -> std::string {
+    try {
+      DrawGridLines(Sheet(), Count);
+    } catch (const std::runtime_error& e) {
+      return e.what();
+    }
+    return "";
+  };
+  GHole.SetRealDiameter(0.4);
+  GHole.SetRealInterH(0.4);
+  EXPECT_EQ(errorOf(1), "灯管中心距不能小于1毫米");
+  GHole.SetRealDiameter(26);
+  GHole.SetRealInterH(12);
+  GHole.FWordWidth = 1e12;
+  EXPECT_EQ(errorOf(1), "字符尺寸过大，无法布点");
+  GHole.FWordWidth = 1000;
+  GHole.FWordHeight = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(errorOf(1), "字符尺寸过大，无法布点");
+  EXPECT_EQ(Sheet().UnitCount(), 0);
+}
+
+TEST_F(Render, StrokeDrawsOutlinesThenLampsWithInnerProgress) {
+  TBH stroke;
+  AddRect(stroke.FBHM, 0, 0, 100, 100);
+  TPolygon hole;
+  AddRect(hole, 40, 40, 60, 60);
+  stroke.AddSub(hole);
+  stroke.AddLamp({5, 5});
+  stroke.AddLamp({70, 5});
+  TRecordingProgress progress;
+  stroke.Draw(Sheet(), 10, progress);
+
+  const std::vector<TUnit*> units = Sheet().Units();
+  ASSERT_EQ(units.size(), 4u);
+  EXPECT_EQ(Sheet().SharedUnit(*units[0]), stroke.FBHM.FUnit);
+  EXPECT_EQ(Sheet().SharedUnit(*units[1]), stroke.FBHSub.Items(0)->FUnit);
+  EXPECT_EQ(Sheet().SharedUnit(*units[2]), stroke.FBHC.Items(0)->FUnit);
+  EXPECT_EQ(Sheet().SharedUnit(*units[3]), stroke.FBHC.Items(1)->FUnit);
+  EXPECT_EQ(stroke.FBHM.FUnit->Left(), 10);
+  EXPECT_EQ(stroke.FBHC.Items(1)->FUnit->Left(), 80);
+  EXPECT_EQ(stroke.FBHC.Items(1)->FUnit->Width(), 26);
+  EXPECT_EQ(progress.InnerMax(), 2);
+  EXPECT_EQ(progress.InnerPosition(), 2);
+
+  // Drawn again: the outlines keep their units, the lamps get fresh ones.
+  const IUnitPtr outline = stroke.FBHM.FUnit;
+  stroke.Draw(Sheet(), 0, progress);
+  EXPECT_EQ(stroke.FBHM.FUnit, outline);
+  EXPECT_EQ(Sheet().UnitCount(), 4);
+}
+
+TEST_F(Render, CharacterIsScaledToItsBoxShiftedAndLaidOut) {
+  // A character box half as wide as high, at left 520.4: x halves, then
+  // shifts by Round(520.4) = 520; lamps keep the full diameter.
+  TWord word(QStringLiteral("口"));
+  word.SetBoundLeft(520.4);
+  word.SetBoundWidth(500);
+  word.SetBoundHeight(1000);
+  auto stroke = std::make_unique<TBH>();
+  AddRect(stroke->FBHM, 0, 0, 400, 400);
+  word.FBHs.Add(std::move(stroke));
+  GHole.FAutoExpand = false;
+
+  TRecordingProgress progress;
+  progress.SetStatus(QStringLiteral("当前处理的文字：[口] "));
+  RenderCharacter(word, Control, progress);
+
+  const TBH& placed = *word.FBHs.Items(0);
+  const TBoundBox b = placed.FBHM.GetBounds();
+  EXPECT_EQ(b.MinX, 520);
+  EXPECT_EQ(b.MaxX, 720);
+  EXPECT_EQ(b.MaxY, 400);
+  ASSERT_GT(placed.LampCount(), 0);
+  for (const auto& lamp : placed.FBHC) {
+    ASSERT_NE(lamp->FUnit, nullptr);
+    EXPECT_EQ(lamp->FUnit->Width(), 26);
+    // On the lattice: corners half a gap inside cells of 38 mm.
+    EXPECT_EQ(std::fmod(lamp->FX - 6, 38), 0);
+    EXPECT_EQ(std::fmod(lamp->FY - 6, 38), 0);
+  }
+  EXPECT_EQ(progress.FAppended,
+            (std::vector<QString>{QStringLiteral("--第1画"), QStringLiteral("--第1画，上图...")}));
+  EXPECT_EQ(progress.Status(), QStringLiteral("当前处理的文字：[口]  --第1画，上图..."));
+}
+
+}  // namespace
+}  // namespace lumidot
