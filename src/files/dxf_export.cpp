@@ -1,0 +1,183 @@
+// Writing the DXF: group codes, each code on one line and its value on the
+// next, in the sections HEADER, TABLES, BLOCKS and ENTITIES.
+#include "files/dxf_export.h"
+
+#include "files/codepage.h"
+#include "files/number_format.h"
+#include "files/shop_drawing.h"
+#include "files/text_file.h"
+
+namespace lumidot {
+
+namespace {
+
+class TDxfWriter {
+ public:
+  void Code(int Group, const QByteArray& Value) {
+    FOut += QByteArray::number(Group).rightJustified(3, ' ');
+    FOut += "\r\n";
+    FOut += Value;
+    FOut += "\r\n";
+  }
+  void Code(int Group, const char* Value) { Code(Group, QByteArray(Value)); }
+  void Int(int Group, int Value) { Code(Group, QByteArray::number(Value)); }
+  void Real(int Group, double Value) { Code(Group, FormatReal(Value).toLatin1()); }
+  // A point of the sheet: y turned upwards, as the CAD program has it.
+  void Point(int Group, const TFloatPoint& P) {
+    Real(Group, P.X);
+    Real(Group + 10, -P.Y);
+    Real(Group + 20, 0);
+  }
+  void Entity(const char* Kind, const char* Layer) {
+    Code(0, Kind);
+    Code(8, Layer);
+  }
+  QByteArray Take() { return std::move(FOut); }
+
+ private:
+  QByteArray FOut;
+};
+
+// ANSI_936 bytes; what that code page lacks as \U+XXXX, which CAD readers
+// decode whatever the code page.
+QByteArray DxfString(const QString& Text) {
+  QByteArray Out;
+  for (const uint Code : Text.toUcs4()) {
+    const QString One = QString::fromUcs4(reinterpret_cast<const char32_t*>(&Code), 1);
+    const QByteArray Bytes = ToGb18030(One);
+    if (Code >= 0x20 && Bytes.size() <= 2) {
+      Out += Bytes;
+    } else if (Code >= 0x20 && Code <= 0xFFFF) {
+      Out += "\\U+" + QByteArray::number(Code, 16).toUpper().rightJustified(4, '0');
+    } else {
+      Out += '?';
+    }
+  }
+  return Out;
+}
+
+void Layer(TDxfWriter& Dxf, const char* Name, int Color) {
+  Dxf.Code(0, "LAYER");
+  Dxf.Code(2, Name);
+  Dxf.Int(70, 0);
+  Dxf.Int(62, Color);  // a negative colour switches the layer off
+  Dxf.Code(6, "CONTINUOUS");
+}
+
+void WriteHeader(TDxfWriter& Dxf, const QRectF& Extent) {
+  Dxf.Code(0, "SECTION");
+  Dxf.Code(2, "HEADER");
+  Dxf.Code(9, "$ACADVER");
+  Dxf.Code(1, "AC1009");
+  Dxf.Code(9, "$DWGCODEPAGE");
+  Dxf.Code(3, "ANSI_936");
+  Dxf.Code(9, "$INSBASE");
+  Dxf.Point(10, {0, 0});
+  // y turned upwards: the sheet's top edge is the drawing's largest y.
+  Dxf.Code(9, "$EXTMIN");
+  Dxf.Point(10, {Extent.left(), Extent.bottom()});
+  Dxf.Code(9, "$EXTMAX");
+  Dxf.Point(10, {Extent.right(), Extent.top()});
+  Dxf.Code(0, "ENDSEC");
+}
+
+void WriteTables(TDxfWriter& Dxf) {
+  Dxf.Code(0, "SECTION");
+  Dxf.Code(2, "TABLES");
+  Dxf.Code(0, "TABLE");
+  Dxf.Code(2, "LTYPE");
+  Dxf.Int(70, 1);
+  Dxf.Code(0, "LTYPE");
+  Dxf.Code(2, "CONTINUOUS");
+  Dxf.Int(70, 0);
+  Dxf.Code(3, "Solid line");
+  Dxf.Int(72, 65);
+  Dxf.Int(73, 0);
+  Dxf.Real(40, 0);
+  Dxf.Code(0, "ENDTAB");
+
+  Dxf.Code(0, "TABLE");
+  Dxf.Code(2, "LAYER");
+  Dxf.Int(70, 5);
+  Layer(Dxf, "0", 7);
+  Layer(Dxf, "OUTLINE", 7);
+  Layer(Dxf, "LAMP", 1);  // red
+  Layer(Dxf, "LABEL", 3);
+  Layer(Dxf, "GRID", -8);  // off until the user wants it
+  Dxf.Code(0, "ENDTAB");
+
+  Dxf.Code(0, "TABLE");
+  Dxf.Code(2, "STYLE");
+  Dxf.Int(70, 1);
+  Dxf.Code(0, "STYLE");
+  Dxf.Code(2, "STANDARD");
+  Dxf.Int(70, 0);
+  Dxf.Real(40, 0);
+  Dxf.Real(41, 1);
+  Dxf.Real(50, 0);
+  Dxf.Int(71, 0);
+  Dxf.Real(42, 2.5);
+  Dxf.Code(3, "txt");
+  Dxf.Code(4, "");
+  Dxf.Code(0, "ENDTAB");
+  Dxf.Code(0, "ENDSEC");
+
+  Dxf.Code(0, "SECTION");
+  Dxf.Code(2, "BLOCKS");
+  Dxf.Code(0, "ENDSEC");
+}
+
+void WriteEntities(TDxfWriter& Dxf, const TShopDrawing& Drawing) {
+  Dxf.Code(0, "SECTION");
+  Dxf.Code(2, "ENTITIES");
+  for (const TShopLine& Line : Drawing.GridLines) {
+    Dxf.Entity("LINE", "GRID");
+    Dxf.Point(10, Line.From);
+    Dxf.Point(11, Line.To);
+  }
+  for (const auto& Outline : Drawing.Outlines) {
+    Dxf.Entity("POLYLINE", "OUTLINE");
+    Dxf.Int(66, 1);  // vertices follow
+    Dxf.Point(10, {0, 0});
+    Dxf.Int(70, 1);  // closed
+    for (const TFloatPoint& P : Outline) {
+      Dxf.Entity("VERTEX", "OUTLINE");
+      Dxf.Point(10, P);
+    }
+    Dxf.Entity("SEQEND", "OUTLINE");
+  }
+  for (const TFloatPoint& C : Drawing.LampCentres) {
+    Dxf.Entity("CIRCLE", "LAMP");
+    Dxf.Point(10, C);
+    Dxf.Real(40, Drawing.LampRadius);
+  }
+  for (const TShopLabel& Label : Drawing.Labels) {
+    Dxf.Entity("TEXT", "LABEL");
+    Dxf.Point(10, Label.Baseline);
+    Dxf.Real(40, Label.Height);
+    Dxf.Code(1, DxfString(Label.Text));
+    Dxf.Code(7, "STANDARD");
+  }
+  Dxf.Code(0, "ENDSEC");
+}
+
+}  // namespace
+
+QByteArray DxfText(const TWords& Words, const THole& Hole, const TPowerSettings& Power,
+                   bool Mirror) {
+  const TLampStats Stats = ComputeLampStats(Words, Power);
+  const TShopDrawing Drawing = BuildShopDrawing(Words, Hole, Stats, Mirror);
+  TDxfWriter Dxf;
+  WriteHeader(Dxf, Drawing.Extent);
+  WriteTables(Dxf);
+  WriteEntities(Dxf, Drawing);
+  Dxf.Code(0, "EOF");
+  return Dxf.Take();
+}
+
+void WriteDxf(const TWords& Words, const THole& Hole, const TPowerSettings& Power,
+              const QString& Path, bool Mirror) {
+  WriteFileAtomically(Path, DxfText(Words, Hole, Power, Mirror));
+}
+
+}  // namespace lumidot

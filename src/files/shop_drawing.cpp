@@ -1,0 +1,164 @@
+// Collecting the shop drawing from the document.
+#include "files/shop_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumidot {
+
+namespace {
+
+// More lattice lines than this either way are no help on a shop drawing.
+constexpr double kMaxGridLines = 100000;
+
+struct TBounds {
+  double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  bool Any = false;
+
+  void Add(double X, double Y) {
+    if (!Any) {
+      MinX = MaxX = X;
+      MinY = MaxY = Y;
+      Any = true;
+      return;
+    }
+    MinX = std::min(MinX, X);
+    MaxX = std::max(MaxX, X);
+    MinY = std::min(MinY, Y);
+    MaxY = std::max(MaxY, Y);
+  }
+  void Add(const TBounds& B) {
+    if (B.Any) {
+      Add(B.MinX, B.MinY);
+      Add(B.MaxX, B.MaxY);
+    }
+  }
+};
+
+std::vector<TFloatPoint> OnceAround(const TPolygon& Outline) {
+  std::vector<TFloatPoint> Points = Outline.FPoints;
+  while (Points.size() > 1 && Points.back() == Points.front()) {
+    Points.pop_back();
+  }
+  return Points;
+}
+
+void AddGrid(const TWords& Words, const THole& Hole, TShopDrawing& Drawing) {
+  if (!(Hole.FRealWidth >= 1 && Hole.FRealHeight >= 1 && Hole.FRealWidth < 1e8 &&
+        Hole.FRealHeight < 1e8)) {
+    return;
+  }
+  const double Columns = Words.Count() * Hole.FWordWidth / Hole.FRealWidth;
+  const double Rows = 1.2 * Hole.FWordHeight / Hole.FRealHeight;
+  if (!(Columns >= 0 && Columns <= kMaxGridLines && Rows >= 0 && Rows <= kMaxGridLines)) {
+    return;
+  }
+  const auto NV = Round(Columns);
+  const auto NH = Round(Rows);
+  const auto Wr = static_cast<double>(Round(Hole.FRealWidth));
+  const auto Hr = static_cast<double>(Round(Hole.FRealHeight));
+  for (std::int64_t l = 0; l < NH; ++l) {
+    const double Y = static_cast<double>(l) * Hr;
+    Drawing.GridLines.push_back({{0, Y}, {static_cast<double>(NV) * Wr, Y}});
+  }
+  for (std::int64_t m = 0; m < NV; ++m) {
+    const double X = static_cast<double>(m) * Wr;
+    Drawing.GridLines.push_back({{X, 0}, {X, static_cast<double>(NH) * Hr}});
+  }
+}
+
+}  // namespace
+
+QString ShopLabelText(int Index, const TCharacterStats& Character) {
+  QString Text = QString::number(Index + 1) + QLatin1Char(' ') + Character.Text.trimmed();
+  if (Character.Supplies.Count > 0) {
+    Text += QStringLiteral(" 电源") + SupplyNumbersText(Character.Supplies);
+  }
+  return Text;
+}
+
+TShopDrawing BuildShopDrawing(const TWords& Words, const THole& Hole, const TLampStats& Stats,
+                              bool Mirror) {
+  TShopDrawing Drawing;
+  const double Radius = Hole.FRealDiameter / 2;
+  Drawing.LampRadius = Radius;
+  std::vector<TBounds> Characters;
+  TBounds All;
+  for (const auto& Word : Words) {
+    TBounds Bounds;
+    for (const auto& Stroke : Word->FBHs) {
+      auto AddOutline = [&](const TPolygon& Outline) {
+        std::vector<TFloatPoint> Points = OnceAround(Outline);
+        if (Points.size() < 2) {
+          return;
+        }
+        for (const TFloatPoint& P : Points) {
+          Bounds.Add(P.X, P.Y);
+        }
+        Drawing.Outlines.push_back(std::move(Points));
+      };
+      AddOutline(Stroke->FBHM);
+      for (const auto& Inner : Stroke->FBHSub) {
+        AddOutline(*Inner);
+      }
+      for (const auto& Lamp : Stroke->FBHC) {
+        const TFloatPoint C = Lamp->Centre(Hole.FRealDiameter);
+        Bounds.Add(C.X - Radius, C.Y - Radius);
+        Bounds.Add(C.X + Radius, C.Y + Radius);
+        Drawing.LampCentres.push_back(C);
+      }
+    }
+    All.Add(Bounds);
+    Characters.push_back(Bounds);
+  }
+
+  if (Mirror && All.Any) {
+    const double Axis = All.MinX + All.MaxX;
+    for (auto& Outline : Drawing.Outlines) {
+      for (TFloatPoint& P : Outline) {
+        P.X = Axis - P.X;
+      }
+    }
+    for (TFloatPoint& C : Drawing.LampCentres) {
+      C.X = Axis - C.X;
+    }
+    for (TBounds& B : Characters) {
+      const double Left = Axis - B.MaxX;
+      B.MaxX = Axis - B.MinX;
+      B.MinX = Left;
+    }
+  }
+
+  TBounds Extent = All;
+  int Index = 0;
+  for (const auto& Word : Words) {
+    const TBounds& B = Characters[static_cast<std::size_t>(Index)];
+    if (B.Any && Word->FBHs.Count() > 0) {
+      const double BoxHeight = Word->FRealBound.Height / 25;
+      const double Height = std::isfinite(BoxHeight) ? std::clamp(BoxHeight, 5.0, 40.0) : 5.0;
+      TShopLabel Label;
+      Label.Height = Height;
+      Label.Baseline = {B.MinX, B.MinY - Height / 2};
+      Label.Text = ShopLabelText(Index, Stats.Characters[static_cast<std::size_t>(Index)]);
+      Extent.Add(B.MinX, B.MinY - Height * 1.5);
+      Extent.Add(B.MinX + Height * static_cast<double>(Label.Text.size()), B.MinY);
+      Drawing.Labels.push_back(Label);
+    }
+    ++Index;
+  }
+  if (Extent.Any) {
+    Drawing.Extent = QRectF(QPointF(Extent.MinX, Extent.MinY), QPointF(Extent.MaxX, Extent.MaxY));
+  }
+
+  AddGrid(Words, Hole, Drawing);
+  if (Mirror && All.Any) {
+    const double Axis = All.MinX + All.MaxX;
+    for (TShopLine& Line : Drawing.GridLines) {
+      Line.From.X = Axis - Line.From.X;
+      Line.To.X = Axis - Line.To.X;
+    }
+  }
+  return Drawing;
+}
+
+}  // namespace lumidot

@@ -1,0 +1,165 @@
+// The DXF export, read back by a DXF library of its own (ezdxf): its audit,
+// the entities per layer and their coordinates.
+#include "files/dxf_export.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+#include "files_fixture.h"
+#include "shop_reader.h"
+
+namespace lumidot {
+namespace {
+
+using testing::AddStroke;
+using testing::AddWord;
+using testing::DefaultHole;
+
+// Prints what ezdxf finds: audit counts, entities by kind, layers.
+constexpr const char* kReadDxf = R"(
+import json, sys, ezdxf
+from ezdxf.lldxf.encoding import decode_dxf_unicode  # \U+XXXX, as CAD programs read it
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+msp = doc.modelspace()
+print(json.dumps({
+  "version": doc.dxfversion,
+  "errors": len(auditor.errors),
+  "fixes": len(auditor.fixes),
+  "polylines": [[p.dxf.layer, p.is_closed, [list(v.dxf.location)[:2] for v in p.vertices]]
+                for p in msp.query("POLYLINE")],
+  "circles": [[c.dxf.layer, c.dxf.center[0], c.dxf.center[1], c.dxf.radius]
+              for c in msp.query("CIRCLE")],
+  "texts": [[t.dxf.layer, decode_dxf_unicode(t.dxf.text), t.dxf.insert[0], t.dxf.insert[1],
+             t.dxf.height] for t in msp.query("TEXT")],
+  "lines": [l.dxf.layer for l in msp.query("LINE")],
+  "others": len(msp.query("*")) - len(msp.query("POLYLINE CIRCLE TEXT LINE")),
+  "layers": {l.dxf.name: [l.color, l.is_on()] for l in doc.layers},
+}))
+)";
+
+struct TDxfRead {
+  QJsonObject Read;  // empty without ezdxf
+  QString Audit;     // what "ezdxf audit" printed
+};
+
+TDxfRead ReadDxf(const QString& Path) {
+  const QString Python = testing::PythonWithEzdxf();
+  if (Python.isEmpty()) {
+    return {};
+  }
+  TDxfRead Result;
+  if (const auto Out = testing::RunTool(Python, {"-c", kReadDxf, Path})) {
+    Result.Read = QJsonDocument::fromJson(*Out).object();
+  }
+  QByteArray Errors;
+  const auto Audit = testing::RunTool(Python, {"-m", "ezdxf", "audit", Path}, &Errors);
+  Result.Audit = QString::fromUtf8(Audit.value_or("audit failed: " + Errors));
+  return Result;
+}
+
+// Two characters: a 200 × 200 stroke with a 100 × 100 hole and two lamps,
+// and a 100 × 100 stroke with one lamp.
+TWords TwoCharacters() {
+  TWords Words;
+  AddStroke(AddWord(Words, "您", 20), {{20, 100}, {220, 100}, {220, 300}, {20, 300}, {20, 100}},
+            {{{70, 150}, {170, 150}, {170, 250}, {70, 250}, {70, 150}}}, {{30, 110}, {180, 260}});
+  AddStroke(AddWord(Words, "한", 1020),
+            {{1020, 100}, {1120, 100}, {1120, 200}, {1020, 200}, {1020, 100}}, {}, {{1050, 130}});
+  return Words;
+}
+
+QJsonArray Pair(double X, double Y) {
+  return {X, Y};
+}
+
+TEST(DxfExport, ReadBackWithLayersEntitiesAndYUp) {
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath("sign.dxf");
+  WriteDxf(TwoCharacters(), DefaultHole(), TPowerSettings(), Path, false);
+  const TDxfRead Dxf = ReadDxf(Path);
+  LUMIDOT_REQUIRE_TOOL(!Dxf.Read.isEmpty(), "python3-ezdxf");
+
+  EXPECT_TRUE(Dxf.Audit.contains("No errors found")) << Dxf.Audit.toStdString();
+  const QJsonObject& Read = Dxf.Read;
+  EXPECT_EQ(Read["version"].toString(), "AC1009");
+  EXPECT_EQ(Read["errors"].toInt(), 0);
+  EXPECT_EQ(Read["fixes"].toInt(), 0);
+
+  // Polylines = outlines, closed, once around, y negated.
+  const QJsonArray Polylines = Read["polylines"].toArray();
+  ASSERT_EQ(Polylines.size(), 3);
+  EXPECT_EQ(
+      Polylines[0],
+      (QJsonArray{"OUTLINE", true,
+                  QJsonArray{Pair(20, -100), Pair(220, -100), Pair(220, -300), Pair(20, -300)}}));
+  EXPECT_EQ(Polylines[1].toArray()[2].toArray()[0], Pair(70, -150));  // the hole
+  // Circles = lamps, around the squares' centres.
+  const QJsonArray Circles = Read["circles"].toArray();
+  ASSERT_EQ(Circles.size(), 3);
+  EXPECT_EQ(Circles[0], (QJsonArray{"LAMP", 43, -123, 13}));
+  EXPECT_EQ(Circles[2], (QJsonArray{"LAMP", 1063, -143, 13}));
+  // One label per character above its outlines: number, character, supply.
+  const QJsonArray Texts = Read["texts"].toArray();
+  ASSERT_EQ(Texts.size(), 2);
+  EXPECT_EQ(Texts[0], (QJsonArray{"LABEL", "1 您 电源1", 20, -80, 40}));
+  EXPECT_EQ(Texts[1].toArray()[1], "2 한 电源1");  // outside the code page: \U+D55C
+  // The lattice of two 1000 mm characters at pitch 38: 53 columns, 32 rows.
+  EXPECT_EQ(Read["lines"].toArray().size(), 53 + 32);
+  EXPECT_EQ(Read["lines"].toArray()[0], "GRID");
+  EXPECT_EQ(Read["others"].toInt(), 0);
+
+  const QJsonObject Layers = Read["layers"].toObject();
+  EXPECT_EQ(Layers["LAMP"], (QJsonArray{1, true}));
+  EXPECT_EQ(Layers["OUTLINE"].toArray()[1], true);
+  EXPECT_EQ(Layers["LABEL"].toArray()[1], true);
+  EXPECT_EQ(Layers["GRID"].toArray()[1], false);
+}
+
+TEST(DxfExport, MirrorReflectsAboutTheDrawingsMiddle) {
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath("back.dxf");
+  WriteDxf(TwoCharacters(), DefaultHole(), TPowerSettings(), Path, true);
+  const TDxfRead Dxf = ReadDxf(Path);
+  LUMIDOT_REQUIRE_TOOL(!Dxf.Read.isEmpty(), "python3-ezdxf");
+  EXPECT_TRUE(Dxf.Audit.contains("No errors found")) << Dxf.Audit.toStdString();
+  // x runs from 20 to 1120, so x becomes 1140 − x.
+  const QJsonArray Circles = Dxf.Read["circles"].toArray();
+  ASSERT_EQ(Circles.size(), 3);
+  EXPECT_EQ(Circles[0], (QJsonArray{"LAMP", 1097, -123, 13}));
+  EXPECT_EQ(Circles[2], (QJsonArray{"LAMP", 77, -143, 13}));
+  EXPECT_EQ(Dxf.Read["polylines"].toArray()[0].toArray()[2].toArray()[0], Pair(1120, -100));
+  // The label keeps reading left to right, at the mirrored character's left.
+  EXPECT_EQ(Dxf.Read["texts"].toArray()[0], (QJsonArray{"LABEL", "1 您 电源1", 920, -80, 40}));
+}
+
+TEST(DxfExport, EmptyDocumentIsAValidDrawing) {
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath("empty.dxf");
+  WriteDxf(TWords(), DefaultHole(), TPowerSettings(), Path, false);
+  const TDxfRead Dxf = ReadDxf(Path);
+  LUMIDOT_REQUIRE_TOOL(!Dxf.Read.isEmpty(), "python3-ezdxf");
+  EXPECT_TRUE(Dxf.Audit.contains("No errors found")) << Dxf.Audit.toStdString();
+  EXPECT_TRUE(Dxf.Read["polylines"].toArray().isEmpty());
+  EXPECT_TRUE(Dxf.Read["circles"].toArray().isEmpty());
+}
+
+TEST(DxfExport, UnwritablePathIsNamed) {
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath("missing/sign.dxf");
+  try {
+    WriteDxf(TwoCharacters(), DefaultHole(), TPowerSettings(), Path, false);
+    ADD_FAILURE() << "written";
+  } catch (const std::runtime_error& Error) {
+    EXPECT_TRUE(QString::fromUtf8(Error.what()).contains(Path)) << Error.what();
+  }
+}
+
+}  // namespace
+}  // namespace lumidot
