@@ -1,0 +1,233 @@
+// Drawing the pattern through QPdfWriter, one painter for every page; the
+// painter works in millimetres of the paper.
+#include "files/pdf_export.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QFont>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "files/shop_drawing.h"
+#include "files/text_file.h"
+
+namespace lumidot {
+
+namespace {
+
+// Content of a page with nothing to draw: room for the scale bar.
+constexpr double kMinContentWidth = 120;
+constexpr double kMinContentHeight = 20;
+constexpr double kOutlinePen = 0.3;
+constexpr double kLampPen = 0.25;
+constexpr double kMarkPen = 0.2;
+constexpr double kScaleBar = 100;
+constexpr double kCaptionHeight = 3.5;
+
+std::runtime_error PdfError(const QString& Path, const QString& Reason) {
+  return std::runtime_error(
+      QStringLiteral("无法导出PDF图样“%1”：%2").arg(Path, Reason).toStdString());
+}
+
+QSizeF PaperSize(TPaper Paper) {
+  return Paper == TPaper::A3 ? QSizeF(297, 420) : QSizeF(210, 297);
+}
+
+// How one page shows the drawing: the paper, and the drawing's point that
+// lies at the paper's content corner (kPdfMarginMm, kPdfMarginMm).
+struct TPage {
+  QSizeF Paper;
+  QPointF Origin;
+  QString Caption;  // "第r行第c列", empty on a plot page
+  bool Marks = false;
+};
+
+// Tiles needed along one side: the first shows Content, each further one
+// Content − overlap more.
+double TileCount(double Length, double Content) {
+  if (Length <= Content) {
+    return 1;
+  }
+  return std::ceil((Length - Content) / (Content - kPdfOverlapMm)) + 1;
+}
+
+std::vector<TPage> PlanPages(const QRectF& Extent, TPaper Paper, const QString& Path) {
+  const QRectF Shown = Extent.isNull() ? QRectF(0, 0, 0, 0) : Extent;
+  if (Paper == TPaper::Plot) {
+    const double Width = std::max(Shown.width(), kMinContentWidth) + 2 * kPdfMarginMm;
+    const double Height = std::max(Shown.height(), kMinContentHeight) + 2 * kPdfMarginMm;
+    if (!(Width <= kMaxPdfPageMm && Height <= kMaxPdfPageMm)) {
+      throw PdfError(Path, QStringLiteral("图样页面%1 × %2毫米，超过了PDF单页的最大尺寸%3毫米；"
+                                          "请改用A4或A3分页输出")
+                               .arg(std::ceil(Width))
+                               .arg(std::ceil(Height))
+                               .arg(kMaxPdfPageMm));
+    }
+    return {{QSizeF(Width, Height), Shown.topLeft(), QString(), false}};
+  }
+  const QSizeF Sheet = PaperSize(Paper);
+  const double ContentW = Sheet.width() - 2 * kPdfMarginMm;
+  const double ContentH = Sheet.height() - 2 * kPdfMarginMm;
+  const double Columns = TileCount(Shown.width(), ContentW);
+  const double Rows = TileCount(Shown.height(), ContentH);
+  if (!(Columns * Rows <= kMaxPdfPages)) {
+    throw PdfError(
+        Path, QStringLiteral("需要%1页，超过了%2页的上限").arg(Columns * Rows).arg(kMaxPdfPages));
+  }
+  std::vector<TPage> Pages;
+  for (int r = 0; r < static_cast<int>(Rows); ++r) {
+    for (int c = 0; c < static_cast<int>(Columns); ++c) {
+      const QPointF Origin(Shown.left() + c * (ContentW - kPdfOverlapMm),
+                           Shown.top() + r * (ContentH - kPdfOverlapMm));
+      Pages.push_back({Sheet, Origin, QStringLiteral("第%1行第%2列").arg(r + 1).arg(c + 1), true});
+    }
+  }
+  return Pages;
+}
+
+// Text of the given height (mm) with its baseline's left end at At. Fonts
+// take whole pixel sizes, so the text is drawn at ten times the size into a
+// tenfold smaller space.
+void DrawText(QPainter& Painter, const QPointF& At, double Height, const QString& Text) {
+  Painter.save();
+  Painter.translate(At);
+  Painter.scale(0.1, 0.1);
+  QFont Font(QStringLiteral("Sans Serif"));
+  Font.setPixelSize(std::max(1, static_cast<int>(std::lround(Height * 10))));
+  Painter.setFont(Font);
+  Painter.drawText(QPointF(0, 0), Text);
+  Painter.restore();
+}
+
+void DrawDrawing(QPainter& Painter, const TShopDrawing& Drawing) {
+  Painter.setBrush(Qt::NoBrush);
+  Painter.setPen(QPen(Qt::black, kOutlinePen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  for (const auto& Outline : Drawing.Outlines) {
+    QPolygonF Points;
+    Points.reserve(static_cast<qsizetype>(Outline.size()));
+    for (const TFloatPoint& P : Outline) {
+      Points.append(QPointF(P.X, P.Y));
+    }
+    Painter.drawPolygon(Points);
+  }
+  const double R = Drawing.LampRadius;
+  Painter.setPen(QPen(Qt::red, kLampPen));
+  for (const TFloatPoint& C : Drawing.LampCentres) {
+    const QPointF Centre(C.X, C.Y);
+    Painter.drawEllipse(Centre, R, R);
+    Painter.drawLine(Centre - QPointF(R / 2, 0), Centre + QPointF(R / 2, 0));
+    Painter.drawLine(Centre - QPointF(0, R / 2), Centre + QPointF(0, R / 2));
+  }
+  Painter.setPen(QPen(Qt::black));
+  for (const TShopLabel& Label : Drawing.Labels) {
+    DrawText(Painter, QPointF(Label.Baseline.X, Label.Baseline.Y), Label.Height, Label.Text);
+  }
+}
+
+// A cross in a circle centred on At.
+void DrawMark(QPainter& Painter, const QPointF& At) {
+  Painter.drawLine(At - QPointF(5, 0), At + QPointF(5, 0));
+  Painter.drawLine(At - QPointF(0, 5), At + QPointF(0, 5));
+  Painter.drawEllipse(At, 2.5, 2.5);
+}
+
+// The page's own things, in paper millimetres: caption, alignment marks in
+// the middle of the overlap strips, and the scale bar in the bottom margin.
+void DrawPageFurniture(QPainter& Painter, const TPage& Page) {
+  const double W = Page.Paper.width();
+  const double H = Page.Paper.height();
+  Painter.setBrush(Qt::NoBrush);
+  Painter.setPen(QPen(Qt::black, kMarkPen));
+  if (!Page.Caption.isEmpty()) {
+    DrawText(Painter, QPointF(kPdfMarginMm, kPdfMarginMm - 2.5), kCaptionHeight, Page.Caption);
+  }
+  if (Page.Marks) {
+    const double In = kPdfMarginMm + kPdfOverlapMm / 2;
+    for (const QPointF& At :
+         {QPointF(In, In), QPointF(W - In, In), QPointF(In, H - In), QPointF(W - In, H - In)}) {
+      DrawMark(Painter, At);
+    }
+  }
+  const double Y = H - kPdfMarginMm / 2;
+  const double X = kPdfMarginMm;
+  Painter.setPen(QPen(Qt::black, kOutlinePen, Qt::SolidLine, Qt::FlatCap));
+  Painter.drawLine(QPointF(X, Y), QPointF(X + kScaleBar, Y));
+  for (int i = 0; i <= 10; ++i) {
+    const double Tick = (i % 5 == 0) ? 2.5 : 1.5;
+    Painter.drawLine(QPointF(X + i * 10, Y), QPointF(X + i * 10, Y - Tick));
+  }
+  DrawText(Painter, QPointF(X + kScaleBar + 3, Y), kCaptionHeight - 0.5,
+           QStringLiteral("100 mm（1:1）"));
+}
+
+}  // namespace
+
+std::optional<TPaper> PaperFromName(const QString& Name) {
+  const QString Lower = Name.trimmed().toLower();
+  if (Lower == QLatin1String("plot")) {
+    return TPaper::Plot;
+  }
+  if (Lower == QLatin1String("a4")) {
+    return TPaper::A4;
+  }
+  if (Lower == QLatin1String("a3")) {
+    return TPaper::A3;
+  }
+  return std::nullopt;
+}
+
+int WritePdfPattern(const TWords& Words, const THole& Hole, const TPowerSettings& Power,
+                    const QString& Path, TPaper Paper, bool Mirror) {
+  const TLampStats Stats = ComputeLampStats(Words, Power);
+  const TShopDrawing Drawing = BuildShopDrawing(Words, Hole, Stats, Mirror);
+  const std::vector<TPage> Pages = PlanPages(Drawing.Extent, Paper, Path);
+
+  QBuffer Bytes;
+  Bytes.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter Writer(&Bytes);
+    Writer.setCreator(QStringLiteral("Lumidot"));
+    Writer.setTitle(QFileInfo(Path).completeBaseName());
+    Writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    Writer.setPageSize(
+        QPageSize(Pages.front().Paper, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    const double PerMm = Writer.resolution() / 25.4;
+    QPainter Painter;
+    if (!Painter.begin(&Writer)) {
+      throw PdfError(Path, QStringLiteral("无法建立PDF"));
+    }
+    Painter.setRenderHint(QPainter::Antialiasing);
+    bool First = true;
+    for (const TPage& Page : Pages) {
+      if (!First && !Writer.newPage()) {
+        throw PdfError(Path, QStringLiteral("无法添加页面"));
+      }
+      First = false;
+      Painter.resetTransform();
+      Painter.scale(PerMm, PerMm);
+      const QRectF Content(kPdfMarginMm, kPdfMarginMm, Page.Paper.width() - 2 * kPdfMarginMm,
+                           Page.Paper.height() - 2 * kPdfMarginMm);
+      Painter.save();
+      if (Page.Marks) {
+        Painter.setClipRect(Content);
+      }
+      Painter.translate(Content.topLeft() - Page.Origin);
+      DrawDrawing(Painter, Drawing);
+      Painter.restore();
+      DrawPageFurniture(Painter, Page);
+    }
+    if (!Painter.end()) {
+      throw PdfError(Path, QStringLiteral("无法完成PDF"));
+    }
+  }
+  WriteFileAtomically(Path, Bytes.data());
+  return static_cast<int>(Pages.size());
+}
+
+}  // namespace lumidot
