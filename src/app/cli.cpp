@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QStandardItemModel>
 #include <QString>
@@ -18,10 +20,12 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "app/document_session.h"
 #include "app/ini_file_mgr.h"
 #include "app/terminal_progress.h"
+#include "document/layout_parameters.h"
 #include "outline/glyph_outlines.h"
 #include "surface/sheet_picture.h"
 #include "surface/vgctrl.h"
@@ -57,76 +61,71 @@ void PrintLine(std::FILE* Stream, const QString& Line) {
   std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), Stream);
 }
 
-// The arguments after the subcommand, one at a time; "--name=value" counts
-// as the option followed by its value.
-class TArguments {
- public:
-  explicit TArguments(QStringList Args) : FArgs(std::move(Args)) {}
-
-  bool AtEnd() const { return FIndex >= FArgs.size() && !FInlineValue; }
-
-  QString Next() {
-    if (FInlineValue)
-      throw TUsageError(("选项 " + FOption + " 不带值").toStdString());
-    QString arg = FArgs[FIndex++];
-    FOption = arg;
-    const qsizetype equals = arg.indexOf(QLatin1Char('='));
-    if (arg.startsWith(QLatin1String("--")) && equals > 2) {
-      FOption = arg.left(equals);
-      FInlineValue = arg.mid(equals + 1);
-    }
-    return FOption;
-  }
-
-  // The value of the option just read.
-  QString Value() {
-    if (FInlineValue) {
-      QString value = *FInlineValue;
-      FInlineValue.reset();
-      return value;
-    }
-    if (FIndex >= FArgs.size())
-      throw TUsageError(("选项 " + FOption + " 缺少值").toStdString());
-    return FArgs[FIndex++];
-  }
-
- private:
-  QStringList FArgs;
-  qsizetype FIndex = 0;
-  QString FOption;
-  std::optional<QString> FInlineValue;
-};
-
-// What every subcommand takes.
+// What every subcommand and the window take.
 struct TCommonOptions {
   QString Settings;
   bool Quiet = false;
 };
 
-// Takes Arg when it is an option every subcommand knows.
-bool TakeCommonOption(const QString& Arg, TArguments& Args, TCommonOptions& Options) {
-  if (Arg == QLatin1String("--settings")) {
-    Options.Settings = Args.Value();
-    if (Options.Settings.isEmpty())
-      throw TUsageError("选项 --settings 缺少文件名");
-    return true;
+// The options of one subcommand on top of the common ones, read with
+// QCommandLineParser: "--name value" and "--name=value", "-o OUT" and
+// "-oOUT", options anywhere among the other arguments, "--" ends them.
+class TParsedArguments {
+ public:
+  // Adds an option with a value (ValueName) or a switch (no ValueName).
+  TParsedArguments& Option(QStringList Names, const QString& ValueName = QString()) {
+    FParser.addOption(QCommandLineOption(std::move(Names), QString(), ValueName));
+    return *this;
   }
-  if (Arg == QLatin1String("--quiet")) {
-    Options.Quiet = true;
-    return true;
-  }
-  return false;
-}
 
-[[noreturn]] void UnknownArgument(const QString& Arg) {
-  if (Arg.startsWith(QLatin1Char('-')))
-    throw TUsageError(("未知选项 " + Arg).toStdString());
+  // Parses the arguments after the subcommand (or, for the window, after
+  // the program name); throws TUsageError.
+  void Parse(const QStringList& Arguments) {
+    Option({QStringLiteral("settings")}, QStringLiteral("FILE")).Option({QStringLiteral("quiet")});
+    if (!FParser.parse(QStringList{QStringLiteral("lumidot")} + Arguments)) {
+      const QStringList unknown = FParser.unknownOptionNames();
+      if (!unknown.isEmpty())
+        throw TUsageError(("未知选项 " + Dashed(unknown.first())).toStdString());
+      throw TUsageError(FParser.errorText().toStdString());
+    }
+    if (IsSet("settings") && Value("settings").isEmpty())
+      throw TUsageError("选项 --settings 缺少文件名");
+  }
+
+  TCommonOptions Common() const { return {Value("settings"), IsSet("quiet")}; }
+  bool IsSet(const char* Name) const { return FParser.isSet(QLatin1String(Name)); }
+  // The last value given; empty when not given.
+  QString Value(const char* Name) const { return FParser.value(QLatin1String(Name)); }
+  // Every value given, in order.
+  QStringList Values(const char* Name) const { return FParser.values(QLatin1String(Name)); }
+  // Which of two switches came last; nullopt when neither was given.
+  std::optional<bool> LastOf(const char* Yes, const char* No) const {
+    std::optional<bool> last;
+    for (const QString& name : FParser.optionNames()) {
+      if (name == QLatin1String(Yes))
+        last = true;
+      else if (name == QLatin1String(No))
+        last = false;
+    }
+    return last;
+  }
+  QStringList Positional() const { return FParser.positionalArguments(); }
+
+ private:
+  static QString Dashed(const QString& Name) {
+    return (Name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + Name;
+  }
+
+  QCommandLineParser FParser;
+};
+
+[[noreturn]] void ExtraArgument(const QString& Arg) {
   throw TUsageError(("多余的参数 " + Arg).toStdString());
 }
 
 // A decimal number with a point as separator (an exponent is allowed), and
-// finite; otherwise Message.
-double ParseNumber(const QString& Text, const char* Message) {
+// finite; otherwise nullopt.
+std::optional<double> ParseNumber(const QString& Text) {
   const QByteArray bytes = Text.trimmed().toUtf8();
   const char* first = bytes.constData();
   const char* last = first + bytes.size();
@@ -135,7 +134,7 @@ double ParseNumber(const QString& Text, const char* Message) {
   double value = 0;
   const auto [end, error] = std::from_chars(first, last, value);
   if (first == last || error != std::errc() || end != last || !std::isfinite(value))
-    throw std::runtime_error(Message);
+    return std::nullopt;
   return value;
 }
 
@@ -182,97 +181,84 @@ class TCliDocument {
 
 // Reads "--scale PX" for a picture.
 double ParseScale(const QString& Text) {
-  const double scale = ParseNumber(Text, "--scale 的值必须是正数");
-  if (!(scale > 0))
+  const std::optional<double> scale = ParseNumber(Text);
+  if (!scale || !(*scale > 0))
     throw std::runtime_error("--scale 的值必须是正数");
-  return scale;
+  return *scale;
 }
 
 // --- layout ---
 
 int RunLayout(const QStringList& ArgList) {
-  TArguments args(ArgList);
-  TCommonOptions common;
-  std::optional<QString> text;
-  QStringList adds;
-  QStringList outputs;
-  QString family = QStringLiteral("宋体");
-  bool bold = true;
-  QString width = QStringLiteral("1000");
-  QString height = QStringLiteral("1000");
-  QString diameter = QStringLiteral("26");
-  QString gapH = QStringLiteral("12");
-  QString gapV = QStringLiteral("12");
-  QString border = QStringLiteral("0");
-  QString scale;
-  while (!args.AtEnd()) {
-    const QString arg = args.Next();
-    if (TakeCommonOption(arg, args, common))
-      continue;
-    if (arg == QLatin1String("--text"))
-      text = args.Value();
-    else if (arg == QLatin1String("--add"))
-      adds.append(args.Value());
-    else if (arg == QLatin1String("-o") || arg == QLatin1String("--output"))
-      outputs.append(args.Value());
-    else if (arg == QLatin1String("--font"))
-      family = args.Value();
-    else if (arg == QLatin1String("--bold"))
-      bold = true;
-    else if (arg == QLatin1String("--no-bold"))
-      bold = false;
-    else if (arg == QLatin1String("--width"))
-      width = args.Value();
-    else if (arg == QLatin1String("--height"))
-      height = args.Value();
-    else if (arg == QLatin1String("--diameter"))
-      diameter = args.Value();
-    else if (arg == QLatin1String("--gap-h"))
-      gapH = args.Value();
-    else if (arg == QLatin1String("--gap-v"))
-      gapV = args.Value();
-    else if (arg == QLatin1String("--border"))
-      border = args.Value();
-    else if (arg == QLatin1String("--scale"))
-      scale = args.Value();
-    else
-      UnknownArgument(arg);
-  }
-  if (!text)
+  TParsedArguments args;
+  args.Option({QStringLiteral("text")}, QStringLiteral("TEXT"))
+      .Option({QStringLiteral("add")}, QStringLiteral("TEXT"))
+      .Option({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("OUT"))
+      .Option({QStringLiteral("font")}, QStringLiteral("FAMILY"))
+      .Option({QStringLiteral("bold")})
+      .Option({QStringLiteral("no-bold")})
+      .Option({QStringLiteral("width")}, QStringLiteral("MM"))
+      .Option({QStringLiteral("height")}, QStringLiteral("MM"))
+      .Option({QStringLiteral("diameter")}, QStringLiteral("MM"))
+      .Option({QStringLiteral("gap-h")}, QStringLiteral("MM"))
+      .Option({QStringLiteral("gap-v")}, QStringLiteral("MM"))
+      .Option({QStringLiteral("border")}, QStringLiteral("0|1"))
+      .Option({QStringLiteral("scale")}, QStringLiteral("PX"))
+      .Parse(ArgList);
+  if (!args.Positional().isEmpty())
+    ExtraArgument(args.Positional().first());
+  if (!args.IsSet("text"))
     throw TUsageError("layout 需要 --text TEXT");
+  const QStringList outputs = args.Values("o");
   if (outputs.isEmpty())
     throw TUsageError("layout 需要 -o OUT");
 
-  // The new-text dialog's checks, in its order and with its messages; the
-  // margin is not an option and keeps its first-use value.
+  // The new-text dialog's checks, in its order and with its messages. An
+  // option not given keeps its first-use value, and so does the margin,
+  // which is no option.
   TNewTextParams params;
-  params.Text = *text;
-  params.IntervalV = ParseNumber(gapV, "灯管垂直距离中输入了非法数字");
-  params.IntervalH = ParseNumber(gapH, "灯管水平距离中输入了非法数字");
-  params.Diameter = ParseNumber(diameter, "灯管直径中输入了非法数字");
-  params.WordHeight = ParseNumber(height, "字高输入了非法数字");
-  params.WordWidth = ParseNumber(width, "字宽中输入了非法数字");
-  params.Margin = 1.0;
-  params.UseMargin = false;
-  if (params.Diameter < params.Margin)
-    throw std::runtime_error("边距过大！");
+  params.Text = args.Value("text");
+  const auto readNumber = [&args, &params](TLayoutField Field) -> std::optional<double> {
+    const auto given = [&args](const char* Name, double Default) -> std::optional<double> {
+      return args.IsSet(Name) ? ParseNumber(args.Value(Name)) : Default;
+    };
+    switch (Field) {
+      case TLayoutField::IntervalV:
+        return given("gap-v", params.IntervalV);
+      case TLayoutField::IntervalH:
+        return given("gap-h", params.IntervalH);
+      case TLayoutField::Diameter:
+        return given("diameter", params.Diameter);
+      case TLayoutField::WordHeight:
+        return given("height", params.WordHeight);
+      case TLayoutField::WordWidth:
+        return given("width", params.WordWidth);
+      case TLayoutField::Margin:
+      case TLayoutField::Text:
+        break;
+    }
+    return params.Margin;
+  };
+  if (const std::optional<TLayoutProblem> problem = ReadLayoutParameters(readNumber, params))
+    throw std::runtime_error(problem->Message.toStdString());
+  const QString border = args.IsSet("border") ? args.Value("border") : QStringLiteral("0");
   if (border == QLatin1String("0"))
     params.BorderType = 0;
   else if (border == QLatin1String("1"))
     params.BorderType = 1;
   else
     throw std::runtime_error("--border 只能是 0（多段线）或 1（样条曲线）");
-  if (family.trimmed().isEmpty())
-    throw std::runtime_error("--font 的字体名称不能为空");
-  // The new-text dialog's font: 宋体, bold, 56 pixels (42 points).
-  params.Font.SetName(family);
-  params.Font.SetHeight(-56);
-  params.Font.SetBold(bold);
-  const double pixelsPerMm = scale.isEmpty() ? 0 : ParseScale(scale);
+  if (args.IsSet("font")) {
+    if (args.Value("font").trimmed().isEmpty())
+      throw std::runtime_error("--font 的字体名称不能为空");
+    params.Font.SetName(args.Value("font"));
+  }
+  params.Font.SetBold(args.LastOf("bold", "no-bold").value_or(kFirstUseBold));
+  const double pixelsPerMm = args.IsSet("scale") ? ParseScale(args.Value("scale")) : 0;
 
-  TCliDocument document(common);
+  TCliDocument document(args.Common());
   document.Session().NewText(params);
-  for (const QString& add : adds)
+  for (const QString& add : args.Values("add"))
     document.Session().AddText(add);
   for (const QString& output : outputs)
     document.Write(output, pixelsPerMm);
@@ -291,25 +277,23 @@ struct TFileArguments {
 };
 
 TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs) {
-  TArguments args(ArgList);
+  TParsedArguments args;
+  if (TakesOutputs)
+    args.Option({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("OUT"))
+        .Option({QStringLiteral("scale")}, QStringLiteral("PX"));
+  args.Parse(ArgList);
   TFileArguments parsed;
-  while (!args.AtEnd()) {
-    const QString arg = args.Next();
-    if (TakeCommonOption(arg, args, parsed.Common))
-      continue;
-    if (TakesOutputs && (arg == QLatin1String("-o") || arg == QLatin1String("--output")))
-      parsed.Outputs.append(args.Value());
-    else if (TakesOutputs && arg == QLatin1String("--scale"))
-      parsed.PixelsPerMm = ParseScale(args.Value());
-    else if (arg.startsWith(QLatin1Char('-')))
-      UnknownArgument(arg);
-    else
-      parsed.Files.append(arg);
-  }
+  parsed.Common = args.Common();
+  parsed.Files = args.Positional();
   if (parsed.Files.isEmpty())
     throw TUsageError("缺少项目文件 FILE.lmd");
-  if (TakesOutputs && parsed.Outputs.isEmpty())
-    throw TUsageError("缺少 -o OUT");
+  if (TakesOutputs) {
+    parsed.Outputs = args.Values("o");
+    if (parsed.Outputs.isEmpty())
+      throw TUsageError("缺少 -o OUT");
+    if (args.IsSet("scale"))
+      parsed.PixelsPerMm = ParseScale(args.Value("scale"));
+  }
   return parsed;
 }
 
@@ -417,6 +401,21 @@ const TSubcommand* FindSubcommand(const char* Name) {
 }
 
 }  // namespace
+
+bool ParseWindowArguments(const QStringList& Arguments, QString& SettingsFile) {
+  try {
+    TParsedArguments args;
+    args.Parse(Arguments);
+    if (!args.Positional().isEmpty())
+      ExtraArgument(args.Positional().first());
+    SettingsFile = args.Common().Settings;
+    return true;
+  } catch (const TUsageError& e) {
+    PrintError(QString::fromUtf8(e.what()));
+    PrintUsage(stderr);
+    return false;
+  }
+}
 
 int RunCli(int argc, char** argv) {
   if (argc < 2) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "document/font.h"
+#include "document/layout_parameters.h"
 #include "document/progress.h"
 #include "document/word.h"
 #include "drawing/drawing_interface.h"
@@ -19,21 +20,6 @@
 class QStandardItemModel;
 
 namespace lumidot {
-
-// What the new-text dialog hands to New, in millimetres except the font,
-// the margin switch and the border kind (0 polyline, 1 spline).
-struct TNewTextParams {
-  QString Text;
-  TFont Font;
-  double WordWidth = 1000;
-  double WordHeight = 1000;
-  double Diameter = 26;
-  double IntervalH = 12;
-  double IntervalV = 12;
-  double Margin = 1.0;
-  bool UseMargin = false;
-  int BorderType = 0;
-};
 
 class TDocumentSession {
  public:

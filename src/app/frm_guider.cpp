@@ -14,10 +14,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <exception>
+#include <optional>
 
 #include "app/ini_file_mgr.h"
 #include "app/locale_numbers.h"
 #include "document/hole.h"
+#include "document/layout_parameters.h"
 
 namespace lumidot {
 
@@ -26,7 +28,6 @@ namespace {
 const QString kSection = QStringLiteral("system");
 // Only this face has a spline outline worth choosing.
 const QString kSplineFont = QStringLiteral("华文行楷");
-const QString kBadPitch = QStringLiteral("灯管中心距不能小于1毫米");
 
 double NumberOf(const QLineEdit* Edit) {
   double Value = 0;
@@ -52,15 +53,13 @@ TFrmGuider::TFrmGuider(QWidget* Parent, const TPrompts& Prompts)
     : QDialog(Parent), FPrompts(Prompts) {
   setWindowTitle(QString());
 
-  FButtonFont.SetName(QStringLiteral("宋体"));
-  FButtonFont.SetHeight(-56);
-  FButtonFont.SetBold(true);
+  FButtonFont = FirstUseFont();
   FFont = FButtonFont;
 
   auto* LampGroup = new QGroupBox(QStringLiteral("灯管设置(单位：mm)"), this);
-  EdtIntervalV = new QLineEdit(QStringLiteral("12"), LampGroup);
-  EdtIntervalH = new QLineEdit(QStringLiteral("12"), LampGroup);
-  EdtDiameter = new QLineEdit(QStringLiteral("26"), LampGroup);
+  EdtIntervalV = new QLineEdit(FormatLocaleNumber(kFirstUseIntervalV), LampGroup);
+  EdtIntervalH = new QLineEdit(FormatLocaleNumber(kFirstUseIntervalH), LampGroup);
+  EdtDiameter = new QLineEdit(FormatLocaleNumber(kFirstUseDiameter), LampGroup);
   auto* LampLayout = new QGridLayout(LampGroup);
   LampLayout->addWidget(new QLabel(QStringLiteral("灯管垂直间距"), LampGroup), 0, 0);
   LampLayout->addWidget(EdtIntervalV, 0, 1);
@@ -70,8 +69,8 @@ TFrmGuider::TFrmGuider(QWidget* Parent, const TPrompts& Prompts)
   LampLayout->addWidget(EdtDiameter, 1, 1);
 
   EdtText = new QLineEdit(QStringLiteral("您"), this);
-  EdtWordWidth = new QLineEdit(QStringLiteral("1000"), this);
-  EdtWordHeight = new QLineEdit(QStringLiteral("1000"), this);
+  EdtWordWidth = new QLineEdit(FormatLocaleNumber(kFirstUseWordWidth), this);
+  EdtWordHeight = new QLineEdit(FormatLocaleNumber(kFirstUseWordHeight), this);
   EdtFontName = new QLineEdit(this);
   EdtFontName->setReadOnly(true);
   BtnFont = new QPushButton(this);
@@ -100,7 +99,9 @@ TFrmGuider::TFrmGuider(QWidget* Parent, const TPrompts& Prompts)
   BorderLayout->addWidget(RadSpline);
 
   // The margin is kept and passed on but not offered: its group holds only
-  // hidden fields, so it is hidden with them.
+  // hidden fields, so it is hidden with them. Its field starts at 0, not at
+  // the first-use margin: the settings bring that, and a settings font that
+  // does not decode stops the filling before the margin.
   auto* MarginGroup = new QGroupBox(QStringLiteral("边框"), this);
   EdtMargin = new QLineEdit(QStringLiteral("0"), MarginGroup);
   ChkUseMargin = new QCheckBox(QStringLiteral("使用边距"), MarginGroup);
@@ -224,25 +225,25 @@ void TFrmGuider::ShowNewTextFields() {
   const TIniFileMgr& Ini = GIniFileMgr;
   EdtFontName->setText(FButtonFont.Name());
   FFont = FButtonFont;
-  EdtIntervalV->setText(
-      Ini.ReadString(kSection, QStringLiteral("IntervalV"), QStringLiteral("12")));
-  EdtIntervalH->setText(
-      Ini.ReadString(kSection, QStringLiteral("IntervalH"), QStringLiteral("12")));
-  EdtDiameter->setText(Ini.ReadString(kSection, QStringLiteral("Diameter"), QStringLiteral("26")));
-  EdtText->setText(Ini.ReadString(kSection, QStringLiteral("Word"), QStringLiteral("您")));
-  EdtWordWidth->setText(
-      Ini.ReadString(kSection, QStringLiteral("WordWidth"), QStringLiteral("1000")));
-  EdtWordHeight->setText(
-      Ini.ReadString(kSection, QStringLiteral("WordHeight"), QStringLiteral("1000")));
+  const auto ReadNumberText = [&Ini](const char* Key, double Default) {
+    return Ini.ReadString(kSection, QLatin1String(Key), FormatLocaleNumber(Default));
+  };
+  EdtIntervalV->setText(ReadNumberText("IntervalV", kFirstUseIntervalV));
+  EdtIntervalH->setText(ReadNumberText("IntervalH", kFirstUseIntervalH));
+  EdtDiameter->setText(ReadNumberText("Diameter", kFirstUseDiameter));
+  EdtText->setText(
+      Ini.ReadString(kSection, QStringLiteral("Word"), QString::fromUtf8(kDefaultWord)));
+  EdtWordWidth->setText(ReadNumberText("WordWidth", kFirstUseWordWidth));
+  EdtWordHeight->setText(ReadNumberText("WordHeight", kFirstUseWordHeight));
   const TFont Default = FFont;
   Ini.ReadFont(kSection, QStringLiteral("WordFont"), FFont, Default);
   EdtFontName->setText(FFont.Name());
-  EdtMargin->setText(Ini.ReadString(kSection, QStringLiteral("Margin"), QStringLiteral("1")));
-  ChkUseMargin->setChecked(Ini.ReadBool(kSection, QStringLiteral("UseMargin"), false));
+  EdtMargin->setText(ReadNumberText("Margin", kFirstUseMargin));
+  ChkUseMargin->setChecked(Ini.ReadBool(kSection, QStringLiteral("UseMargin"), kFirstUseUseMargin));
   if (EdtFontName->text() != kSplineFont)
     SetBorderType(0);
   else
-    SetBorderType(Ini.ReadInteger(kSection, QStringLiteral("Border"), 0));
+    SetBorderType(Ini.ReadInteger(kSection, QStringLiteral("Border"), kFirstUseBorderType));
 }
 
 void TFrmGuider::ShowAddTextFields() {
@@ -280,39 +281,43 @@ void TFrmGuider::ChooseFont() {
 }
 
 bool TFrmGuider::CheckAndAccept() {
-  struct TCheck {
-    QLineEdit* Edit;
-    const char* Message;
+  const auto EditOf = [this](TLayoutField Field) -> QLineEdit* {
+    switch (Field) {
+      case TLayoutField::IntervalV:
+        return EdtIntervalV;
+      case TLayoutField::IntervalH:
+        return EdtIntervalH;
+      case TLayoutField::Diameter:
+        return EdtDiameter;
+      case TLayoutField::WordHeight:
+        return EdtWordHeight;
+      case TLayoutField::Margin:
+        return EdtMargin;
+      case TLayoutField::WordWidth:
+        return EdtWordWidth;
+      case TLayoutField::Text:
+        return EdtText;
+    }
+    return nullptr;
   };
-  const TCheck Checks[] = {
-      {EdtIntervalV, "灯管垂直距离中输入了非法数字"},
-      {EdtIntervalH, "灯管水平距离中输入了非法数字"},
-      {EdtDiameter, "灯管直径中输入了非法数字"},
-      {EdtWordHeight, "字高输入了非法数字"},
-      {EdtMargin, "边距中输入了非法数字"},
-      {EdtWordWidth, "字宽中输入了非法数字"},
+  const auto ReadNumber = [&EditOf](TLayoutField Field) -> std::optional<double> {
+    double Value = 0;
+    if (!ParseLocaleNumber(EditOf(Field)->text(), Value))
+      return std::nullopt;
+    return Value;
   };
-  const auto Refuse = [this](QLineEdit* Edit, const QString& Message) {
-    FPrompts.Inform(this, Message);
+  TNewTextParams Params = GetParams();
+  const std::optional<TLayoutProblem> Problem = ReadLayoutParameters(ReadNumber, Params);
+  if (Problem) {
+    FPrompts.Inform(this, Problem->Message);
     // The margin field is hidden and cannot take the focus.
+    QLineEdit* Edit = EditOf(Problem->Field);
     if (Edit != nullptr && !Edit->isHidden()) {
       Edit->setFocus();
       Edit->selectAll();
     }
     return false;
-  };
-  for (const TCheck& Check : Checks) {
-    double Value = 0;
-    if (!ParseLocaleNumber(Check.Edit->text(), Value))
-      return Refuse(Check.Edit, QString::fromUtf8(Check.Message));
   }
-  const double Diameter = GetDiameter();
-  if (Diameter < GetMargin())
-    return Refuse(EdtMargin, QStringLiteral("边距过大！"));
-  // A pitch below 1 mm cannot be laid out; New would empty the document
-  // before the layout refused it.
-  if (Diameter + GetIntervalH() < 1 || Diameter + GetIntervalV() < 1)
-    return Refuse(EdtDiameter, kBadPitch);
   accept();
   return true;
 }

@@ -6,9 +6,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <cstring>
 #include <exception>
 
+#include "app/cli.h"
 #include "app/frm_progress.h"
 #include "app/ini_file_mgr.h"
 #include "app/main_window.h"
@@ -36,26 +36,18 @@ class TApplication final : public QApplication {
   }
 };
 
-// The value of "--settings FILE" or "--settings=FILE", empty without one.
-QString SettingsArgument(int Argc, char** Argv) {
-  for (int I = 1; I < Argc; ++I) {
-    if (std::strcmp(Argv[I], "--settings") == 0 && I + 1 < Argc)
-      return QString::fromLocal8Bit(Argv[I + 1]);
-    if (std::strncmp(Argv[I], "--settings=", 11) == 0)
-      return QString::fromLocal8Bit(Argv[I] + 11);
-  }
-  return QString();
-}
-
 }  // namespace
 
 int RunGui(int argc, char** argv) {
   TApplication App(argc, argv);
   App.setApplicationName(QStringLiteral("Lumidot"));
+  QString SettingsFile;
+  if (!ParseWindowArguments(App.arguments().mid(1), SettingsFile))
+    return 2;
 
   // The settings file first; GHole exists from program start; then the
   // font names of the platform the fonts were chosen on.
-  SelectSettingsFile(SettingsArgument(argc, argv));
+  SelectSettingsFile(SettingsFile);
   InstallFontSubstitutions();
 
   TForm1 Form1;

@@ -12,7 +12,9 @@
 
 namespace lumidot {
 
-// The section every caller uses, and the keys with their first-use values.
+// The section every caller uses, and the keys with their first-use values;
+// those of the new-text dialog's numbers, margin and border are the
+// first-use layout parameters (document/layout_parameters.h).
 // The main window keeps its placement under its name + "Left", "Top",
 // "Width", "Height", defaulting to where it stands.
 inline constexpr const char* kSystemSection = "system";
@@ -25,25 +27,17 @@ inline constexpr int kDefaultGridColor = 12632256;
 inline constexpr const char* kKeyWordColor = "GWordColor";
 inline constexpr int kDefaultWordColor = 255;
 inline constexpr const char* kKeyIntervalV = "IntervalV";
-inline constexpr const char* kDefaultIntervalV = "12";
 inline constexpr const char* kKeyIntervalH = "IntervalH";
-inline constexpr const char* kDefaultIntervalH = "12";
 inline constexpr const char* kKeyDiameter = "Diameter";
-inline constexpr const char* kDefaultDiameter = "26";
 inline constexpr const char* kKeyWord = "Word";
 inline constexpr const char* kDefaultWord = "您";
 inline constexpr const char* kKeyWordWidth = "WordWidth";
-inline constexpr const char* kDefaultWordWidth = "1000";
 inline constexpr const char* kKeyWordHeight = "WordHeight";
-inline constexpr const char* kDefaultWordHeight = "1000";
 // Font text; its default is the new-text dialog's font.
 inline constexpr const char* kKeyWordFont = "WordFont";
 inline constexpr const char* kKeyMargin = "Margin";
-inline constexpr const char* kDefaultMargin = "1";
 inline constexpr const char* kKeyUseMargin = "UseMargin";
-inline constexpr bool kDefaultUseMargin = false;
 inline constexpr const char* kKeyBorder = "Border";
-inline constexpr int kDefaultBorder = 0;
 
 // The environment variable that names another settings file.
 inline constexpr const char* kSettingsEnvironment = "LUMIDOT_SETTINGS";

@@ -91,6 +91,8 @@ TEST_F(CommandLine, FailuresExitWithOneLineAndUsageErrorsWithTwo) {
       {{"count", Path("garbage.lmd")}, 1},
       {{"layout", "--text", "A", "--diameter", "abc", "-o", Path("x.lmd")}, 1},
       {{"layout", "--text", "A", "--diameter", "0.2", "--gap-h", "0.2", "-o", Path("x.png")}, 1},
+      {{"layout", "--text", "A", "--diameter=2", "--gap-v", "-1.5", "-o", Path("x.lmd")}, 1},
+      {{"layout", "--text", "A", "-o"}, 2},
       {{"render", Path("garbage.lmd"), "-o", Path("x.bmp")}, 1},
       {{"frobnicate"}, 2},
       {{"count"}, 2},
