@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include "document/hole.h"
 
@@ -40,54 +42,99 @@ double RunDistance(const TRun& Run, bool Match) {
 
 }  // namespace
 
-bool ScanEdgeLamps(const TSegment& Edge, TCircles& Lamps, double& Depth,
-                   TEdgeClearance* Clearance) {
-  const double R = GHole.FRealDiameter / 2;
-  // The edge's own box enlarged by one lamp pitch on every side; the bounds
-  // are exclusive.
-  const double MinX = std::min(Edge.FX1, Edge.FX2) - GHole.FRealWidth;
-  const double MaxX = std::max(Edge.FX1, Edge.FX2) + GHole.FRealWidth;
-  const double MinY = std::min(Edge.FY1, Edge.FY2) - GHole.FRealHeight;
-  const double MaxY = std::max(Edge.FY1, Edge.FY2) + GHole.FRealHeight;
+namespace {
 
-  bool Crossing = false;
-  double H = 999;
-  for (const auto& Lamp : Lamps) {
-    const bool Marked = Lamp->FTouched;
-    if (Marked && Clearance == nullptr)
-      continue;
+// One edge's search for touching lamps: the edge's own box enlarged by one
+// lamp pitch on every side (bounds exclusive), and what the lamps looked at
+// so far have shown.
+class TEdgeScan {
+ public:
+  TEdgeScan(const TSegment& Edge, TEdgeClearance* Clearance)
+      : FEdge(Edge),
+        FClearance(Clearance),
+        FR(GHole.FRealDiameter / 2),
+        FMinX(std::min(Edge.FX1, Edge.FX2) - GHole.FRealWidth),
+        FMaxX(std::max(Edge.FX1, Edge.FX2) + GHole.FRealWidth),
+        FMinY(std::min(Edge.FY1, Edge.FY2) - GHole.FRealHeight),
+        FMaxY(std::max(Edge.FY1, Edge.FY2) + GHole.FRealHeight) {}
+
+  void Look(TCircle& Lamp) {
+    const bool Marked = Lamp.FTouched;
+    if (Marked && FClearance == nullptr)
+      return;
     // Centre in the working frame (y up).
-    const TFloatPoint C{Lamp->FX + R, -(Lamp->FY + R)};
-    if (!(C.X > MinX && C.X < MaxX && C.Y > MinY && C.Y < MaxY))
-      continue;
+    const TFloatPoint C{Lamp.FX + FR, -(Lamp.FY + FR)};
+    if (!(C.X > FMinX && C.X < FMaxX && C.Y > FMinY && C.Y < FMaxY))
+      return;
     double Dist = 0;
-    const bool Touches = Edge.TouchesCircle(C, R, Dist);
+    const bool Touches = FEdge.TouchesCircle(C, FR, Dist);
     if (Touches && !Marked) {
-      Lamp->FTouched = true;
-      H = std::min(H, Dist);
-      if (!Crossing)
-        Crossing = R > Dist;
+      Lamp.FTouched = true;
+      FH = std::min(FH, Dist);
+      if (!FCrossing)
+        FCrossing = FR > Dist;
     }
-    if (Clearance != nullptr) {
+    if (FClearance != nullptr) {
       // Any radius at all: does the lamp face the edge?
       double Unused = 0;
-      if (!Touches && !Edge.TouchesCircle(C, HUGE_VAL, Unused))
-        continue;
-      const double Gap = std::max(0.0, Dist - R);
+      if (!Touches && !FEdge.TouchesCircle(C, HUGE_VAL, Unused))
+        return;
+      const double Gap = std::max(0.0, Dist - FR);
       const double Side =
-          (Edge.FX2 - Edge.FX1) * (C.Y - Edge.FY1) - (Edge.FY2 - Edge.FY1) * (C.X - Edge.FX1);
+          (FEdge.FX2 - FEdge.FX1) * (C.Y - FEdge.FY1) - (FEdge.FY2 - FEdge.FY1) * (C.X - FEdge.FX1);
       const auto Keep = [Gap](double& Smallest) {
         if (Smallest < 0 || Gap < Smallest)
           Smallest = Gap;
       };
       if (Side >= 0)
-        Keep(Clearance->Left);
+        Keep(FClearance->Left);
       if (Side <= 0)
-        Keep(Clearance->Right);
+        Keep(FClearance->Right);
     }
   }
-  Depth = Crossing ? R - H : 0;
-  return Crossing;
+
+  // The box the lamps' centres must lie in, for a grid search.
+  void Near(const TLampGrid& Grid, std::vector<int>& Out) const {
+    Grid.Near(FMinX, FMaxX, FMinY, FMaxY, Out);
+  }
+
+  bool Finish(double& Depth) const {
+    Depth = FCrossing ? FR - FH : 0;
+    return FCrossing;
+  }
+
+ private:
+  const TSegment& FEdge;
+  TEdgeClearance* FClearance;
+  const double FR;
+  const double FMinX, FMaxX, FMinY, FMaxY;
+  bool FCrossing = false;
+  double FH = 999;
+};
+
+}  // namespace
+
+bool ScanEdgeLamps(const TSegment& Edge, TCircles& Lamps, double& Depth,
+                   TEdgeClearance* Clearance) {
+  TEdgeScan Scan(Edge, Clearance);
+  for (const auto& Lamp : Lamps)
+    Scan.Look(*Lamp);
+  return Scan.Finish(Depth);
+}
+
+bool ScanEdgeLamps(const TSegment& Edge, TCircles& Lamps, const TLampGrid& Grid, double& Depth,
+                   TEdgeClearance* Clearance) {
+  TEdgeScan Scan(Edge, Clearance);
+  // The lamps in the box, in list order, as the plain scan meets them.
+  std::vector<int> Near;
+  Scan.Near(Grid, Near);
+  for (const int I : Near)
+    Scan.Look(*Lamps.Items(I));
+  return Scan.Finish(Depth);
+}
+
+TLampGrid LampGridFor(const TCircles& Lamps) {
+  return TLampGrid(Lamps, GHole.FRealDiameter / 2, GHole.FRealWidth, GHole.FRealHeight);
 }
 
 void OffsetRun(TSegments& Edges, int From, int To, double D) {
@@ -100,7 +147,7 @@ void OffsetRun(TSegments& Edges, int From, int To, double D) {
   }
 }
 
-void Inflate(TPolygon& Polygon, TCircles* Lamps, double Distance) {
+void Inflate(TPolygon& Polygon, TCircles* Lamps, double Distance, const TLampGrid* Grid) {
   // Too few vertices for an edge: nothing to move.
   if (Polygon.PointCount() < 2)
     return;
@@ -124,12 +171,16 @@ void Inflate(TPolygon& Polygon, TCircles* Lamps, double Distance) {
   } else {
     TCircles NoLamps;
     TCircles& LampList = Lamps != nullptr ? *Lamps : NoLamps;
+    // One grid for all edges, unless the caller shares one.
+    std::optional<TLampGrid> OwnGrid;
+    if (Grid == nullptr || Lamps == nullptr)
+      Grid = &OwnGrid.emplace(LampGridFor(LampList));
     TRun Run;
     for (int I = 0; I < E; ++I) {
       double Depth = 0;
       TEdgeClearance Sides;
-      const bool Crossing =
-          ScanEdgeLamps(*Edges.Items(I), LampList, Depth, GHole.FUseMargin ? &Sides : nullptr);
+      const bool Crossing = ScanEdgeLamps(*Edges.Items(I), LampList, *Grid, Depth,
+                                          GHole.FUseMargin ? &Sides : nullptr);
       // The stroke lies on the side opposite to the push that grows it.
       const double Clearance = Match ? Sides.Right : Sides.Left;
       // Angles compared as stored: a turn across the +x direction always
