@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstdint>
 
 #include "geometry/segment.h"
 
@@ -11,171 +11,198 @@ namespace lumidot {
 
 namespace {
 
-constexpr std::size_t kNoLine = std::numeric_limits<std::size_t>::max();
+// One edge of the stroke: from vertex Index to Index + 1 of outline
+// Polygon (0 the main outline, 1 + i hole i).
+struct TEdgeRef {
+  double YMin = 0;
+  double YMax = 0;
+  const TPolygon* Outline = nullptr;
+  std::uint32_t Polygon = 0;
+  std::uint32_t Index = 0;
+};
 
-// Where an edge meets one line: the crossing x that IsPointInside would
-// compare with the point's x.
+// Where an edge meets the current row: the crossing x that IsPointInside
+// compares with the point's x.
 struct TCrossing {
-  std::size_t Line = 0;
+  std::uint32_t Polygon = 0;
   double X = 0;
 };
 
-// A range of one line, in the order lines and ranges are listed.
-struct TLineRange {
-  std::size_t Line = 0;
+// Points x of a row with Lo < x <= Hi.
+struct TRange {
   double Lo = 0;
   double Hi = 0;
 };
 
-// The crossings IsPointInside counts for a point on any of the lines (Y =
-// LineY[l], sorted increasing, finite) whose x is at most the crossing x.
-// Every step up to that last comparison is the test's own arithmetic: the
-// vertex level with the line taken one unit lower, the skip of edges that
-// do not reach the line and of horizontal ones, the crossing point and its
-// half-open box test.
-void AddCrossings(const TPolygon& P, const std::vector<double>& LineY,
-                  std::vector<TCrossing>& Out) {
-  TSegment Edge;
-  for (std::size_t I = 0; I + 1 < P.FPoints.size(); ++I) {
-    const TFloatPoint& PA = P.FPoints[I];
-    const TFloatPoint& PB = P.FPoints[I + 1];
-    // An edge with an undefined y fails the box test on every line.
-    if (std::isnan(PA.Y) || std::isnan(PB.Y))
-      continue;
-    // The test's own range check (after the shift of a level vertex) can
-    // only pass on lines between the unshifted ends.
-    const auto First = std::lower_bound(LineY.begin(), LineY.end(), std::min(PA.Y, PB.Y));
-    const auto Last = std::upper_bound(First, LineY.end(), std::max(PA.Y, PB.Y));
-    for (auto It = First; It != Last; ++It) {
-      const double Y = *It;
-      const TFloatPoint A{PA.X, PA.Y == Y ? Y + 1 : PA.Y};
-      const TFloatPoint B{PB.X, PB.Y == Y ? Y + 1 : PB.Y};
-      if (Y < std::min(A.Y, B.Y) || Y > std::max(A.Y, B.Y))
-        continue;
-      Edge.FX1 = A.X;
-      Edge.FY1 = A.Y;
-      Edge.FX2 = B.X;
-      Edge.FY2 = B.Y;
-      Edge.UpdateLine();
-      if (Edge.FK == 0 && !Edge.FVertical)
-        continue;
-      double IX = 0;
-      double IY = 0;
-      if (Edge.FVertical) {
-        IX = Edge.FB;
-        IY = Y;
-      } else {
-        IX = (Y - Edge.FB) / Edge.FK;
-        IY = (Edge.FK * Y) / Edge.FK;
-      }
-      // An undefined crossing x is never at or right of a point.
-      if (!std::isnan(IX) && PointInSegmentBox({IX, IY}, A, B))
-        Out.push_back({static_cast<std::size_t>(It - LineY.begin()), IX});
-    }
+// Whether IsPointInside, for a point (x, Y) of any x, counts Edge's
+// crossing; if so, the crossing x it would compare with x. Every step is
+// the test's own arithmetic: the vertex level with the point taken one unit
+// lower, the skip of edges that do not reach the line and of horizontal
+// ones, the crossing point and its half-open box test.
+bool CountedCrossing(const TEdgeRef& Ref, double Y, TSegment& Edge, double& IX) {
+  const TFloatPoint& PA = Ref.Outline->FPoints[Ref.Index];
+  const TFloatPoint& PB = Ref.Outline->FPoints[Ref.Index + 1];
+  const TFloatPoint A{PA.X, PA.Y == Y ? Y + 1 : PA.Y};
+  const TFloatPoint B{PB.X, PB.Y == Y ? Y + 1 : PB.Y};
+  if (Y < std::min(A.Y, B.Y) || Y > std::max(A.Y, B.Y))
+    return false;
+  Edge.FX1 = A.X;
+  Edge.FY1 = A.Y;
+  Edge.FX2 = B.X;
+  Edge.FY2 = B.Y;
+  Edge.UpdateLine();
+  if (Edge.FK == 0 && !Edge.FVertical)
+    return false;
+  double IY = 0;
+  if (Edge.FVertical) {
+    IX = Edge.FB;
+    IY = Y;
+  } else {
+    IX = (Y - Edge.FB) / Edge.FK;
+    IY = (Edge.FK * Y) / Edge.FK;
+  }
+  // An undefined crossing x is never at or right of a point.
+  return !std::isnan(IX) && PointInSegmentBox({IX, IY}, A, B);
+}
+
+// The ranges of one outline from its crossings X[0 .. N) on a row, sorted:
+// a point x in (X[k-1], X[k]] (X[-1] = -inf) sees N - k crossings at or
+// right of it, so it is inside when N - k is odd.
+void AddInsideRanges(const TCrossing* X, std::size_t N, std::vector<TRange>& Out) {
+  for (std::size_t K = (N + 1) % 2; K < N; K += 2) {
+    const double Lo = K == 0 ? -HUGE_VAL : X[K - 1].X;
+    if (Lo < X[K].X)
+      Out.push_back({Lo, X[K].X});
   }
 }
 
-// Turns one polygon's crossings into the ranges of x it holds on each line.
-// With the crossings of a line sorted, x1 <= ... <= xn, a point x in
-// (x_k, x_k+1] (x_0 = -inf) sees n - k crossings at or right of it, so it is
-// inside when n - k is odd.
-void AddInsideRanges(std::vector<TCrossing>& Crossings, std::vector<TLineRange>& Out) {
-  std::sort(Crossings.begin(), Crossings.end(), [](const TCrossing& A, const TCrossing& B) {
-    return A.Line != B.Line ? A.Line < B.Line : A.X < B.X;
-  });
-  std::size_t Begin = 0;
-  while (Begin < Crossings.size()) {
-    std::size_t End = Begin;
-    while (End < Crossings.size() && Crossings[End].Line == Crossings[Begin].Line)
-      ++End;
-    const std::size_t N = End - Begin;
-    for (std::size_t K = 0; K < N; ++K) {
-      if ((N - K) % 2 == 0)
-        continue;
-      const double Lo = K == 0 ? -HUGE_VAL : Crossings[Begin + K - 1].X;
-      const double Hi = Crossings[Begin + K].X;
-      if (Lo < Hi)
-        Out.push_back({Crossings[Begin].Line, Lo, Hi});
-    }
-    Begin = End;
+// Walks sorted, disjoint ranges along increasing x.
+class TRangeWalk {
+ public:
+  explicit TRangeWalk(const std::vector<TRange>& Ranges) : FRanges(Ranges) {}
+  // X never decreases from one call to the next.
+  bool Holds(double X) {
+    while (FNext < FRanges.size() && FRanges[FNext].Hi < X)
+      ++FNext;
+    return FNext < FRanges.size() && FRanges[FNext].Lo < X;
   }
-  Crossings.clear();
+
+ private:
+  const std::vector<TRange>& FRanges;
+  std::size_t FNext = 0;
+};
+
+// Indices of the finite values, ordered by value, and those of the others.
+void SplitFinite(const std::vector<double>& Values, std::vector<std::size_t>& Finite,
+                 std::vector<std::size_t>& Other) {
+  for (std::size_t I = 0; I < Values.size(); ++I)
+    (std::isfinite(Values[I]) ? Finite : Other).push_back(I);
+  std::stable_sort(Finite.begin(), Finite.end(),
+                   [&Values](std::size_t A, std::size_t B) { return Values[A] < Values[B]; });
 }
 
 }  // namespace
 
-TRowScan::TRowScan(const TBH& Stroke, const std::vector<double>& RowY)
-    : FStroke(Stroke), FRowY(RowY) {
-  for (const double Y : FRowY)
-    if (std::isfinite(Y))
-      FLineY.push_back(Y);
-  std::sort(FLineY.begin(), FLineY.end());
-  FLineY.erase(std::unique(FLineY.begin(), FLineY.end()), FLineY.end());
-  FLineOf.reserve(FRowY.size());
-  for (const double Y : FRowY) {
-    FLineOf.push_back(std::isfinite(Y)
-                          ? static_cast<std::size_t>(
-                                std::lower_bound(FLineY.begin(), FLineY.end(), Y) - FLineY.begin())
-                          : kNoLine);
-  }
+std::vector<bool> AcceptedCentres(const TBH& Stroke, const std::vector<double>& RowY,
+                                  const std::vector<double>& ColumnX) {
+  const std::size_t Columns = ColumnX.size();
+  std::vector<bool> Accepted(RowY.size() * Columns, false);
+  if (Accepted.empty())
+    return Accepted;
 
-  // Lists the ranges of each line as [Start[l], Start[l + 1]) of Flat.
-  const auto Index = [this](const std::vector<TLineRange>& Ranges, std::vector<std::size_t>& Start,
-                            std::vector<TRange>& Flat) {
-    Start.assign(FLineY.size() + 1, 0);
-    Flat.reserve(Ranges.size());
-    for (const TLineRange& R : Ranges) {
-      ++Start[R.Line + 1];
-      Flat.push_back({R.Lo, R.Hi});
-    }
-    for (std::size_t L = 0; L < FLineY.size(); ++L)
-      Start[L + 1] += Start[L];
-  };
-
-  std::vector<TCrossing> Crossings;
-  std::vector<TLineRange> Ranges;
-  AddCrossings(Stroke.FBHM, FLineY, Crossings);
-  AddInsideRanges(Crossings, Ranges);
-  Index(Ranges, FMainStart, FMain);
-
-  // The holes together: a point inside any one of them is rejected, so the
-  // ranges of all holes are merged per line ((a, b] and (c, d] with c <= b
-  // make (a, max(b, d)]).
-  Ranges.clear();
-  for (const auto& Hole : Stroke.FBHSub) {
-    AddCrossings(*Hole, FLineY, Crossings);
-    AddInsideRanges(Crossings, Ranges);
-  }
-  std::sort(Ranges.begin(), Ranges.end(), [](const TLineRange& A, const TLineRange& B) {
-    return A.Line != B.Line ? A.Line < B.Line : A.Lo < B.Lo;
-  });
-  std::vector<TLineRange> Merged;
-  for (const TLineRange& R : Ranges) {
-    if (!Merged.empty() && Merged.back().Line == R.Line && R.Lo <= Merged.back().Hi)
-      Merged.back().Hi = std::max(Merged.back().Hi, R.Hi);
-    else
-      Merged.push_back(R);
-  }
-  Index(Merged, FHoleStart, FHoles);
-}
-
-bool TRowScan::InRanges(const std::vector<TRange>& Ranges, std::size_t Begin, std::size_t End,
-                        double X) {
-  // The last range starting left of X is the only one that can hold it.
-  const auto First = Ranges.begin() + static_cast<std::ptrdiff_t>(Begin);
-  const auto Last = Ranges.begin() + static_cast<std::ptrdiff_t>(End);
-  const auto It =
-      std::lower_bound(First, Last, X, [](const TRange& R, double V) { return R.Lo < V; });
-  return It != First && X <= std::prev(It)->Hi;
-}
-
-bool TRowScan::Accepts(std::size_t Row, double X) const {
-  const std::size_t Line = FLineOf[Row];
+  std::vector<std::size_t> Rows, OddRows, Cols, OddCols;
+  SplitFinite(RowY, Rows, OddRows);
+  SplitFinite(ColumnX, Cols, OddCols);
   // Points at infinity or undefined: the plain test answers.
-  if (Line == kNoLine || !std::isfinite(X))
-    return FStroke.AcceptsLampCentre({X, FRowY[Row]});
-  return InRanges(FMain, FMainStart[Line], FMainStart[Line + 1], X) &&
-         !InRanges(FHoles, FHoleStart[Line], FHoleStart[Line + 1], X);
+  const auto Plain = [&](std::size_t R, std::size_t C) {
+    Accepted[R * Columns + C] = Stroke.AcceptsLampCentre({ColumnX[C], RowY[R]});
+  };
+  for (const std::size_t R : OddRows)
+    for (std::size_t C = 0; C < Columns; ++C)
+      Plain(R, C);
+  for (const std::size_t R : Rows)
+    for (const std::size_t C : OddCols)
+      Plain(R, C);
+  if (Rows.empty() || Cols.empty())
+    return Accepted;
+
+  // Every edge by its lowest y. The test's range check (after the shift of
+  // a level vertex) can only pass on rows between an edge's unshifted ends,
+  // and an edge with an undefined y fails its box test on every row.
+  std::vector<TEdgeRef> Edges;
+  const auto AddEdges = [&Edges](const TPolygon& P, std::uint32_t Polygon) {
+    for (std::size_t I = 0; I + 1 < P.FPoints.size(); ++I) {
+      const double YA = P.FPoints[I].Y;
+      const double YB = P.FPoints[I + 1].Y;
+      if (!std::isnan(YA) && !std::isnan(YB))
+        Edges.push_back(
+            {std::min(YA, YB), std::max(YA, YB), &P, Polygon, static_cast<std::uint32_t>(I)});
+    }
+  };
+  AddEdges(Stroke.FBHM, 0);
+  std::uint32_t Polygon = 0;
+  for (const auto& Hole : Stroke.FBHSub)
+    AddEdges(*Hole, ++Polygon);
+  std::sort(Edges.begin(), Edges.end(),
+            [](const TEdgeRef& A, const TEdgeRef& B) { return A.YMin < B.YMin; });
+
+  std::vector<TEdgeRef> Active;
+  std::vector<TCrossing> Crossings;
+  std::vector<TRange> Main, Holes;
+  TSegment Scratch;
+  std::size_t NextEdge = 0;
+  for (const std::size_t R : Rows) {
+    const double Y = RowY[R];
+    while (NextEdge < Edges.size() && Edges[NextEdge].YMin <= Y)
+      Active.push_back(Edges[NextEdge++]);
+    std::erase_if(Active, [Y](const TEdgeRef& E) { return E.YMax < Y; });
+
+    Crossings.clear();
+    for (const TEdgeRef& E : Active) {
+      double IX = 0;
+      if (CountedCrossing(E, Y, Scratch, IX))
+        Crossings.push_back({E.Polygon, IX});
+    }
+    std::sort(Crossings.begin(), Crossings.end(), [](const TCrossing& A, const TCrossing& B) {
+      return A.Polygon != B.Polygon ? A.Polygon < B.Polygon : A.X < B.X;
+    });
+
+    // The main outline's ranges, and the union of the holes' ranges: a
+    // point inside any hole is refused ((a, b] and (c, d] with c <= b make
+    // (a, max(b, d)]).
+    Main.clear();
+    Holes.clear();
+    for (std::size_t Begin = 0; Begin < Crossings.size();) {
+      std::size_t End = Begin;
+      while (End < Crossings.size() && Crossings[End].Polygon == Crossings[Begin].Polygon)
+        ++End;
+      AddInsideRanges(&Crossings[Begin], End - Begin, Crossings[Begin].Polygon == 0 ? Main : Holes);
+      Begin = End;
+    }
+    if (Main.empty())
+      continue;
+    std::sort(Holes.begin(), Holes.end(),
+              [](const TRange& A, const TRange& B) { return A.Lo < B.Lo; });
+    std::size_t Merged = 0;
+    for (std::size_t I = 0; I < Holes.size(); ++I) {
+      if (Merged > 0 && Holes[I].Lo <= Holes[Merged - 1].Hi)
+        Holes[Merged - 1].Hi = std::max(Holes[Merged - 1].Hi, Holes[I].Hi);
+      else
+        Holes[Merged++] = Holes[I];
+    }
+    Holes.resize(Merged);
+
+    TRangeWalk InMain(Main);
+    TRangeWalk InHole(Holes);
+    for (const std::size_t C : Cols) {
+      const double X = ColumnX[C];
+      // Both walks must see every X in order, so neither is skipped.
+      const bool Inside = InMain.Holds(X);
+      const bool Refused = InHole.Holds(X);
+      Accepted[R * Columns + C] = Inside && !Refused;
+    }
+  }
+  return Accepted;
 }
 
 }  // namespace lumidot

@@ -1,8 +1,9 @@
-// The centre test of a stroke's lattice cells, row by row: for each lattice
-// row the crossings of the main outline and of every hole with the row's
-// centre line are found once, and each cell of the row is answered by a
-// binary search. Building costs the outlines' edges plus their crossings
-// with the rows; a cell costs a logarithm, not the outlines' vertices.
+// The centre test of a stroke's lattice cells, row by row: a sweep down the
+// rows keeps the outline edges that reach the current row, finds their
+// crossings with the row's centre line once, and answers every cell of the
+// row from the sorted crossings. It costs the outlines' edges plus their
+// crossings with the rows plus the cells, not cells × vertices × holes, and
+// holds one row's crossings at a time.
 //
 // The answers are those of TBH::AcceptsLampCentre, bit for bit: along one
 // horizontal line TPolygon::IsPointInside does everything but its last
@@ -17,39 +18,11 @@
 
 namespace lumidot {
 
-class TRowScan {
- public:
-  // RowY[r] is the y of row r's centre line, in any order. The stroke's
-  // outlines must not change while the scan is in use.
-  TRowScan(const TBH& Stroke, const std::vector<double>& RowY);
-
-  // Stroke.AcceptsLampCentre({X, RowY[Row]}): inside the main outline and
-  // inside none of the holes.
-  bool Accepts(std::size_t Row, double X) const;
-
- private:
-  // The points x of one row inside a polygon or a union of holes: a sorted
-  // list of disjoint ranges (Lo, Hi], Lo excluded, Hi included.
-  struct TRange {
-    double Lo = 0;
-    double Hi = 0;
-  };
-  static bool InRanges(const std::vector<TRange>& Ranges, std::size_t Begin, std::size_t End,
-                       double X);
-
-  const TBH& FStroke;
-  std::vector<double> FRowY;
-  // Row r's distinct line: FLineOf[r]; lines are the distinct finite row
-  // values in increasing order. A row whose y is not finite has no line
-  // (kNoLine) and is answered by the plain test.
-  std::vector<std::size_t> FLineOf;
-  std::vector<double> FLineY;
-  // Ranges of line l: [FMainStart[l], FMainStart[l + 1]) in FMain, and the
-  // same for the union of the holes.
-  std::vector<std::size_t> FMainStart;
-  std::vector<TRange> FMain;
-  std::vector<std::size_t> FHoleStart;
-  std::vector<TRange> FHoles;
-};
+// Bit Row * ColumnX.size() + Column tells whether
+// Stroke.AcceptsLampCentre({ColumnX[Column], RowY[Row]}) holds: the point
+// lies inside the main outline and inside none of the holes. Rows and
+// columns may come in any order and may repeat.
+std::vector<bool> AcceptedCentres(const TBH& Stroke, const std::vector<double>& RowY,
+                                  const std::vector<double>& ColumnX);
 
 }  // namespace lumidot

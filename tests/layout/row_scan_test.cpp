@@ -34,10 +34,11 @@ std::unique_ptr<TBH> Stroke(const TPoints& Main, const std::vector<TPoints>& Hol
   return S;
 }
 
-// x values worth asking about on line Y: every vertex x, every place an
-// edge meets the line (worked out independently of the test), the
-// neighbouring doubles of each, and points between and beyond them.
-std::vector<double> ProbeXs(const TBH& S, double Y) {
+// x values worth asking about on the rows: every vertex x, every place an
+// edge meets a row (worked out independently of the test, with and without
+// the level vertex taken one lower), the neighbouring doubles of each, and
+// points between and beyond them.
+std::vector<double> ProbeXs(const TBH& S, const std::vector<double>& Rows) {
   std::vector<double> Xs;
   auto Add = [&Xs](double X) {
     if (!std::isfinite(X))
@@ -45,8 +46,8 @@ std::vector<double> ProbeXs(const TBH& S, double Y) {
     Xs.push_back(X);
     Xs.push_back(std::nextafter(X, -HUGE_VAL));
     Xs.push_back(std::nextafter(X, HUGE_VAL));
-    Xs.push_back(X - 0.5);
-    Xs.push_back(X + 0.5);
+    Xs.push_back(X - 0.25);
+    Xs.push_back(X + 0.25);
   };
   auto FromPolygon = [&](const TPolygon& P) {
     for (std::size_t I = 0; I < P.FPoints.size(); ++I) {
@@ -55,10 +56,14 @@ std::vector<double> ProbeXs(const TBH& S, double Y) {
       if (I + 1 == P.FPoints.size())
         continue;
       const TFloatPoint& B = P.FPoints[I + 1];
-      if (A.Y != B.Y)
-        Add(A.X + (Y - A.Y) * (B.X - A.X) / (B.Y - A.Y));
-      if (A.Y + 1 != B.Y)  // the end level with the row taken one lower
-        Add(A.X + (Y - A.Y - 1) * (B.X - A.X) / (B.Y - A.Y - 1));
+      for (const double Y : Rows) {
+        if (Y < std::min(A.Y, B.Y) || Y > std::max(A.Y, B.Y))
+          continue;
+        if (A.Y != B.Y)
+          Add(A.X + (Y - A.Y) * (B.X - A.X) / (B.Y - A.Y));
+        if (A.Y == Y && B.Y != Y + 1)
+          Add(A.X + (B.X - A.X) / (B.Y - Y - 1) * -1);
+      }
     }
   };
   FromPolygon(S.FBHM);
@@ -66,24 +71,36 @@ std::vector<double> ProbeXs(const TBH& S, double Y) {
     FromPolygon(*H);
   Add(-1e6);
   Add(1e6);
+  std::sort(Xs.begin(), Xs.end());
+  Xs.erase(std::unique(Xs.begin(), Xs.end()), Xs.end());
+  // Shuffled, so the order of the columns is not the order of x.
+  std::mt19937 Random(11);
+  std::shuffle(Xs.begin(), Xs.end(), Random);
   return Xs;
 }
 
-// Every probe of every row answers as AcceptsLampCentre does. Returns how
-// many probes were inside, since shapes without any prove little.
-int ExpectSameAnswers(const TBH& S, const std::vector<double>& RowY) {
-  const TRowScan Scan(S, RowY);
+// Every cell answers as AcceptsLampCentre does. Returns how many cells are
+// inside, since shapes without any prove little.
+int ExpectSameAnswers(const TBH& S, const std::vector<double>& Rows,
+                      const std::vector<double>& Columns) {
+  const std::vector<bool> Accepted = AcceptedCentres(S, Rows, Columns);
+  EXPECT_EQ(Accepted.size(), Rows.size() * Columns.size());
   int Inside = 0;
-  for (std::size_t R = 0; R < RowY.size(); ++R) {
-    for (const double X : ProbeXs(S, RowY[R])) {
-      const bool Plain = S.AcceptsLampCentre({X, RowY[R]});
-      EXPECT_EQ(Scan.Accepts(R, X), Plain) << "row " << R << " y " << RowY[R] << " x " << X;
-      if (Scan.Accepts(R, X) != Plain)
+  for (std::size_t R = 0; R < Rows.size(); ++R) {
+    for (std::size_t C = 0; C < Columns.size(); ++C) {
+      const bool Plain = S.AcceptsLampCentre({Columns[C], Rows[R]});
+      if (Accepted[R * Columns.size() + C] != Plain) {
+        ADD_FAILURE() << "x " << Columns[C] << " y " << Rows[R] << ": plain test " << Plain;
         return Inside;
+      }
       Inside += Plain ? 1 : 0;
     }
   }
   return Inside;
+}
+
+int ExpectSameAnswers(const TBH& S, const std::vector<double>& Rows) {
+  return ExpectSameAnswers(S, Rows, ProbeXs(S, Rows));
 }
 
 // Rows at every vertex level, half way between, one above and below, and
@@ -152,14 +169,13 @@ TEST(RowScan, DegenerateOutlinesAndPointsBeyondArithmetic) {
   const auto Square = Stroke({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
   const double Inf = HUGE_VAL;
   const double NaN = std::numeric_limits<double>::quiet_NaN();
-  const std::vector<double> Rows = {5, 0, 10, Inf, -Inf, NaN};
-  for (const TBH* S : {Empty.get(), OneVertex.get(), Square.get()}) {
-    const TRowScan Scan(*S, Rows);
-    for (std::size_t R = 0; R < Rows.size(); ++R)
-      for (const double X : {-Inf, -1.0, 5.0, 10.0, Inf, NaN})
-        EXPECT_EQ(Scan.Accepts(R, X), S->AcceptsLampCentre({X, Rows[R]}))
-            << "y " << Rows[R] << " x " << X;
-  }
+  const std::vector<double> Rows = {5, 0, 10, Inf, -Inf, NaN, 5};
+  const std::vector<double> Columns = {-Inf, -1.0, 5.0, 10.0, Inf, NaN, 5.0};
+  EXPECT_EQ(ExpectSameAnswers(*Empty, Rows, Columns), 0);
+  EXPECT_EQ(ExpectSameAnswers(*OneVertex, Rows, Columns), 0);
+  EXPECT_GT(ExpectSameAnswers(*Square, Rows, Columns), 0);
+  EXPECT_TRUE(AcceptedCentres(*Square, {}, Columns).empty());
+  EXPECT_TRUE(AcceptedCentres(*Square, Rows, {}).empty());
   // An outline with an undefined vertex: its edges never count.
   const auto Broken = Stroke({{0, 0}, {10, 0}, {10, NaN}, {NaN, 10}, {0, 10}, {0, 0}});
   EXPECT_GT(ExpectSameAnswers(*Broken, {0, 2.5, 5, 7.5, 10}), 0);
@@ -192,7 +208,14 @@ TEST(RowScan, AnswersAsThePlainTestOnRandomStrokes) {
       Rows.push_back(Y * 0.5);
     for (int I = 0; I < 20; ++I)
       Rows.push_back(std::uniform_real_distribution<double>(0, 40)(Random));
-    Inside += ExpectSameAnswers(*S, Rows);
+    // Columns on the quarter grid and at the vertices and their neighbours.
+    std::vector<double> Columns;
+    for (int X = -4; X <= 164; ++X)
+      Columns.push_back(X * 0.25);
+    for (const TFloatPoint& V : S->FBHM.FPoints)
+      for (const double X : {V.X, std::nextafter(V.X, -HUGE_VAL), std::nextafter(V.X, HUGE_VAL)})
+        Columns.push_back(X);
+    Inside += ExpectSameAnswers(*S, Rows, Columns);
   }
   EXPECT_GT(Inside, 1000);
 }
@@ -218,11 +241,10 @@ TEST(RowScan, AnswersAsThePlainTestOnALatticeOverAManyVertexStroke) {
   std::vector<double> Rows;
   for (int Y = 250; Y <= 750; Y += 3)
     Rows.push_back(Y + 0.5 * (Y % 2));
-  const TRowScan Scan(*S, Rows);
-  for (std::size_t R = 0; R < Rows.size(); ++R)
-    for (double X = 250; X <= 750; X += 2.5)
-      ASSERT_EQ(Scan.Accepts(R, X), S->AcceptsLampCentre({X, Rows[R]}))
-          << "x " << X << " y " << Rows[R];
+  std::vector<double> Columns;
+  for (double X = 250; X <= 750; X += 2.5)
+    Columns.push_back(X);
+  EXPECT_GT(ExpectSameAnswers(*S, Rows, Columns), 10000);
 }
 
 }  // namespace
