@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <variant>
 
 #include "document/limits.h"
 #include "files/font_codec.h"
@@ -102,6 +103,41 @@ void AddPointBlock(const TPolygon& Polygon, QStringList& Lines) {
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
+// The parameter lines, in file order: each THole field the file keeps, by
+// its key. The writer writes every row; the reader expects the rows on
+// consecutive lines in this order.
+using THoleField = std::variant<double THole::*, std::int32_t THole::*, bool THole::*,
+                                TFont THole::*, std::uint8_t THole::*>;
+
+struct THoleKey {
+  const char* Key;
+  THoleField Field;
+};
+
+const THoleKey kHoleKeys[] = {
+    {"FRealWidth", &THole::FRealWidth},
+    {"FRealHeight", &THole::FRealHeight},
+    {"FRealInterH", &THole::FRealInterH},
+    {"FRealInterV", &THole::FRealInterV},
+    {"FRealDiameter", &THole::FRealDiameter},
+    {"FWordHeight", &THole::FWordHeight},
+    {"FWordWidth", &THole::FWordWidth},
+    {"FRelativeH", &THole::FRelativeH},
+    {"FRelativeW", &THole::FRelativeW},
+    {"FRelativeD", &THole::FRelativeD},
+    {"FRelativeSH", &THole::FRelativeSH},
+    {"FRelativeSW", &THole::FRelativeSW},
+    {"FEnableCoverLine", &THole::FEnableCoverLine},
+    {"FFont", &THole::FFont},
+    {"LayPtType", &THole::LayPtType},
+};
+
+// One visitor per direction; each handles every kind of field.
+template <typename... Kinds>
+struct TOverloaded : Kinds... {
+  using Kinds::operator()...;
+};
+
 }  // namespace
 
 // --- writers ---
@@ -120,22 +156,20 @@ void SaveToStrings(const TWords& Words, const THole& Hole, const QString& Name,
 }
 
 void SaveToStrings(const THole& Hole, QStringList& Lines) {
-  // The integer fields go through the real format too; for integers it is
-  // plain decimal.
-  Lines << "FRealWidth=" + FormatReal(Hole.FRealWidth)
-        << "FRealHeight=" + FormatReal(Hole.FRealHeight)
-        << "FRealInterH=" + FormatReal(Hole.FRealInterH)
-        << "FRealInterV=" + FormatReal(Hole.FRealInterV)
-        << "FRealDiameter=" + FormatReal(Hole.FRealDiameter)
-        << "FWordHeight=" + FormatReal(Hole.FWordHeight)
-        << "FWordWidth=" + FormatReal(Hole.FWordWidth)
-        << "FRelativeH=" + FormatReal(Hole.FRelativeH)
-        << "FRelativeW=" + FormatReal(Hole.FRelativeW)
-        << "FRelativeD=" + FormatReal(Hole.FRelativeD)
-        << "FRelativeSH=" + FormatReal(Hole.FRelativeSH)
-        << "FRelativeSW=" + FormatReal(Hole.FRelativeSW)
-        << QStringLiteral("FEnableCoverLine=") + (Hole.FEnableCoverLine ? "1" : "0")
-        << "FFont=" + FontToStr(Hole.FFont) << "LayPtType=" + QString::number(Hole.LayPtType);
+  for (const THoleKey& Key : kHoleKeys) {
+    const QString Value =
+        std::visit(TOverloaded{
+                       // The integer fields go through the real format too; for
+                       // integers it is plain decimal.
+                       [&Hole](double THole::*F) { return FormatReal(Hole.*F); },
+                       [&Hole](std::int32_t THole::*F) { return FormatReal(Hole.*F); },
+                       [&Hole](bool THole::*F) { return QString::fromLatin1(Hole.*F ? "1" : "0"); },
+                       [&Hole](TFont THole::*F) { return FontToStr(Hole.*F); },
+                       [&Hole](std::uint8_t THole::*F) { return QString::number(Hole.*F); },
+                   },
+                   Key.Field);
+    Lines << QLatin1String(Key.Key) + QLatin1Char('=') + Value;
+  }
 }
 
 void SaveToStrings(const TWord& Word, QStringList& Lines) {
@@ -248,52 +282,37 @@ void LoadFromStrings(TWords& Words, THole& Hole, const TLineReader& Lines, QStri
 void LoadFromStrings(THole& Hole, const TLineReader& Lines, int& Index) {
   // Positional: each expected key has its own line; a line with another
   // key is used up all the same and the field keeps its value.
-  auto Next = [&](const char* Key) -> std::optional<QString> {
+  for (const THoleKey& Key : kHoleKeys) {
     ++Index;
-    const QString Line = Lines.Line(Index, QStringLiteral("参数行“%1=”").arg(QLatin1String(Key)));
-    if (KeyOf(Line) != QLatin1String(Key)) {
-      return std::nullopt;
+    const QString Name = QLatin1String(Key.Key);
+    const QString Line = Lines.Line(Index, QStringLiteral("参数行“%1=”").arg(Name));
+    if (KeyOf(Line) != Name) {
+      continue;
     }
-    return Line;
-  };
-  auto Real = [&](const char* Key, double& Field) {
-    if (const auto Line = Next(Key)) {
-      Field = RealValue(Lines, Index, *Line, QLatin1String(Key));
-    }
-  };
-  auto Int32 = [&](const char* Key, std::int32_t& Field) {
-    if (const auto Line = Next(Key)) {
-      Field = static_cast<std::int32_t>(
-          IntegerValue(Lines, Index, *Line, QLatin1String(Key), kInt32Min, kInt32Max));
-    }
-  };
-  Real("FRealWidth", Hole.FRealWidth);
-  Real("FRealHeight", Hole.FRealHeight);
-  Real("FRealInterH", Hole.FRealInterH);
-  Real("FRealInterV", Hole.FRealInterV);
-  Real("FRealDiameter", Hole.FRealDiameter);
-  Real("FWordHeight", Hole.FWordHeight);
-  Real("FWordWidth", Hole.FWordWidth);
-  Int32("FRelativeH", Hole.FRelativeH);
-  Int32("FRelativeW", Hole.FRelativeW);
-  Int32("FRelativeD", Hole.FRelativeD);
-  Int32("FRelativeSH", Hole.FRelativeSH);
-  Int32("FRelativeSW", Hole.FRelativeSW);
-  if (const auto Line = Next("FEnableCoverLine")) {
-    // Assigned directly, without SetEnableCoverLine: the edge pen stays.
-    Hole.FEnableCoverLine = ValueOf(*Line) == QLatin1String("1");
-  }
-  if (const auto Line = Next("FFont")) {
-    try {
-      StrToFont(ValueOf(*Line), Hole.FFont);
-    } catch (const std::runtime_error& Error) {
-      Lines.Fail(Index, QStringLiteral("字体文本（%1）").arg(QString::fromUtf8(Error.what())),
-                 *Line);
-    }
-  }
-  if (const auto Line = Next("LayPtType")) {
-    Hole.LayPtType = static_cast<std::uint8_t>(
-        IntegerValue(Lines, Index, *Line, QStringLiteral("LayPtType"), 0, 255));
+    std::visit(
+        TOverloaded{
+            [&](double THole::*F) { Hole.*F = RealValue(Lines, Index, Line, Name); },
+            [&](std::int32_t THole::*F) {
+              Hole.*F = static_cast<std::int32_t>(
+                  IntegerValue(Lines, Index, Line, Name, kInt32Min, kInt32Max));
+            },
+            // Assigned directly, without SetEnableCoverLine: the edge
+            // pen stays.
+            [&](bool THole::*F) { Hole.*F = ValueOf(Line) == QLatin1String("1"); },
+            [&](TFont THole::*F) {
+              try {
+                StrToFont(ValueOf(Line), Hole.*F);
+              } catch (const std::runtime_error& Error) {
+                Lines.Fail(Index,
+                           QStringLiteral("字体文本（%1）").arg(QString::fromUtf8(Error.what())),
+                           Line);
+              }
+            },
+            [&](std::uint8_t THole::*F) {
+              Hole.*F = static_cast<std::uint8_t>(IntegerValue(Lines, Index, Line, Name, 0, 255));
+            },
+        },
+        Key.Field);
   }
 }
 
