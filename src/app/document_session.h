@@ -45,11 +45,11 @@ class TDocumentSession {
   // The save command for a chosen path: the project name and stem by the
   // save naming rule (/signs/shop.front.lmd: shop, /signs/shop). Empty
   // project name: writes nothing, says nothing, returns none. Otherwise
-  // reads the geometry back from the drawing (RefreshFromUnits), writes
-  // STEM.lsp, then STEM.lmd, each atomically, and returns the two paths in
-  // that order. Throws std::runtime_error naming the path when a write
-  // fails; a failed script leaves both old files, a failed project file the
-  // old project file (the new script stays).
+  // checks both targets, reads the geometry back from the drawing
+  // (RefreshFromUnits) and replaces STEM.lsp and STEM.lmd together (both or
+  // neither), holding the lock STEM.lmd.lock meanwhile; returns the two
+  // paths in that order. Throws std::runtime_error naming the path when a
+  // target is refused or a write fails; both old files then stay.
   QStringList SaveProject(const QString& Path);
   // The open command: reads the whole file into a document of its own
   // first; only when all of it was read are its characters appended to

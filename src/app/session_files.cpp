@@ -6,6 +6,7 @@
 #include "app/document_session.h"
 #include "document/hole.h"
 #include "files/project_file.h"
+#include "files/safe_file.h"
 #include "files/save_naming.h"
 #include "files/script_export.h"
 #include "files/text_file.h"
@@ -18,14 +19,21 @@ QStringList TDocumentSession::SaveProject(const QString& Path) {
   if (Naming.ProjectName.isEmpty()) {
     return {};
   }
+  // Both targets are checked before any work; the lock beside the project
+  // makes a second save of the same project wait for this one.
+  WritableTarget(Naming.ScriptPath());
+  const QString LockPath = WritableTarget(Naming.ProjectPath()) + QStringLiteral(".lock");
   Words.RefreshFromUnits();
   QStringList Lines;
   WriteScript(Words, GHole, Naming.ProjectName, Lines);
-  WriteTextFile(Naming.ScriptPath(), Lines);
+  QByteArray Script = EncodeLines(Lines);
   Lines.clear();
   SaveToStrings(Words, GHole, Naming.ProjectName, Lines);
-  WriteTextFile(Naming.ProjectPath(), Lines);
-  return {Naming.ScriptPath(), Naming.ProjectPath()};
+  QByteArray Project = EncodeLines(Lines);
+  Lines.clear();
+  return WriteFilesTogether(
+      {{Naming.ScriptPath(), std::move(Script)}, {Naming.ProjectPath(), std::move(Project)}},
+      LockPath);
 }
 
 void TDocumentSession::OpenProject(const QString& Path) {

@@ -6,11 +6,18 @@
 
 #include <xlsxwriter.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
+#include "files/safe_file.h"
 #include "files/save_naming.h"
 #include "files/text_file.h"
 #include "geometry/point.h"
@@ -25,6 +32,45 @@ constexpr double kMaxRow = 1048576;
 std::runtime_error ExportError(const QString& Path, const QString& Reason) {
   return std::runtime_error(
       QStringLiteral("无法导出点阵表格“%1”：%2").arg(Path, Reason).toStdString());
+}
+
+// While it lives, whatever is written to the standard error goes nowhere:
+// the workbook library prints its own lines there ("[ERROR] ..."), which
+// must not mix with our one-line messages. Our errors say it all.
+class TQuietStderr {
+ public:
+  TQuietStderr() {
+    std::fflush(stderr);
+    FSaved = ::dup(STDERR_FILENO);
+    const int Null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (FSaved >= 0 && Null >= 0) {
+      ::dup2(Null, STDERR_FILENO);
+    }
+    if (Null >= 0) {
+      ::close(Null);
+    }
+  }
+  ~TQuietStderr() {
+    if (FSaved >= 0) {
+      std::fflush(stderr);
+      ::dup2(FSaved, STDERR_FILENO);
+      ::close(FSaved);
+    }
+  }
+  TQuietStderr(const TQuietStderr&) = delete;
+  TQuietStderr& operator=(const TQuietStderr&) = delete;
+
+ private:
+  int FSaved = -1;
+};
+
+// The library's text for Error, with the system's reason when it had one.
+QString LibraryReason(lxw_error Error, int Errno) {
+  QString Text = QString::fromUtf8(lxw_strerror(Error));
+  if (Errno != 0) {
+    Text += QStringLiteral("（%1）").arg(QString::fromLocal8Bit(std::strerror(Errno)));
+  }
+  return Text;
 }
 
 // Owns the workbook until it is closed, so an early error frees it.
@@ -95,6 +141,8 @@ TCellExport ExportCells(TWords& Words, const THole& Hole, const QString& Path) {
     throw std::runtime_error("列数过多，无法导出，最大列数为256列！");
   }
   Result.Path = WorkbookPath(Path);
+  WritableTarget(Result.Path);  // refused before anything is built
+  const TQuietStderr Quiet;
 
   // libxlsxwriter writes only to a named file: build the workbook in a
   // private folder, then move its bytes over the target in one step.
@@ -155,9 +203,10 @@ TCellExport ExportCells(TWords& Words, const THole& Hole, const QString& Path) {
     }
   }
 
+  errno = 0;
   const lxw_error Error = Workbook.Close();
   if (Error != LXW_NO_ERROR) {
-    throw ExportError(Result.Path, QString::fromUtf8(lxw_strerror(Error)));
+    throw ExportError(Result.Path, LibraryReason(Error, errno));
   }
   QFile BuiltFile(Built);
   if (!BuiltFile.open(QIODevice::ReadOnly)) {

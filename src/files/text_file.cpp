@@ -1,12 +1,10 @@
 // Reading text files into lines and writing lines atomically.
 #include "files/text_file.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <stdexcept>
 
 #include "files/codepage.h"
+#include "files/safe_file.h"
 
 namespace lumidot {
 
@@ -90,16 +88,7 @@ QString TTextLines::Line(int Index) const {
 }
 
 TTextLines ReadTextFile(const QString& Path, qsizetype MaxBytes) {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) {
-    throw FileError(QStringLiteral("无法打开文件“%1”：%2").arg(Path, File.errorString()));
-  }
-  // Read one byte more than allowed, so a file that grows meanwhile or
-  // reports no size is still caught.
-  QByteArray Bytes = File.read(MaxBytes + 1);
-  if (File.error() != QFileDevice::NoError) {
-    throw FileError(QStringLiteral("无法读取文件“%1”：%2").arg(Path, File.errorString()));
-  }
+  QByteArray Bytes = ReadRegularFile(Path, MaxBytes);
   if (Bytes.size() > MaxBytes) {
     throw FileError(QStringLiteral("文件“%1”太大（超过 %2 MB），不是项目文件")
                         .arg(Path)
@@ -133,18 +122,6 @@ QByteArray EncodeLines(const QStringList& Lines) {
 
 void WriteTextFile(const QString& Path, const QStringList& Lines) {
   WriteFileAtomically(Path, EncodeLines(Lines));
-}
-
-void WriteFileAtomically(const QString& Path, const QByteArray& Bytes) {
-  QSaveFile File(Path);
-  if (!File.open(QIODevice::WriteOnly)) {
-    throw FileError(QStringLiteral("无法写入文件“%1”：%2").arg(Path, File.errorString()));
-  }
-  if (File.write(Bytes) != Bytes.size() || !File.commit()) {
-    const QString Reason = File.errorString();
-    File.cancelWriting();
-    throw FileError(QStringLiteral("无法写入文件“%1”：%2").arg(Path, Reason));
-  }
 }
 
 }  // namespace lumidot

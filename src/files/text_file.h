@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "files/safe_file.h"
+
 namespace lumidot {
 
 // A project file may not be larger than this; it bounds the memory a file
@@ -41,16 +43,12 @@ class TTextLines {
 };
 
 // Reads the whole file. Throws std::runtime_error naming the path when it
-// cannot be opened or read, is larger than MaxBytes or is not text.
+// cannot be opened or read, is not a regular file (a named pipe is refused
+// at once), is larger than MaxBytes or is not text.
 TTextLines ReadTextFile(const QString& Path, qsizetype MaxBytes = kMaxTextFileBytes);
 
 // The lines, each followed by CR LF, in GB18030.
 QByteArray EncodeLines(const QStringList& Lines);
-
-// Writes Bytes to a temporary file beside Path and renames it over Path, so
-// an existing file is either replaced whole or left as it was. Throws
-// std::runtime_error naming the path when it fails.
-void WriteFileAtomically(const QString& Path, const QByteArray& Bytes);
 
 // Writes EncodeLines(Lines) to a temporary file beside Path and renames it
 // over Path, so an existing file is either replaced whole or left as it was.

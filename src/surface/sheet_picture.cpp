@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
+#include "files/safe_file.h"
 #include "surface/line_unit.h"
 #include "surface/sheet.h"
 #include "surface/unit.h"
@@ -103,9 +105,17 @@ void SavePng(const TSheet& Sheet, const QString& Path, const TFrame& Frame) {
       }
     }
   }
-  if (!Image.save(Path, "PNG")) {
-    throw std::runtime_error("Cannot write the picture \"" + Utf8(Path) + "\"");
+  // Encoded in memory and then written whole: the image library never
+  // meets a failing disk (and so never prints its own complaint), and a
+  // failed write leaves the old picture as it was.
+  QByteArray Encoded;
+  QBuffer Buffer(&Encoded);
+  if (!Buffer.open(QIODevice::WriteOnly) || !Image.save(&Buffer, "PNG")) {
+    throw std::runtime_error("Cannot draw \"" + Utf8(Path) +
+                             "\": the picture could not be encoded");
   }
+  Buffer.close();
+  WriteFileAtomically(Path, Encoded);
 }
 
 // Shortest text that reads back as the same double.
@@ -189,12 +199,8 @@ void SaveSvg(const TSheet& Sheet, const QString& Path, const TFrame& Frame) {
     }
   }
   Out += "</g>\n</svg>\n";
-  QFile File(Path);
-  if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      File.write(Out.data(), static_cast<qint64>(Out.size())) != static_cast<qint64>(Out.size()) ||
-      !File.flush()) {
-    throw std::runtime_error("Cannot write the picture \"" + Utf8(Path) + "\"");
-  }
+  WriteFileAtomically(Path,
+                      QByteArray::fromRawData(Out.data(), static_cast<qsizetype>(Out.size())));
 }
 
 }  // namespace
@@ -209,6 +215,7 @@ void SaveSheetPicture(ISheet& Sheet, const QString& Path, double PixelsPerMm) {
   if (Own == nullptr) {
     throw std::runtime_error("Only the drawing surface's own sheet can be drawn into a picture");
   }
+  WritableTarget(Path);  // refused before any drawing
   Own->SyncPending();
   const TFrame Frame = FrameFor(*Own, PixelsPerMm, Path);
   if (Suffix == QLatin1String("png")) {
