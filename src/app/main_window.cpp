@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -37,7 +39,6 @@
 #include "app/frm_guider.h"
 #include "app/frm_progress.h"
 #include "app/ini_file_mgr.h"
-#include "app/locale_numbers.h"
 #include "document/hole.h"
 #include "files/cell_export.h"
 #include "geometry/point.h"
@@ -58,6 +59,8 @@ constexpr int kTreePanelWidth = 170;
 // cannot ask for a huge window buffer.
 constexpr int kMinWindowSide = 200;
 constexpr int kMaxWindowSide = 4096;
+// This much of a restored window's title bar stays on a screen.
+constexpr int kTitleGrip = 120;
 
 enum class TGlyph {
   Pen,
@@ -73,6 +76,7 @@ enum class TGlyph {
   Redraw,
   ZoomIn,
   ZoomOut,
+  Fit,
   Count,
   AddText,
   DeleteText,
@@ -154,6 +158,13 @@ QIcon DrawnIcon(TGlyph Glyph) {
       P.drawLine(QPointF(6, 9.5), QPointF(13, 9.5));
       if (Glyph == TGlyph::ZoomIn)
         P.drawLine(QPointF(9.5, 6), QPointF(9.5, 13));
+      break;
+    case TGlyph::Fit:
+      P.drawRect(QRectF(2.5, 2.5, 19, 19));
+      P.setBrush(Lamp);
+      P.drawEllipse(QRectF(6, 8, 5, 5));
+      P.drawEllipse(QRectF(13, 8, 5, 5));
+      P.drawEllipse(QRectF(9.5, 13, 5, 5));
       break;
     case TGlyph::Count:
       P.setBrush(Lamp);
@@ -280,12 +291,18 @@ TForm1::TForm1(TPrompts PromptsIn, QWidget* Parent)
   FSurface->OnAddUnit = [this](const IUnitPtr& Unit) { Run([&] { SurfaceAddUnit(Unit); }); };
   FSurface->OnRButtonDown = [this](double X, double Y) { Run([&] { SurfaceRButtonDown(X, Y); }); };
   FSurface->OnMouseMove = [this](double X, double Y) { SurfaceMouseMove(X, Y); };
+  // The ratio box shows the zoom in force, however it was set.
+  FSurface->OnZoomChanged = [this](int) { ShowZoom(); };
+  ShowZoom();
   // Our form of taking over the surface's window procedure.
   FSurface->InstallWindowFilter(this);
-  TreeView->viewport()->installEventFilter(this);
+  // Ctrl+wheel anywhere in the window: seen once, where it arrives first.
+  qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() {
+  qApp->removeEventFilter(this);
+  FSurface->OnZoomChanged = nullptr;
   // The tree and the surface go with the window's children, after the
   // session that refers to them; nothing may call back into it meanwhile.
   disconnect(TreeView->selectionModel(), nullptr, this, nullptr);
@@ -308,6 +325,17 @@ void TForm1::Run(const std::function<void()>& Command) {
   } catch (...) {
     Prompts.Error(this, QStringLiteral("未知错误"));
   }
+  // Every change of the document comes through here, a failed one too.
+  RefreshCommandState();
+}
+
+void TForm1::RefreshCommandState() {
+  if (!FSession)
+    return;
+  CountLamps();
+  const QModelIndex Current = TreeView->currentIndex();
+  ActDeleteText->setEnabled(Current.isValid() && NodeLevel(Current) == 0 &&
+                            Session().CurrentWord != nullptr);
 }
 
 void TForm1::CreateActions() {
@@ -375,6 +403,10 @@ void TForm1::CreateActions() {
     Idle->setEnabled(false);
   ActZoomIn = Tool(TGlyph::ZoomIn, QStringLiteral("放大显示"), [this] { ZoomStep(false); });
   ActZoomOut = Tool(TGlyph::ZoomOut, QStringLiteral("缩小显示"), [this] { ZoomStep(true); });
+  ActFitToWindow = Tool(TGlyph::Fit, QStringLiteral("适合窗口"), [this] { FitToWindow(); });
+  ActFitToWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  ActFitToWindow->setShortcutContext(Qt::WindowShortcut);
+  addAction(ActFitToWindow);
   ActLampCount =
       Tool(TGlyph::Count, QStringLiteral("计算当前所需要的灯管数"), [this] { CountLamps(); });
 }
@@ -432,7 +464,7 @@ void TForm1::CreateToolBars() {
   DrawToolBar->addSeparator();
   DrawToolBar->addActions({ActEnlargeSelected, ActShrinkSelected, ActRedrawSelected});
   DrawToolBar->addSeparator();
-  DrawToolBar->addActions({ActZoomIn, ActZoomOut});
+  DrawToolBar->addActions({ActZoomIn, ActZoomOut, ActFitToWindow});
 
   CboRatio = new QComboBox(this);
   CboRatio->setEditable(true);
@@ -503,22 +535,22 @@ void TForm1::showEvent(QShowEvent* Event) {
 
 void TForm1::FormShow() {
   const TIniFileMgr& Ini = GIniFileMgr;
-  const int Left = Ini.ReadInteger(kSection, kFormName + QStringLiteral("Left"), x());
-  const int Top = Ini.ReadInteger(kSection, kFormName + QStringLiteral("Top"), y());
+  // The normal (not maximised) place and size of the window's inside; the
+  // frame is the window manager's and is not stored.
+  const QRect Now = geometry();
+  const int Left = Ini.ReadInteger(kSection, kFormName + QStringLiteral("Left"), Now.x());
+  const int Top = Ini.ReadInteger(kSection, kFormName + QStringLiteral("Top"), Now.y());
   const int Width =
-      std::clamp(Ini.ReadInteger(kSection, kFormName + QStringLiteral("Width"), width()),
+      std::clamp(Ini.ReadInteger(kSection, kFormName + QStringLiteral("Width"), Now.width()),
                  kMinWindowSide, kMaxWindowSide);
   const int Height =
-      std::clamp(Ini.ReadInteger(kSection, kFormName + QStringLiteral("Height"), height()),
+      std::clamp(Ini.ReadInteger(kSection, kFormName + QStringLiteral("Height"), Now.height()),
                  kMinWindowSide, kMaxWindowSide);
-  resize(Width, Height);
-  // A place on a screen that is gone falls back to the designed one.
-  if (QGuiApplication::screenAt(QRect(Left, Top, Width, Height).center()) != nullptr)
-    move(Left, Top);
-  else
-    move(kDesignLeft, kDesignTop);
+  setGeometry(PlaceOnScreen(QRect(Left, Top, Width, Height)));
+  if (Ini.ReadBool(kSection, kFormName + QStringLiteral("Maximized"), false))
+    setWindowState(windowState() | Qt::WindowMaximized);
 
-  CboRatio->setEditText(Ini.ReadString(kSection, QStringLiteral("Ratio"), QStringLiteral("100%")));
+  const QString Ratio = Ini.ReadString(kSection, QStringLiteral("Ratio"), QStringLiteral("100%"));
   GBackColor = static_cast<TColor>(Ini.ReadInteger(kSection, QStringLiteral("GBackColor"), 0));
   GGridColor =
       static_cast<TColor>(Ini.ReadInteger(kSection, QStringLiteral("GGridColor"), 12632256));
@@ -529,8 +561,34 @@ void TForm1::FormShow() {
   FSurface->InitView(0);
   FSurface->Execute("SystemParams.ShowGrid = False");
   FSurface->SetShowRuler(true);
+  CboRatio->setEditText(Ratio);
   CboRatioSelect();
   CtrlDown = false;
+}
+
+QRect TForm1::PlaceOnScreen(QRect Inside) const {
+  const int Title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  const QPoint TitleBar(Inside.center().x(), Inside.top() - Title / 2);
+  QScreen* Screen = QGuiApplication::screenAt(TitleBar);
+  if (Screen == nullptr)
+    Screen = QGuiApplication::screenAt(Inside.center());
+  if (Screen == nullptr) {
+    // The screen it was on is gone: the designed place on the main screen.
+    Inside.moveTopLeft(QPoint(kDesignLeft, kDesignTop));
+    Screen = QGuiApplication::primaryScreen();
+  }
+  if (Screen == nullptr)
+    return Inside;
+  // The whole title bar below the screen's top edge, and enough of it on
+  // the screen to take hold of.
+  const QRect Free = Screen->availableGeometry();
+  const int MinTop = Free.top() + Title;
+  const int MaxTop = std::max(MinTop, Free.bottom() - Title);
+  const int MinLeft = Free.left() - Inside.width() + kTitleGrip;
+  const int MaxLeft = std::max(MinLeft, Free.right() - kTitleGrip);
+  Inside.moveTo(std::clamp(Inside.left(), MinLeft, MaxLeft),
+                std::clamp(Inside.top(), MinTop, MaxTop));
+  return Inside;
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {
@@ -542,10 +600,14 @@ void TForm1::closeEvent(QCloseEvent* Event) {
 
 void TForm1::FormClose() {
   TIniFileMgr& Ini = GIniFileMgr;
-  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Left"), x());
-  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Top"), y());
-  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Width"), width());
-  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Height"), height());
+  // A maximised window keeps the place it had before, so the next start
+  // does not begin at the maximised frame's corner (above the screen).
+  const QRect Normal = normalGeometry();
+  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Left"), Normal.x());
+  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Top"), Normal.y());
+  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Width"), Normal.width());
+  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Height"), Normal.height());
+  Ini.WriteBool(kSection, kFormName + QStringLiteral("Maximized"), isMaximized());
   Ini.WriteString(kSection, QStringLiteral("Ratio"), CboRatio->currentText());
   Ini.WriteInteger(kSection, QStringLiteral("GBackColor"), static_cast<int>(GBackColor));
   Ini.WriteInteger(kSection, QStringLiteral("GGridColor"), static_cast<int>(GGridColor));
@@ -554,39 +616,62 @@ void TForm1::FormClose() {
 
 // --- zoom ---
 
+int TForm1::NextZoom(int Zoom, bool ZoomOut) {
+  // Steps of 10 down to 10 %, then of 1, so a far view does not jump.
+  if (ZoomOut)
+    return Zoom > kZoomStep ? Zoom - kZoomStep : Zoom - 1;
+  return Zoom >= kZoomStep ? Zoom + kZoomStep : Zoom + 1;
+}
+
 void TForm1::ZoomStep(bool ZoomOut) {
-  FSurface->SetZoom(FSurface->Zoom() + (ZoomOut ? -kZoomStep : kZoomStep));
-  CboRatio->setEditText(QString::number(FSurface->Zoom()) + QStringLiteral("%"));
+  FSurface->SetZoom(NextZoom(FSurface->Zoom(), ZoomOut));
+}
+
+void TForm1::FitToWindow() {
+  FSurface->FitToWindow();
+}
+
+void TForm1::ShowZoom() {
+  if (CboRatio != nullptr)
+    CboRatio->setEditText(QString::number(FSurface->Zoom()) + QStringLiteral("%"));
 }
 
 void TForm1::CboRatioSelect() {
   QString Text = CboRatio->currentText();
-  if (Text.isEmpty())
-    return;
   const qsizetype Percent = Text.indexOf(QLatin1Char('%'));
   if (Percent >= 0)
     Text.truncate(Percent);
   bool Ok = false;
-  const int Value = Text.toInt(&Ok);
+  const int Value = Text.trimmed().toInt(&Ok);
   if (Ok)
     FSurface->SetZoom(Value);
+  // A text that is no number, or a zoom out of range, gives way to the zoom
+  // in force.
+  ShowZoom();
 }
 
-void TForm1::FormMouseWheel(QWheelEvent* Event) {
-  if (!(Event->modifiers() & Qt::ControlModifier))
-    return;
+bool TForm1::FormMouseWheel(QObject* Receiver, QWheelEvent* Event) {
+  auto* Widget = qobject_cast<QWidget*>(Receiver);
+  if (Widget == nullptr || Widget->window() != this)
+    return false;
+  const bool OnSurface = Widget == FSurface->viewport();
+  const bool Ctrl = (Event->modifiers() & Qt::ControlModifier) || (OnSurface && CtrlDown);
   const int Delta = Event->angleDelta().y();
-  if (Delta == 0)
-    return;
-  FSurface->SetZoom(FSurface->Zoom() + (Delta < 0 ? -kZoomStep : kZoomStep));
-}
-
-void TForm1::wheelEvent(QWheelEvent* Event) {
-  FormMouseWheel(Event);
-  QMainWindow::wheelEvent(Event);
+  if (!Ctrl || Delta == 0)
+    return false;
+  const int Zoom = NextZoom(FSurface->Zoom(), Delta < 0);
+  if (OnSurface)
+    Run([&] { FSurface->ZoomAt(Zoom, Event->position()); });
+  else
+    Run([&] { FSurface->SetZoom(Zoom); });
+  return true;
 }
 
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
+  // Qt offers a wheel turn to the widget under the pointer, then to each
+  // parent that ignores it; taken here at the first, a notch zooms once.
+  if (Event->type() == QEvent::Wheel)
+    return FormMouseWheel(Watched, static_cast<QWheelEvent*>(Event));
   if (Watched == FSurface || Watched == FSurface->viewport()) {
     switch (Event->type()) {
       case QEvent::KeyPress:
@@ -601,17 +686,6 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
         // The release of a Ctrl held while the focus left never arrives here.
         CtrlDown = false;
         break;
-      case QEvent::Wheel: {
-        auto* Wheel = static_cast<QWheelEvent*>(Event);
-        const int Delta = Wheel->angleDelta().y();
-        // Qt sends the wheel to the widget under the pointer, so a Ctrl held
-        // while another control had the focus counts too.
-        if ((CtrlDown || (Wheel->modifiers() & Qt::ControlModifier)) && Delta != 0) {
-          Run([&] { ZoomStep(Delta < 0); });
-          return true;
-        }
-        break;
-      }
       case QEvent::MouseButtonPress:
         // Ends pen drawing before the surface reports the right click.
         if (static_cast<QMouseEvent*>(Event)->button() == Qt::RightButton)
@@ -622,8 +696,6 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
     }
     return false;
   }
-  if (Watched == TreeView->viewport() && Event->type() == QEvent::Wheel)
-    Run([&] { FormMouseWheel(static_cast<QWheelEvent*>(Event)); });
   return QMainWindow::eventFilter(Watched, Event);
 }
 
@@ -754,8 +826,10 @@ void TForm1::SurfaceRButtonDown(double /*X*/, double /*Y*/) {
 }
 
 void TForm1::SurfaceMouseMove(double X, double Y) {
-  StatusPanel->setText(QStringLiteral("坐标:(") + FormatLocaleNumber(X) + QStringLiteral(",") +
-                       FormatLocaleNumber(Y) + QStringLiteral(")"));
+  // One decimal is a tenth of a millimetre, finer than a hand can point.
+  const QLocale Locale;
+  StatusPanel->setText(QStringLiteral("坐标:(") + Locale.toString(X, 'f', 1) + QStringLiteral(",") +
+                       Locale.toString(Y, 'f', 1) + QStringLiteral(")"));
 }
 
 void TForm1::TreeChange(const QModelIndex& Node) {

@@ -65,7 +65,11 @@ class TForm1 : public QMainWindow {
   void ShowAbout();
   void Pen();
   void ZoomStep(bool ZoomOut);
+  // "适合窗口": the whole drawing in view.
+  void FitToWindow();
   void CboRatioSelect();
+  // The zoom one step in or out from Zoom: steps of 10, of 1 below 10 %.
+  static int NextZoom(int Zoom, bool ZoomOut);
   void EnsureSelectionVisible();
 
   // The handlers of the surface's events and of the tree.
@@ -113,6 +117,7 @@ class TForm1 : public QMainWindow {
   QAction* ActRedrawSelected = nullptr;
   QAction* ActZoomIn = nullptr;
   QAction* ActZoomOut = nullptr;
+  QAction* ActFitToWindow = nullptr;
   QComboBox* CboRatio = nullptr;
   QAction* ActLampCount = nullptr;
   QLineEdit* EdtLampCount = nullptr;
@@ -131,7 +136,6 @@ class TForm1 : public QMainWindow {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
-  void wheelEvent(QWheelEvent* Event) override;
 
  private:
   // Forwards the session's progress to the progress window, if any.
@@ -161,9 +165,16 @@ class TForm1 : public QMainWindow {
   void CreatePanels();
   void FormShow();
   void FormClose();
-  // The Ctrl+wheel zoom of the window's own controls: Zoom changes, the
-  // ratio box does not.
-  void FormMouseWheel(QWheelEvent* Event);
+  // The Ctrl+wheel zoom, for a wheel event arriving at any widget of the
+  // window: one step per notch, about the pointer over the drawing, about
+  // the view's middle elsewhere. True when it zoomed (the event is taken).
+  bool FormMouseWheel(QObject* Receiver, QWheelEvent* Event);
+  // The ratio box := the zoom in force.
+  void ShowZoom();
+  // The lamp count field and the Delete-text button, after every command.
+  void RefreshCommandState();
+  // Inside, moved so that the title bar above it lies on a screen.
+  QRect PlaceOnScreen(QRect Inside) const;
 
   TProgressRelay FProgress;
   QStandardItemModel FTreeModel;

@@ -118,7 +118,7 @@ class Ivgctrl {
   virtual ~Ivgctrl() = default;
 
   virtual ISheet& ActiveSheet() = 0;
-  // Percent; clamped to 10 .. 1000.
+  // Percent; clamped to 1 .. 1000.
   virtual int Zoom() const = 0;
   virtual void SetZoom(int Percent) = 0;
   virtual void ScrollTo(double X, double Y) = 0;

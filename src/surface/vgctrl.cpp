@@ -30,6 +30,8 @@ constexpr double kHandlePixels = 6;
 // that keeps them at least kMinDotPixels apart.
 constexpr double kDotSpacing = 10;
 constexpr double kMinDotPixels = 8;
+// Fit to window leaves this many pixels free around the drawing.
+constexpr double kFitMargin = 12;
 
 std::string Trim(const std::string& Text) {
   const auto Begin = Text.find_first_not_of(" \t");
@@ -71,7 +73,7 @@ Tvgctrl::Tvgctrl(QWidget* Parent)
   setScene(FSheet);
   setBackgroundBrush(Qt::white);
   setDragMode(QGraphicsView::NoDrag);
-  setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+  setTransformationAnchor(QGraphicsView::AnchorViewCenter);
   setResizeAnchor(QGraphicsView::NoAnchor);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setOptimizationFlags(QGraphicsView::DontSavePainterState);
@@ -110,6 +112,41 @@ void Tvgctrl::SetZoom(int Percent) {
   setTransform(QTransform::fromScale(Scale, Scale));
   FTopRuler->update();
   FLeftRuler->update();
+  if (OnZoomChanged) {
+    OnZoomChanged(FZoom);
+  }
+}
+
+void Tvgctrl::ZoomAt(int Percent, const QPointF& Pixel) {
+  const QPointF Anchor = PixelToSheet(Pixel);
+  SetZoom(Percent);
+  // Scroll the anchor back under the pixel; the scroll bars stop it at the
+  // sheet's edges.
+  const QPointF Moved = viewportTransform().map(Anchor) - Pixel;
+  QScrollBar* Horizontal = horizontalScrollBar();
+  QScrollBar* Vertical = verticalScrollBar();
+  Horizontal->setValue(Horizontal->value() + static_cast<int>(std::lround(Moved.x())));
+  Vertical->setValue(Vertical->value() + static_cast<int>(std::lround(Moved.y())));
+}
+
+void Tvgctrl::FitToWindow() {
+  const QRectF Extent = FSheet->UnitsExtent();
+  if (Extent.isNull()) {
+    InitView(0);
+    return;
+  }
+  // A margin of kFitMargin pixels on every side.
+  const double Width = std::max(1.0, ViewWidth() - 2.0 * kFitMargin);
+  const double Height = std::max(1.0, ViewHeight() - 2.0 * kFitMargin);
+  double Scale = kMaxZoom / 100.0;
+  if (Extent.width() > 0) {
+    Scale = std::min(Scale, Width / Extent.width());
+  }
+  if (Extent.height() > 0) {
+    Scale = std::min(Scale, Height / Extent.height());
+  }
+  SetZoom(static_cast<int>(std::floor(Scale * 100)));
+  centerOn(Extent.center());
 }
 
 void Tvgctrl::ScrollTo(double X, double Y) {

@@ -6,6 +6,7 @@
 // the same without being shown, which is how the command line uses it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +26,9 @@ class TUnit;
 
 class Tvgctrl final : public QGraphicsView, public Ivgctrl {
  public:
-  // At zoom 100 one millimetre of the sheet is one pixel.
-  static constexpr int kMinZoom = 10;
+  // At zoom 100 one millimetre of the sheet is one pixel. At 1 % a sign of a
+  // hundred characters a metre wide still fits a large screen.
+  static constexpr int kMinZoom = 1;
   static constexpr int kMaxZoom = 1000;
 
   explicit Tvgctrl(QWidget* Parent = nullptr);
@@ -34,7 +36,17 @@ class Tvgctrl final : public QGraphicsView, public Ivgctrl {
 
   ISheet& ActiveSheet() override;
   int Zoom() const override { return FZoom; }
+  // Clamps to kMinZoom .. kMaxZoom; the sheet point in the middle of the
+  // view stays there as far as the sheet allows.
   void SetZoom(int Percent) override;
+  // The same, keeping the sheet point under the viewport pixel Pixel where it
+  // is (the Ctrl+wheel zoom).
+  void ZoomAt(int Percent, const QPointF& Pixel);
+  // The largest zoom that shows every unit of the sheet with a small
+  // margin, centred; zoom 100 at the sheet's origin when the sheet is empty.
+  void FitToWindow();
+  // Raised after every change of the zoom, with the zoom in force.
+  std::function<void(int Percent)> OnZoomChanged;
   // Centres the view on the sheet point (X, Y) as far as the sheet allows.
   void ScrollTo(double X, double Y) override;
   int ViewWidth() const override;

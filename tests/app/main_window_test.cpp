@@ -7,11 +7,17 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QStandardItemModel>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 #include <QWheelEvent>
 #include <memory>
@@ -19,6 +25,7 @@
 #include "app/frm_guider.h"
 #include "app/frm_progress.h"
 #include "app_test_support.h"
+#include "surface/sheet.h"
 #include "surface/vgctrl.h"
 
 namespace lumidot::testing {
@@ -104,18 +111,21 @@ TEST_F(MainWindowTest, FirstStartUsesTheDesignedPlaceAndRatio) {
   EXPECT_TRUE(Window->Surface().ShowRuler());
 }
 
-TEST_F(MainWindowTest, RatioTextSetsTheZoomOnlyWhenItIsANumber) {
+TEST_F(MainWindowTest, RatioBoxAlwaysShowsTheZoomInForce) {
   struct TCase {
     const char* Text;
     int Zoom;
   };
-  const TCase Cases[] = {{"150%", 150}, {"150", 150}, {"abc%", 100}, {"", 100}, {"75%x", 75}};
+  const TCase Cases[] = {{"150%", 150}, {"150", 150}, {"abc%", 100},   {"abc", 100},
+                         {"", 100},     {"75%x", 75}, {"5000%", 1000}, {"99999%", 1000},
+                         {"0%", 1},     {"-20", 1},   {"3%", 3}};
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Text);
     Window->Surface().SetZoom(100);
     Window->CboRatio->setEditText(QString::fromUtf8(Case.Text));
     QTest::keyClick(Window->CboRatio->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(Window->Surface().Zoom(), Case.Zoom);
+    EXPECT_EQ(Window->CboRatio->currentText(), QString::number(Case.Zoom) + "%");
   }
   // Choosing an item of the list applies it too.
   Window->CboRatio->setCurrentIndex(0);
@@ -123,7 +133,7 @@ TEST_F(MainWindowTest, RatioTextSetsTheZoomOnlyWhenItIsANumber) {
   EXPECT_EQ(Window->Surface().Zoom(), 200);
 }
 
-TEST_F(MainWindowTest, CtrlWheelZoomsTheSurfaceAndElsewhereLeavesTheBox) {
+TEST_F(MainWindowTest, CtrlWheelZoomsOneStepWhereverThePointerIs) {
   Tvgctrl& Surface = Window->Surface();
   QTest::keyPress(&Surface, Qt::Key_Control);
   EXPECT_TRUE(Window->CtrlDown);
@@ -137,11 +147,78 @@ TEST_F(MainWindowTest, CtrlWheelZoomsTheSurfaceAndElsewhereLeavesTheBox) {
   SendWheel(Surface.viewport(), -120, Qt::NoModifier);
   EXPECT_EQ(Surface.Zoom(), 100);
 
-  SendWheel(Window->TreeView->viewport(), -120, Qt::ControlModifier);
-  EXPECT_EQ(Surface.Zoom(), 90);
-  EXPECT_EQ(Window->CboRatio->currentText(), "100%");
+  // Sent to the widget under the pointer, the event travels up through
+  // every parent that ignores it, as a real one does: one notch, one step.
+  QWidget* Elsewhere[] = {Window->TreeView->viewport(), Window->TreeView,
+                          Window->DrawToolBar,          Window->DrawStatusBar,
+                          Window->GrpCharacters,        Window->EdtLampCount};
+  int Zoom = 100;
+  for (QWidget* Target : Elsewhere) {
+    SCOPED_TRACE(Target->metaObject()->className());
+    SendWheel(Target, -120, Qt::ControlModifier);
+    Zoom -= 10;
+    EXPECT_EQ(Surface.Zoom(), Zoom);
+    EXPECT_EQ(Window->CboRatio->currentText(), QString::number(Zoom) + "%");
+  }
   Window->close();
-  EXPECT_EQ(Setting("Ratio"), "100%");
+  EXPECT_EQ(Setting("Ratio"), QString::number(Zoom) + "%");
+}
+
+TEST_F(MainWindowTest, ZoomStepsGoDownToOnePercent) {
+  const std::pair<int, int> Out[] = {{100, 90}, {20, 10}, {10, 9}, {2, 1}, {1, 0}};
+  for (const auto& [From, To] : Out)
+    EXPECT_EQ(TForm1::NextZoom(From, true), To) << From;
+  const std::pair<int, int> In[] = {{1, 2}, {9, 10}, {10, 20}, {100, 110}};
+  for (const auto& [From, To] : In)
+    EXPECT_EQ(TForm1::NextZoom(From, false), To) << From;
+  Window->Surface().SetZoom(2);
+  Window->ActZoomOut->trigger();
+  Window->ActZoomOut->trigger();
+  EXPECT_EQ(Window->Surface().Zoom(), 1);
+  EXPECT_EQ(Window->CboRatio->currentText(), "1%");
+}
+
+TEST_F(MainWindowTest, CtrlWheelKeepsTheSheetPointUnderThePointer) {
+  New("您好");
+  Tvgctrl& Surface = Window->Surface();
+  Surface.SetZoom(50);
+  Surface.ScrollTo(1000, 500);
+  const QPoint Pointer(230, 170);
+  const QPointF Before = Surface.PixelToSheet(Pointer);
+  for (int Delta : {120, 120, -120, -120, -120}) {
+    QWheelEvent Wheel(Pointer, Surface.viewport()->mapToGlobal(Pointer), QPoint(), QPoint(0, Delta),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Surface.viewport(), &Wheel);
+    const QPointF After = Surface.PixelToSheet(Pointer);
+    // Within a pixel at the zoom in force.
+    const double Pixel = 100.0 / Surface.Zoom();
+    EXPECT_NEAR(After.x(), Before.x(), Pixel);
+    EXPECT_NEAR(After.y(), Before.y(), Pixel);
+  }
+  EXPECT_EQ(Surface.Zoom(), 40);
+}
+
+TEST_F(MainWindowTest, FitToWindowShowsAWholeTwentyCharacterSign) {
+  Scripted.DialogScripts.push_back(AcceptGuider([](TFrmGuider& G) {
+    G.EdtText->setText(QString(20, QChar(0x4E00)));  // 一, twenty times
+    G.EdtWordWidth->setText("300");
+    G.EdtWordHeight->setText("300");
+  }));
+  Window->NewText();
+  ASSERT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  Tvgctrl& Surface = Window->Surface();
+  const QRectF Drawing = Surface.Sheet().UnitsExtent();
+  ASSERT_GT(Drawing.width(), 20 * 300 - 300);
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  QTest::keyClick(Window.get(), Qt::Key_0, Qt::ControlModifier);
+  const QRectF Shown(Surface.PixelToSheet(QPointF(0, 0)),
+                     Surface.PixelToSheet(QPointF(Surface.ViewWidth(), Surface.ViewHeight())));
+  EXPECT_TRUE(Shown.contains(Drawing)) << Surface.Zoom();
+  // The largest such zoom: one step more no longer fits across.
+  EXPECT_GT((Surface.Zoom() + 1) / 100.0 * Drawing.width(), Surface.ViewWidth() - 24);
+  EXPECT_EQ(Window->CboRatio->currentText(), QString::number(Surface.Zoom()) + "%");
+  EXPECT_EQ(Window->ActFitToWindow->toolTip(), "适合窗口");
 }
 
 TEST_F(MainWindowTest, SettingsComeBackAfterARestart) {
@@ -156,7 +233,9 @@ TEST_F(MainWindowTest, SettingsComeBackAfterARestart) {
   EXPECT_EQ(Window->CboRatio->currentText(), "150%");
   EXPECT_EQ(Window->Surface().Zoom(), 150);
   EXPECT_EQ(GGridColor, 0x00FF00u);
-  EXPECT_EQ(Setting("Form1Left"), "300");
+  // The inside of the window is stored, not its frame.
+  EXPECT_EQ(Setting("Form1Left"), QString::number(Window->geometry().x()));
+  EXPECT_EQ(Setting("Form1Maximized"), "0");
 
   // A damaged file asks for no giant window.
   Window->close();
@@ -165,6 +244,38 @@ TEST_F(MainWindowTest, SettingsComeBackAfterARestart) {
   Restart();
   EXPECT_LE(Window->width(), 4096);
   EXPECT_EQ(Window->height(), 612);
+}
+
+TEST_F(MainWindowTest, AMaximisedWindowKeepsItsNormalPlaceAndTheTitleBarOnScreen) {
+  Window->setGeometry(250, 150, 700, 500);
+  Window->showMaximized();
+  ASSERT_TRUE(Window->isMaximized());
+  Restart();
+  EXPECT_TRUE(Window->isMaximized());
+  EXPECT_EQ(Window->normalGeometry(), QRect(250, 150, 700, 500));
+  // Closing and opening again and again does not creep.
+  Restart();
+  EXPECT_EQ(Window->normalGeometry(), QRect(250, 150, 700, 500));
+  Window->showNormal();
+  Restart();
+  EXPECT_FALSE(Window->isMaximized());
+  EXPECT_EQ(Window->geometry(), QRect(250, 150, 700, 500));
+
+  // A place above or beside every screen comes back where the title bar can
+  // be seen and taken hold of.
+  const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const int Title = Window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  for (const QPoint& Stored : {QPoint(250, -40), QPoint(-5000, 100), QPoint(250, 50000)}) {
+    Window->close();
+    GIniFileMgr.WriteInteger("system", "Form1Left", Stored.x());
+    GIniFileMgr.WriteInteger("system", "Form1Top", Stored.y());
+    Restart();
+    const QRect Place = Window->geometry();
+    EXPECT_GE(Place.top() - Title, Screen.top()) << Stored.x() << "," << Stored.y();
+    EXPECT_LT(Place.top(), Screen.bottom());
+    EXPECT_GT(Place.right(), Screen.left());
+    EXPECT_LT(Place.left(), Screen.right());
+  }
 }
 
 TEST_F(MainWindowTest, NewCancelAndAddText) {
@@ -181,7 +292,7 @@ TEST_F(MainWindowTest, NewCancelAndAddText) {
   EXPECT_EQ(GHole.FRealWidth, 38);
   const long long Lamps = Window->Session().LampCount();
   EXPECT_GT(Lamps, 0);
-  Window->ActLampCount->trigger();
+  // The count follows the document without its button.
   EXPECT_EQ(Window->EdtLampCount->text(), QString::number(Lamps));
 
   // Cancel: nothing moves, not even GHole.
@@ -230,6 +341,7 @@ TEST_F(MainWindowTest, CtrlDDeletesTheSelectedUnitsFromTheDocument) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
   QTest::keyClick(Window->TreeView, Qt::Key_D, Qt::ControlModifier);
   EXPECT_EQ(Window->Session().LampCount(), Lamps - 1);
+  EXPECT_EQ(Window->EdtLampCount->text(), QString::number(Lamps - 1));
   EXPECT_EQ(SelectedCount(), 0);
 }
 
@@ -351,8 +463,10 @@ TEST_F(MainWindowTest, DeleteTextAsksFirst) {
   Window->ActDeleteText->trigger();
   EXPECT_EQ(Tree().rowCount(), 0);
   EXPECT_EQ(Window->Session().LampCount(), 0);
-  Window->ActDeleteText->trigger();  // nothing selected: asks, does nothing
-  EXPECT_EQ(Scripted.Questions.size(), 4);
+  EXPECT_EQ(Window->EdtLampCount->text(), "0");
+  // Nothing left to select: the button is off.
+  EXPECT_FALSE(Window->ActDeleteText->isEnabled());
+  EXPECT_EQ(Scripted.Questions.size(), 3);
 }
 
 TEST_F(MainWindowTest, SaveThenOpenThroughTheCommands) {
@@ -385,7 +499,9 @@ TEST_F(MainWindowTest, SaveThenOpenThroughTheCommands) {
 
 TEST_F(MainWindowTest, SmallCommands) {
   Window->SurfaceMouseMove(12.5, 40);
-  EXPECT_EQ(Window->StatusPanel->text(), "坐标:(12.5,40)");
+  EXPECT_EQ(Window->StatusPanel->text(), "坐标:(12.5,40.0)");
+  Window->SurfaceMouseMove(877.142857142857, -708.571428571429);
+  EXPECT_EQ(Window->StatusPanel->text(), "坐标:(877.1,-708.6)");
 
   Window->ActZoomIn->trigger();
   EXPECT_EQ(Window->Surface().Zoom(), 110);

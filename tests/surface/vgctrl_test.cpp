@@ -76,8 +76,8 @@ class ControlTest : public ::testing::Test {
 };
 
 TEST_F(ControlTest, ZoomIsClamped) {
-  const std::pair<int, int> Cases[] = {{100, 100}, {5, 10},      {10, 10},     {0, 10},
-                                       {-30, 10},  {1000, 1000}, {5000, 1000}, {250, 250}};
+  const std::pair<int, int> Cases[] = {{100, 100}, {5, 5},       {1, 1},       {0, 1},
+                                       {-30, 1},   {1000, 1000}, {5000, 1000}, {250, 250}};
   for (const auto& [Asked, Got] : Cases) {
     Control.SetZoom(Asked);
     EXPECT_EQ(Control.Zoom(), Got) << Asked;
