@@ -24,6 +24,14 @@ ILine& AsLine(const IUnitPtr& Unit) {
   return *Line;
 }
 
+// A push-out may bevel corners, so a drawn outline takes the polygon's
+// vertex count before its points are written.
+void FitPointCount(const TPolygon& P) {
+  ILine& Line = AsLine(P.FUnit);
+  if (Line.PointCount() != P.PointCount())
+    Line.SetPointCount(P.PointCount());
+}
+
 }  // namespace
 
 TBoundBox DrawnBounds(const TPolygon& P) {
@@ -59,8 +67,8 @@ void Draw(TPolygon& P, ISheet& Sheet, int DX) {
     ILine& Line = AsLine(Unit);
     P.FUnit = std::move(Unit);
     Line.SetLineKind(0);
-    Line.SetPointCount(P.PointCount());
   }
+  FitPointCount(P);
   for (int I = 0; I < P.PointCount(); ++I) {
     const TFloatPoint& Q = P.FPoints[static_cast<std::size_t>(I)];
     P.FUnit->SetProperty(PointProperty(I, "x"), Q.X + DX);
@@ -72,6 +80,7 @@ void Draw(TPolygon& P, ISheet& Sheet, int DX) {
 void UpdateUnitPoints(TPolygon& P) {
   if (!P.FUnit)
     return;
+  FitPointCount(P);
   for (int I = 0; I < P.PointCount(); ++I) {
     const TFloatPoint& Q = P.FPoints[static_cast<std::size_t>(I)];
     P.FUnit->SetProperty(PointProperty(I, "x"), Q.X);

@@ -31,6 +31,12 @@ constexpr std::int64_t kMaxCells = 250'000;
 const QRgb kRasterWhite = qRgb(255, 255, 255);
 const QRgb kRasterRed = qRgb(255, 0, 0);
 
+// Division rounding towards minus infinity; Divisor > 0.
+std::int64_t FloorDiv(std::int64_t Value, std::int64_t Divisor) {
+  const std::int64_t q = Value / Divisor;
+  return Value % Divisor < 0 ? q - 1 : q;
+}
+
 bool Finite(double Value) {
   return std::isfinite(Value) && std::fabs(Value) <= kMaxCoordinate;
 }
@@ -187,11 +193,14 @@ void LayoutGrid(TBH& Stroke, QImage& Bitmap, IProgress& Progress) {
   const std::int64_t height = Round(b.MaxY);
   const std::int64_t xOrigin = Round(b.MinX);
 
-  // % keeps the dividend's sign (-82 % 38 == -6); a negative X0 is used as it
-  // is, so the first test block may start left of the raster.
-  const std::int64_t x0 = Round(W - b.MinX) % Wr;
-  const std::int64_t yOff = Round(H - b.MinY) % Hr;
-  const std::int64_t y0 = Round(b.MinY) + yOff;
+  // The examined cells are those of the one lattice of the document, whose
+  // corners lie at whole multiples of the rounded pitches: the first column
+  // is the lattice column holding the stroke's rounded MinX (in raster
+  // columns, so X0 <= 0), the first row the lattice row holding its rounded
+  // MinY. Floor division, so strokes left of or above the origin stay on it.
+  const std::int64_t yOrigin = Round(b.MinY);
+  const std::int64_t x0 = Wr * FloorDiv(xOrigin, Wr) - xOrigin;
+  const std::int64_t y0 = Hr * FloorDiv(yOrigin, Hr);
 
   const std::int64_t columns = x0 < width - 2 ? (width - 2 - x0 - 1) / Wr + 1 : 0;
   const std::int64_t rows = y0 < height ? (height - y0 - 1) / Hr + 1 : 0;
@@ -214,9 +223,10 @@ void LayoutGrid(TBH& Stroke, QImage& Bitmap, IProgress& Progress) {
       const std::int64_t cy = Round((H - D) / 2 + y);
       if (!CellHasStroke(Bitmap, cx, cy, Wr, Hr))
         continue;
-      // The raster column goes back to the sheet by the unrounded MinX.
-      const double lx = static_cast<double>(cx) + b.MinX;
-      const double ly = static_cast<double>(cy);
+      // The lamp sits half a gap inside its lattice cell, unrounded: where
+      // the pen and the snap put a lamp of that cell.
+      const double lx = static_cast<double>(x + xOrigin) + GHole.FRealInterH / 2;
+      const double ly = static_cast<double>(y) + GHole.FRealInterV / 2;
       if (Stroke.AcceptsLampCentre({lx + D / 2, ly + D / 2}))
         Stroke.AddLamp({lx, ly});
     }

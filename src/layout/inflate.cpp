@@ -40,6 +40,71 @@ double RunDistance(const TRun& Run, bool Match) {
   return Match ? -Outward : Outward;
 }
 
+// How far an edge moved: its start from the old vertex Start (y down).
+double MovedBy(const TSegment& Edge, const TFloatPoint& Start) {
+  return std::hypot(Edge.FX1 - Start.X, Edge.FY1 + Start.Y);
+}
+
+// The direction of travel of an edge (y up). A zero-length edge counts as
+// one running down, as OffsetPoints moves it.
+TFloatPoint Direction(const TSegment& Edge) {
+  if (Edge.FX1 == Edge.FX2 && Edge.FY1 == Edge.FY2)
+    return {0, -1};
+  return {Edge.FX2 - Edge.FX1, Edge.FY2 - Edge.FY1};
+}
+
+double Dot(const TFloatPoint& A, const TFloatPoint& B) {
+  return A.X * B.X + A.Y * B.Y;
+}
+
+// Whether P, a point of the edge's line, lies between its ends.
+bool OnEdge(const TSegment& Edge, const TFloatPoint& P) {
+  const TFloatPoint Along{Edge.FX2 - Edge.FX1, Edge.FY2 - Edge.FY1};
+  const double Length2 = Dot(Along, Along);
+  if (Length2 == 0)
+    return false;
+  const double T = Dot({P.X - Edge.FX1, P.Y - Edge.FY1}, Along) / Length2;
+  constexpr double kSlack = 1e-9;
+  return T >= -kSlack && T <= 1 + kSlack;
+}
+
+// Appends the rebuilt corner between the moved edges A (the earlier) and B,
+// all in the frame with y up. V is the old vertex; D1 and D2 are how far A
+// and B moved. The corner is where the moved edges' lines meet, unless that
+// lies more than twice the larger move from V (a sharp or nearly reversed
+// corner): then moved edges that part get a bevel from A's end to B's start,
+// and overlapping ones meet where their lines cross when that lies on one of
+// them (a trim), else halfway between A's end and B's start. So no corner
+// ends up further than the larger move from the old outline, however sharp
+// it is.
+void AddCorner(const TSegment& A, const TSegment& B, const TFloatPoint& V, double D1, double D2,
+               std::vector<TFloatPoint>& Out) {
+  if (D1 == 0 && D2 == 0) {
+    Out.push_back(V);
+    return;
+  }
+  const TFloatPoint End{A.FX2, A.FY2};
+  const TFloatPoint Start{B.FX1, B.FY1};
+  TFloatPoint X;
+  if (!LinesIntersect(A, B, X.X, X.Y)) {
+    Out.push_back(Start);  // parallel neighbours
+    return;
+  }
+  const double Limit = 2 * std::max(D1, D2);
+  if (std::hypot(X.X - V.X, X.Y - V.Y) <= Limit) {
+    Out.push_back(X);
+    return;
+  }
+  if (Dot({X.X - End.X, X.Y - End.Y}, Direction(A)) > 0) {
+    Out.push_back(End);
+    Out.push_back(Start);
+  } else if (OnEdge(A, X) || OnEdge(B, X)) {
+    Out.push_back(X);
+  } else {
+    Out.push_back({(End.X + Start.X) / 2, (End.Y + Start.Y) / 2});
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -200,32 +265,28 @@ void Inflate(TPolygon& Polygon, TCircles* Lamps, double Distance, const TLampGri
     OffsetRun(Edges, Run.Start, E, RunDistance(Run, Match));
   }
 
-  // Corners: where neighbouring moved edges meet; between parallel edges the
-  // start of the moved following edge. Every y goes back to y down.
-  const auto StartOf = [&Edges](int I) {
-    return TFloatPoint{Edges.Items(I)->FX1, -Edges.Items(I)->FY1};
-  };
-  for (int I = 1; I < E; ++I) {
-    double X = 0;
-    double Y = 0;
-    Points[static_cast<std::size_t>(I)] = LinesIntersect(*Edges.Items(I - 1), *Edges.Items(I), X, Y)
-                                              ? TFloatPoint{X, -Y}
-                                              : StartOf(I);
-  }
   if (E == 1) {
     // A single edge moves as a whole.
-    Points[0] = StartOf(0);
-    Points[1] = TFloatPoint{Edges.Items(0)->FX2, -Edges.Items(0)->FY2};
+    const TSegment& Edge = *Edges.Items(0);
+    Points[0] = TFloatPoint{Edge.FX1, -Edge.FY1};
+    Points[1] = TFloatPoint{Edge.FX2, -Edge.FY2};
     return;
   }
-  // The first vertex and its closing copy follow the same rule as every
-  // other corner, so an outline starting mid-side gets no notch there.
-  double X = 0;
-  double Y = 0;
-  const TFloatPoint First =
-      LinesIntersect(*Edges.Items(E - 1), *Edges.Items(0), X, Y) ? TFloatPoint{X, -Y} : StartOf(0);
-  Points[0] = First;
-  Points[static_cast<std::size_t>(E)] = First;
+  // Corner I joins edge I - 1 (edge E - 1 for the first vertex) and edge I.
+  // The first corner's points open the outline and its first point closes it.
+  std::vector<TFloatPoint> Rebuilt;
+  Rebuilt.reserve(static_cast<std::size_t>(E) + 2);
+  for (int I = 0; I < E; ++I) {
+    const int Earlier = I == 0 ? E - 1 : I - 1;
+    const TFloatPoint& V = Points[static_cast<std::size_t>(I)];
+    AddCorner(*Edges.Items(Earlier), *Edges.Items(I), TFloatPoint{V.X, -V.Y},
+              MovedBy(*Edges.Items(Earlier), Points[static_cast<std::size_t>(Earlier)]),
+              MovedBy(*Edges.Items(I), V), Rebuilt);
+  }
+  Rebuilt.push_back(Rebuilt.front());
+  for (TFloatPoint& P : Rebuilt)
+    P.Y = -P.Y;
+  Points = std::move(Rebuilt);
 }
 
 }  // namespace lumidot

@@ -30,7 +30,15 @@ namespace lumidot {
 // without crossing moves until the nearest is FMargin clear of it (in or
 // out); a run with no lamp near it stays where it is.
 //
-// Fewer than two vertices: nothing changes. The number of vertices stays.
+// Corners: where the moved neighbouring edges' lines meet, when that lies
+// within twice the larger of the two moves from the old vertex; otherwise a
+// bevel of two vertices where the moved edges part; where they overlap, the
+// point where their lines cross if it lies on one of them, else halfway
+// between the end of the one and the start of the other. A corner whose
+// edges did not move stays exactly; between parallel edges the start of the
+// moved later edge. The outline stays closed; bevels add vertices.
+//
+// Fewer than two vertices: nothing changes.
 //
 // Grid, when given, indexes Lamps (see LampGridFor) and saves building one
 // for this call; a stroke's outlines share one.

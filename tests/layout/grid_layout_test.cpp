@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QImage>
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -70,8 +71,10 @@ class GridLayout : public testing::Test {
 TEST_F(GridLayout, WorkedExampleWalksTheLatticeFromTheDocumentOrigin) {
   // Bounds 120.4 / 57 / 180.6 / 300.2: raster 60 × 300 from x = 120,
   // X0 = -6, Y0 = 38: columns x = -6 and 32 (CX = 0, 38), rows y = 38 .. 266
-  // (CY = 44 .. 272). The first row's centres lie on the top edge (y = 57),
-  // which counts as outside; every other cell takes a lamp.
+  // (CY = 44 .. 272). Lamps sit centred in their lattice cells (corners at
+  // 120 and 158 in x, not shifted by MinX's fraction). The first row's
+  // centres lie on the top edge (y = 57), which counts as outside; every
+  // other cell takes a lamp.
   const auto stroke = RectStroke(120.4, 57, 180.6, 300.2);
   QImage raster;
   TRecordingProgress progress;
@@ -85,7 +88,7 @@ TEST_F(GridLayout, WorkedExampleWalksTheLatticeFromTheDocumentOrigin) {
   EXPECT_EQ(raster.offset().y() + raster.height(), 300);
 
   std::vector<TFloatPoint> expected;
-  for (const double x : {120.4, 158.4})
+  for (const double x : {120, 158})
     for (const double y : {82, 120, 158, 196, 234, 272})
       expected.push_back({x, y});
   const std::vector<TFloatPoint> corners = Corners(*stroke);
@@ -94,6 +97,46 @@ TEST_F(GridLayout, WorkedExampleWalksTheLatticeFromTheDocumentOrigin) {
     SCOPED_TRACE(i);
     EXPECT_NEAR(corners[i].X, expected[i].X, 1e-9);
     EXPECT_EQ(corners[i].Y, expected[i].Y);
+  }
+}
+
+TEST_F(GridLayout, LampsSitCentredInTheCellsOfOneLattice) {
+  // Rectangles anywhere, also left of and above the origin, within one
+  // pitch of it and with a MinX ending in .5: every cell whose centre lies
+  // inside gets a lamp, centred at (k W + W / 2, m H + H / 2).
+  const struct {
+    double Diameter, Gap;
+    double Left, Top, Right, Bottom;
+  } cases[] = {
+      {26, 12, 120.4, 57, 180.6, 300.2}, {26, 12, 10, 10, 100, 100},
+      {26, 12, -50.3, 5.2, 60.1, 130.7}, {5, 5, 20.5, 3.5, 61.5, 47.5},
+      {5, 5, 21.5, 2.5, 60.5, 48.5},     {4, 5, -7.5, 1.5, 40.2, 33.5},
+      {4, 5, 0.4, 0.6, 8.7, 8.2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.Diameter << "/" << c.Gap << " at " << c.Left << ", " << c.Top);
+    GHole.SetRealDiameter(c.Diameter);
+    GHole.SetRealInterH(c.Gap);
+    GHole.SetRealInterV(c.Gap);
+    const double pitch = c.Diameter + c.Gap;
+    const auto stroke = RectStroke(c.Left, c.Top, c.Right, c.Bottom);
+    QImage raster;
+    TNullProgress progress;
+    LayoutGrid(*stroke, raster, progress);
+    auto inside = [pitch](double Low, double High) {
+      int count = 0;
+      for (double k = std::floor(Low / pitch) - 1; k <= std::ceil(High / pitch); ++k)
+        count += Low < k * pitch + pitch / 2 && k * pitch + pitch / 2 < High;
+      return count;
+    };
+    EXPECT_EQ(stroke->LampCount(), inside(c.Left, c.Right) * inside(c.Top, c.Bottom));
+    for (const auto& lamp : stroke->FBHC) {
+      const double cx = lamp->FX + c.Diameter / 2;
+      const double cy = lamp->FY + c.Diameter / 2;
+      EXPECT_NEAR(cx - pitch / 2, pitch * std::round((cx - pitch / 2) / pitch), 1e-9) << cx;
+      EXPECT_NEAR(cy - pitch / 2, pitch * std::round((cy - pitch / 2) / pitch), 1e-9) << cy;
+    }
   }
 }
 

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <vector>
 
 #include "document/hole.h"
 #include "layout/inflate.h"
+#include "layout/outline_checks.h"
 
 namespace lumidot {
 namespace {
@@ -123,14 +125,71 @@ TEST_F(InflateTest, FixedDistanceInBothOrientationsAndRoles) {
   }
 }
 
-TEST_F(InflateTest, SharpCornerMovesFar) {
-  auto P = Make({{0, 0}, {10, 0}, {10, 1}, {0, 0}});
-  Inflate(*P, nullptr, 1);
-  EXPECT_NEAR(P->FPoints[0].X, -20.05, 0.01);
-  EXPECT_NEAR(P->FPoints[0].Y, -1, 1e-9);
-  EXPECT_EQ(P->FPoints[0], P->FPoints[3]);
-  EXPECT_NEAR(P->FPoints[1].X, 11, 1e-9);
-  EXPECT_NEAR(P->FPoints[1].Y, -1, 1e-9);
+TEST_F(InflateTest, SharpCornersStayNearTheOutline) {
+  // A 10 degree spike pointing left, its tip at the origin and its first
+  // vertex; a near-reversal zig-zag of short edges in the top side of a
+  // square; a thin triangle whose first corner is its sharpest.
+  const double T = 100 * std::tan(5 * std::numbers::pi / 180);
+  const TPoints Spike = {{0, 0}, {100, -T}, {100, T}, {0, 0}};
+  const TPoints ZigZag = {{0, 0}, {10, 0}, {9.5, 0.1}, {20, 0}, {20, 10}, {0, 10}, {0, 0}};
+  const TPoints Sliver = {{0, 0}, {10, 0}, {10, 1}, {0, 0}};
+  const double S5 = std::sin(5 * std::numbers::pi / 180);
+  const double C5 = std::cos(5 * std::numbers::pi / 180);
+  struct Case {
+    const char* Name;
+    TPoints Points;
+    double Distance;
+    int Clicks;
+    TPoints Expected;    // leading vertices; empty: not checked
+    bool Simple = true;  // stays free of self-crossings
+  };
+  const Case Cases[] = {
+      // Growing: the moved edges part at the tip, which gets a bevel from the
+      // end of the last edge to the start of the first; still closed.
+      {"spike grown", Spike, 1, 1, {{-S5, C5}, {-S5, -C5}}},
+      {"first corner bevelled",
+       Sliver,
+       1,
+       1,
+       {{-0.1 / std::sqrt(1.01), 1 / std::sqrt(1.01)}, {0, -1}}},
+      // Shrinking: the moved edges overlap and cross; the tip is trimmed
+      // where they do.
+      {"spike shrunk", Spike, -1, 1, {{1 / S5, 0}}},
+      {"zig-zag grown", ZigZag, 1, 1, {}, false},
+      {"zig-zag shrunk", ZigZag, -1, 1, {}, false},
+      {"spike grown five times", Spike, 1, 5, {}},
+      {"spike shrunk five times", Spike, -1, 5, {}},
+      {"zig-zag grown five times", ZigZag, 1, 5, {}, false},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto P = FromPoints(C.Points, true);
+    for (int Click = 1; Click <= C.Clicks; ++Click) {
+      SCOPED_TRACE(testing::Message() << "click " << Click);
+      Inflate(*P, nullptr, C.Distance);
+      ASSERT_GE(P->PointCount(), 2);
+      EXPECT_EQ(P->FPoints.front(), P->FPoints.back());
+      EXPECT_LE(FarthestVertex(P->FPoints, C.Points), 2 * std::fabs(C.Distance) * Click + 1e-9);
+      if (C.Simple) {
+        EXPECT_EQ(SelfCrossings(P->FPoints), 0);
+      }
+    }
+    ASSERT_GE(P->FPoints.size(), C.Expected.size());
+    for (std::size_t I = 0; I < C.Expected.size(); ++I) {
+      SCOPED_TRACE(testing::Message() << "vertex " << I);
+      EXPECT_NEAR(P->FPoints[I].X, C.Expected[I].X, 1e-9);
+      EXPECT_NEAR(P->FPoints[I].Y, C.Expected[I].Y, 1e-9);
+    }
+  }
+}
+
+TEST_F(InflateTest, CornerOfUnmovedEdgesStaysExactly) {
+  // A run without crossing lamps stays; its corners are not recomputed.
+  const TPoints Skewed = {{0.1, 0.3}, {10.7, 0.2}, {10.3, 9.9}, {0.2, 10.1}, {0.1, 0.3}};
+  auto P = FromPoints(Skewed, true);
+  TCircles Lamps;
+  Inflate(*P, &Lamps, 0);
+  EXPECT_EQ(P->FPoints, Skewed);
 }
 
 TEST_F(InflateTest, FewerThanTwoVerticesChangeNothing) {
