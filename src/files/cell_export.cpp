@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 
@@ -102,6 +103,83 @@ class TWorkbook {
   lxw_workbook* FBook = nullptr;
 };
 
+void Check(lxw_error Error, const QString& Path) {
+  if (Error != LXW_NO_ERROR) {
+    throw ExportError(Path, QString::fromUtf8(lxw_strerror(Error)));
+  }
+}
+
+// The sheet "统计": one row per character, the total, then the supplies and
+// the settings they were sized with.
+void WriteStatsSheet(lxw_workbook* Book, const TLampStats& Stats, const TPowerSettings& Power,
+                     const QString& Path) {
+  lxw_worksheet* Sheet = workbook_add_worksheet(Book, "统计");
+  lxw_format* Bold = workbook_add_format(Book);
+  lxw_format* Watts = workbook_add_format(Book);
+  lxw_format* Area = workbook_add_format(Book);
+  lxw_format* Tenths = workbook_add_format(Book);
+  if (!Sheet || !Bold || !Watts || !Area || !Tenths) {
+    throw ExportError(Path, QStringLiteral("无法建立统计表"));
+  }
+  format_set_bold(Bold);
+  format_set_num_format(Watts, "0.00");
+  format_set_num_format(Area, "0.0000");
+  format_set_num_format(Tenths, "0.0");
+  Check(worksheet_set_column(Sheet, 0, 6, 12, nullptr), Path);
+  lxw_row_t Row = 0;
+  auto Text = [&](lxw_col_t Col, const QString& Value, lxw_format* Format = nullptr) {
+    Check(worksheet_write_string(Sheet, Row, Col, Value.toUtf8().constData(), Format), Path);
+  };
+  auto Number = [&](lxw_col_t Col, double Value, lxw_format* Format = nullptr) {
+    Check(worksheet_write_number(Sheet, Row, Col, Value, Format), Path);
+  };
+  auto Headers = [&](std::initializer_list<const char*> Names) {
+    lxw_col_t Col = 0;
+    for (const char* Name : Names) {
+      Text(Col++, QString::fromUtf8(Name), Bold);
+    }
+    ++Row;
+  };
+
+  Headers({"序号", "字", "灯管数", "功率(W)", "电源", "面积(m²)", "每平方米灯数"});
+  int Index = 0;
+  for (const TCharacterStats& Character : Stats.Characters) {
+    Number(0, ++Index);
+    Text(1, Character.Text);
+    Number(2, static_cast<double>(Character.Lamps));
+    Number(3, Character.Watts, Watts);
+    Text(4, SupplyNumbersText(Character.Supplies));
+    Number(5, Character.AreaM2, Area);
+    Number(6, Character.LampsPerM2, Tenths);
+    ++Row;
+  }
+  Text(0, QStringLiteral("合计"), Bold);
+  Number(2, static_cast<double>(Stats.Lamps));
+  Number(3, Stats.Watts, Watts);
+  Number(4, static_cast<double>(Stats.Supplies.size()));
+  Number(5, Stats.AreaM2, Area);
+  Number(6, Stats.LampsPerM2, Tenths);
+  Row += 2;
+
+  Headers({"电源", "灯管数", "功率(W)", "负载(%)"});
+  for (const TSupply& Supply : Stats.Supplies) {
+    Number(0, Supply.Number);
+    Number(1, static_cast<double>(Supply.Lamps));
+    Number(2, Supply.Watts, Watts);
+    Number(3, Supply.Load, Tenths);
+    ++Row;
+  }
+  ++Row;
+  Text(0, QStringLiteral("每个灯管功率(W)"));
+  Number(1, Power.LampWatts);
+  ++Row;
+  Text(0, QStringLiteral("电源功率(W)"));
+  Number(1, Power.SupplyWatts);
+  ++Row;
+  Text(0, QStringLiteral("负载上限(%)"));
+  Number(1, Power.SupplyLoad);
+}
+
 }  // namespace
 
 namespace {
@@ -134,12 +212,14 @@ std::int64_t ExportColumnCount(const TWords& Words, const THole& Hole) {
   return Round(N);
 }
 
-TCellExport ExportCells(TWords& Words, const THole& Hole, const QString& Path) {
+TCellExport ExportCells(TWords& Words, const THole& Hole, const QString& Path,
+                        const TPowerSettings& Power) {
   TCellExport Result;
   Result.Columns = ExportColumnCount(Words, Hole);
   if (Result.Columns > kMaxWorkbookColumns) {
     throw std::runtime_error("列数过多，无法导出，最大列数为256列！");
   }
+  const TLampStats Stats = ComputeLampStats(Words, Power);
   Result.Path = WorkbookPath(Path);
   WritableTarget(Result.Path);  // refused before anything is built
   const TQuietStderr Quiet;
@@ -202,6 +282,8 @@ TCellExport ExportCells(TWords& Words, const THole& Hole, const QString& Path) {
       }
     }
   }
+
+  WriteStatsSheet(Workbook.Book(), Stats, Power, Result.Path);
 
   errno = 0;
   const lxw_error Error = Workbook.Close();

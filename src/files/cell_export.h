@@ -8,6 +8,7 @@
 
 #include "document/hole.h"
 #include "document/word.h"
+#include "layout/lamp_stats.h"
 
 namespace lumidot {
 
@@ -37,8 +38,11 @@ struct TCellExport {
 // writes WorkbookPath(Path) atomically: columns 0 … n−1 of width 3, and a
 // red fill (RGB 255, 0, 0) on cell CellName(FCol, FRow) of every lamp, where
 // FCol = Trunc(FX / FRealWidth) and FRow = Trunc(FY / FRealHeight) are
-// stored in the lamp first. Throws std::runtime_error naming the path when
-// the workbook cannot be made or written.
-TCellExport ExportCells(TWords& Words, const THole& Hole, const QString& Path);
+// stored in the lamp first. A second sheet "统计" holds the statistics for
+// Power: a row per character, the total, the supplies and the settings.
+// Throws std::runtime_error naming the path when the workbook cannot be
+// made or written, and like CheckPowerSettings for bad settings.
+TCellExport ExportCells(TWords& Words, const THole& Hole, const QString& Path,
+                        const TPowerSettings& Power = TPowerSettings());
 
 }  // namespace lumidot

@@ -48,7 +48,7 @@ struct TFrame {
   int Height = kEmptySide;
 };
 
-TFrame FrameFor(const TSheet& Sheet, double PixelsPerMm, const QString& Path) {
+TFrame FrameFor(const TSheet& Sheet, double PixelsPerMm, const QString& Path, bool TrueScale) {
   if (!std::isfinite(PixelsPerMm) || PixelsPerMm < 0) {
     throw std::runtime_error("Cannot draw \"" + Utf8(Path) +
                              "\": the scale must be a positive number of pixels per mm");
@@ -66,7 +66,7 @@ TFrame FrameFor(const TSheet& Sheet, double PixelsPerMm, const QString& Path) {
   }
   const double W = std::ceil(Frame.Extent.width() * Frame.Scale);
   const double H = std::ceil(Frame.Extent.height() * Frame.Scale);
-  if (!(W <= kMaxPictureSide && H <= kMaxPictureSide && W * H <= kMaxPicturePixels)) {
+  if (!TrueScale && !(W <= kMaxPictureSide && H <= kMaxPictureSide && W * H <= kMaxPicturePixels)) {
     throw std::runtime_error(
         "Cannot draw \"" + Utf8(Path) + "\": a picture of " + Utf8(QString::number(W, 'g', 6)) +
         " x " + Utf8(QString::number(H, 'g', 6)) + " pixels is too large (at most " +
@@ -142,11 +142,19 @@ const char* DashArray(int LineKind) {
   }
 }
 
-void SaveSvg(const TSheet& Sheet, const QString& Path, const TFrame& Frame) {
+void SaveSvg(const TSheet& Sheet, const QString& Path, const TFrame& Frame, bool TrueScale) {
   std::string Out;
   Out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  Out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(Frame.Width) +
-         "\" height=\"" + std::to_string(Frame.Height) + "\" viewBox=\"";
+  if (TrueScale) {  // one user unit of the viewBox is one millimetre
+    Out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+    AppendNumber(Out, Frame.Extent.width());
+    Out += "mm\" height=\"";
+    AppendNumber(Out, Frame.Extent.height());
+    Out += "mm\" viewBox=\"";
+  } else {
+    Out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(Frame.Width) +
+           "\" height=\"" + std::to_string(Frame.Height) + "\" viewBox=\"";
+  }
   AppendNumber(Out, Frame.Extent.left());
   Out += ' ';
   AppendNumber(Out, Frame.Extent.top());
@@ -205,7 +213,7 @@ void SaveSvg(const TSheet& Sheet, const QString& Path, const TFrame& Frame) {
 
 }  // namespace
 
-void SaveSheetPicture(ISheet& Sheet, const QString& Path, double PixelsPerMm) {
+void SaveSheetPicture(ISheet& Sheet, const QString& Path, double PixelsPerMm, bool TrueScale) {
   const QString Suffix = QFileInfo(Path).suffix().toLower();
   if (Suffix != QLatin1String("png") && Suffix != QLatin1String("svg")) {
     throw std::runtime_error("Cannot draw \"" + Utf8(Path) +
@@ -217,11 +225,15 @@ void SaveSheetPicture(ISheet& Sheet, const QString& Path, double PixelsPerMm) {
   }
   WritableTarget(Path);  // refused before any drawing
   Own->SyncPending();
-  const TFrame Frame = FrameFor(*Own, PixelsPerMm, Path);
+  if (TrueScale && Suffix != QLatin1String("svg")) {
+    throw std::runtime_error("Cannot draw \"" + Utf8(Path) +
+                             "\": a true-scale picture must be an .svg");
+  }
+  const TFrame Frame = FrameFor(*Own, TrueScale ? 1 : PixelsPerMm, Path, TrueScale);
   if (Suffix == QLatin1String("png")) {
     SavePng(*Own, Path, Frame);
   } else {
-    SaveSvg(*Own, Path, Frame);
+    SaveSvg(*Own, Path, Frame, TrueScale);
   }
 }
 

@@ -18,6 +18,10 @@ inline constexpr double kMaxPicturePixels = 100e6;
 // negative or non-finite scale, or one giving a picture past the limits
 // above, throws. An empty sheet gives a small white picture. Sheet must be
 // the sheet of a Tvgctrl (a TSheet).
-void SaveSheetPicture(ISheet& Sheet, const QString& Path, double PixelsPerMm);
+// TrueScale (SVG only) gives the picture's width and height in millimetres
+// of the sheet, 10 mm of margin included, so it imports at its real size;
+// PixelsPerMm and the pixel limits do not apply then.
+void SaveSheetPicture(ISheet& Sheet, const QString& Path, double PixelsPerMm,
+                      bool TrueScale = false);
 
 }  // namespace lumidot

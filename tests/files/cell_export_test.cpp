@@ -36,7 +36,10 @@ for row in ws.iter_rows():
             else:
                 other += 1
 widths = {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth}
-print(json.dumps({"red": sorted(red), "other_fills": other, "widths": widths}))
+book = openpyxl.load_workbook(sys.argv[1])
+stats = [[c.value for c in row] for row in book["统计"].iter_rows()] if "统计" in book else []
+print(json.dumps({"red": sorted(red), "other_fills": other, "widths": widths,
+                  "sheets": book.sheetnames, "stats": stats}))
 )";
 
 // The workbook as openpyxl sees it, or an empty object when no Python with
@@ -119,6 +122,21 @@ TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
     EXPECT_NEAR(Widths[Column].toDouble(), 3.7109375, 1e-9);
   }
   EXPECT_FALSE(Widths.contains("BB"));
+
+  // The statistics sheet: a row per character, the total, the supplies.
+  EXPECT_EQ(Book["sheets"].toArray().last(), "统计");
+  const QJsonArray Stats = Book["stats"].toArray();
+  ASSERT_GE(Stats.size(), 6);
+  const QJsonArray First = Stats[1].toArray();
+  EXPECT_EQ(First[0], 1);
+  EXPECT_EQ(First[1], "A");
+  EXPECT_EQ(First[2], 6);
+  EXPECT_NEAR(First[3].toDouble(), 4.32, 1e-9);
+  EXPECT_EQ(First[4], "1");
+  EXPECT_EQ(Stats[3].toArray()[0], "合计");
+  EXPECT_EQ(Stats[3].toArray()[2], 7);
+  EXPECT_EQ(Stats[5].toArray()[0], "电源");
+  EXPECT_EQ(Stats[6].toArray()[1], 7);  // supply 1 carries both characters
 }
 
 TEST(ExportCells, EmptyDocumentGivesAnEmptyWorkbook) {

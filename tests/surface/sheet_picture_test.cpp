@@ -90,6 +90,28 @@ TEST_F(SheetPictureTest, SvgIsPlainTextWithExactNumbers) {
   EXPECT_TRUE(Text.contains("width=\"780\""));  // 380 mm at 2 px/mm plus margins
 }
 
+TEST_F(SheetPictureTest, TrueScaleSvgIsSizedInMillimetres) {
+  DrawSample();
+  SaveSheetPicture(Sheet, PathOf("true.svg"), 2, true);
+  QFile File(PathOf("true.svg"));
+  ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+  QXmlStreamReader Reader(File.readAll());
+  ASSERT_TRUE(Reader.readNextStartElement());
+  // 380 × 180 mm of units from (10.1, 10), and 10 mm of margin all round.
+  EXPECT_EQ(Reader.attributes().value("width"), QLatin1String("400mm"));
+  EXPECT_EQ(Reader.attributes().value("height"), QLatin1String("200mm"));
+  const QStringList ViewBox = Reader.attributes().value("viewBox").toString().split(' ');
+  ASSERT_EQ(ViewBox.size(), 4);
+  const double Expected[] = {0.1, 0, 400, 200};
+  for (int I = 0; I < 4; ++I) {
+    EXPECT_NEAR(ViewBox[I].toDouble(), Expected[I], 1e-9);
+  }
+  // Past the pixel limits it is still only text.
+  Sheet.AddUnit(kCircleKind, 30000, 0, 40, 40);
+  EXPECT_NO_THROW(SaveSheetPicture(Sheet, PathOf("long.svg"), 0, true));
+  EXPECT_THROW(SaveSheetPicture(Sheet, PathOf("true.png"), 0, true), std::runtime_error);
+}
+
 TEST_F(SheetPictureTest, EmptySheetGivesASmallPicture) {
   SaveSheetPicture(Sheet, PathOf("empty.png"), 0);
   EXPECT_EQ(QImage(PathOf("empty.png")).size(), QSize(100, 100));
