@@ -5,7 +5,7 @@
 #include "files/codepage.h"
 #include "files/number_format.h"
 #include "files/shop_drawing.h"
-#include "files/text_file.h"
+#include "files/safe_file.h"
 
 namespace lumidot {
 

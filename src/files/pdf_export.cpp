@@ -2,7 +2,6 @@
 // painter works in millimetres of the paper.
 #include "files/pdf_export.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QFont>
 #include <QPageSize>
@@ -14,8 +13,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "files/safe_file.h"
 #include "files/shop_drawing.h"
-#include "files/text_file.h"
 
 namespace lumidot {
 
@@ -188,10 +187,8 @@ int WritePdfPattern(const TWords& Words, const THole& Hole, const TPowerSettings
   const TShopDrawing Drawing = BuildShopDrawing(Words, Hole, Stats, Mirror);
   const std::vector<TPage> Pages = PlanPages(Drawing.Extent, Paper, Path);
 
-  QBuffer Bytes;
-  Bytes.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter Writer(&Bytes);
+  WriteFileAtomically(Path, [&](QIODevice& Out) {
+    QPdfWriter Writer(&Out);
     Writer.setCreator(QStringLiteral("Lumidot"));
     Writer.setTitle(QFileInfo(Path).completeBaseName());
     Writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -225,8 +222,7 @@ int WritePdfPattern(const TWords& Words, const THole& Hole, const TPowerSettings
     if (!Painter.end()) {
       throw PdfError(Path, QStringLiteral("无法完成PDF"));
     }
-  }
-  WriteFileAtomically(Path, Bytes.data());
+  });
   return static_cast<int>(Pages.size());
 }
 
