@@ -66,8 +66,11 @@ TEST(PolygonTest, SlopedEdgesAndTinyOutlines) {
   EXPECT_FALSE(Triangle->IsPointInside(1, 8));
   EXPECT_FALSE(Make({})->IsPointInside(0, 0));
   EXPECT_FALSE(Make({{0, 0}})->IsPointInside(-1, 0));
-  EXPECT_FALSE(Make({{0, 0}, {0, 10}})->IsPointInside(-1, 5.5) &&
-               Make({{0, 0}, {0, 10}})->IsPointInside(1, 5.5));
+  // Two vertices make one open edge; the ray from its left crosses it once,
+  // the ray from its right never.
+  const auto Edge = Make({{0, 0}, {0, 10}});
+  EXPECT_TRUE(Edge->IsPointInside(-1, 5.5));
+  EXPECT_FALSE(Edge->IsPointInside(1, 5.5));
 }
 
 TEST(PolygonTest, Orientation) {
