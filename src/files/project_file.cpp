@@ -137,6 +137,9 @@ template <typename... Kinds>
 struct TOverloaded : Kinds... {
   using Kinds::operator()...;
 };
+// Spelled out for compilers without aggregate deduction (clang before 17).
+template <typename... Kinds>
+TOverloaded(Kinds...) -> TOverloaded<Kinds...>;
 
 }  // namespace
 
