@@ -1,8 +1,5 @@
-// Lamps: creation, drawing into the sheet, moving, and their tree nodes.
+// Lamps: creation, drawing into the sheet and moving.
 #include "document/circle.h"
-
-#include <QStandardItem>
-#include <QString>
 
 #include "document/hole.h"
 
@@ -49,16 +46,6 @@ void TCircle::SelectUnit(ISheet& Sheet) const {
   }
 }
 
-QStandardItem* TCircle::AddUnitNode(QStandardItem* Parent) const {
-  if (!FUnit || Parent == nullptr) {
-    return nullptr;
-  }
-  auto* Node = new QStandardItem(QString::fromStdString(FUnit->Name()));
-  Node->setEditable(false);
-  Parent->appendRow(Node);
-  return Node;
-}
-
 TCircle* TCircles::Add(std::unique_ptr<TCircle> Lamp) {
   FItems.push_back(std::move(Lamp));
   return FItems.back().get();
@@ -83,12 +70,6 @@ void TCircles::SelectUnits(ISheet& Sheet) const {
   }
 }
 
-void TCircles::AddUnitNodes(QStandardItem* Parent) const {
-  for (const auto& Lamp : FItems) {
-    Lamp->AddUnitNode(Parent);
-  }
-}
-
 void TCircles::RefreshFromUnits() {
   for (const auto& Lamp : FItems) {
     Lamp->RefreshFromUnit();
@@ -96,12 +77,16 @@ void TCircles::RefreshFromUnits() {
 }
 
 void TCircles::RemoveUnits(ISheet& Sheet) {
+  // One call for the whole list: the sheet takes them out in time linear in
+  // their number.
+  std::vector<IUnitPtr> Units;
+  Units.reserve(FItems.size());
   for (const auto& Lamp : FItems) {
     if (Lamp->FUnit) {
-      Sheet.DeleteUnit(Lamp->FUnit);
-      Lamp->FUnit.reset();
+      Units.push_back(std::move(Lamp->FUnit));
     }
   }
+  Sheet.DeleteUnits(Units);
 }
 
 }  // namespace lumidot

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "geometry/point.h"
@@ -102,6 +103,11 @@ class ISheet {
   virtual IUnitPtr AddUnit(const std::string& Kind, double Left, double Top, double Width,
                            double Height) = 0;
   virtual void DeleteUnit(const IUnitPtr& Unit) = 0;
+  // Deletes the units of the list that are on this sheet, all at once: the
+  // cost grows with the list, never with the rest of the sheet. None,
+  // repeats, units already deleted and units of another sheet are passed
+  // over.
+  virtual void DeleteUnits(std::span<const IUnitPtr> Units) = 0;
   virtual void SelectAll() = 0;
   virtual void DeleteSelected() = 0;
   virtual IGroup& Selection() = 0;

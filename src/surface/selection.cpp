@@ -7,7 +7,6 @@
 
 #include "surface/sheet.h"
 #include "surface/unit.h"
-#include "surface/unit_item.h"
 
 namespace lumidot {
 
@@ -34,9 +33,7 @@ void TSelection::AddUnit(TUnit& Unit, bool Repaint) {
   FUnits.push_back(&Unit);
   ++FCount;
   if (Repaint) {
-    if (Unit.FItem != nullptr) {
-      Unit.FItem->update();
-    }
+    FSheet.RepaintUnit(Unit);
     FSheet.SelectionChanged();
   }
 }
@@ -52,9 +49,7 @@ void TSelection::RemoveUnit(TUnit& Unit, bool Repaint) {
     Compact();
   }
   if (Repaint) {
-    if (Unit.FItem != nullptr) {
-      Unit.FItem->update();
-    }
+    FSheet.RepaintUnit(Unit);
     FSheet.SelectionChanged();
   }
 }
@@ -67,8 +62,8 @@ void TSelection::Clear() {
   for (TUnit* Unit : FUnits) {
     if (Unit != nullptr) {
       Unit->FSelected = false;
-      if (!Bulk && Unit->FItem != nullptr) {
-        Unit->FItem->update();
+      if (!Bulk) {
+        FSheet.RepaintUnit(*Unit);
       }
     }
   }
@@ -78,6 +73,16 @@ void TSelection::Clear() {
     FSheet.update();
   }
   FSheet.SelectionChanged();
+}
+
+void TSelection::ClearQuietly() {
+  for (TUnit* Unit : FUnits) {
+    if (Unit != nullptr) {
+      Unit->FSelected = false;
+    }
+  }
+  FUnits.clear();
+  FCount = 0;
 }
 
 void TSelection::Compact() const {

@@ -32,6 +32,9 @@ class TSelection final : public IGroup {
   // caller repaints once after a bulk change).
   void AddUnit(TUnit& Unit, bool Repaint = true);
   void RemoveUnit(TUnit& Unit, bool Repaint = true);
+  // Empties the selection without repainting or telling anyone (the sheet
+  // is being emptied).
+  void ClearQuietly();
   // The selected units in selection order.
   const std::vector<TUnit*>& Units() const;
 

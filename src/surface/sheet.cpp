@@ -1,8 +1,9 @@
-// TSheet: adding, finding and deleting units, the pointer queries, and the
-// deferred refresh of items after point writes.
+// TSheet: adding, finding and deleting units, their buckets, the pointer
+// queries, and the deferred refresh of the drawing after point writes.
 #include "surface/sheet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <QGraphicsView>
@@ -10,7 +11,7 @@
 
 #include "surface/circle_unit.h"
 #include "surface/line_unit.h"
-#include "surface/unit_item.h"
+#include "surface/unit_bucket.h"
 
 namespace lumidot {
 
@@ -19,8 +20,27 @@ namespace {
 // The sheet always offers at least this page, and room around the units.
 const QRectF kDefaultPage(-100, -100, 1200, 1200);
 constexpr double kSheetMargin = 100;
-// Deleting more units than this at once rebuilds the scene's items.
-constexpr std::size_t kRebuildAbove = 1000;
+// The side of a bucket's square in millimetres: a few hundred lamps of a
+// sign, a few thousand buckets for the longest text.
+constexpr double kBucketMm = 128;
+
+TUnitBucket::TLayer LayerOf(const TUnit& Unit) {
+  if (Unit.FLocked) {
+    return TUnitBucket::kLocked;
+  }
+  return Unit.IsCircle() ? TUnitBucket::kLamps : TUnitBucket::kLines;
+}
+
+// The bucket of a unit: its layer and the square holding its box's centre.
+std::uint64_t BucketKey(const TUnit& Unit) {
+  const QPointF Centre = Unit.Box().center();
+  const auto Cell = [](double V) {
+    // Coordinates are limited far below what 31 bits of squares cover.
+    const auto Index = static_cast<std::int64_t>(std::floor(V / kBucketMm));
+    return static_cast<std::uint64_t>(Index + (std::int64_t{1} << 30)) & 0x7FFFFFFFu;
+  };
+  return Cell(Centre.x()) << 33 | Cell(Centre.y()) << 2 | static_cast<std::uint64_t>(LayerOf(Unit));
+}
 
 }  // namespace
 
@@ -31,16 +51,16 @@ TSheet::TSheet(QObject* Parent) : QGraphicsScene(Parent) {
 TSheet::~TSheet() {
   FOnSelectionChanged = nullptr;
   FOnUnitAdded = nullptr;
-  PolishPending();
   // The units may outlive the sheet in the model's hands: cut them loose
-  // before the scene deletes their items.
+  // before the scene deletes their buckets.
   for (const auto& Unit : FUnits) {
     if (Unit) {
       Unit->FSheet = nullptr;
-      Unit->FItem = nullptr;
+      Unit->FBucket = nullptr;
       Unit->FSelected = false;
     }
   }
+  FPreview = nullptr;
   clear();
 }
 
@@ -64,19 +84,36 @@ IUnitPtr TSheet::AddUnit(const std::string& Kind, double Left, double Top, doubl
   } else {
     Unit = std::make_shared<TCircleUnit>(*this, NextName(Kind), Left, Top, Width, Height);
   }
-  auto* Item = new TUnitItem(*Unit);
-  Unit->FItem = Item;
-  addItem(Item);
   Unit->FSlot = FUnits.size();
   FUnits.push_back(Unit);
   ++FUnitCount;
   FByName.emplace(Unit->FName, Unit.get());
-  GrowSceneRect(Unit->Box());
+  PlaceUnit(*Unit);
   IUnitPtr Result(Unit, &Unit->Interface());
   if (FOnUnitAdded) {
     FOnUnitAdded(Result);
   }
   return Result;
+}
+
+void TSheet::PlaceUnit(TUnit& Unit) {
+  const std::uint64_t Key = BucketKey(Unit);
+  if (Unit.FBucket != nullptr && Unit.FBucket->Key() == Key) {
+    Unit.FBucket->Cover(Unit);
+  } else {
+    if (Unit.FBucket != nullptr) {
+      Unit.FBucket->Remove(Unit);
+    }
+    TUnitBucket*& Bucket = FBuckets[Key];
+    if (Bucket == nullptr) {
+      // Buckets stay until the sheet is emptied: taking an item out of the
+      // scene costs the scene's item count.
+      Bucket = new TUnitBucket(Key, LayerOf(Unit));
+      addItem(Bucket);
+    }
+    Bucket->Add(Unit);
+  }
+  GrowSceneRect(Unit.Box());
 }
 
 IUnitPtr TSheet::SharedUnit(TUnit& Unit) const {
@@ -107,9 +144,23 @@ IUnitPtr TSheet::FindUnit(const std::string& Name) const {
 void TSheet::DeleteUnit(const IUnitPtr& Unit) {
   auto* Own = dynamic_cast<TUnit*>(Unit.get());
   if (Own != nullptr && Own->FSheet == this) {
-    PolishPending();
+    const bool WasSelected = Own->FSelected;
     RemoveUnit(*Own);
+    if (WasSelected) {
+      SelectionChanged();
+    }
   }
+}
+
+void TSheet::DeleteUnits(std::span<const IUnitPtr> Units) {
+  std::vector<TUnit*> Own;
+  Own.reserve(Units.size());
+  for (const IUnitPtr& Unit : Units) {
+    if (auto* U = dynamic_cast<TUnit*>(Unit.get())) {
+      Own.push_back(U);
+    }
+  }
+  RemoveUnits(Own);
 }
 
 void TSheet::SelectAll() {
@@ -129,83 +180,62 @@ void TSheet::DeleteSelected() {
   RemoveUnits(Selected);
 }
 
-void TSheet::PolishPending() {
-  // Qt lists every item added since the last event-loop turn for polishing,
-  // and each item taken out is looked up in that list: without this, a
-  // large delete within one command costs the square of the item count.
-  QMetaObject::invokeMethod(this, "_q_polishItems", Qt::DirectConnection);
-}
-
 void TSheet::RemoveUnits(const std::vector<TUnit*>& Units) {
-  PolishPending();
   std::size_t OnThisSheet = 0;
   for (const TUnit* Unit : Units) {
     OnThisSheet += Unit->FSheet == this ? 1 : 0;
   }
+  if (OnThisSheet == 0) {
+    return;
+  }
   if (OnThisSheet == FUnitCount && OnThisSheet == Units.size()) {
-    // Everything goes: cut all units loose and empty the scene in one sweep,
-    // far cheaper than taking items out one by one.
-    FSelection.Clear();
-    for (const auto& Unit : FUnits) {
-      if (Unit) {
-        Unit->FSheet = nullptr;
-        Unit->FItem = nullptr;
-      }
-    }
-    clear();
-    FUnits.clear();
-    FUnitCount = 0;
-    FByName.clear();
-    setSceneRect(kDefaultPage);
+    RemoveAll();
     return;
   }
-  if (OnThisSheet < kRebuildAbove) {
-    for (TUnit* Unit : Units) {
-      if (Unit->FSheet == this) {
-        RemoveUnit(*Unit);
-      }
-    }
-    return;
-  }
-  // Many go: Qt takes each item out of its lists by a linear search, so it
-  // is cheaper to empty the scene in one sweep and give the units that stay
-  // fresh items.
+  bool Deselected = false;
   for (TUnit* Unit : Units) {
     if (Unit->FSheet == this) {
-      FSelection.RemoveUnit(*Unit, false);
-      FByName.erase(Unit->FName);
-      Unit->FSheet = nullptr;
+      Deselected = Deselected || Unit->FSelected;
+      RemoveUnit(*Unit);
     }
   }
+  if (Deselected) {
+    SelectionChanged();
+  }
+}
+
+void TSheet::RemoveAll() {
+  // Everything goes: cut all units loose and empty the scene in one sweep.
+  const bool Deselected = FSelection.Count() > 0;
+  FSelection.ClearQuietly();
   for (const auto& Unit : FUnits) {
     if (Unit) {
-      Unit->FItem = nullptr;
+      Unit->FSheet = nullptr;
+      Unit->FBucket = nullptr;
+      Unit->FPending = false;
     }
   }
+  FPreview = nullptr;
   clear();
-  std::vector<std::shared_ptr<TUnit>> Kept;
-  Kept.reserve(FUnitCount - OnThisSheet);
-  for (auto& Unit : FUnits) {
-    if (Unit && Unit->FSheet == this) {
-      Unit->FSlot = Kept.size();
-      auto* Item = new TUnitItem(*Unit);
-      Unit->FItem = Item;
-      addItem(Item);
-      Kept.push_back(std::move(Unit));
-    }
+  FBuckets.clear();
+  FUnits.clear();
+  FUnitCount = 0;
+  FByName.clear();
+  FPending.clear();
+  setSceneRect(kDefaultPage);
+  if (Deselected) {
+    SelectionChanged();
   }
-  FUnits = std::move(Kept);
-  FUnitCount = FUnits.size();
-  SelectionChanged();
 }
 
 void TSheet::RemoveUnit(TUnit& Unit) {
   // Holds the unit alive until its bookkeeping is undone.
   const std::shared_ptr<TUnit> Keep = FUnits[Unit.FSlot];
-  FSelection.RemoveUnit(Unit);
+  FSelection.RemoveUnit(Unit, false);
   FByName.erase(Unit.FName);
-  delete Unit.FItem;
-  Unit.FItem = nullptr;
+  if (Unit.FBucket != nullptr) {
+    Unit.FBucket->Remove(Unit);
+  }
   Unit.FSheet = nullptr;
   ReleaseSlot(Unit);
 }
@@ -225,17 +255,49 @@ void TSheet::ReleaseSlot(TUnit& Unit) {
 void TSheet::GrowSceneRect(const QRectF& Box) {
   const QRectF Wanted =
       Box.normalized().adjusted(-kSheetMargin, -kSheetMargin, kSheetMargin, kSheetMargin);
-  if (!sceneRect().contains(Wanted)) {
-    setSceneRect(sceneRect().united(Wanted));
+  const QRectF Old = sceneRect();
+  if (Old.contains(Wanted)) {
+    return;
   }
+  // Grow by a quarter more than asked on each side that grows: a sheet
+  // filled from left to right resizes the scene a few dozen times, not once
+  // for every column of lamps.
+  QRectF Grown = Old.united(Wanted);
+  const double DX = Grown.width() / 4, DY = Grown.height() / 4;
+  if (Grown.left() < Old.left()) {
+    Grown.setLeft(Grown.left() - DX);
+  }
+  if (Grown.right() > Old.right()) {
+    Grown.setRight(Grown.right() + DX);
+  }
+  if (Grown.top() < Old.top()) {
+    Grown.setTop(Grown.top() - DY);
+  }
+  if (Grown.bottom() > Old.bottom()) {
+    Grown.setBottom(Grown.bottom() + DY);
+  }
+  setSceneRect(Grown);
 }
 
 void TSheet::SyncUnit(TUnit& Unit) {
   Unit.FPending = false;
-  if (Unit.FItem != nullptr) {
-    Unit.FItem->SyncGeometry();
-    Unit.FItem->update();
-    GrowSceneRect(Unit.Box());
+  if (Unit.FSheet == this) {
+    PlaceUnit(Unit);
+  }
+}
+
+void TSheet::LookChanged(TUnit& Unit) {
+  // A lock moves the unit to another layer.
+  if (Unit.FBucket != nullptr && (Unit.FBucket->Key() & 3u) != LayerOf(Unit)) {
+    PlaceUnit(Unit);
+  } else {
+    RepaintUnit(Unit);
+  }
+}
+
+void TSheet::RepaintUnit(const TUnit& Unit) {
+  if (Unit.FBucket != nullptr) {
+    Unit.FBucket->Repaint(Unit);
   }
 }
 
@@ -270,6 +332,23 @@ void TSheet::SelectionChanged() {
   }
 }
 
+void TSheet::BeginMovePreview(std::vector<std::shared_ptr<TUnit>> Units) {
+  EndMovePreview();
+  FPreview = new TMovePreview(std::move(Units));
+  addItem(FPreview);
+}
+
+void TSheet::MovePreview(const QPointF& Offset) {
+  if (FPreview != nullptr) {
+    FPreview->setPos(Offset);
+  }
+}
+
+void TSheet::EndMovePreview() {
+  delete FPreview;
+  FPreview = nullptr;
+}
+
 void TSheet::SetPointer(const QPointF& Sheet, double Tolerance) {
   FPointer = Sheet;
   FPointerTolerance = Tolerance;
@@ -281,10 +360,14 @@ std::vector<TUnit*> TSheet::UnitsAt(const QPointF& P, double Tolerance) const {
   const QRectF Around(P.x() - Tolerance, P.y() - Tolerance, 2 * Tolerance, 2 * Tolerance);
   std::vector<TUnit*> Result;
   for (QGraphicsItem* Item : items(Around, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)) {
-    if (Item->type() == TUnitItem::Type) {
-      auto* UnitItem = static_cast<TUnitItem*>(Item);
-      if (UnitItem->Hit(P, Tolerance)) {
-        Result.push_back(&UnitItem->Unit());
+    if (Item->type() != TUnitBucket::Type) {
+      continue;
+    }
+    // The last unit of a bucket is painted on top.
+    const auto& Units = static_cast<TUnitBucket*>(Item)->Units();
+    for (auto It = Units.rbegin(); It != Units.rend(); ++It) {
+      if (HitUnit(**It, P, Tolerance)) {
+        Result.push_back(*It);
       }
     }
   }
@@ -296,15 +379,20 @@ std::vector<TUnit*> TSheet::UnitsInside(const QRectF& Rect) const {
   const QRectF Area = Rect.normalized();
   std::vector<TUnit*> Result;
   for (QGraphicsItem* Item : items(Area, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
-    if (Item->type() == TUnitItem::Type) {
-      TUnit& Unit = static_cast<TUnitItem*>(Item)->Unit();
-      const QRectF Box = Unit.Box().normalized();
+    if (Item->type() != TUnitBucket::Type) {
+      continue;
+    }
+    for (TUnit* Unit : static_cast<TUnitBucket*>(Item)->Units()) {
+      const QRectF Box = Unit->Box().normalized();
       if (Box.left() >= Area.left() && Box.right() <= Area.right() && Box.top() >= Area.top() &&
           Box.bottom() <= Area.bottom()) {
-        Result.push_back(&Unit);
+        Result.push_back(Unit);
       }
     }
   }
+  // In the order they were added, whatever bucket holds them.
+  std::sort(Result.begin(), Result.end(),
+            [](const TUnit* A, const TUnit* B) { return A->FSlot < B->FSlot; });
   return Result;
 }
 

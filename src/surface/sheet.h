@@ -1,12 +1,16 @@
 // TSheet, the one sheet of the drawing surface: a Qt graphics scene that
-// holds the units, indexes them by name and keeps their selection. It works
-// without a view (the command line draws into it headless); with one, the
-// control tells it where the pointer is and how large a pixel is.
+// holds the units, indexes them by name and keeps their selection. The
+// scene's items are buckets (TUnitBucket), each painting the units of one
+// square of the sheet, so adding or deleting a unit costs the same on a
+// sheet of ten units as on one of a million. It works without a view (the
+// command line draws into it headless); with one, the control tells it
+// where the pointer is and how large a pixel is.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,7 +22,9 @@
 
 namespace lumidot {
 
+class TMovePreview;
 class TUnit;
+class TUnitBucket;
 
 class TSheet final : public QGraphicsScene, public ISheet {
  public:
@@ -29,6 +35,7 @@ class TSheet final : public QGraphicsScene, public ISheet {
                    double Height) override;
   // A unit of another sheet, or one already deleted, is left alone.
   void DeleteUnit(const IUnitPtr& Unit) override;
+  void DeleteUnits(std::span<const IUnitPtr> Units) override;
   void SelectAll() override;
   void DeleteSelected() override;
   IGroup& Selection() override { return FSelection; }
@@ -59,18 +66,34 @@ class TSheet final : public QGraphicsScene, public ISheet {
   // The union of the units' boxes (empty without units).
   QRectF UnitsExtent() const;
 
-  // Refreshes the item of one unit now, or of every unit written since.
+  // Refreshes the drawing of one unit now, or of every unit written since.
   void SyncUnit(TUnit& Unit);
   void ScheduleSync(TUnit& Unit);
   void SyncPending() const;
+  // After a change of colour, line kind or lock.
+  void LookChanged(TUnit& Unit);
+  // Repaints one unit (its selection changed).
+  void RepaintUnit(const TUnit& Unit);
   void SelectionChanged();
 
+  // The units the user drags are painted at an offset from where they are
+  // until the drag ends; the units themselves do not move meanwhile.
+  void BeginMovePreview(std::vector<std::shared_ptr<TUnit>> Units);
+  void MovePreview(const QPointF& Offset);
+  void EndMovePreview();
+
  private:
-  // Takes Units (each listed once) off the sheet; they stay valid objects.
+  // Takes Units off the sheet (units of other sheets and repeats are passed
+  // over); they stay valid objects. Linear in Units.size().
   void RemoveUnits(const std::vector<TUnit*>& Units);
+  // Takes one unit off; its selection is dropped without telling anyone.
   void RemoveUnit(TUnit& Unit);
-  void PolishPending();
+  // Empties the sheet in one sweep.
+  void RemoveAll();
   void ReleaseSlot(TUnit& Unit);
+  // Puts Unit into the bucket of its place and layer (after a geometry or
+  // lock change), or makes its bucket cover it.
+  void PlaceUnit(TUnit& Unit);
   void GrowSceneRect(const QRectF& Box);
   std::string NextName(const std::string& Kind);
 
@@ -78,6 +101,8 @@ class TSheet final : public QGraphicsScene, public ISheet {
   std::size_t FUnitCount = 0;
   std::unordered_map<std::string, TUnit*> FByName;
   std::unordered_map<std::string, std::uint64_t> FCounters;
+  std::unordered_map<std::uint64_t, TUnitBucket*> FBuckets;  // owned by the scene
+  TMovePreview* FPreview = nullptr;                          // owned by the scene
   TSelection FSelection{*this};
   mutable std::vector<std::shared_ptr<TUnit>> FPending;
   bool FSyncScheduled = false;

@@ -1,12 +1,11 @@
 // TUnit: coordinate checks and the hand-over of geometry changes to the
-// sheet, which refreshes the scene item.
+// sheet, which repaints the unit.
 #include "surface/unit.h"
 
 #include <cmath>
 #include <stdexcept>
 
 #include "surface/sheet.h"
-#include "surface/unit_item.h"
 
 namespace lumidot {
 
@@ -35,8 +34,8 @@ void TUnit::GeometryChanged(bool Now) {
 }
 
 void TUnit::LookChanged() {
-  if (FItem != nullptr) {
-    FItem->SyncLook();
+  if (FSheet != nullptr) {
+    FSheet->LookChanged(*this);
   }
 }
 

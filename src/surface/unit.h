@@ -1,8 +1,8 @@
 // TUnit, what every drawn unit shares on the sheet side: its name, its place
-// in the sheet's lists, its scene item while it is on a sheet and the flags
-// the user interaction reads. The model holds a unit through IUnit / ILine;
-// the scene item (TUnitItem) only draws a copy of the unit's geometry, so a
-// unit taken off the sheet keeps its last geometry and outlives its item.
+// in the sheet's lists, the scene bucket that paints it while it is on a
+// sheet and the flags the user interaction reads. The model holds a unit
+// through IUnit / ILine; a unit taken off the sheet keeps its last geometry
+// and outlives its place on the sheet.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +16,7 @@
 namespace lumidot {
 
 class TSheet;
-class TUnitItem;
+class TUnitBucket;
 
 // Throws unless Value is a finite coordinate within kMaxCoordinate.
 void CheckCoordinate(double Value, const char* What);
@@ -45,19 +45,21 @@ class TUnit {
   // Bookkeeping kept by TSheet and TSelection; nothing else writes it.
   std::string FName;
   TSheet* FSheet;                  // none once the unit left the sheet
-  TUnitItem* FItem = nullptr;      // the scene item while on the sheet
+  TUnitBucket* FBucket = nullptr;  // what paints the unit while on the sheet
+  std::size_t FBucketSlot = 0;     // index in the bucket's unit list
   std::size_t FSlot = 0;           // index in the sheet's unit list
   std::size_t FSelectionSlot = 0;  // index in the selection's list
   bool FSelected = false;
-  bool FPending = false;  // geometry written, item not refreshed yet
+  bool FDragged = false;  // painted by the move preview, not by its bucket
+  bool FPending = false;  // geometry written, drawing not refreshed yet
   bool FLocked = false;
   bool FFixed = false;
 
  protected:
-  // After a geometry write: refreshes the item now, or at the next turn of
+  // After a geometry write: refreshes the drawing now, or at the next turn of
   // the event loop (or the next Update or sheet query) when Now is false.
   void GeometryChanged(bool Now);
-  // After a change of colour, line kind or lock: repaints the item.
+  // After a change of colour, line kind or lock: repaints the unit.
   void LookChanged();
 };
 

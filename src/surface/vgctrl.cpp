@@ -15,7 +15,6 @@
 #include "surface/ruler.h"
 #include "surface/sheet.h"
 #include "surface/unit.h"
-#include "surface/unit_item.h"
 
 namespace lumidot {
 
@@ -385,6 +384,7 @@ void Tvgctrl::mouseMoveEvent(QMouseEvent* Event) {
           FMoving.push_back(FSheet->Owner(*Unit));
         }
       }
+      FSheet->BeginMovePreview(FMoving);
     }
   }
   const QPointF Delta = At - FPressSheet;
@@ -395,12 +395,8 @@ void Tvgctrl::mouseMoveEvent(QMouseEvent* Event) {
       FBand->show();
       break;
     case TDrag::Move:
-      // The items follow the pointer; the units take the move on release.
-      for (const auto& Unit : FMoving) {
-        if (Unit->FItem != nullptr) {
-          Unit->FItem->setPos(Delta);
-        }
-      }
+      // The preview follows the pointer; the units take the move on release.
+      FSheet->MovePreview(Delta);
       break;
     case TDrag::Vertex: {
       auto* Line = static_cast<TLineUnit*>(FVertexLine.get());
@@ -477,21 +473,15 @@ void Tvgctrl::FinishBand(const QPointF& At, bool Add) {
 
 void Tvgctrl::FinishMove(const QPointF& At) {
   const QPointF Delta = At - FPressSheet;
+  FSheet->EndMovePreview();
   for (const auto& Unit : FMoving) {
-    if (Unit->FItem != nullptr) {
-      Unit->FItem->setPos(0, 0);
-      Unit->MoveBy(Delta.x(), Delta.y());
-    }
+    Unit->MoveBy(Delta.x(), Delta.y());
   }
   viewport()->update();
 }
 
 void Tvgctrl::StopDrag() {
-  for (const auto& Unit : FMoving) {
-    if (Unit->FItem != nullptr) {
-      Unit->FItem->setPos(0, 0);
-    }
-  }
+  FSheet->EndMovePreview();
   FMoving.clear();
   FVertexLine.reset();
   FBand->hide();
