@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
-#include <QStandardItemModel>
 #include <memory>
 
 #include "app/document_session.h"
@@ -35,9 +34,8 @@ TNewTextParams Params(const QString& Text, double Diameter, double Gap) {
 // A fresh window-less document per run; creating and freeing it is not
 // timed.
 struct TDocument {
-  TDocument() : Session(Control, Tree, Progress) {}
+  TDocument() : Session(Control, Progress) {}
   Tvgctrl Control;
-  QStandardItemModel Tree;
   TNullProgress Progress;
   TDocumentSession Session;
 };

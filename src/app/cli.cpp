@@ -9,7 +9,6 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QStandardItemModel>
 #include <QString>
 #include <QStringList>
 #include <charconv>
@@ -149,7 +148,7 @@ bool IsPicture(const QString& Path) {
 class TCliDocument {
  public:
   explicit TCliDocument(const TCommonOptions& Options)
-      : FProgress(stderr, !Options.Quiet), FSession(FControl, FTree, FProgress) {
+      : FProgress(stderr, !Options.Quiet), FSession(FControl, FProgress) {
     SelectSettingsFile(Options.Settings);
   }
 
@@ -174,7 +173,6 @@ class TCliDocument {
 
  private:
   Tvgctrl FControl;
-  QStandardItemModel FTree;
   TTerminalProgress FProgress;
   TDocumentSession FSession;
 };

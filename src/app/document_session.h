@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/tree_model.h"
 #include "document/font.h"
 #include "document/layout_parameters.h"
 #include "document/progress.h"
@@ -17,19 +18,19 @@
 #include "drawing/drawing_interface.h"
 #include "files/cell_export.h"
 
-class QStandardItemModel;
-
 namespace lumidot {
 
 class TDocumentSession {
  public:
-  TDocumentSession(Ivgctrl& Control, QStandardItemModel& Tree, IProgress& Progress);
+  TDocumentSession(Ivgctrl& Control, IProgress& Progress);
   TDocumentSession(const TDocumentSession&) = delete;
   TDocumentSession& operator=(const TDocumentSession&) = delete;
 
   ISheet& Sheet() { return FControl.ActiveSheet(); }
   Ivgctrl& Control() { return FControl; }
-  QStandardItemModel& Tree() { return FTree; }
+  // The tree of characters, strokes, outlines and lamps; every command
+  // refreshes it after changing the document.
+  TTreeModel& Tree() { return FTree; }
   IProgress& Progress() { return FProgress; }
 
   // --- generation (session_generation.cpp) ---
@@ -98,8 +99,8 @@ class TDocumentSession {
 
  private:
   Ivgctrl& FControl;
-  QStandardItemModel& FTree;
   IProgress& FProgress;
+  TTreeModel FTree{Words};
 };
 
 }  // namespace lumidot

@@ -203,16 +203,6 @@ QIcon DrawnIcon(TGlyph Glyph) {
   return QIcon(Pixmap);
 }
 
-// The depth of a tree node: 0 for a character.
-int NodeLevel(QModelIndex Node) {
-  int Level = 0;
-  while (Node.parent().isValid()) {
-    Node = Node.parent();
-    ++Level;
-  }
-  return Level;
-}
-
 QModelIndex TopAncestor(QModelIndex Node) {
   while (Node.parent().isValid())
     Node = Node.parent();
@@ -280,7 +270,7 @@ TForm1::TForm1(TPrompts PromptsIn, QWidget* Parent)
   resize(kDesignWidth, kDesignHeight);
 
   FSurface = new Tvgctrl(this);
-  FSession = std::make_unique<TDocumentSession>(*FSurface, FTreeModel, FProgress);
+  FSession = std::make_unique<TDocumentSession>(*FSurface, FProgress);
   FSession->IgnoreAddedUnits = true;
 
   CreateActions();
@@ -306,6 +296,7 @@ TForm1::~TForm1() {
   // The tree and the surface go with the window's children, after the
   // session that refers to them; nothing may call back into it meanwhile.
   disconnect(TreeView->selectionModel(), nullptr, this, nullptr);
+  disconnect(&Session().Tree(), nullptr, this, nullptr);
   TreeView->setModel(nullptr);
   FSurface->OnAddUnit = nullptr;
   FSurface->OnRButtonDown = nullptr;
@@ -489,14 +480,31 @@ void TForm1::CreateToolBars() {
 void TForm1::CreatePanels() {
   GrpCharacters = new QGroupBox(QStringLiteral("字符属性"));
   TreeView = new QTreeView(GrpCharacters);
-  TreeView->setModel(&FTreeModel);
+  TreeView->setModel(&Session().Tree());
   TreeView->setHeaderHidden(true);
   TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Every row one line high: a stroke of ten thousand lamps opens at once.
+  TreeView->setUniformRowHeights(true);
   QFont TreeFont(QStringLiteral("宋体"));
   TreeFont.setPixelSize(15);
   TreeView->setFont(TreeFont);
   connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& Current) { Run([&] { TreeChange(Current); }); });
+          [this](const QModelIndex& Current) {
+            if (!FTreeRefreshing)
+              Run([&] { TreeChange(Current); });
+          });
+  connect(&Session().Tree(), &TTreeModel::RefreshStarted, this, [this] {
+    FTreeRefreshing = true;
+    FTreeCurrent = TreeView->currentIndex();
+    FTreeHadCurrent = FTreeCurrent.isValid();
+  });
+  connect(&Session().Tree(), &TTreeModel::RefreshFinished, this, [this] {
+    // A current row that left with the change leaves the tree without one,
+    // as the selection on the sheet is no neighbour's either.
+    if (FTreeHadCurrent && !FTreeCurrent.isValid())
+      TreeView->selectionModel()->clear();
+    FTreeRefreshing = false;
+  });
   auto* Left = new QVBoxLayout(GrpCharacters);
   Left->setContentsMargins(4, 4, 4, 4);
   Left->addWidget(TreeToolBar);
@@ -771,9 +779,9 @@ void TForm1::DeleteText() {
   Session().DeleteText(Index);
   // As when a node is deleted from the tree: the next one (else the last)
   // becomes the current node.
-  const int Rows = FTreeModel.rowCount();
+  const int Rows = Session().Tree().rowCount();
   if (Rows > 0)
-    TreeView->setCurrentIndex(FTreeModel.index(std::min(Index, Rows - 1), 0));
+    TreeView->setCurrentIndex(Session().Tree().index(std::min(Index, Rows - 1), 0));
 }
 
 void TForm1::DeleteSelection() {
@@ -839,27 +847,34 @@ void TForm1::TreeChange(const QModelIndex& Node) {
   Sheet.Selection().Clear();
   TWord* Word = Session().Words.Items(TopAncestor(Node).row());
   Session().CurrentWord = Word;
-  const int Level = NodeLevel(Node);
+  const TTreeNodeKind Kind = TTreeModel::Kind(Node);
   if (Word != nullptr) {
-    if (Level == 0) {
-      Word->SelectAll(Sheet);
-    } else if (Level == 1) {
-      if (const TBH* Stroke = Word->GetStroke(Node.row()))
-        Stroke->SelectAll(Sheet);
-    } else if (Level == 2) {
-      const QString Caption = Node.data().toString();
-      if (const TBH* Stroke = Word->GetStroke(Node.parent().row())) {
-        if (Caption == QStringLiteral("线"))
-          Stroke->SelectOutlines(Sheet);
-        else if (Caption == QStringLiteral("圆"))
-          Stroke->SelectLamps(Sheet);
-      }
-    } else if (const IUnitPtr Unit = Sheet.FindUnit(Node.data().toString().toStdString())) {
-      Sheet.Selection().Add(Unit);
+    switch (Kind) {
+      case TTreeNodeKind::Character:
+        Word->SelectAll(Sheet);
+        break;
+      case TTreeNodeKind::Stroke:
+        if (const TBH* Stroke = Word->GetStroke(Node.row()))
+          Stroke->SelectAll(Sheet);
+        break;
+      case TTreeNodeKind::Outlines:
+      case TTreeNodeKind::Lamps:
+        if (const TBH* Stroke = Word->GetStroke(Node.parent().row())) {
+          if (Kind == TTreeNodeKind::Outlines)
+            Stroke->SelectOutlines(Sheet);
+          else
+            Stroke->SelectLamps(Sheet);
+        }
+        break;
+      default:
+        // A unit's node: the unit of that name, if it is still drawn.
+        if (const IUnitPtr Unit = Sheet.FindUnit(Node.data().toString().toStdString()))
+          Sheet.Selection().Add(Unit);
+        break;
     }
   }
   EnsureSelectionVisible();
-  ActDeleteText->setEnabled(Word != nullptr && Level == 0);
+  ActDeleteText->setEnabled(Word != nullptr && Kind == TTreeNodeKind::Character);
 }
 
 void TForm1::EnsureSelectionVisible() {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QStandardItemModel>
+#include <QPersistentModelIndex>
 #include <functional>
 #include <memory>
 
@@ -177,10 +177,14 @@ class TForm1 : public QMainWindow {
   QRect PlaceOnScreen(QRect Inside) const;
 
   TProgressRelay FProgress;
-  QStandardItemModel FTreeModel;
   Tvgctrl* FSurface = nullptr;
   std::unique_ptr<TDocumentSession> FSession;
   bool FShown = false;
+  // While the tree model refreshes, the tree's current row may move on its
+  // own; that is no choice of the user's.
+  bool FTreeRefreshing = false;
+  bool FTreeHadCurrent = false;
+  QPersistentModelIndex FTreeCurrent;
 };
 
 }  // namespace lumidot

@@ -1,7 +1,5 @@
 // The editing commands of the document session: deleting, pen-drawn lamps,
 // the stroke pop-up menu, and laying every stroke out again.
-#include <QStandardItemModel>
-
 #include "app/document_session.h"
 #include "layout/manual_edit.h"
 
@@ -23,6 +21,20 @@ class TIgnoreAddedUnits {
   bool FSaved;
 };
 
+// How many of the character's outlines and lamps are drawn on the sheet.
+int UnitsOnSheet(const TWord& Word, const ISheet& Sheet) {
+  int Count = 0;
+  const auto Add = [&](const IUnitPtr& Unit) { Count += IsOnSheet(Sheet, Unit) ? 1 : 0; };
+  for (const auto& Stroke : Word.FBHs) {
+    Add(Stroke->FBHM.FUnit);
+    for (const auto& Hole : Stroke->FBHSub)
+      Add(Hole->FUnit);
+    for (const auto& Lamp : Stroke->FBHC)
+      Add(Lamp->FUnit);
+  }
+  return Count;
+}
+
 }  // namespace
 
 void TDocumentSession::DeleteText(int Index) {
@@ -30,24 +42,30 @@ void TDocumentSession::DeleteText(int Index) {
   if (!Word)
     return;
   // Erasing deletes whatever else was selected too; ForgetErasedUnits makes
-  // the other characters forget those units.
-  Word->EraseUnits(Sheet());
+  // the other characters forget those units. When the selection holds the
+  // character's own units only, nobody else lost one, and the command costs
+  // the character, not the document.
+  const int Own = UnitsOnSheet(*Word, Sheet());
+  Word->SelectAll(Sheet());
+  const bool OthersErased = Sheet().Selection().Count() != Own;
+  Sheet().DeleteSelected();
   if (CurrentWord == Word)
     CurrentWord = nullptr;
   Words.Delete(Index);
-  ForgetErasedUnits(Words, Sheet());
-  Words.FillTree(FTree);
+  if (OthersErased)
+    ForgetErasedUnits(Words, Sheet());
+  FTree.Refresh();
 }
 
 void TDocumentSession::DeleteSelection() {
   Sheet().DeleteSelected();
   ForgetErasedUnits(Words, Sheet());
-  Words.FillTree(FTree);
+  FTree.Refresh();
 }
 
 void TDocumentSession::AddPenLamp(const IUnitPtr& Unit) {
   lumidot::AddPenLamp(Words, Unit);
-  Words.FillTree(FTree);
+  FTree.Refresh();
 }
 
 void TDocumentSession::EnlargeOutline() {
@@ -63,7 +81,7 @@ void TDocumentSession::RedrawStroke() {
   // A single stroke is quick: no progress is shown.
   TNullProgress Quiet;
   if (RedrawStrokeOf(Words, PopupUnit, Sheet(), Quiet))
-    Words.FillTree(FTree);
+    FTree.Refresh();
 }
 
 void TDocumentSession::RelayoutAll() {
@@ -77,7 +95,7 @@ void TDocumentSession::RelayoutAll() {
       Redraw(*Stroke, Sheet(), FProgress);
     FProgress.StepOverall();
   }
-  Words.FillTree(FTree);
+  FTree.Refresh();
 }
 
 }  // namespace lumidot

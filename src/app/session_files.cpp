@@ -1,6 +1,4 @@
 // The file commands of a document session: save, open, export, count.
-#include <QStandardItemModel>
-
 #include <stdexcept>
 
 #include "app/document_session.h"
@@ -79,7 +77,7 @@ void TDocumentSession::OpenProject(const QString& Path) {
                                  .toStdString());
   }
   IgnoreAddedUnits = WasIgnoring;
-  Words.FillTree(Tree());
+  FTree.Refresh();
 }
 
 TCellExport TDocumentSession::ExportCells(const QString& Path) {

@@ -1,6 +1,5 @@
 // The document session's construction and its generation: New text, Add
 // text, the generation driver and the grid lines.
-#include <QStandardItemModel>
 #include <QTextBoundaryFinder>
 
 #include "app/document_session.h"
@@ -42,8 +41,8 @@ class TProgressShown {
 
 }  // namespace
 
-TDocumentSession::TDocumentSession(Ivgctrl& Control, QStandardItemModel& Tree, IProgress& Progress)
-    : FControl(Control), FTree(Tree), FProgress(Progress) {
+TDocumentSession::TDocumentSession(Ivgctrl& Control, IProgress& Progress)
+    : FControl(Control), FProgress(Progress) {
 }
 
 void TDocumentSession::NewText(const TNewTextParams& Params) {
@@ -51,7 +50,7 @@ void TDocumentSession::NewText(const TNewTextParams& Params) {
   CurrentWord = nullptr;
   Sheet().SelectAll();
   Sheet().DeleteSelected();
-  FTree.removeRows(0, FTree.rowCount());
+  FTree.Refresh();
 
   // This order matters: each setter recomputes the pitches from the values
   // set so far.
@@ -92,7 +91,7 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
     TWord& word = *Words.Items(i);
     FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + word.FWordStr + QStringLiteral("] "));
     RenderCharacter(word, FControl, FProgress);
-    word.AddTreeNodes(FTree);
+    FTree.Refresh();
     FProgress.StepOverall();
   }
 }

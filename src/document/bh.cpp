@@ -1,25 +1,10 @@
 // Strokes: building them from outlines and lamps, finding which stroke or
-// outline a drawn unit belongs to, moving them, selecting their units and
-// listing them in the tree.
+// outline a drawn unit belongs to, moving them and selecting their units.
 #include "document/bh.h"
-
-#include <QStandardItem>
-#include <QString>
 
 #include "document/progress.h"
 
 namespace lumidot {
-
-namespace {
-
-QStandardItem* AppendCaption(QStandardItem* Parent, const QString& Caption) {
-  auto* Node = new QStandardItem(Caption);
-  Node->setEditable(false);
-  Parent->appendRow(Node);
-  return Node;
-}
-
-}  // namespace
 
 void TBH::SetMain(const TPolygon& P) {
   FBHM.Assign(P);
@@ -127,19 +112,6 @@ void TBH::SelectAll(ISheet& Sheet) const {
   SelectLamps(Sheet);
 }
 
-void TBH::AddTreeNodes(QStandardItem* StrokeNode) const {
-  if (StrokeNode == nullptr) {
-    return;
-  }
-  QStandardItem* Lines = AppendCaption(StrokeNode, QStringLiteral("线"));
-  // The holes hang under the main outline's node; an undrawn main outline
-  // has none, and then its holes get none either.
-  if (QStandardItem* Main = AddUnitNode(FBHM, Lines)) {
-    AddUnitNodes(FBHSub, Main);
-  }
-  FBHC.AddUnitNodes(AppendCaption(StrokeNode, QStringLiteral("圆")));
-}
-
 void TBH::Draw(ISheet& Sheet, int DX, IProgress& Progress) {
   lumidot::Draw(FBHM, Sheet, DX);
   for (const auto& hole : FBHSub)
@@ -228,16 +200,6 @@ TPolygon* TBHs::FindOutline(const IUnitPtr& Unit) const {
 void TBHs::SelectAll(ISheet& Sheet) const {
   for (const auto& S : FItems) {
     S->SelectAll(Sheet);
-  }
-}
-
-void TBHs::AddTreeNodes(QStandardItem* Parent) const {
-  if (Parent == nullptr) {
-    return;
-  }
-  for (int i = 0; i < Count(); ++i) {
-    const QString Caption = QStringLiteral("第") + QString::number(i + 1) + QStringLiteral("画");
-    FItems[static_cast<std::size_t>(i)]->AddTreeNodes(AppendCaption(Parent, Caption));
   }
 }
 

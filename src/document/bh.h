@@ -14,8 +14,6 @@
 #include "geometry/point.h"
 #include "geometry/polygon.h"
 
-class QStandardItem;
-
 namespace lumidot {
 
 class IProgress;
@@ -66,10 +64,6 @@ class TBH {
   void SelectOutlines(ISheet& Sheet) const;
   void SelectLamps(ISheet& Sheet) const;
   void SelectAll(ISheet& Sheet) const;
-  // Under StrokeNode: "线" holding the main outline's node, which holds the
-  // holes' nodes; then "圆" holding one node per lamp. Undrawn items get no
-  // node.
-  void AddTreeNodes(QStandardItem* StrokeNode) const;
 
   TPolygon FBHM;     // main outline, FIsOuter true
   TPolygons FBHSub;  // holes, each FIsOuter false
@@ -101,9 +95,6 @@ class TBHs {
 
   // SelectAll of every stroke in order.
   void SelectAll(ISheet& Sheet) const;
-  // One node "第n画" per stroke under Parent (n counted from 1), each
-  // filled by the stroke's AddTreeNodes.
-  void AddTreeNodes(QStandardItem* Parent) const;
 
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }

@@ -9,8 +9,6 @@
 #include "drawing/drawing_interface.h"
 #include "geometry/point.h"
 
-class QStandardItem;
-
 namespace lumidot {
 
 class TCircle {
@@ -35,9 +33,6 @@ class TCircle {
   void RefreshFromUnit();
   // Adds FUnit to the sheet's selection; nothing without one.
   void SelectUnit(ISheet& Sheet) const;
-  // With a unit: appends a child of Parent captioned with the unit's name
-  // and returns it; without one, nothing (nullptr).
-  QStandardItem* AddUnitNode(QStandardItem* Parent) const;
 
   TFloatPoint Centre(double Diameter) const { return {FX + Diameter / 2, FY + Diameter / 2}; }
 
@@ -60,10 +55,9 @@ class TCircles {
   void Clear() { FItems.clear(); }
 
   void SelectUnits(ISheet& Sheet) const;
-  void AddUnitNodes(QStandardItem* Parent) const;
   void RefreshFromUnits();
-  // Deletes every lamp's unit from the sheet. The lamps stay in the list,
-  // undrawn, so they can be drawn again.
+  // Deletes every lamp's unit from the sheet in one call. The lamps stay in
+  // the list, undrawn, so they can be drawn again.
   void RemoveUnits(ISheet& Sheet);
 
   auto begin() const { return FItems.begin(); }

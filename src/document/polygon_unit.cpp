@@ -1,10 +1,7 @@
-// An outline's drawn unit, and its tree node: one item per drawn outline,
-// captioned with the name of its unit, so the tree handler can find the unit
-// again by name.
+// An outline's drawn unit: drawing the outline into it, reading it back and
+// selecting it.
 #include "document/polygon_unit.h"
 
-#include <QStandardItem>
-#include <QString>
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -104,21 +101,6 @@ void RefreshFromUnit(TPolygon& P) {
 void RefreshFromUnits(const TPolygons& List) {
   for (const auto& Item : List)
     RefreshFromUnit(*Item);
-}
-
-QStandardItem* AddUnitNode(const TPolygon& P, QStandardItem* Parent) {
-  if (!P.FUnit || Parent == nullptr)
-    return nullptr;
-  auto* Node = new QStandardItem(QString::fromStdString(P.FUnit->Name()));
-  // The caption is how the tree finds the unit; renaming it would lose it.
-  Node->setEditable(false);
-  Parent->appendRow(Node);
-  return Node;
-}
-
-void AddUnitNodes(const TPolygons& List, QStandardItem* Parent) {
-  for (const auto& Item : List)
-    AddUnitNode(*Item, Parent);
 }
 
 }  // namespace lumidot

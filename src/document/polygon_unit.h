@@ -1,11 +1,9 @@
 // An outline's drawn unit: drawing the outline into it, reading it back,
-// selecting it, the bounds the drawing shows, and its node in the tree.
+// selecting it and the bounds the drawing shows.
 #pragma once
 
 #include "drawing/drawing_interface.h"
 #include "geometry/polygon.h"
-
-class QStandardItem;
 
 namespace lumidot {
 
@@ -25,10 +23,5 @@ void UpdateUnitPoints(TPolygon& P);
 // Reads the vertices back from the unit; nothing without one.
 void RefreshFromUnit(TPolygon& P);
 void RefreshFromUnits(const TPolygons& List);
-
-// With a unit: appends a child of Parent captioned with the unit's name and
-// returns it; without one, nothing (nullptr).
-QStandardItem* AddUnitNode(const TPolygon& P, QStandardItem* Parent);
-void AddUnitNodes(const TPolygons& List, QStandardItem* Parent);
 
 }  // namespace lumidot

@@ -1,10 +1,7 @@
 // Characters and the document: placing new characters side by side,
-// counting lamps, finding outlines by their drawn units, erasing a
-// character's units and filling the tree.
+// counting lamps, finding outlines by their drawn units and erasing a
+// character's units.
 #include "document/word.h"
-
-#include <QStandardItem>
-#include <QStandardItemModel>
 
 #include "document/hole.h"
 
@@ -20,14 +17,6 @@ TPolygon* TWord::FindOutline(const IUnitPtr& Unit) const {
 void TWord::EraseUnits(ISheet& Sheet) const {
   SelectAll(Sheet);
   Sheet.DeleteSelected();
-}
-
-QStandardItem* TWord::AddTreeNodes(QStandardItemModel& Tree) const {
-  auto* Node = new QStandardItem(FWordStr);
-  Node->setEditable(false);
-  Tree.invisibleRootItem()->appendRow(Node);
-  FBHs.AddTreeNodes(Node);
-  return Node;
 }
 
 int TWords::Add(std::unique_ptr<TWord> W) {
@@ -96,13 +85,6 @@ bool TWords::AddLampUnit(const IUnitPtr& Unit) {
 void TWords::RefreshFromUnits() {
   for (const auto& W : FItems) {
     W->RefreshFromUnits();
-  }
-}
-
-void TWords::FillTree(QStandardItemModel& Tree) const {
-  Tree.removeRows(0, Tree.rowCount());
-  for (const auto& W : FItems) {
-    W->AddTreeNodes(Tree);
   }
 }
 

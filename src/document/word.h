@@ -11,9 +11,6 @@
 #include "document/bh.h"
 #include "drawing/drawing_interface.h"
 
-class QStandardItem;
-class QStandardItemModel;
-
 namespace lumidot {
 
 // A character's box on the drawing sheet, in millimetres.
@@ -54,9 +51,6 @@ class TWord {
   // DeleteSelected. The selection is not emptied first, so units that were
   // already selected go too.
   void EraseUnits(ISheet& Sheet) const;
-  // Appends a top-level node captioned with the character, holding one node
-  // per stroke, and returns it.
-  QStandardItem* AddTreeNodes(QStandardItemModel& Tree) const;
 
   TBHs FBHs;
   QString FWordStr;
@@ -86,8 +80,6 @@ class TWords {
   // The first outline, characters in order, drawn as Unit.
   TPolygon* FindOutline(const IUnitPtr& Unit) const;
   void RefreshFromUnits();
-  // Empties the tree, then adds every character's nodes in order.
-  void FillTree(QStandardItemModel& Tree) const;
 
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }

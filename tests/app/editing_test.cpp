@@ -3,12 +3,12 @@
 // and laying every stroke out again.
 #include <gtest/gtest.h>
 
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
 #include "app/document_session.h"
+#include "tree_test_support.h"
 #include "document/hole.h"
 #include "layout/manual_edit.h"
 #include "surface/vgctrl.h"
@@ -36,9 +36,8 @@ std::unique_ptr<TBH> Stroke(double X0, double X1, bool WithHole) {
 }
 
 // The lamp nodes of one stroke node in the tree.
-int LampNodes(const QStandardItemModel& Tree, int Character, int StrokeIndex) {
-  const QStandardItem* StrokeNode = Tree.item(Character)->child(StrokeIndex);
-  return StrokeNode->child(1)->rowCount();
+int LampNodes(const QAbstractItemModel& Tree, int Character, int StrokeIndex) {
+  return TreeRows(Tree, {Character, StrokeIndex, 1});
 }
 
 class EditingTest : public ::testing::Test {
@@ -55,7 +54,7 @@ class EditingTest : public ::testing::Test {
       W->FBHs.Add(std::move(S));
     }
     TWord& Result = *Session.Words.Items(Session.Words.Add(std::move(W)));
-    Session.Words.FillTree(Tree);
+    Tree.Refresh();
     return Result;
   }
 
@@ -66,10 +65,10 @@ class EditingTest : public ::testing::Test {
   }
 
   Tvgctrl Vg;
-  QStandardItemModel Tree;
   TProgressState Progress;
   TNullProgress Quiet;
-  TDocumentSession Session{Vg, Tree, Progress};
+  TDocumentSession Session{Vg, Progress};
+  TTreeModel& Tree = Session.Tree();
 };
 
 TEST_F(EditingTest, DeletingLampsAndAHoleBySelectionLowersTheCount) {
@@ -88,15 +87,14 @@ TEST_F(EditingTest, DeletingLampsAndAHoleBySelectionLowersTheCount) {
   EXPECT_EQ(S.FBHSub.Count(), 0);
   EXPECT_EQ(LampNodes(Tree, 0, 0), S.LampCount());
   // The main outline has no hole node under it any more.
-  EXPECT_EQ(Tree.item(0)->child(0)->child(0)->child(0)->rowCount(), 0);
+  EXPECT_EQ(TreeRows(Tree, {0, 0, 0, 0}), 0);
 
   // Saved and opened again, the stroke comes back without them.
   QTemporaryDir Folder;
   ASSERT_TRUE(Folder.isValid());
   ASSERT_EQ(Session.SaveProject(Folder.filePath(QStringLiteral("ring.lmd"))).size(), 2);
   Tvgctrl OtherVg;
-  QStandardItemModel OtherTree;
-  TDocumentSession Reopened(OtherVg, OtherTree, Quiet);
+  TDocumentSession Reopened(OtherVg, Quiet);
   Reopened.OpenProject(Folder.filePath(QStringLiteral("ring.lmd")));
   ASSERT_EQ(Reopened.Words.Count(), 1);
   ASSERT_EQ(Reopened.Words.Items(0)->FBHs.Count(), 1);
@@ -115,7 +113,7 @@ TEST_F(EditingTest, DeletingAMainOutlineDropsItsStrokeAndItsUnits) {
   EXPECT_FALSE(IsOnSheet(Session.Sheet(), Hole));
   EXPECT_FALSE(IsOnSheet(Session.Sheet(), Lamp));
   ASSERT_EQ(Tree.rowCount(), 1);  // the character stays, empty
-  EXPECT_EQ(Tree.item(0)->rowCount(), 0);
+  EXPECT_EQ(TreeRows(Tree, {0}), 0);
 }
 
 TEST_F(EditingTest, DeleteTextAlsoForgetsTheOtherSelectedUnits) {
@@ -136,7 +134,7 @@ TEST_F(EditingTest, DeleteTextAlsoForgetsTheOtherSelectedUnits) {
   EXPECT_EQ(Session.Words.LampCount(), OtherLamps - 1);
   EXPECT_FALSE(IsOnSheet(Session.Sheet(), Stray));
   ASSERT_EQ(Tree.rowCount(), 1);
-  EXPECT_EQ(Tree.item(0)->text(), QStringLiteral("乙"));
+  EXPECT_EQ(TreeCaption(Tree, {0}), QStringLiteral("乙"));
   EXPECT_EQ(LampNodes(Tree, 0, 0), OtherLamps - 1);
 
   // Outside the list nothing happens.
@@ -161,7 +159,7 @@ TEST_F(EditingTest, PenLampIsListedAndRedrawDoesNotTakeItsOwnLampsForPenLamps) {
   ASSERT_EQ(S.LampCount(), Laid + 1);
   EXPECT_EQ(S.FBHC.Items(Laid)->FUnit, Pen);
   EXPECT_EQ(LampNodes(Tree, 0, 0), Laid + 1);
-  EXPECT_EQ(Tree.item(0)->child(0)->child(1)->child(Laid)->text(),
+  EXPECT_EQ(TreeNode(Tree, {0, 0, 1, Laid}).data().toString(),
             QString::fromStdString(Pen->Name()));
 
   // The redraw adds lamp units with the pen still armed: they must not come

@@ -2,12 +2,12 @@
 // character per displayed character, the grid lines of the whole document,
 // the progress steps and statuses, and the display hidden after an error.
 #include <gtest/gtest.h>
-#include <QStandardItemModel>
 
 #include <stdexcept>
 #include <vector>
 
 #include "app/document_session.h"
+#include "tree_test_support.h"
 #include "document/hole.h"
 #include "outline/glyph_outlines.h"
 #include "surface/sheet.h"
@@ -50,7 +50,7 @@ class TRecordingProgress : public TProgressState {
 
 class Generation : public testing::Test {
  protected:
-  Generation() : Session(Control, Tree, Progress) {}
+  Generation() : Session(Control, Progress) {}
 
   void SetUp() override {
     InstallFontSubstitutions();
@@ -74,9 +74,9 @@ class Generation : public testing::Test {
   }
 
   Tvgctrl Control;
-  QStandardItemModel Tree;
   TRecordingProgress Progress;
   TDocumentSession Session;
+  TTreeModel& Tree = Session.Tree();
 };
 
 TEST_F(Generation, NewTextFillsTheParametersAndGeneratesEveryCharacter) {
@@ -108,16 +108,16 @@ TEST_F(Generation, NewTextFillsTheParametersAndGeneratesEveryCharacter) {
     const TWord& word = *Session.Words.Items(i);
     EXPECT_EQ(word.FWordStr, texts[i]);
     EXPECT_EQ(word.FRealBound.Left, 20 + 1000 * i);
-    EXPECT_EQ(Tree.item(i)->text(), texts[i]);
+    EXPECT_EQ(TreeCaption(Tree, {i}), texts[i]);
   }
   const TWord& blank = *Session.Words.Items(1);
   EXPECT_EQ(blank.FBHs.Count(), 0);
-  EXPECT_EQ(Tree.item(1)->rowCount(), 0);
+  EXPECT_EQ(TreeRows(Tree, {1}), 0);
   const TWord& nin = *Session.Words.Items(2);
   ASSERT_GT(nin.FBHs.Count(), 3);
   EXPECT_GT(nin.LampCount(), 50);
-  EXPECT_EQ(Tree.item(2)->rowCount(), nin.FBHs.Count());
-  EXPECT_EQ(Tree.item(2)->child(0)->text(), QStringLiteral("第1画"));
+  EXPECT_EQ(TreeRows(Tree, {2}), nin.FBHs.Count());
+  EXPECT_EQ(TreeCaption(Tree, {2, 0}), QStringLiteral("第1画"));
   // Every outline and lamp is drawn, inside the character's box.
   for (const auto& stroke : nin.FBHs) {
     ASSERT_NE(stroke->FBHM.FUnit, nullptr);

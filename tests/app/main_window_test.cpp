@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTest>
@@ -26,6 +25,7 @@
 #include "app/frm_progress.h"
 #include "app_test_support.h"
 #include "surface/sheet.h"
+#include "tree_test_support.h"
 #include "surface/vgctrl.h"
 
 namespace lumidot::testing {
@@ -67,13 +67,8 @@ class MainWindowTest : public TAppTest {
         AcceptGuider([Text](TFrmGuider& G) { G.EdtText->setText(Text); }));
     Window->NewText();
   }
-  QStandardItemModel& Tree() { return Window->Session().Tree(); }
-  QModelIndex Node(std::initializer_list<int> Rows) {
-    QModelIndex Index;
-    for (int Row : Rows)
-      Index = Tree().index(Row, 0, Index);
-    return Index;
-  }
+  TTreeModel& Tree() { return Window->Session().Tree(); }
+  QModelIndex Node(std::initializer_list<int> Rows) { return TreeNode(Tree(), Rows); }
   int SelectedCount() { return Window->Session().Sheet().Selection().Count(); }
   void SendWheel(QWidget* Target, int Delta, Qt::KeyboardModifiers Modifiers) {
     const QPointF At(20, 20);

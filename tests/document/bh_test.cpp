@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QStandardItem>
 #include <string>
 #include <vector>
 
@@ -194,28 +193,6 @@ TEST_F(DrawnStrokes, SelectionAddsOutlinesThenLampsStrokeByStroke) {
     Expected.push_back(Name);
   }
   EXPECT_EQ(SelectedNames(), Expected);
-}
-
-TEST_F(DrawnStrokes, TreeNodesNestHolesUnderTheMainOutlineAndListLamps) {
-  QStandardItem Word;
-  Strokes.AddTreeNodes(&Word);
-  ASSERT_EQ(Word.rowCount(), 2);
-  EXPECT_EQ(Word.child(1)->text(), QStringLiteral("第2画"));
-  const TBH& First = *Strokes.Items(0);
-  const QStandardItem* Stroke = Word.child(0);
-  EXPECT_EQ(Stroke->text(), QStringLiteral("第1画"));
-  ASSERT_EQ(Stroke->rowCount(), 2);
-  const QStandardItem* Lines = Stroke->child(0);
-  EXPECT_EQ(Lines->text(), QStringLiteral("线"));
-  ASSERT_EQ(Lines->rowCount(), 1);
-  const QStandardItem* Main = Lines->child(0);
-  EXPECT_EQ(Main->text().toStdString(), First.FBHM.FUnit->Name());
-  ASSERT_EQ(Main->rowCount(), 1);
-  EXPECT_EQ(Main->child(0)->text().toStdString(), First.FBHSub.Items(0)->FUnit->Name());
-  const QStandardItem* Lamps = Stroke->child(1);
-  EXPECT_EQ(Lamps->text(), QStringLiteral("圆"));
-  ASSERT_EQ(Lamps->rowCount(), 2);
-  EXPECT_EQ(Lamps->child(1)->text().toStdString(), First.FBHC.Items(1)->FUnit->Name());
 }
 
 TEST_F(DrawnStrokes, RefreshReadsOutlinesAndLampsBackFromTheirUnits) {

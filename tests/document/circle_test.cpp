@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QStandardItem>
 
 #include "document/hole.h"
 #include "surface/sheet.h"
@@ -43,13 +42,10 @@ TEST(Circle, ScaleMovesOnlyTheChosenCoordinates) {
   EXPECT_EQ(Lamp.FX, -5);
 }
 
-TEST(Circle, UndrawnLampsGiveNoNodesAndReadNothingBack) {
+TEST(Circle, UndrawnLampsReadNothingBack) {
   TCircles Lamps;
   Lamps.Add(std::make_unique<TCircle>(TFloatPoint{1, 2}));
   Lamps.Add(std::make_unique<TCircle>(TFloatPoint{3, 4}));
-  QStandardItem Parent;
-  Lamps.AddUnitNodes(&Parent);
-  EXPECT_EQ(Parent.rowCount(), 0);
   Lamps.RefreshFromUnits();
   EXPECT_EQ(Lamps.Items(1)->FX, 3);
   EXPECT_EQ(Lamps.Items(2), nullptr);
@@ -89,7 +85,7 @@ TEST_F(DrawnLamps, TakenFromAUnitAndReadBackAfterItMoved) {
   EXPECT_EQ((TFloatPoint{Lamp->FX, Lamp->FY}), (TFloatPoint{70, 5}));
 }
 
-TEST_F(DrawnLamps, SelectionAndTreeNodesFollowTheDrawnLampsInOrder) {
+TEST_F(DrawnLamps, SelectionFollowsTheDrawnLampsInOrder) {
   TCircles Lamps;
   for (double X : {0.0, 40.0, 80.0}) {
     Lamps.Add(std::make_unique<TCircle>(TFloatPoint{X, 0}));
@@ -103,12 +99,6 @@ TEST_F(DrawnLamps, SelectionAndTreeNodesFollowTheDrawnLampsInOrder) {
   ASSERT_EQ(Sheet.Selection().Count(), 3);
   EXPECT_EQ(Sheet.Selection().Items(1), Lamps.Items(0)->FUnit);
   EXPECT_EQ(Sheet.Selection().Items(2), Lamps.Items(2)->FUnit);
-
-  QStandardItem Parent;
-  Lamps.AddUnitNodes(&Parent);
-  ASSERT_EQ(Parent.rowCount(), 2);
-  EXPECT_EQ(Parent.child(0)->text().toStdString(), Lamps.Items(0)->FUnit->Name());
-  EXPECT_EQ(Parent.child(1)->text().toStdString(), Lamps.Items(2)->FUnit->Name());
 }
 
 TEST_F(DrawnLamps, RemovingTheUnitsKeepsTheLampsForANewDrawing) {

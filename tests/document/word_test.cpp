@@ -1,11 +1,10 @@
-// Characters and the document: boxes, look-ups out of range, lamp counts
-// and the tree.
+// Characters and the document: boxes, look-ups out of range and lamp
+// counts.
 #include "document/word.h"
 #include "document/polygon_unit.h"
 
 #include <gtest/gtest.h>
 
-#include <QStandardItemModel>
 #include <vector>
 
 #include "document/hole.h"
@@ -86,34 +85,6 @@ TEST_F(WordsTest, LampCountSumsEveryStrokeOfEveryCharacter) {
   Words.Clear();
   EXPECT_EQ(Words.Count(), 0);
   EXPECT_EQ(Words.LampCount(), 0);
-}
-
-TEST_F(WordsTest, FillTreeListsCharactersAndNumberedStrokesOnce) {
-  TWords Words;
-  Words.AddCharacter(QStringLiteral("𠀀"));
-  Words.Items(0)->FBHs.Add(StrokeWithLamps(1));
-  Words.Items(0)->FBHs.Add(StrokeWithLamps(0));
-  Words.AddCharacter(QStringLiteral("木"));
-  QStandardItemModel Tree;
-  Tree.appendRow(new QStandardItem(QStringLiteral("stale")));
-  for (int Pass = 0; Pass < 2; ++Pass) {
-    Words.FillTree(Tree);
-    ASSERT_EQ(Tree.rowCount(), 2);
-    const QStandardItem* First = Tree.item(0);
-    EXPECT_EQ(First->text(), QStringLiteral("𠀀"));
-    ASSERT_EQ(First->rowCount(), 2);
-    EXPECT_EQ(First->child(0)->text(), QStringLiteral("第1画"));
-    EXPECT_EQ(First->child(1)->text(), QStringLiteral("第2画"));
-    const QStandardItem* Stroke = First->child(0);
-    ASSERT_EQ(Stroke->rowCount(), 2);
-    EXPECT_EQ(Stroke->child(0)->text(), QStringLiteral("线"));
-    EXPECT_EQ(Stroke->child(1)->text(), QStringLiteral("圆"));
-    // Nothing is drawn, so there are no unit nodes.
-    EXPECT_EQ(Stroke->child(0)->rowCount(), 0);
-    EXPECT_EQ(Stroke->child(1)->rowCount(), 0);
-    EXPECT_EQ(Tree.item(1)->text(), QStringLiteral("木"));
-    EXPECT_EQ(Tree.item(1)->rowCount(), 0);
-  }
 }
 
 // A drawn stroke: a square outline at X with one lamp inside.

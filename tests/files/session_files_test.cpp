@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 #include "app/document_session.h"
@@ -34,9 +33,9 @@ class SessionFiles : public ::testing::Test {
   }
 
   Tvgctrl Control;
-  QStandardItemModel Tree;
   TNullProgress Progress;
-  TDocumentSession Session{Control, Tree, Progress};
+  TDocumentSession Session{Control, Progress};
+  TTreeModel& Tree = Session.Tree();
   QTemporaryDir Dir;
 };
 
