@@ -1,11 +1,14 @@
-// SaveSheetPicture: a PNG through QPainter, or plain SVG text of our own.
+// SaveSheetPicture: a PNG through QPainter with stamped lamps, or plain SVG
+// text of our own.
 #include "surface/sheet_picture.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QBuffer>
@@ -33,12 +36,27 @@ std::string Utf8(const QString& Text) {
   return Text.toUtf8().toStdString();
 }
 
-// Units in drawing order: locked units (grid lines) first, then the others,
-// each in the order they were added.
-std::vector<TUnit*> DrawingOrder(const TSheet& Sheet) {
-  std::vector<TUnit*> Units = Sheet.Units();
-  std::stable_partition(Units.begin(), Units.end(), [](const TUnit* U) { return U->FLocked; });
-  return Units;
+// Units in drawing order, as the window stacks them: locked units (grid
+// lines) first, then the polylines, then the lamps, each in the order they
+// were added.
+struct TLayers {
+  std::vector<const TUnit*> Locked;
+  std::vector<const TUnit*> Lines;
+  std::vector<const TUnit*> Lamps;
+};
+
+TLayers DrawingOrder(const TSheet& Sheet) {
+  TLayers Layers;
+  for (const TUnit* Unit : Sheet.Units()) {
+    if (Unit->FLocked) {
+      Layers.Locked.push_back(Unit);
+    } else if (Unit->IsCircle()) {
+      Layers.Lamps.push_back(Unit);
+    } else {
+      Layers.Lines.push_back(Unit);
+    }
+  }
+  return Layers;
 }
 
 struct TFrame {
@@ -77,33 +95,146 @@ TFrame FrameFor(const TSheet& Sheet, double PixelsPerMm, const QString& Path, bo
   return Frame;
 }
 
+// Puts lamps into an RGB32 image by copying a picture of one lamp, drawn
+// once for each size and quarter-pixel offset: a million lamps cost a
+// million small copies, not a million ellipses rasterised by the painter.
+// Lamps smaller than a few pixels become solid dots of at least one pixel,
+// so that none vanishes.
+class TLampStamper {
+ public:
+  TLampStamper(QImage& Image, const TFrame& Frame) : FImage(Image), FFrame(Frame) {}
+
+  void Stamp(const QRectF& Box) {
+    const double X = (Box.left() - FFrame.Extent.left()) * FFrame.Scale;
+    const double Y = (Box.top() - FFrame.Extent.top()) * FFrame.Scale;
+    const double W = Box.width() * FFrame.Scale, H = Box.height() * FFrame.Scale;
+    if (std::max(W, H) < kDotPixels) {
+      const int X0 = static_cast<int>(std::floor(X)), Y0 = static_cast<int>(std::floor(Y));
+      Fill(X0, Y0, std::max(X0 + 1, static_cast<int>(std::lround(X + W))),
+           std::max(Y0 + 1, static_cast<int>(std::lround(Y + H))));
+      return;
+    }
+    // Quarter-pixel steps of the offset and sixteenths of the size.
+    const int QX = static_cast<int>(std::lround((X - std::floor(X)) * 4));
+    const int QY = static_cast<int>(std::lround((Y - std::floor(Y)) * 4));
+    const int X0 = static_cast<int>(std::floor(X)) + QX / 4;
+    const int Y0 = static_cast<int>(std::floor(Y)) + QY / 4;
+    const auto SW = static_cast<std::uint64_t>(std::lround(W * 16));
+    const auto SH = static_cast<std::uint64_t>(std::lround(H * 16));
+    const std::uint64_t Key = SW << 36 | SH << 8 | static_cast<std::uint64_t>(QX % 4) << 2 |
+                              static_cast<std::uint64_t>(QY % 4);
+    auto Found = FSprites.find(Key);
+    if (Found == FSprites.end()) {
+      if (FSprites.size() >= kMaxSprites) {
+        FSprites.clear();  // lamps of very many sizes: only a user's odd circles
+      }
+      Found = FSprites.emplace(Key, Sprite(SW / 16.0, SH / 16.0, QX % 4 / 4.0, QY % 4 / 4.0)).first;
+    }
+    Blend(Found->second, X0 - 1, Y0 - 1);
+  }
+
+ private:
+  static constexpr double kDotPixels = 4;
+  static constexpr std::size_t kMaxSprites = 256;
+
+  // The lamp drawn as the painter draws it, at (1 + DX, 1 + DY) in a
+  // transparent picture one pixel larger all round.
+  static QImage Sprite(double W, double H, double DX, double DY) {
+    QImage Result(static_cast<int>(std::ceil(W + DX)) + 3, static_cast<int>(std::ceil(H + DY)) + 3,
+                  QImage::Format_ARGB32_Premultiplied);
+    Result.fill(Qt::transparent);
+    QPainter Painter(&Result);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(LampPen());
+    Painter.setBrush(LampBrush());
+    Painter.drawEllipse(QRectF(1 + DX, 1 + DY, W, H));
+    return Result;
+  }
+
+  void Fill(int X0, int Y0, int X1, int Y1) {
+    const QRgb Dot = LampPen().color().rgb();
+    X0 = std::max(X0, 0);
+    Y0 = std::max(Y0, 0);
+    X1 = std::min(X1, FImage.width());
+    Y1 = std::min(Y1, FImage.height());
+    for (int Y = Y0; Y < Y1; ++Y) {
+      auto* Line = reinterpret_cast<QRgb*>(FImage.scanLine(Y));
+      std::fill(Line + X0, Line + std::max(X0, X1), Dot);
+    }
+  }
+
+  // Source over: the sprite's premultiplied colour plus what shows through.
+  void Blend(const QImage& Sprite, int X0, int Y0) {
+    const int FromX = std::max(0, -X0), FromY = std::max(0, -Y0);
+    const int ToX = std::min(Sprite.width(), FImage.width() - X0);
+    const int ToY = std::min(Sprite.height(), FImage.height() - Y0);
+    for (int SY = FromY; SY < ToY; ++SY) {
+      const auto* Source = reinterpret_cast<const QRgb*>(Sprite.constScanLine(SY));
+      auto* Target = reinterpret_cast<QRgb*>(FImage.scanLine(Y0 + SY)) + X0;
+      for (int SX = FromX; SX < ToX; ++SX) {
+        const QRgb S = Source[SX];
+        const std::uint32_t Alpha = qAlpha(S);
+        if (Alpha == 255) {
+          Target[SX] = S;
+        } else if (Alpha != 0) {
+          Target[SX] = S + ByteMul(Target[SX], 255 - Alpha);
+        }
+      }
+    }
+  }
+
+  // Each byte of X times A / 255, rounded.
+  static std::uint32_t ByteMul(std::uint32_t X, std::uint32_t A) {
+    std::uint32_t T = (X & 0xff00ff) * A;
+    T = ((T + ((T >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    X = ((X >> 8) & 0xff00ff) * A;
+    X = (X + ((X >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return X | T;
+  }
+
+  QImage& FImage;
+  const TFrame& FFrame;
+  std::unordered_map<std::uint64_t, QImage> FSprites;
+};
+
+void PaintWithPainter(QPainter& Painter, const TUnit& Unit) {
+  if (Unit.IsCircle()) {
+    Painter.setPen(LampPen());
+    Painter.setBrush(LampBrush());
+    Painter.drawEllipse(Unit.Box().normalized());
+    return;
+  }
+  const auto& Line = static_cast<const TLineUnit&>(Unit);
+  QPolygonF Points;
+  Points.reserve(static_cast<qsizetype>(Line.Points().size()));
+  for (const TFloatPoint& P : Line.Points()) {
+    Points.append(QPointF(P.X, P.Y));
+  }
+  Painter.setPen(LinePen(Line.LineColor(), Line.LineKind()));
+  Painter.drawPolyline(Points);
+}
+
 void SavePng(const TSheet& Sheet, const QString& Path, const TFrame& Frame) {
   QImage Image(Frame.Width, Frame.Height, QImage::Format_RGB32);
   if (Image.isNull()) {
     throw std::runtime_error("Cannot draw \"" + Utf8(Path) + "\": out of memory");
   }
   Image.fill(Qt::white);
+  const TLayers Layers = DrawingOrder(Sheet);
   {
     QPainter Painter(&Image);
     Painter.setRenderHint(QPainter::Antialiasing);
     Painter.scale(Frame.Scale, Frame.Scale);
     Painter.translate(-Frame.Extent.left(), -Frame.Extent.top());
-    for (const TUnit* Unit : DrawingOrder(Sheet)) {
-      if (Unit->IsCircle()) {
-        Painter.setPen(LampPen());
-        Painter.setBrush(LampBrush());
-        Painter.drawEllipse(Unit->Box().normalized());
-      } else {
-        const auto* Line = static_cast<const TLineUnit*>(Unit);
-        QPolygonF Points;
-        Points.reserve(static_cast<qsizetype>(Line->Points().size()));
-        for (const TFloatPoint& P : Line->Points()) {
-          Points.append(QPointF(P.X, P.Y));
-        }
-        Painter.setPen(LinePen(Line->LineColor(), Line->LineKind()));
-        Painter.drawPolyline(Points);
+    for (const auto* List : {&Layers.Locked, &Layers.Lines}) {
+      for (const TUnit* Unit : *List) {
+        PaintWithPainter(Painter, *Unit);
       }
     }
+  }
+  TLampStamper Stamper(Image, Frame);
+  for (const TUnit* Unit : Layers.Lamps) {
+    Stamper.Stamp(Unit->Box().normalized());
   }
   // Encoded in memory and then written whole: the image library never
   // meets a failing disk (and so never prints its own complaint), and a
@@ -142,8 +273,8 @@ const char* DashArray(int LineKind) {
   }
 }
 
-void SaveSvg(const TSheet& Sheet, const QString& Path, const TFrame& Frame, bool TrueScale) {
-  std::string Out;
+// The opening of the document: its size, and the sheet area it shows.
+void AppendSvgStart(std::string& Out, const TFrame& Frame, bool TrueScale) {
   Out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   if (TrueScale) {  // one user unit of the viewBox is one millimetre
     Out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
@@ -167,46 +298,69 @@ void SaveSvg(const TSheet& Sheet, const QString& Path, const TFrame& Frame, bool
   Out += "\" y=\"";
   AppendNumber(Out, Frame.Extent.top());
   Out += "\" width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-  Out += "<g fill=\"none\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\">\n";
-  const std::string LampFill = Utf8(LampBrush().color().name());
-  const std::string LampStroke = Utf8(LampPen().color().name());
-  for (const TUnit* Unit : DrawingOrder(Sheet)) {
-    if (Unit->IsCircle()) {
-      const QRectF Box = Unit->Box().normalized();
-      Out += "<ellipse cx=\"";
-      AppendNumber(Out, Box.center().x());
-      Out += "\" cy=\"";
-      AppendNumber(Out, Box.center().y());
-      Out += "\" rx=\"";
-      AppendNumber(Out, Box.width() / 2);
-      Out += "\" ry=\"";
-      AppendNumber(Out, Box.height() / 2);
-      Out += "\" fill=\"" + LampFill + "\" stroke=\"" + LampStroke +
-             "\" vector-effect=\"non-scaling-stroke\"/>\n";
-    } else {
-      const auto* Line = static_cast<const TLineUnit*>(Unit);
-      if (Line->Points().empty()) {
-        continue;
+}
+
+// A lamp; Style holds its colours when its group does not.
+void AppendEllipse(std::string& Out, const TUnit& Unit, const char* Style) {
+  const QRectF Box = Unit.Box().normalized();
+  Out += "<ellipse cx=\"";
+  AppendNumber(Out, Box.center().x());
+  Out += "\" cy=\"";
+  AppendNumber(Out, Box.center().y());
+  Out += "\" rx=\"";
+  AppendNumber(Out, Box.width() / 2);
+  Out += "\" ry=\"";
+  AppendNumber(Out, Box.height() / 2);
+  Out += '"';
+  Out += Style;
+  Out += " vector-effect=\"non-scaling-stroke\"/>\n";
+}
+
+void AppendPolyline(std::string& Out, const TLineUnit& Line) {
+  if (Line.Points().empty()) {
+    return;
+  }
+  Out += "<polyline stroke=\"";
+  AppendColor(Out, ToQColor(Line.LineColor()));
+  Out += '"';
+  Out += DashArray(Line.LineKind());
+  Out += " vector-effect=\"non-scaling-stroke\" points=\"";
+  bool First = true;
+  for (const TFloatPoint& P : Line.Points()) {
+    if (!First) {
+      Out += ' ';
+    }
+    First = false;
+    AppendNumber(Out, P.X);
+    Out += ',';
+    AppendNumber(Out, P.Y);
+  }
+  Out += "\"/>\n";
+}
+
+void SaveSvg(const TSheet& Sheet, const QString& Path, const TFrame& Frame, bool TrueScale) {
+  const TLayers Layers = DrawingOrder(Sheet);
+  const std::string LampColours = " fill=\"" + Utf8(LampBrush().color().name()) + "\" stroke=\"" +
+                                  Utf8(LampPen().color().name()) + '"';
+  std::string Out;
+  Out.reserve(4096 + Layers.Lamps.size() * 90);
+  AppendSvgStart(Out, Frame, TrueScale);
+  Out += "<g fill=\"none\" stroke-width=\"1\">\n";
+  for (const auto* List : {&Layers.Locked, &Layers.Lines}) {
+    for (const TUnit* Unit : *List) {
+      if (Unit->IsCircle()) {
+        AppendEllipse(Out, *Unit, LampColours.c_str());
+      } else {
+        AppendPolyline(Out, static_cast<const TLineUnit&>(*Unit));
       }
-      Out += "<polyline stroke=\"";
-      AppendColor(Out, ToQColor(Line->LineColor()));
-      Out += '"';
-      Out += DashArray(Line->LineKind());
-      Out += " vector-effect=\"non-scaling-stroke\" points=\"";
-      bool First = true;
-      for (const TFloatPoint& P : Line->Points()) {
-        if (!First) {
-          Out += ' ';
-        }
-        First = false;
-        AppendNumber(Out, P.X);
-        Out += ',';
-        AppendNumber(Out, P.Y);
-      }
-      Out += "\"/>\n";
     }
   }
-  Out += "</g>\n</svg>\n";
+  // The lamps share their colours through their group.
+  Out += "<g" + LampColours + ">\n";
+  for (const TUnit* Unit : Layers.Lamps) {
+    AppendEllipse(Out, *Unit, "");
+  }
+  Out += "</g>\n</g>\n</svg>\n";
   WriteFileAtomically(Path,
                       QByteArray::fromRawData(Out.data(), static_cast<qsizetype>(Out.size())));
 }
