@@ -1,0 +1,166 @@
+// Editing a large sign in the window: redrawing one stroke and deleting one
+// character of the 80-character sign (diameter 5, gaps 5), expanding the
+// lamps of a large stroke in the tree, and how long the window takes to
+// repaint after a New of about 800,000 lamps. Each figure includes the
+// events the command leaves for the event loop (tree and sheet repaints).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTreeView>
+#include <memory>
+
+#include "app/document_session.h"
+#include "app/main_window.h"
+#include "app/tree_model.h"
+#include "document/hole.h"
+#include "document/word.h"
+#include "outline/glyph_outlines.h"
+#include "surface/vgctrl.h"
+
+namespace lumidot {
+namespace {
+
+const QString kSign = QStringLiteral("欢迎光临本店铺发光字广告制作中心联系电话");
+
+TNewTextParams Params(const QString& Text, double Diameter, double Gap) {
+  TNewTextParams params;
+  params.Text = Text;
+  params.Font.SetName(QStringLiteral("宋体"));
+  params.Font.SetHeight(-56);
+  params.Font.SetBold(true);
+  params.Diameter = Diameter;
+  params.IntervalH = Gap;
+  params.IntervalV = Gap;
+  return params;
+}
+
+TPrompts Agreeing() {
+  TPrompts Prompts;
+  Prompts.Inform = [](QWidget*, const QString&) {};
+  Prompts.Error = [](QWidget*, const QString&) {};
+  Prompts.Confirm = [](QWidget*, const QString&) { return true; };
+  return Prompts;
+}
+
+// A shown main window holding a generated text; the generation is not timed.
+std::unique_ptr<TForm1> WindowWith(const QString& Text, double Diameter, double Gap) {
+  InstallFontSubstitutions();
+  auto Window = std::make_unique<TForm1>(Agreeing());
+  Window->show();
+  QApplication::processEvents();
+  Window->Session().NewText(Params(Text, Diameter, Gap));
+  QApplication::processEvents();
+  return Window;
+}
+
+// The stroke with the most lamps and its node in the tree.
+struct TLargest {
+  TBH* Stroke = nullptr;
+  QModelIndex Node;
+};
+
+TLargest LargestStroke(TDocumentSession& Session) {
+  TLargest Best;
+  int Word = 0, Index = 0;
+  for (int I = 0; I < Session.Words.Count(); ++I)
+    for (int J = 0; J < Session.Words.Items(I)->FBHs.Count(); ++J) {
+      TBH* S = Session.Words.Items(I)->GetStroke(J);
+      if (Best.Stroke == nullptr || S->LampCount() > Best.Stroke->LampCount()) {
+        Best.Stroke = S;
+        Word = I;
+        Index = J;
+      }
+    }
+  Best.Node = Session.Tree().index(Index, 0, Session.Tree().index(Word, 0));
+  return Best;
+}
+
+TForm1& Sign80() {
+  static const std::unique_ptr<TForm1> Window = WindowWith(kSign + kSign + kSign + kSign, 5, 5);
+  return *Window;
+}
+
+// 重绘笔画 on the stroke with the most lamps, through the pop-up menu; the
+// tree shows that stroke's lamps.
+void BM_RedrawStrokeOf80Characters(benchmark::State& State) {
+  TForm1& Window = Sign80();
+  TDocumentSession& Session = Window.Session();
+  const TLargest Largest = LargestStroke(Session);
+  TBH* Stroke = Largest.Stroke;
+  Window.TreeView->expand(Largest.Node.parent());
+  Window.TreeView->expand(Largest.Node);
+  Window.TreeView->expand(Session.Tree().index(1, 0, Largest.Node));
+  for (auto _ : State) {
+    Session.PopupUnit = Stroke->FBHM.FUnit;
+    Window.PopRedrawBH->trigger();
+    QApplication::processEvents();
+  }
+  State.counters["lamps"] = static_cast<double>(Session.Words.LampCount());
+  State.counters["stroke_lamps"] = Stroke->LampCount();
+}
+BENCHMARK(BM_RedrawStrokeOf80Characters)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// 删除文字 of one character after choosing its node in the tree (the choice
+// is not timed); each round deletes the next character.
+void BM_DeleteTextOf80Characters(benchmark::State& State) {
+  TForm1& Window = Sign80();
+  TDocumentSession& Session = Window.Session();
+  for (auto _ : State) {
+    State.PauseTiming();
+    Window.TreeView->setCurrentIndex(Session.Tree().index(Session.Words.Count() / 2, 0));
+    QApplication::processEvents();
+    State.ResumeTiming();
+    Window.DeleteText();
+    QApplication::processEvents();
+  }
+  State.counters["characters_left"] = Session.Words.Count();
+  State.counters["lamps_left"] = static_cast<double>(Session.Words.LampCount());
+}
+BENCHMARK(BM_DeleteTextOf80Characters)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// New with about 800,000 lamps (the 20-character sign, diameter 1, gaps 1)
+// in a shown window: from the end of the generation (the progress window
+// has closed) until the window has painted. The generation itself takes
+// long and is not timed.
+void BM_RepaintAfterLargeNew(benchmark::State& State) {
+  InstallFontSubstitutions();
+  TForm1 Window(Agreeing());
+  Window.resize(1200, 800);
+  Window.show();
+  QApplication::processEvents();
+  double Seconds = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Window.Session().NewText(Params(kSign, 1, 1));
+    State.ResumeTiming();
+    QElapsedTimer Timer;
+    Timer.start();
+    QApplication::processEvents();
+    Window.repaint();
+    Seconds = static_cast<double>(Timer.nsecsElapsed()) / 1e9;
+  }
+  State.counters["lamps"] = static_cast<double>(Window.Session().Words.LampCount());
+  State.counters["repaint_s"] = Seconds;
+  // Expanding the largest stroke's lamps in the same window, and showing the
+  // last of them.
+  const TLargest Largest = LargestStroke(Window.Session());
+  TTreeModel& Tree = Window.Session().Tree();
+  Window.TreeView->expand(Largest.Node.parent());
+  Window.TreeView->expand(Largest.Node);
+  QApplication::processEvents();
+  QElapsedTimer Timer;
+  Timer.start();
+  const QModelIndex Lamps = Tree.index(1, 0, Largest.Node);
+  Window.TreeView->expand(Lamps);
+  Window.TreeView->scrollTo(Tree.index(Tree.rowCount(Lamps) - 1, 0, Lamps));
+  QApplication::processEvents();
+  Window.TreeView->repaint();
+  State.counters["expand_s"] = static_cast<double>(Timer.nsecsElapsed()) / 1e9;
+  State.counters["expanded_lamps"] = Largest.Stroke->LampCount();
+  ResetProjectGlobals();
+}
+BENCHMARK(BM_RepaintAfterLargeNew)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace lumidot
