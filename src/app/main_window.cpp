@@ -325,7 +325,8 @@ void TForm1::RefreshCommandState() {
     return;
   CountLamps();
   const QModelIndex Current = TreeView->currentIndex();
-  ActDeleteText->setEnabled(Current.isValid() && NodeLevel(Current) == 0 &&
+  ActDeleteText->setEnabled(Current.isValid() &&
+                            TTreeModel::Kind(Current) == TTreeNodeKind::Character &&
                             Session().CurrentWord != nullptr);
 }
 
