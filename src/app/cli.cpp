@@ -255,9 +255,17 @@ int RunLayout(const QStringList& ArgList) {
   const double pixelsPerMm = args.IsSet("scale") ? ParseScale(args.Value("scale")) : 0;
 
   TCliDocument document(args.Common());
+  // Characters no font can draw are skipped, said, and no failure.
+  const auto sayskipped = [&document] {
+    if (const QString skipped = document.Session().SkippedMessage(); !skipped.isEmpty())
+      PrintError(skipped);
+  };
   document.Session().NewText(params);
-  for (const QString& add : args.Values("add"))
+  sayskipped();
+  for (const QString& add : args.Values("add")) {
     document.Session().AddText(add);
+    sayskipped();
+  }
   for (const QString& output : outputs)
     document.Write(output, pixelsPerMm);
   return 0;

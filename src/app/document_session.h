@@ -41,6 +41,11 @@ class TDocumentSession {
   void AddText(const QString& Text);
   void BuildCharacters(const QString& Text);
   void DrawGridLines();
+  // The characters of the last New or Add that no installed font can draw:
+  // they got no strokes. The sentence telling the user so, empty when
+  // there are none.
+  QStringList SkippedCharacters;
+  QString SkippedMessage() const;
 
   // --- files (session_files.cpp) ---
   // The save command for a chosen path: the project name and stem by the

@@ -721,6 +721,7 @@ void TForm1::NewText() {
   TWaitCursor Wait;
   Session().NewText(Params);
   ActAddText->setEnabled(true);
+  ShowSkippedCharacters();
 }
 
 void TForm1::AddText() {
@@ -730,6 +731,16 @@ void TForm1::AddText() {
     return;
   Session().IgnoreAddedUnits = true;
   Session().AddText(Dialog.GetText());
+  ShowSkippedCharacters();
+}
+
+void TForm1::ShowSkippedCharacters() {
+  // A minute on the status bar; the pointer's coordinates come back after.
+  const QString Message = Session().SkippedMessage();
+  if (Message.isEmpty())
+    DrawStatusBar->clearMessage();
+  else
+    DrawStatusBar->showMessage(Message, 60000);
 }
 
 // --- file commands ---

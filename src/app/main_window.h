@@ -54,6 +54,9 @@ class TForm1 : public QMainWindow {
   // Commands (each also reachable through its button or menu entry).
   void NewText();
   void AddText();
+  // The status bar says which characters of the last New or Add no font
+  // can draw (for a minute), or nothing.
+  void ShowSkippedCharacters();
   void OpenProject();
   void SaveProject();
   void ExportCells();

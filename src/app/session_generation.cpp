@@ -80,8 +80,11 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
     Words.AddCharacter(character);
   const int count = Words.Count();
   // Every new character gets its outlines before any is laid out.
-  for (int i = oldCount; i < count; ++i)
-    ExtractGlyphOutlines(*Words.Items(i));
+  SkippedCharacters.clear();
+  for (int i = oldCount; i < count; ++i) {
+    if (!ExtractGlyphOutlines(*Words.Items(i)))
+      SkippedCharacters.append(Words.Items(i)->FWordStr);
+  }
 
   const TProgressShown shown(FProgress);
   FProgress.SetOverallMax(count - oldCount);
@@ -94,6 +97,23 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
     FTree.Refresh();
     FProgress.StepOverall();
   }
+}
+
+QString TDocumentSession::SkippedMessage() const {
+  if (SkippedCharacters.isEmpty())
+    return QString();
+  // With the code points, since the font that shows this message cannot
+  // draw the characters either.
+  QStringList named;
+  for (const QString& character : SkippedCharacters) {
+    QStringList codes;
+    for (const char32_t code : character.toUcs4())
+      codes.append(
+          QStringLiteral("U+%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper());
+    named.append(character + QStringLiteral(" (") + codes.join(QLatin1Char(' ')) +
+                 QLatin1Char(')'));
+  }
+  return QStringLiteral("没有字体能显示这些字符，已跳过：") + named.join(QStringLiteral("，"));
 }
 
 void TDocumentSession::DrawGridLines() {

@@ -3,8 +3,12 @@
 #include "outline/glyph_outlines.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -22,6 +26,10 @@
 namespace lumidot {
 
 namespace {
+
+// Pixels per inch of the point-size round trip, whatever the screen, so the
+// window and the command line draw the same outlines.
+constexpr int kPixelsPerInch = 96;
 
 // Font engines get glyph metrics wrong far above this size (the ascent
 // overflows near 20000 pixels, and past 65535 the glyph is lost), so larger
@@ -55,12 +63,77 @@ void InstallFontSubstitutions() {
 }
 
 int FontPointSize(int Pixels) {
-  int ppi = ScreenPixelsPerInch();
-  if (ppi <= 0)
-    ppi = 96;
   // Rounding the negated value keeps the platform's rule: -Round(-x), not
-  // Round(x), which differ for halves (1002 pixels at 96 gives 752).
-  return static_cast<int>(-Round(-72.0 * Pixels / ppi));
+  // Round(x), which differ for halves (1002 pixels give 752).
+  return static_cast<int>(-Round(-72.0 * Pixels / kPixelsPerInch));
+}
+
+int EmPixels(int Pixels) {
+  // A point size S comes back as S * P / 72 pixels, rounded; at P = 96 the
+  // quotient never ends in a half.
+  return static_cast<int>(Round(FontPointSize(Pixels) * static_cast<double>(kPixelsPerInch) / 72));
+}
+
+std::optional<QFont> DrawingFont(const QString& Text, const QFont& Font) {
+  if (Text.isEmpty())
+    return Font;
+  const QList<uint> codes = Text.toUcs4();
+  // Only Font's own face, no fallback: what its character map holds.
+  const auto alone = [](QFont F) {
+    F.setStyleStrategy(static_cast<QFont::StyleStrategy>(F.styleStrategy() | QFont::NoFontMerging));
+    return F;
+  };
+  const auto holds = [&codes](const QFont& F) {
+    const QRawFont raw = QRawFont::fromFont(F);
+    // A face without a character map is Qt's stand-in that draws boxes.
+    if (!raw.isValid() || raw.fontTable("cmap").isEmpty())
+      return false;
+    return std::all_of(codes.begin(), codes.end(),
+                       [&raw](uint Code) { return raw.supportsCharacter(Code); });
+  };
+  const auto family = [&](const QString& Family) {
+    QFont f = alone(Font);
+    f.setFamilies({Family});
+    return f;
+  };
+
+  if (const QFont own = alone(Font); holds(own))
+    return own;
+  for (const char* name : {"AR PL UMing CN", "WenQuanYi Zen Hei", "AR PL UKai CN"}) {
+    const QString installed = QString::fromUtf8(name);
+    if (QFontDatabase::hasFamily(installed) && holds(family(installed)))
+      return family(installed);
+  }
+  // Qt's fallback, among the installed faces that hold the characters (none:
+  // nothing draws them, and Qt is not asked, since it would shape them with
+  // every face it has and draw a box).
+  std::optional<QFont> holder;
+  for (const QString& name : QFontDatabase::families()) {
+    if (holds(family(name))) {
+      holder = family(name);
+      break;
+    }
+  }
+  if (!holder)
+    return std::nullopt;
+  // The face Qt's text layout picks, when it draws a real glyph (never the
+  // missing-glyph box) for every character; else the first face found.
+  QTextLayout layout(Text, Font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  for (const QGlyphRun& run : runs) {
+    const QList<quint32> glyphs = run.glyphIndexes();
+    if (!run.rawFont().isValid() || std::find(glyphs.begin(), glyphs.end(), 0u) != glyphs.end())
+      return holder;
+  }
+  if (runs.isEmpty())
+    return holder;
+  const QString picked = runs.front().rawFont().familyName();
+  if (picked.isEmpty() || !QFontDatabase::hasFamily(picked) || !holds(family(picked)))
+    return holder;
+  return family(picked);
 }
 
 std::vector<QPoint> GlyphPathPoints(const QString& Text, const QFont& Font, int Pixels) {
@@ -118,14 +191,17 @@ std::vector<std::vector<QPoint>> CutOutlines(const std::vector<QPoint>& Points) 
   return outlines;
 }
 
-void ExtractGlyphOutlines(TWord& Word) {
+bool ExtractGlyphOutlines(TWord& Word) {
   const double height = GHole.FWordHeight;
   if (std::isnan(height) || height > kMaxGlyphPixels)
     throw std::runtime_error(kTooLargeMessage);
   // Half a millimetre or less (or a negative height) rounds to no glyph.
   const int pixels = static_cast<int>(Round(std::max(height, 0.0)));
 
-  const std::vector<QPoint> points = GlyphPathPoints(Word.FWordStr, GHole.FFont.ToQFont(), pixels);
+  const std::optional<QFont> font = DrawingFont(Word.FWordStr, GHole.FFont.ToQFont());
+  std::vector<QPoint> points;
+  if (font && pixels >= 1)
+    points = GlyphPathPoints(Word.FWordStr, *font, EmPixels(pixels));
   TPolygonTree tree;
   TPolygon work;
   for (const std::vector<QPoint>& outline : CutOutlines(points)) {
@@ -135,6 +211,7 @@ void ExtractGlyphOutlines(TWord& Word) {
     tree.Insert(work);
   }
   tree.MakeStrokes(Word.FBHs);
+  return font.has_value();
 }
 
 }  // namespace lumidot

@@ -3,11 +3,11 @@
 // millimetre of the sign), cut into closed outlines and nested into strokes.
 #pragma once
 
+#include <QFont>
 #include <QPoint>
 #include <QString>
+#include <optional>
 #include <vector>
-
-class QFont;
 
 namespace lumidot {
 
@@ -20,10 +20,24 @@ class TWord;
 // after the application object exists; calling again changes nothing.
 void InstallFontSubstitutions();
 
-// The point size for an em height of Pixels pixels on the screen:
-// -Round(-72 * Pixels / P), P the screen's logical pixels per inch, halves to
-// even (Round(0.75 * Pixels) at 96).
+// The point size for an em height of Pixels pixels: -Round(-72 * Pixels /
+// 96), halves to even (Round(0.75 * Pixels)). 96 pixels per inch whatever
+// the screen, so every front end draws the same outlines.
 int FontPointSize(int Pixels);
+
+// The em height a glyph of Pixels pixels is drawn at: the pixel height the
+// point size FontPointSize(Pixels) gives back at 96 pixels per inch, which
+// is Pixels or one more or less (1002 gives 752 points and 1003 pixels).
+int EmPixels(int Pixels);
+
+// The font that draws Text (one displayed character): Font when its own
+// character map holds every character of Text, else the first installed of
+// AR PL UMing CN, WenQuanYi Zen Hei and AR PL UKai CN that does, else the
+// face Qt's own font fallback picks when that face holds them. The result
+// draws from that one face only. Nullopt when no installed font holds
+// them: the character must not be drawn (a font would draw its
+// missing-glyph box). Empty text: Font.
+std::optional<QFont> DrawingFont(const QString& Text, const QFont& Font);
 
 // The points of Text's outline path in Font at pixel size Pixels, the cell's
 // top-left corner at (0, 0) (baseline at the font's ascent), x right, y down.
@@ -39,10 +53,12 @@ std::vector<QPoint> GlyphPathPoints(const QString& Text, const QFont& Font, int 
 // points are otherwise kept.
 std::vector<std::vector<QPoint>> CutOutlines(const std::vector<QPoint>& Points);
 
-// Replaces Word's strokes with those formed from the glyph of its text in
-// GHole's font at an em height of Round(GHole.FWordHeight) pixels. A blank,
-// or a character the font cannot draw, leaves no strokes. Throws
-// std::runtime_error when the height is too large to draw.
-void ExtractGlyphOutlines(TWord& Word);
+// Replaces Word's strokes with those formed from the glyph of its text, in
+// the font DrawingFont picks for it from GHole's font, at an em height of
+// EmPixels(Round(GHole.FWordHeight)) pixels. A blank leaves no strokes. A
+// character no installed font can draw leaves no strokes and returns false;
+// otherwise true. Throws std::runtime_error when the height is too large to
+// draw.
+bool ExtractGlyphOutlines(TWord& Word);
 
 }  // namespace lumidot

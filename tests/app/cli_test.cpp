@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QPointF>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace {
 
@@ -74,6 +77,49 @@ TEST_F(CommandLine, LayoutOpenCountAndExportAgree) {
   const TRun relayout = Run({"relayout", Path("hello.lmd"), "--quiet", "-o", Path("re.lmd")});
   ASSERT_EQ(relayout.ExitCode, 0) << relayout.Err.toStdString();
   EXPECT_TRUE(Read("re.lmd").startsWith("Begin Words\r\nName=re\r\n"));
+}
+
+// The lamp corners of a project file, in file order.
+QList<QPointF> LampCorners(const QByteArray& File) {
+  QList<QPointF> corners;
+  bool inCircle = false;
+  for (const QByteArray& raw : File.split('\n')) {
+    const QByteArray line = raw.trimmed();
+    if (line == "Begin Circle")
+      inCircle = true;
+    else if (line.startsWith("End") && line.endsWith("Circle"))
+      inCircle = false;
+    else if (inCircle && line.contains('='))
+      corners.append(QPointF(line.split('=')[0].toDouble(), line.split('=')[1].toDouble()));
+  }
+  return corners;
+}
+
+TEST_F(CommandLine, RelayoutKeepsTheLampsOnTheirLatticePoints) {
+  ASSERT_EQ(Run({"layout", "--text", "您好", "--quiet", "-o", Path("a.lmd")}).ExitCode, 0);
+  ASSERT_EQ(Run({"relayout", Path("a.lmd"), "--quiet", "-o", Path("b.lmd")}).ExitCode, 0);
+  const QList<QPointF> before = LampCorners(Read("a.lmd"));
+  const QList<QPointF> after = LampCorners(Read("b.lmd"));
+  ASSERT_GT(before.size(), 100);
+  // Pitch 38, half gap 6: every corner lies on 38 k + 6.
+  for (const QList<QPointF>* lamps : {&before, &after})
+    for (const QPointF& p : *lamps) {
+      EXPECT_NEAR(std::remainder(p.x() - 6, 38), 0, 1e-9) << p.x();
+      EXPECT_NEAR(std::remainder(p.y() - 6, 38), 0, 1e-9) << p.y();
+    }
+  // The pushed-out outlines hold every lamp they held.
+  for (const QPointF& p : before)
+    EXPECT_TRUE(after.contains(p)) << p.x() << ", " << p.y();
+}
+
+TEST_F(CommandLine, CharactersNoFontCanDrawAreSkippedAndSaid) {
+  const TRun run =
+      Run({"layout", "--text", "您ᚠ", "--add", "𠀀好", "--quiet", "-o", Path("x.lmd")});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Err,
+            "lumidot: 没有字体能显示这些字符，已跳过：ᚠ (U+16A0)\n"
+            "lumidot: 没有字体能显示这些字符，已跳过：𠀀 (U+20000)\n");
+  EXPECT_GT(LampCorners(Read("x.lmd")).size(), 100);
 }
 
 TEST_F(CommandLine, FailuresExitWithOneLineAndUsageErrorsWithTwo) {

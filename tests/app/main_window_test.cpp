@@ -316,6 +316,18 @@ TEST_F(MainWindowTest, NewCancelAndAddText) {
   EXPECT_TRUE(Scripted.Errors.isEmpty());
 }
 
+TEST_F(MainWindowTest, StatusBarNamesTheCharactersNoFontCanDraw) {
+  New("您ᚠ好𠀀");
+  EXPECT_TRUE(Scripted.Errors.isEmpty());
+  ASSERT_EQ(Window->Session().Words.Count(), 4);
+  EXPECT_EQ(Window->Session().Words.Items(1)->FBHs.Count(), 0);
+  EXPECT_GT(Window->Session().Words.Items(2)->LampCount(), 0);
+  EXPECT_EQ(Window->DrawStatusBar->currentMessage(),
+            "没有字体能显示这些字符，已跳过：ᚠ (U+16A0)，𠀀 (U+20000)");
+  New("您");
+  EXPECT_TRUE(Window->DrawStatusBar->currentMessage().isEmpty());
+}
+
 TEST_F(MainWindowTest, GenerationShowsTheProgressWindowThenHidesIt) {
   TFrmProgress Progress(Window.get());
   Window->SetProgressWindow(&Progress);

@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 
 #include "document/hole.h"
@@ -165,12 +166,90 @@ TEST_F(GlyphOutlines, TallGlyphsScaleWithTheHeight) {
   EXPECT_NEAR(t.MaxY, 30 * s.MaxY, 40);
 }
 
-TEST(FontPointSize, RoundsTheNegatedSizeHalvesToEven) {
-  ASSERT_EQ(ScreenPixelsPerInch(), 96);
-  EXPECT_EQ(FontPointSize(1000), 750);
-  EXPECT_EQ(FontPointSize(1002), 752);  // -751.5 rounds to -752
-  EXPECT_EQ(FontPointSize(1006), 754);  // -754.5 rounds to -754
-  EXPECT_EQ(FontPointSize(0), 0);
+TEST(FontPointSize, RoundsTheNegatedSizeHalvesToEvenAt96PixelsPerInch) {
+  const struct {
+    int Pixels, Points, Em;
+  } cases[] = {
+      {1000, 750, 1000}, {1002, 752, 1003},  // -751.5 rounds to -752
+      {1006, 754, 1005},                     // -754.5 rounds to -754
+      {1, 1, 1},         {2, 2, 3},         {0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Pixels);
+    EXPECT_EQ(FontPointSize(c.Pixels), c.Points);
+    EXPECT_EQ(EmPixels(c.Pixels), c.Em);
+  }
+}
+
+TEST_F(GlyphOutlines, GlyphIsDrawnAtTheRoundTripEmHeight) {
+  GHole.FWordHeight = 1002;
+  TWord word(QStringLiteral("口"));
+  ASSERT_TRUE(ExtractGlyphOutlines(word));
+  const TBoundBox drawn = StrokesBounds(word);
+  const std::optional<QFont> font = DrawingFont(word.FWordStr, GHole.FFont.ToQFont());
+  ASSERT_TRUE(font);
+  for (const int pixels : {1003, 1002}) {
+    SCOPED_TRACE(pixels);
+    TBoundBox box{1e18, 1e18, -1e18, -1e18};
+    for (const QPoint& p : GlyphPathPoints(word.FWordStr, *font, pixels)) {
+      box.MinY = std::min<double>(box.MinY, p.y());
+      box.MaxY = std::max<double>(box.MaxY, p.y());
+    }
+    EXPECT_EQ(drawn.MinY == box.MinY && drawn.MaxY == box.MaxY, pixels == 1003);
+  }
+}
+
+TEST_F(GlyphOutlines, CharactersNoInstalledFontHasGetNoStrokes) {
+  // A runic letter, a CJK extension B ideograph (outside the BMP) and a
+  // Bengali letter: no installed font holds them, so Qt would draw a box.
+  for (const char* family : {"宋体", "黑体", "楷体"}) {
+    TFont font = GHole.FFont;
+    font.SetName(QString::fromUtf8(family));
+    GHole.SetFont(font);
+    for (const char* text : {"ᚠ", "𠀀", "ঌ"}) {
+      SCOPED_TRACE(testing::Message() << text << " in " << family);
+      TWord word(QString::fromUtf8(text));
+      EXPECT_FALSE(DrawingFont(word.FWordStr, GHole.FFont.ToQFont()));
+      EXPECT_FALSE(ExtractGlyphOutlines(word));
+      EXPECT_EQ(word.FBHs.Count(), 0);
+    }
+  }
+}
+
+TEST_F(GlyphOutlines, CharacterTheFontLacksIsBorrowed) {
+  const struct {
+    const char* Text;
+    const char* Family;
+    const char* DrawnBy;  // nullptr: not one of the Chinese families
+    int MinStrokes;
+  } cases[] = {
+      {"您", "黑体", "WenQuanYi Zen Hei", 5},
+      {"가", "黑体", "WenQuanYi Zen Hei", 2},
+      // AR PL UMing CN has no Hangul: the next Chinese family draws it.
+      {"가", "宋体", "WenQuanYi Zen Hei", 2},
+      // No Chinese family has a snowman: Qt's fallback finds one.
+      {"☃", "宋体", nullptr, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Text << " in " << c.Family);
+    TFont font = GHole.FFont;
+    font.SetName(QString::fromUtf8(c.Family));
+    GHole.SetFont(font);
+    TWord word(QString::fromUtf8(c.Text));
+    const std::optional<QFont> drawing = DrawingFont(word.FWordStr, GHole.FFont.ToQFont());
+    ASSERT_TRUE(drawing);
+    const QString drawnBy = QFontInfo(*drawing).family();
+    if (c.DrawnBy != nullptr) {
+      EXPECT_EQ(drawnBy, QString::fromUtf8(c.DrawnBy));
+    } else {
+      EXPECT_FALSE(drawnBy.startsWith(QStringLiteral("AR PL")) ||
+                   drawnBy.startsWith(QStringLiteral("WenQuanYi")))
+          << drawnBy.toStdString();
+    }
+    EXPECT_TRUE(ExtractGlyphOutlines(word));
+    // A real glyph: several pieces, no single missing-glyph box.
+    EXPECT_GE(word.FBHs.Count(), c.MinStrokes);
+  }
 }
 
 TEST(FontSubstitutions, WindowsFamiliesReachTheInstalledFonts) {
