@@ -15,9 +15,11 @@ void CheckLatticePitches() {
 }
 
 double SnapToLattice(double Position, double Pitch, double Gap) {
-  // Rounded in double (halves to even in the default rounding mode), so a
-  // huge position cannot overflow an integer.
-  return Pitch * std::nearbyint(Position / Pitch - 0.5) + Gap / 2;
+  // Cells lie at whole multiples of the rounded pitch, as the layout and the
+  // grid lines place them. Rounded in double (halves to even in the default
+  // rounding mode), so a huge position cannot overflow an integer.
+  const double Cell = std::nearbyint(Pitch);
+  return Cell * std::nearbyint(Position / Cell - 0.5) + Gap / 2;
 }
 
 }  // namespace lumidot

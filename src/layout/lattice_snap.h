@@ -9,10 +9,11 @@ namespace lumidot {
 // (a smaller pitch makes the lattice meaningless and 0 divides by zero).
 void CheckLatticePitches();
 
-// The corner, along one axis, of the lattice cell holding Position:
-// Pitch × Round(Position / Pitch − 0.5) + Gap / 2. A position exactly on a
-// cell boundary k × Pitch goes to cell k when k is even, to cell k − 1 when k
-// is odd; a snapped position stays where it is. Pitch must be at least 1.
+// The corner, along one axis, of the lattice cell holding Position, with
+// P = Round(Pitch), the lattice's cell size: P × Round(Position / P − 0.5) +
+// Gap / 2. A position exactly on a cell boundary k × P goes to cell k when k
+// is even, to cell k − 1 when k is odd; a snapped position stays where it
+// is. Pitch must be at least 1.
 double SnapToLattice(double Position, double Pitch, double Gap);
 
 }  // namespace lumidot

@@ -14,6 +14,7 @@
 #include "document/hole.h"
 #include "document/progress.h"
 #include "document/word.h"
+#include "layout/lattice_snap.h"
 #include "outline/glyph_outlines.h"
 #include "test_support.h"
 
@@ -136,6 +137,30 @@ TEST_F(GridLayout, LampsSitCentredInTheCellsOfOneLattice) {
       const double cy = lamp->FY + c.Diameter / 2;
       EXPECT_NEAR(cx - pitch / 2, pitch * std::round((cx - pitch / 2) / pitch), 1e-9) << cx;
       EXPECT_NEAR(cy - pitch / 2, pitch * std::round((cy - pitch / 2) / pitch), 1e-9) << cy;
+    }
+  }
+}
+
+TEST_F(GridLayout, PenSnapPutsALampWhereTheLayoutDoesAlsoForFractionalPitches) {
+  // Pitches 9.6 (cells of 10), 9.5 (10, the half to even) and 10.5 (10).
+  for (const double gap : {5.0, 4.9, 5.9}) {
+    SCOPED_TRACE(gap);
+    GHole.SetRealDiameter(4.6);
+    GHole.SetRealInterH(gap);
+    GHole.SetRealInterV(gap);
+    const auto stroke = RectStroke(13.3, 7.5, 95.2, 61.7);
+    QImage raster;
+    TNullProgress progress;
+    LayoutGrid(*stroke, raster, progress);
+    ASSERT_GT(stroke->LampCount(), 20);
+    for (const auto& lamp : stroke->FBHC) {
+      // A circle drawn anywhere in the lamp's square snaps onto the lamp.
+      for (const double d : {0.0, 2.0, 4.5}) {
+        EXPECT_DOUBLE_EQ(SnapToLattice(lamp->FX + d, GHole.FRealWidth, GHole.FRealInterH),
+                         lamp->FX);
+        EXPECT_DOUBLE_EQ(SnapToLattice(lamp->FY + d, GHole.FRealHeight, GHole.FRealInterV),
+                         lamp->FY);
+      }
     }
   }
 }
