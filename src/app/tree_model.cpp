@@ -288,7 +288,7 @@ Qt::ItemFlags TTreeModel::flags(const QModelIndex& Index) const {
 }
 
 template <class TItem, class TMake>
-void TTreeModel::SyncRows(TNode& Node, std::vector<TItem>& Rows, std::vector<const void*> Keys,
+bool TTreeModel::SyncRows(TNode& Node, std::vector<TItem>& Rows, std::vector<const void*> Keys,
                           TMake Make) {
   const QModelIndex Parent = IndexOf(Node);
   const std::size_t Old = Rows.size(), New = Keys.size();
@@ -345,7 +345,7 @@ void TTreeModel::SyncRows(TNode& Node, std::vector<TItem>& Rows, std::vector<con
     ++Same;
   }
   if (Same == Old && Same == New) {
-    return;
+    return false;
   }
   if (New < Old) {
     const auto Runs = Missing(Rows, Keys, RowKey, Key);
@@ -353,7 +353,7 @@ void TTreeModel::SyncRows(TNode& Node, std::vector<TItem>& Rows, std::vector<con
       for (auto It = Runs.rbegin(); It != Runs.rend(); ++It) {
         Remove(It->first, It->second);
       }
-      return;
+      return true;
     }
   } else if (New > Old) {
     const auto Runs = Missing(Keys, Rows, Key, RowKey);
@@ -361,7 +361,7 @@ void TTreeModel::SyncRows(TNode& Node, std::vector<TItem>& Rows, std::vector<con
       for (const auto& [First, Count] : Runs) {
         Insert(First, First, Count);
       }
-      return;
+      return true;
     }
   }
   // Anything else: the rows between the common head and tail are replaced.
@@ -376,6 +376,7 @@ void TTreeModel::SyncRows(TNode& Node, std::vector<TItem>& Rows, std::vector<con
   if (New - Same - Tail > 0) {
     Insert(Same, Same, New - Same - Tail);
   }
+  return true;
 }
 
 void TTreeModel::Sync(TNode& Node, const void* Object) {
@@ -411,10 +412,10 @@ void TTreeModel::Sync(TNode& Node, const void* Object) {
       for (const auto& S : Word.FBHs) {
         Keys.push_back(S.get());
       }
-      SyncRows(Node, Node.Children, Keys, [&](std::size_t K) {
+      const bool Moved = SyncRows(Node, Node.Children, Keys, [&](std::size_t K) {
         return MakeNode(Node, TTreeNodeKind::Stroke, Word.GetStroke(static_cast<int>(K)));
       });
-      if (!Node.Children.empty()) {
+      if (Moved && !Node.Children.empty()) {
         // A stroke's caption is its place: every row may read differently.
         Q_EMIT dataChanged(index(0, 0, IndexOf(Node)),
                            index(static_cast<int>(Node.Children.size()) - 1, 0, IndexOf(Node)),

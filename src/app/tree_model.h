@@ -72,8 +72,10 @@ class TTreeModel final : public QAbstractItemModel {
   // Makes the node's rows from the document, once.
   void Fetch(TNode& Node) const;
   void Sync(TNode& Node, const void* Object);
+  // Makes Rows match Keys with the fewest row signals; true when any row
+  // left or came.
   template <class TItem, class TMake>
-  void SyncRows(TNode& Node, std::vector<TItem>& Rows, std::vector<const void*> Keys, TMake Make);
+  bool SyncRows(TNode& Node, std::vector<TItem>& Rows, std::vector<const void*> Keys, TMake Make);
 
   const TWords& FWords;
   std::unique_ptr<TNode> FRoot;

@@ -342,8 +342,18 @@ void SaveSvg(const TSheet& Sheet, const QString& Path, const TFrame& Frame, bool
   const TLayers Layers = DrawingOrder(Sheet);
   const std::string LampColours = " fill=\"" + Utf8(LampBrush().color().name()) + "\" stroke=\"" +
                                   Utf8(LampPen().color().name()) + '"';
+  // The text goes out in pieces of about a megabyte: a million lamps make
+  // some 80 MB of it, which need never be in memory at once.
+  constexpr std::size_t kPiece = 1 << 20;
+  TPendingFile File(Path);
   std::string Out;
-  Out.reserve(4096 + Layers.Lamps.size() * 90);
+  Out.reserve(2 * kPiece);
+  const auto WriteOut = [&](std::size_t AtLeast) {
+    if (Out.size() >= AtLeast) {
+      File.Write(Out.data(), Out.size());
+      Out.clear();
+    }
+  };
   AppendSvgStart(Out, Frame, TrueScale);
   Out += "<g fill=\"none\" stroke-width=\"1\">\n";
   for (const auto* List : {&Layers.Locked, &Layers.Lines}) {
@@ -353,16 +363,18 @@ void SaveSvg(const TSheet& Sheet, const QString& Path, const TFrame& Frame, bool
       } else {
         AppendPolyline(Out, static_cast<const TLineUnit&>(*Unit));
       }
+      WriteOut(kPiece);
     }
   }
   // The lamps share their colours through their group.
   Out += "<g" + LampColours + ">\n";
   for (const TUnit* Unit : Layers.Lamps) {
     AppendEllipse(Out, *Unit, "");
+    WriteOut(kPiece);
   }
   Out += "</g>\n</g>\n</svg>\n";
-  WriteFileAtomically(Path,
-                      QByteArray::fromRawData(Out.data(), static_cast<qsizetype>(Out.size())));
+  WriteOut(0);
+  File.Commit();
 }
 
 }  // namespace
