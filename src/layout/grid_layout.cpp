@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "document/bh.h"
 #include "document/color.h"
@@ -16,6 +17,7 @@
 #include "document/progress.h"
 #include "layout/inflate.h"
 #include "layout/lattice_snap.h"
+#include "layout/row_scan.h"
 
 namespace lumidot {
 
@@ -216,26 +218,38 @@ void LayoutGrid(TBH& Stroke, QImage& Bitmap, IProgress& Progress) {
   Progress.SetInnerMax(static_cast<int>(std::clamp(estimate, 0.0, 2147483647.0)));
   Progress.SetInnerPosition(0);
 
-  for (std::int64_t x = x0; x < width - 2; x += Wr) {
-    for (std::int64_t y = y0; y < height; y += Hr) {
+  // The lamp of a cell sits half a gap inside it, unrounded: where the pen
+  // and the snap put a lamp of that cell. Its centre is D / 2 further on.
+  const auto lampX = [&](std::int64_t x) {
+    return static_cast<double>(x + xOrigin) + GHole.FRealInterH / 2;
+  };
+  const auto lampY = [&](std::int64_t y) { return static_cast<double>(y) + GHole.FRealInterV / 2; };
+  // The centre test of every cell at once, row by row.
+  std::vector<double> centreX, centreY;
+  for (std::int64_t x = x0; x < width - 2; x += Wr)
+    centreX.push_back(lampX(x) + D / 2);
+  for (std::int64_t y = y0; y < height; y += Hr)
+    centreY.push_back(lampY(y) + D / 2);
+  const std::vector<bool> accepted = AcceptedCentres(Stroke, centreY, centreX);
+
+  std::size_t column = 0;
+  for (std::int64_t x = x0; x < width - 2; x += Wr, ++column) {
+    std::size_t row = 0;
+    for (std::int64_t y = y0; y < height; y += Hr, ++row) {
       Progress.StepInner();
       const std::int64_t cx = Round((W - D) / 2 + x);
       const std::int64_t cy = Round((H - D) / 2 + y);
-      if (!CellHasStroke(Bitmap, cx, cy, Wr, Hr))
-        continue;
-      // The lamp sits half a gap inside its lattice cell, unrounded: where
-      // the pen and the snap put a lamp of that cell.
-      const double lx = static_cast<double>(x + xOrigin) + GHole.FRealInterH / 2;
-      const double ly = static_cast<double>(y) + GHole.FRealInterV / 2;
-      if (Stroke.AcceptsLampCentre({lx + D / 2, ly + D / 2}))
-        Stroke.AddLamp({lx, ly});
+      if (CellHasStroke(Bitmap, cx, cy, Wr, Hr) && accepted[row * centreX.size() + column])
+        Stroke.AddLamp({lampX(x), lampY(y)});
     }
   }
 
   if (GHole.FAutoExpand) {
-    Inflate(Stroke.FBHM, &Stroke.FBHC, 0);
+    // One grid of the lamps for all outlines: they do not move meanwhile.
+    const TLampGrid grid = LampGridFor(Stroke.FBHC);
+    Inflate(Stroke.FBHM, &Stroke.FBHC, 0, &grid);
     for (const auto& hole : Stroke.FBHSub)
-      Inflate(*hole, &Stroke.FBHC, 0);
+      Inflate(*hole, &Stroke.FBHC, 0, &grid);
   }
 }
 
