@@ -66,8 +66,9 @@ class TDocumentSession {
   void OpenProject(const QString& Path);
   // The export command: the dot-matrix workbook for Path by the export's
   // naming rule (/signs/shop.xls: /signs/shop.xlsx). Throws
-  // "列数过多，无法导出，最大列数为256列！" before writing anything when the
-  // text spans more than 256 columns, and std::runtime_error naming the path
+  // "没有可导出的灯管" for a document without lamps and
+  // TooManyColumnsMessage() when the text spans more than 16,384 columns,
+  // before writing anything, and std::runtime_error naming the path
   // when writing fails. The result holds the path written and how many
   // lamps had no cell and were skipped (the caller should say so when
   // there are any).

@@ -17,7 +17,9 @@ const char* const kAboutText =
     "\n"
     "本软件的维护者。\n"
     "使用说明：菜单“帮助”打开程序目录中的 Help.html。\n"
-    "项目介绍与问题反馈的途径：见源代码中的 README.md。";
+    "项目介绍与问题反馈的途径：见源代码中的 README.md。\n"
+    "\n"
+    "Lumidot 版本 " LUMIDOT_VERSION;
 
 }  // namespace
 

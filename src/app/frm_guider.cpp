@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,6 +49,13 @@ QIcon FontButtonIcon() {
 }
 
 }  // namespace
+
+QString FontFieldText(const TFont& Font) {
+  const QString Used = QFontInfo(Font.ToQFont()).family();
+  if (Used.isEmpty() || Used.compare(Font.Name(), Qt::CaseInsensitive) == 0)
+    return Font.Name();
+  return Font.Name() + QStringLiteral(" → ") + Used;
+}
 
 TFrmGuider::TFrmGuider(QWidget* Parent, const TPrompts& Prompts)
     : QDialog(Parent), FPrompts(Prompts) {
@@ -223,7 +231,7 @@ void TFrmGuider::FormShow() {
 
 void TFrmGuider::ShowNewTextFields() {
   const TIniFileMgr& Ini = GIniFileMgr;
-  EdtFontName->setText(FButtonFont.Name());
+  EdtFontName->setText(FontFieldText(FButtonFont));
   FFont = FButtonFont;
   const auto ReadNumberText = [&Ini](const char* Key, double Default) {
     return Ini.ReadString(kSection, QLatin1String(Key), FormatLocaleNumber(Default));
@@ -237,17 +245,17 @@ void TFrmGuider::ShowNewTextFields() {
   EdtWordHeight->setText(ReadNumberText("WordHeight", kFirstUseWordHeight));
   const TFont Default = FFont;
   Ini.ReadFont(kSection, QStringLiteral("WordFont"), FFont, Default);
-  EdtFontName->setText(FFont.Name());
+  EdtFontName->setText(FontFieldText(FFont));
   EdtMargin->setText(ReadNumberText("Margin", kFirstUseMargin));
   ChkUseMargin->setChecked(Ini.ReadBool(kSection, QStringLiteral("UseMargin"), kFirstUseUseMargin));
-  if (EdtFontName->text() != kSplineFont)
+  if (FFont.Name() != kSplineFont)
     SetBorderType(0);
   else
     SetBorderType(Ini.ReadInteger(kSection, QStringLiteral("Border"), kFirstUseBorderType));
 }
 
 void TFrmGuider::ShowAddTextFields() {
-  EdtFontName->setText(GHole.FFont.Name());
+  EdtFontName->setText(FontFieldText(GHole.FFont));
   FFont = GHole.FFont;
   EdtIntervalV->setText(FormatLocaleNumber(GHole.FRealInterV));
   EdtIntervalH->setText(FormatLocaleNumber(GHole.FRealInterH));
@@ -266,7 +274,7 @@ void TFrmGuider::SetBorderType(int Index) {
 }
 
 void TFrmGuider::ApplyBorderRule() {
-  GrpBorderType->setEnabled(EdtFontName->text() == kSplineFont);
+  GrpBorderType->setEnabled(FFont.Name() == kSplineFont);
 }
 
 void TFrmGuider::ChooseFont() {
@@ -274,7 +282,7 @@ void TFrmGuider::ChooseFont() {
   if (!FPrompts.ChooseFont(this, Chosen))
     return;
   FFont = Chosen;
-  EdtFontName->setText(FFont.Name());
+  EdtFontName->setText(FontFieldText(FFont));
   ApplyBorderRule();
   if (!GrpBorderType->isEnabled())
     SetBorderType(0);

@@ -21,6 +21,10 @@ class QRadioButton;
 
 namespace lumidot {
 
+// The font field's text: the font's name, followed by the face that
+// actually draws it when that is another ("宋体 → AR PL UMing CN").
+QString FontFieldText(const TFont& Font);
+
 class TFrmGuider : public QDialog {
   Q_OBJECT
 

@@ -1,11 +1,14 @@
 // The desktop program: the settings file, the project parameters, the font
 // substitutions, the main window and the hidden progress window, then the
-// message loop. An error that escapes any handler is shown in a message box
-// and the program goes on.
+// message loop, with Qt's own dialogs in Chinese. An error that escapes any handler is shown in a
+// message box and the program goes on.
 #include "app/gui.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
 
 #include "app/cli.h"
@@ -38,6 +41,18 @@ class TApplication final : public QApplication {
 
 }  // namespace
 
+bool InstallQtTranslations() {
+  // The program speaks Chinese whatever the system's language, so Qt's own
+  // buttons and dialogs do too.
+  auto* Translator = new QTranslator(QCoreApplication::instance());
+  if (!Translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete Translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(Translator);
+}
+
 int RunGui(int argc, char** argv) {
   TApplication App(argc, argv);
   App.setApplicationName(QStringLiteral("Lumidot"));
@@ -49,6 +64,7 @@ int RunGui(int argc, char** argv) {
   // font names of the platform the fonts were chosen on.
   SelectSettingsFile(SettingsFile);
   InstallFontSubstitutions();
+  InstallQtTranslations();
 
   TForm1 Form1;
   TFrmProgress Progress(&Form1);

@@ -37,6 +37,7 @@
 #include "app/frm_about.h"
 #include "app/frm_config.h"
 #include "app/frm_guider.h"
+#include "app/frm_help.h"
 #include "app/frm_progress.h"
 #include "app/ini_file_mgr.h"
 #include "document/hole.h"
@@ -765,15 +766,20 @@ void TForm1::SaveProject() {
 }
 
 void TForm1::ExportCells() {
+  // Refused before a file is asked for.
+  if (Session().LampCount() == 0) {
+    Prompts.Inform(this, QString::fromUtf8(kNothingToExport));
+    return;
+  }
   if (ExportColumnCount(Session().Words, GHole) > kMaxWorkbookColumns) {
-    Prompts.Inform(this, QStringLiteral("列数过多，无法导出，最大列数为256列！"));
+    Prompts.Inform(this, TooManyColumnsMessage());
     return;
   }
   const QString Path = Prompts.SaveFile(this, kWorkbookFilter);
   if (Path.isEmpty())
     return;
   const TCellExport Written = Session().ExportCells(Path);
-  // Lamps above the first row or beyond column ZZ have no cell.
+  // Lamps above the first row or beyond column XFD have no cell.
   if (Written.Skipped > 0)
     Prompts.Inform(this, QStringLiteral("有%1个灯管不在表格范围内，未导出。").arg(Written.Skipped));
 }
@@ -806,9 +812,16 @@ void TForm1::CountLamps() {
 
 void TForm1::ShowHelp() {
   const QString Path =
-      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Help.html"));
-  if (!QFileInfo::exists(Path) || !Prompts.OpenUrl(QUrl::fromLocalFile(Path)))
+      HelpFile.isEmpty()
+          ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Help.html"))
+          : HelpFile;
+  if (!QFileInfo(Path).isFile()) {
     Prompts.Inform(this, QStringLiteral("未找到<Help.html>文件"));
+    return;
+  }
+  if (FHelp == nullptr)
+    FHelp = new TFrmHelp(this);
+  FHelp->ShowFile(Path);
 }
 
 void TForm1::ShowSettings() {

@@ -26,6 +26,7 @@ class QTreeView;
 
 namespace lumidot {
 
+class TFrmHelp;
 class TFrmProgress;
 class Tvgctrl;
 
@@ -82,6 +83,10 @@ class TForm1 : public QMainWindow {
   void TreeChange(const QModelIndex& Node);
 
   TPrompts Prompts;
+  // The user guide Help shows; empty: Help.html beside the program.
+  QString HelpFile;
+  // The help window, once Help has shown it.
+  TFrmHelp* HelpWindow() const { return FHelp; }
 
   // Controls, named as the commands know them.
   QToolBar* MainToolBar = nullptr;
@@ -181,6 +186,7 @@ class TForm1 : public QMainWindow {
 
   TProgressRelay FProgress;
   Tvgctrl* FSurface = nullptr;
+  TFrmHelp* FHelp = nullptr;
   std::unique_ptr<TDocumentSession> FSession;
   bool FShown = false;
   // While the tree model refreshes, the tree's current row may move on its

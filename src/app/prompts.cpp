@@ -2,12 +2,13 @@
 #include "app/prompts.h"
 
 #include <QColorDialog>
-#include <QDesktopServices>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QMessageBox>
-#include <QUrl>
 
 #include "app/display_colors.h"
 
@@ -43,6 +44,21 @@ void ApplyDialogFont(const QFont& Chosen, TFont& Font) {
     Font.SetSize(Chosen.pointSize());
 }
 
+void ShowChineseFonts(QFontDialog& Dialog) {
+  // Qt's own dialog: its writing system list is the one whose items are
+  // the writing systems in the order of their numbers.
+  Dialog.setOption(QFontDialog::DontUseNativeDialog);
+  const QString Chinese = QFontDatabase::writingSystemName(QFontDatabase::SimplifiedChinese);
+  for (QComboBox* Box : Dialog.findChildren<QComboBox*>()) {
+    const int Index = Box->findText(Chinese);
+    if (Index == QFontDatabase::SimplifiedChinese) {
+      Box->setCurrentIndex(Index);
+      Q_EMIT Box->activated(Index);
+      return;
+    }
+  }
+}
+
 TPrompts TPrompts::Interactive() {
   TPrompts Result;
   Result.Inform = [](QWidget* Parent, const QString& Text) {
@@ -63,11 +79,12 @@ TPrompts TPrompts::Interactive() {
   };
   Result.Exec = [](QDialog& Dialog) { return Dialog.exec(); };
   Result.ChooseFont = [](QWidget* Parent, TFont& Font) {
-    bool Ok = false;
-    const QFont Chosen = QFontDialog::getFont(&Ok, ToDialogFont(Font), Parent);
-    if (Ok)
-      ApplyDialogFont(Chosen, Font);
-    return Ok;
+    QFontDialog Dialog(ToDialogFont(Font), Parent);
+    ShowChineseFonts(Dialog);
+    if (Dialog.exec() != QDialog::Accepted)
+      return false;
+    ApplyDialogFont(Dialog.selectedFont(), Font);
+    return true;
   };
   Result.ChooseColor = [](QWidget* Parent, TColor& Color) {
     const QColor Chosen = QColorDialog::getColor(ToQColor(Color), Parent);
@@ -76,7 +93,6 @@ TPrompts TPrompts::Interactive() {
     Color = FromQColor(Chosen);
     return true;
   };
-  Result.OpenUrl = [](const QUrl& Url) { return QDesktopServices::openUrl(Url); };
   return Result;
 }
 

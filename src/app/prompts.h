@@ -1,7 +1,7 @@
 // TPrompts, every place where a window waits for the user: message boxes,
-// the confirmation, the file, font and colour choosers, modal dialogs and
-// the system's handler for the help file. The window and its dialogs ask
-// through it, so tests can answer instead of a person.
+// the confirmation, the file, font and colour choosers and modal dialogs.
+// The window and its dialogs ask through it, so tests can answer instead of
+// a person.
 #pragma once
 
 #include <QString>
@@ -11,7 +11,7 @@
 #include "drawing/drawing_interface.h"
 
 class QDialog;
-class QUrl;
+class QFontDialog;
 class QWidget;
 
 namespace lumidot {
@@ -33,8 +33,6 @@ struct TPrompts {
   // Font starts as the current choice; true when the user confirmed one.
   std::function<bool(QWidget* Parent, TFont& Font)> ChooseFont;
   std::function<bool(QWidget* Parent, TColor& Color)> ChooseColor;
-  // Opens a document with the system's handler; false when it could not.
-  std::function<bool(const QUrl& Url)> OpenUrl;
 
   // Message boxes, the platform's dialogs, QDialog::exec.
   static TPrompts Interactive();
@@ -45,5 +43,9 @@ struct TPrompts {
 // pitch and character set stay.
 QFont ToDialogFont(const TFont& Font);
 void ApplyDialogFont(const QFont& Chosen, TFont& Font);
+
+// Qt's own font dialog (never the platform's) listing the fonts that write
+// Chinese, with a Chinese sample.
+void ShowChineseFonts(QFontDialog& Dialog);
 
 }  // namespace lumidot

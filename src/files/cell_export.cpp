@@ -27,8 +27,7 @@ namespace lumidot {
 
 namespace {
 
-// The largest row a workbook has.
-constexpr double kMaxRow = 1048576;
+constexpr double kMaxRow = kMaxWorkbookRows;
 
 std::runtime_error ExportError(const QString& Path, const QString& Reason) {
   return std::runtime_error(
@@ -191,14 +190,17 @@ constexpr std::array<char, 26> kColumnLetters = {'A', 'B', 'C', 'D', 'E', 'F', '
 
 }  // namespace
 
+QString TooManyColumnsMessage() {
+  return QStringLiteral("列数过多，无法导出，最大列数为%1列！").arg(kMaxWorkbookColumns);
+}
+
 QString CellName(int Column, int Row) {
-  QString Name;
-  const int B = Column / 26;
-  if (B > 0) {
-    Name += QLatin1Char(kColumnLetters[static_cast<std::size_t>(B - 1)]);
+  // Letters count from 1 (A) with no zero digit: Z is 26, AA 27.
+  QString Letters;
+  for (int N = Column + 1; N > 0; N = (N - 1) / 26) {
+    Letters.prepend(QLatin1Char(kColumnLetters[static_cast<std::size_t>((N - 1) % 26)]));
   }
-  Name += QLatin1Char(kColumnLetters[static_cast<std::size_t>(Column % 26)]);
-  return Name + QString::number(Row);
+  return Letters + QString::number(Row);
 }
 
 std::int64_t ExportColumnCount(const TWords& Words, const THole& Hole) {
@@ -215,9 +217,12 @@ std::int64_t ExportColumnCount(const TWords& Words, const THole& Hole) {
 TCellExport ExportCells(TWords& Words, const THole& Hole, const QString& Path,
                         const TPowerSettings& Power) {
   TCellExport Result;
+  if (Words.LampCount() == 0) {
+    throw std::runtime_error(kNothingToExport);
+  }
   Result.Columns = ExportColumnCount(Words, Hole);
   if (Result.Columns > kMaxWorkbookColumns) {
-    throw std::runtime_error("列数过多，无法导出，最大列数为256列！");
+    throw std::runtime_error(TooManyColumnsMessage().toStdString());
   }
   const TLampStats Stats = ComputeLampStats(Words, Power);
   Result.Path = WorkbookPath(Path);
@@ -265,7 +270,7 @@ TCellExport ExportCells(TWords& Words, const THole& Hole, const QString& Path,
           Lamp->FRow = static_cast<int>(Row);
         }
         // Left to us: a lamp with no cell (row 0 or negative, a negative
-        // column, a column past ZZ, a row past the workbook's last) is
+        // column, a column past XFD, a row past the workbook's last) is
         // skipped and counted, so the caller can say how many are missing;
         // the rest of the workbook is still useful to the workshop.
         if (!Fits || Col < 0 || Col > kMaxCellColumn || Row < 1 || Row > kMaxRow) {

@@ -12,13 +12,18 @@
 
 namespace lumidot {
 
-inline constexpr int kMaxWorkbookColumns = 256;
-// CellName names the columns A … ZZ.
-inline constexpr int kMaxCellColumn = 701;
+// The .xlsx limits: columns A … XFD, rows 1 … 1,048,576.
+inline constexpr int kMaxWorkbookColumns = 16384;
+inline constexpr int kMaxCellColumn = kMaxWorkbookColumns - 1;
+inline constexpr int kMaxWorkbookRows = 1048576;
 
-// The cell's name: with b = column / 26, the letter b − 1 when b > 0, then
-// the letter column mod 26, then the row in decimal. CellName(2, 7) is C7,
-// column 26 is AA, 255 is IV, 701 is ZZ. Column must lie in 0 … 701.
+// The refusals, shown as they are.
+QString TooManyColumnsMessage();  // "列数过多，无法导出，最大列数为16384列！"
+inline constexpr const char* kNothingToExport = "没有可导出的灯管";
+
+// The cell's name: the column in the spreadsheet's letters (A … Z, AA … ZZ,
+// AAA … XFD), then the row in decimal. CellName(2, 7) is C7, column 26 is
+// AA, 701 is ZZ, 702 is AAA, 16383 is XFD. Column must lie in 0 … 16383.
 QString CellName(int Column, int Row);
 
 // n = Round(characters × FWordWidth / FRealWidth), halves to even; 0 when
@@ -33,8 +38,9 @@ struct TCellExport {
   std::int64_t Skipped = 0;  // lamps with no cell (see ExportCells)
 };
 
-// Checks the column count first: more than 256 columns throws
-// "列数过多，无法导出，最大列数为256列！" and nothing is written. Otherwise
+// A document without lamps throws kNothingToExport, and more than
+// kMaxWorkbookColumns columns TooManyColumnsMessage(); nothing is written
+// then. Otherwise
 // writes WorkbookPath(Path) atomically: columns 0 … n−1 of width 3, and a
 // red fill (RGB 255, 0, 0) on cell CellName(FCol, FRow) of every lamp, where
 // FCol = Trunc(FX / FRealWidth) and FRow = Trunc(FY / FRealHeight) are

@@ -65,10 +65,6 @@ class TScriptedPrompts {
       Color = NextColor;
       return true;
     };
-    Prompts.OpenUrl = [this](const QUrl&) {
-      ++UrlsOpened;
-      return true;
-    };
   }
 
   TPrompts Prompts;
@@ -82,7 +78,6 @@ class TScriptedPrompts {
   QString FontName;
   bool HasColor = false;
   TColor NextColor = 0;
-  int UrlsOpened = 0;
   // Each modal dialog shown runs the next script (shown, not yet filled in
   // by the caller's code after show), which returns the dialog's result.
   std::deque<std::function<int(QDialog&)>> DialogScripts;

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app_test_support.h"
+#include "outline/glyph_outlines.h"
 
 namespace lumidot::testing {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(FrmGuiderTest, FirstUseShowsTheDesignedValuesAndStoresThemOnClose) {
   EXPECT_EQ(Dialog->EdtText->text(), "您");
   EXPECT_EQ(Dialog->EdtWordWidth->text(), "1000");
   EXPECT_EQ(Dialog->EdtWordHeight->text(), "1000");
-  EXPECT_EQ(Dialog->EdtFontName->text(), "宋体");
+  EXPECT_TRUE(Dialog->EdtFontName->text().startsWith("宋体"));
   EXPECT_TRUE(Dialog->GetFont().Bold());
   EXPECT_EQ(Dialog->GetFont().Height(), -56);
   EXPECT_EQ(Dialog->EdtMargin->text(), "1");
@@ -140,18 +141,30 @@ TEST_F(FrmGuiderTest, CancelStillStoresTheFieldsInvalidOnesIncluded) {
   EXPECT_EQ(Next->EdtText->text(), "好");
 }
 
+TEST_F(FrmGuiderTest, FontFieldNamesTheFaceThatDraws) {
+  InstallFontSubstitutions();
+  TFont Font;
+  Font.SetName("宋体");
+  EXPECT_EQ(FontFieldText(Font), "宋体 → AR PL UMing CN");
+  Font.SetName("AR PL UMing CN");
+  EXPECT_EQ(FontFieldText(Font), "AR PL UMing CN");
+  auto Dialog = Open(TFrmGuider::kNewTextMode);
+  EXPECT_EQ(Dialog->EdtFontName->text(), "宋体 → AR PL UMing CN");
+  EXPECT_EQ(Dialog->GetFont().Name(), "宋体");
+}
+
 TEST_F(FrmGuiderTest, OnlyTheSplineFontEnablesTheBorderType) {
   auto Dialog = Open(TFrmGuider::kNewTextMode);
   Scripted.FontName = "华文行楷";
   Dialog->BtnFont->click();
-  EXPECT_EQ(Dialog->EdtFontName->text(), "华文行楷");
+  EXPECT_TRUE(Dialog->EdtFontName->text().startsWith("华文行楷"));
   EXPECT_TRUE(Dialog->GrpBorderType->isEnabled());
   Dialog->RadSpline->setChecked(true);
   Dialog.reset();
 
   // The stored spline choice comes back with the font.
   Dialog = Open(TFrmGuider::kNewTextMode);
-  EXPECT_EQ(Dialog->EdtFontName->text(), "华文行楷");
+  EXPECT_TRUE(Dialog->EdtFontName->text().startsWith("华文行楷"));
   EXPECT_EQ(Dialog->GetBorderType(), 1);
   EXPECT_TRUE(Dialog->GrpBorderType->isEnabled());
 
@@ -179,7 +192,7 @@ TEST_F(FrmGuiderTest, AddTextModeShowsTheProjectAndWritesNothing) {
     EXPECT_EQ(Dialog->EdtDiameter->text(), "26.5");
     EXPECT_EQ(Dialog->EdtWordWidth->text(), "800");
     EXPECT_EQ(Dialog->EdtText->text(), "");
-    EXPECT_EQ(Dialog->EdtFontName->text(), "黑体");
+    EXPECT_TRUE(Dialog->EdtFontName->text().startsWith("黑体"));
     EXPECT_EQ(Dialog->GetBorderType(), 1);
     EXPECT_FALSE(Dialog->EdtDiameter->isEnabled());
     EXPECT_FALSE(Dialog->BtnFont->isEnabled());

@@ -1,5 +1,11 @@
-// The progress window, the colour settings dialog and the about box.
+// The progress window, the colour settings dialog, the about box and Qt's
+// own dialogs as the program shows them.
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -7,6 +13,7 @@
 #include "app/frm_about.h"
 #include "app/frm_config.h"
 #include "app/frm_progress.h"
+#include "app/gui.h"
 #include "app_test_support.h"
 
 namespace lumidot::testing {
@@ -60,11 +67,46 @@ TEST_F(FrmWindowsTest, ColourChosenStaysEvenWhenTheDialogIsCancelled) {
   EXPECT_EQ(GGridColor, 0x00FF00u);
 }
 
+TEST_F(FrmWindowsTest, QtsOwnDialogsSpeakChinese) {
+  ASSERT_TRUE(InstallQtTranslations());
+  QFileDialog Save(nullptr);
+  Save.setOption(QFileDialog::DontUseNativeDialog);
+  Save.setAcceptMode(QFileDialog::AcceptSave);
+  Save.show();
+  QStringList Buttons;
+  for (const QPushButton* Button : Save.findChildren<QPushButton*>())
+    Buttons << Button->text();
+  EXPECT_TRUE(Buttons.contains("保存(&S)") || Buttons.contains("保存"))
+      << Buttons.join(",").toStdString();
+  EXPECT_TRUE(Buttons.contains("取消")) << Buttons.join(",").toStdString();
+  QStringList Labels;
+  for (const QLabel* Label : Save.findChildren<QLabel*>())
+    Labels << Label->text();
+  EXPECT_TRUE(Labels.contains("文件名称(&N):") || Labels.join("").contains("文件名"))
+      << Labels.join(",").toStdString();
+
+  QMessageBox Box(QMessageBox::Question, "Lumidot", "?", QMessageBox::Ok | QMessageBox::Cancel);
+  EXPECT_EQ(Box.button(QMessageBox::Ok)->text(), "确定");
+  EXPECT_EQ(Box.button(QMessageBox::Cancel)->text(), "取消");
+}
+
+TEST_F(FrmWindowsTest, FontDialogListsChineseFontsWithAChineseSample) {
+  QFontDialog Dialog;
+  ShowChineseFonts(Dialog);
+  EXPECT_TRUE(Dialog.testOption(QFontDialog::DontUseNativeDialog));
+  QStringList Texts;
+  for (const QLineEdit* Edit : Dialog.findChildren<QLineEdit*>())
+    Texts << Edit->text();
+  EXPECT_TRUE(Texts.contains(QFontDatabase::writingSystemSample(QFontDatabase::SimplifiedChinese)))
+      << Texts.join(",").toStdString();
+}
+
 TEST_F(FrmWindowsTest, AboutBoxStartsWithTheRequestLine) {
   TFrmAbout About;
   EXPECT_TRUE(About.Text->toPlainText().startsWith("如有新的需求或建议，请联系\n\n"));
   EXPECT_TRUE(About.Text->isReadOnly());
   EXPECT_EQ(About.BtnOk->text(), "确定(&O)");
+  EXPECT_TRUE(About.Text->toPlainText().endsWith("Lumidot 版本 " LUMIDOT_VERSION));
 }
 
 }  // namespace

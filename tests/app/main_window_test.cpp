@@ -16,12 +16,14 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QTreeView>
 #include <QWheelEvent>
 #include <memory>
 
 #include "app/frm_guider.h"
+#include "app/frm_help.h"
 #include "app/frm_progress.h"
 #include "app_test_support.h"
 #include "surface/sheet.h"
@@ -516,16 +518,31 @@ TEST_F(MainWindowTest, SmallCommands) {
   Window->ActZoomOut->trigger();
   EXPECT_EQ(Window->CboRatio->currentText(), "100%");
 
-  // No guide beside the test program.
+  // No guide beside the test program: the message, and no window.
   Window->ActHelp->trigger();
   EXPECT_EQ(Scripted.Messages, QStringList{"未找到<Help.html>文件"});
-  EXPECT_EQ(Scripted.UrlsOpened, 0);
+  EXPECT_EQ(Window->HelpWindow(), nullptr);
+  // A guide there: shown in the program's own window, pictures beside it.
+  QFile Guide(TempPath("Help.html"));
+  ASSERT_TRUE(Guide.open(QIODevice::WriteOnly));
+  Guide.write("<html><body><h1>使用说明</h1><img src=\"pic.png\"></body></html>");
+  Guide.close();
+  Window->HelpFile = TempPath("Help.html");
+  Window->ActHelp->trigger();
+  ASSERT_NE(Window->HelpWindow(), nullptr);
+  EXPECT_TRUE(Window->HelpWindow()->isVisible());
+  EXPECT_TRUE(Window->HelpWindow()->Browser->toPlainText().contains("使用说明"));
+  EXPECT_EQ(Window->HelpWindow()->Browser->source(), QUrl::fromLocalFile(TempPath("Help.html")));
+  EXPECT_EQ(Scripted.Messages.size(), 1);
 
-  // Too many columns: the message before any file is asked for.
-  New("您");
-  GHole.FWordWidth = 300 * GHole.FRealWidth;
+  // Nothing to export, then too many columns: the message before any file
+  // is asked for.
   Window->ActExport->trigger();
-  EXPECT_EQ(Scripted.Messages.last(), "列数过多，无法导出，最大列数为256列！");
+  EXPECT_EQ(Scripted.Messages.last(), "没有可导出的灯管");
+  New("您");
+  GHole.FWordWidth = 16385 * GHole.FRealWidth;
+  Window->ActExport->trigger();
+  EXPECT_EQ(Scripted.Messages.last(), "列数过多，无法导出，最大列数为16384列！");
   EXPECT_TRUE(Scripted.Filters.isEmpty());
   GHole.FWordWidth = 1000;
   Scripted.SavePath = TempPath("dots");

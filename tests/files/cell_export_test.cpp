@@ -56,33 +56,44 @@ QJsonObject ReadWorkbook(const QString& Path) {
   return {};
 }
 
-TEST(CellName, NamesColumnsAToZZ) {
+TEST(CellName, NamesColumnsAToXFD) {
   const struct {
     int Column, Row;
     const char* Name;
-  } Cases[] = {{0, 1, "A1"}, {25, 1, "Z1"}, {26, 1, "AA1"},    {255, 1, "IV1"},
-               {2, 7, "C7"}, {20, 3, "U3"}, {701, 12, "ZZ12"}, {52, 100, "BA100"}};
+  } Cases[] = {{0, 1, "A1"},      {25, 1, "Z1"},      {26, 1, "AA1"},
+               {255, 1, "IV1"},   {2, 7, "C7"},       {20, 3, "U3"},
+               {701, 12, "ZZ12"}, {52, 100, "BA100"}, {702, 1, "AAA1"},
+               {727, 2, "AAZ2"},  {728, 2, "ABA2"},   {16383, 1048576, "XFD1048576"}};
   for (const auto& Case : Cases) {
     EXPECT_EQ(CellName(Case.Column, Case.Row), Case.Name);
   }
 }
 
-TEST(ExportCells, TooManyColumnsIsRefusedBeforeWriting) {
+TEST(ExportCells, EmptyOrTooWideIsRefusedBeforeWriting) {
   QTemporaryDir Dir;
   TWords Words;
   for (int i = 0; i < 10; ++i) {
     AddWord(Words, "A");
   }
-  EXPECT_EQ(ExportColumnCount(Words, DefaultHole()), 263);
-  try {
-    ExportCells(Words, DefaultHole(), Dir.filePath("wide.xls"));
-    ADD_FAILURE();
-  } catch (const std::runtime_error& Error) {
-    EXPECT_STREQ(Error.what(), "列数过多，无法导出，最大列数为256列！");
-  }
+  const auto Refusal = [&](const THole& Hole) {
+    try {
+      ExportCells(Words, Hole, Dir.filePath("wide.xls"));
+    } catch (const std::runtime_error& Error) {
+      return QString::fromUtf8(Error.what());
+    }
+    return QStringLiteral("<exported>");
+  };
+  // Characters without a lamp: nothing to export.
+  EXPECT_EQ(Refusal(DefaultHole()), "没有可导出的灯管");
+  AddStroke(*Words.Items(0), {{0, 0}}, {}, {{0, 38}});
+  THole Wide = DefaultHole();
+  Wide.FWordWidth = 16385 * 38 / 10.0;
+  EXPECT_EQ(ExportColumnCount(Words, Wide), 16385);
+  EXPECT_EQ(Refusal(Wide), "列数过多，无法导出，最大列数为16384列！");
   EXPECT_FALSE(QFile::exists(Dir.filePath("wide.xlsx")));
-  Words.Delete(0);
-  EXPECT_EQ(ExportColumnCount(Words, DefaultHole()), 237);
+  Wide.FWordWidth = 16384 * 38 / 10.0;
+  EXPECT_EQ(Refusal(Wide), "<exported>");
+  EXPECT_EQ(ExportColumnCount(Words, DefaultHole()), 263);
   EXPECT_EQ(ExportColumnCount(TWords(), THole()), 0);  // 0 / 0: nothing to widen
 }
 
@@ -91,18 +102,19 @@ TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
   TWords Words;
   TWord& Word = AddWord(Words, "A");
   AddStroke(Word, {{0, 0}}, {},
-            {{775, 120},   // column 20, row 3: U3
-             {780, 130},   // the same pitch cell again
-             {0, 38},      // A1
-             {10, 10},     // row 0: no cell
-             {-40, 80},    // negative column: no cell
-             {26700, 80}}  // column 702: past ZZ
+            {{775, 120},    // column 20, row 3: U3
+             {780, 130},    // the same pitch cell again
+             {0, 38},       // A1
+             {10, 10},      // row 0: no cell
+             {-40, 80},     // negative column: no cell
+             {26700, 80},   // column 702: AAA2
+             {622600, 80}}  // column 16384: past XFD
   );
   AddStroke(AddWord(Words, "B", 1020), {{0, 0}}, {}, {{1020, 1000}});  // AA26
   const TCellExport Export = ExportCells(Words, DefaultHole(), Dir.filePath("shop.old.xls"));
   EXPECT_EQ(Export.Path, Dir.filePath("shop.xlsx"));
   EXPECT_EQ(Export.Columns, 53);  // Round(2 × 1000 / 38)
-  EXPECT_EQ(Export.Cells, 4);
+  EXPECT_EQ(Export.Cells, 5);
   EXPECT_EQ(Export.Skipped, 3);
   const TCircle& Lamp = *Word.FBHs.Items(0)->FBHC.Items(0);
   EXPECT_EQ(Lamp.FCol, 20);
@@ -112,7 +124,7 @@ TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
   if (Book.isEmpty()) {
     GTEST_SKIP() << "no Python with openpyxl to read the workbook";
   }
-  EXPECT_EQ(Book["red"].toArray(), (QJsonArray{"A1", "AA26", "U3"}));
+  EXPECT_EQ(Book["red"].toArray(), (QJsonArray{"A1", "AA26", "AAA2", "U3"}));
   EXPECT_EQ(Book["other_fills"].toInt(), 0);
   const QJsonObject Widths = Book["widths"].toObject();
   EXPECT_EQ(Widths.size(), 53);
@@ -139,23 +151,10 @@ TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
   EXPECT_EQ(Stats[6].toArray()[1], 7);  // supply 1 carries both characters
 }
 
-TEST(ExportCells, EmptyDocumentGivesAnEmptyWorkbook) {
-  QTemporaryDir Dir;
-  TWords Words;
-  const TCellExport Export = ExportCells(Words, DefaultHole(), Dir.filePath("empty"));
-  EXPECT_EQ(Export.Path, Dir.filePath("empty.xlsx"));
-  EXPECT_EQ(Export.Columns, 0);
-  const QJsonObject Book = ReadWorkbook(Export.Path);
-  if (Book.isEmpty()) {
-    GTEST_SKIP() << "no Python with openpyxl to read the workbook";
-  }
-  EXPECT_TRUE(Book["red"].toArray().isEmpty());
-  EXPECT_TRUE(Book["widths"].toObject().isEmpty());
-}
-
 TEST(ExportCells, FailureNamesThePathAndLeavesTheOldFile) {
   QTemporaryDir Dir;
   TWords Words;
+  AddStroke(AddWord(Words, "A"), {{0, 0}}, {}, {{0, 38}});
   const QString Missing = Dir.filePath("no/such/folder/shop.xls");
   try {
     ExportCells(Words, DefaultHole(), Missing);
