@@ -23,8 +23,11 @@
 
 #include "app/document_session.h"
 #include "app/ini_file_mgr.h"
+#include "app/shop_settings.h"
+#include "app/stats_report.h"
 #include "app/terminal_progress.h"
 #include "document/layout_parameters.h"
+#include "files/pdf_export.h"
 #include "outline/glyph_outlines.h"
 #include "surface/sheet_picture.h"
 #include "surface/vgctrl.h"
@@ -143,6 +146,24 @@ bool IsPicture(const QString& Path) {
   return suffix == QLatin1String("png") || suffix == QLatin1String("svg");
 }
 
+bool HasSuffix(const QString& Path, const char* Suffix) {
+  return QFileInfo(Path).suffix().compare(QLatin1String(Suffix), Qt::CaseInsensitive) == 0;
+}
+
+// A picture, a DXF drawing or a PDF pattern: what render may write.
+bool IsDrawing(const QString& Path) {
+  return IsPicture(Path) || HasSuffix(Path, "dxf") || HasSuffix(Path, "pdf");
+}
+
+// How the outputs are drawn: a picture's scale (0 fits it) or true size,
+// the PDF's paper, and whether DXF and PDF are mirrored.
+struct TOutputOptions {
+  double PixelsPerMm = 0;
+  bool TrueScale = false;
+  TPaper Paper = TPaper::Plot;
+  bool Mirror = false;
+};
+
 // The document a subcommand works on, with the surface, the tree and the
 // progress display the window would have; nothing is shown.
 class TCliDocument {
@@ -154,11 +175,24 @@ class TCliDocument {
 
   TDocumentSession& Session() { return FSession; }
 
-  // Writes one output as a picture (PixelsPerMm 0 fits it) or as a project
-  // the way the save command saves, and prints every path written.
-  void Write(const QString& Path, double PixelsPerMm) {
+  // Writes one output as a picture, a DXF drawing, a PDF pattern or as a
+  // project the way the save command saves, and prints every path written.
+  void Write(const QString& Path, const TOutputOptions& Options) {
+    // True size means millimetres of an SVG; DXF and PDF are true size anyway.
+    if (Options.TrueScale && HasSuffix(Path, "png"))
+      throw std::runtime_error(("--true-scale 只适用于 .svg 图片：" + Path).toStdString());
     if (IsPicture(Path)) {
-      SaveSheetPicture(FSession.Sheet(), Path, PixelsPerMm);
+      SaveSheetPicture(FSession.Sheet(), Path, Options.PixelsPerMm, Options.TrueScale);
+      PrintLine(stdout, Path);
+      return;
+    }
+    if (HasSuffix(Path, "dxf")) {
+      FSession.ExportDxf(Path, Options.Mirror);
+      PrintLine(stdout, Path);
+      return;
+    }
+    if (HasSuffix(Path, "pdf")) {
+      FSession.ExportPdf(Path, Options.Paper, Options.Mirror);
       PrintLine(stdout, Path);
       return;
     }
@@ -185,6 +219,29 @@ double ParseScale(const QString& Text) {
   return *scale;
 }
 
+// The options of every subcommand that writes drawings.
+void AddOutputOptions(TParsedArguments& Args) {
+  Args.Option({QStringLiteral("scale")}, QStringLiteral("PX"))
+      .Option({QStringLiteral("true-scale")})
+      .Option({QStringLiteral("paper")}, QStringLiteral("plot|a4|a3"))
+      .Option({QStringLiteral("mirror")});
+}
+
+TOutputOptions ReadOutputOptions(const TParsedArguments& Args) {
+  TOutputOptions options;
+  if (Args.IsSet("scale"))
+    options.PixelsPerMm = ParseScale(Args.Value("scale"));
+  options.TrueScale = Args.IsSet("true-scale");
+  if (Args.IsSet("paper")) {
+    const std::optional<TPaper> paper = PaperFromName(Args.Value("paper"));
+    if (!paper)
+      throw std::runtime_error("--paper 只能是 plot、a4 或 a3");
+    options.Paper = *paper;
+  }
+  options.Mirror = Args.IsSet("mirror");
+  return options;
+}
+
 // --- layout ---
 
 int RunLayout(const QStringList& ArgList) {
@@ -200,9 +257,9 @@ int RunLayout(const QStringList& ArgList) {
       .Option({QStringLiteral("diameter")}, QStringLiteral("MM"))
       .Option({QStringLiteral("gap-h")}, QStringLiteral("MM"))
       .Option({QStringLiteral("gap-v")}, QStringLiteral("MM"))
-      .Option({QStringLiteral("border")}, QStringLiteral("0|1"))
-      .Option({QStringLiteral("scale")}, QStringLiteral("PX"))
-      .Parse(ArgList);
+      .Option({QStringLiteral("border")}, QStringLiteral("0|1"));
+  AddOutputOptions(args);
+  args.Parse(ArgList);
   if (!args.Positional().isEmpty())
     ExtraArgument(args.Positional().first());
   if (!args.IsSet("text"))
@@ -252,7 +309,7 @@ int RunLayout(const QStringList& ArgList) {
     params.Font.SetName(args.Value("font"));
   }
   params.Font.SetBold(args.LastOf("bold", "no-bold").value_or(kFirstUseBold));
-  const double pixelsPerMm = args.IsSet("scale") ? ParseScale(args.Value("scale")) : 0;
+  const TOutputOptions output = ReadOutputOptions(args);
 
   TCliDocument document(args.Common());
   // Characters no font can draw are skipped, said, and no failure.
@@ -266,27 +323,28 @@ int RunLayout(const QStringList& ArgList) {
     document.Session().AddText(add);
     sayskipped();
   }
-  for (const QString& output : outputs)
-    document.Write(output, pixelsPerMm);
+  for (const QString& path : outputs)
+    document.Write(path, output);
   return 0;
 }
 
 // --- subcommands on project files ---
 
 // What open, relayout, count, xlsx and render take: project files, the
-// common options, outputs and a picture scale.
+// common options, outputs and how to draw them.
 struct TFileArguments {
   TCommonOptions Common;
   QStringList Files;
   QStringList Outputs;
-  double PixelsPerMm = 0;
+  TOutputOptions Output;
 };
 
 TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs) {
   TParsedArguments args;
-  if (TakesOutputs)
-    args.Option({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("OUT"))
-        .Option({QStringLiteral("scale")}, QStringLiteral("PX"));
+  if (TakesOutputs) {
+    args.Option({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("OUT"));
+    AddOutputOptions(args);
+  }
   args.Parse(ArgList);
   TFileArguments parsed;
   parsed.Common = args.Common();
@@ -297,8 +355,7 @@ TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs)
     parsed.Outputs = args.Values("o");
     if (parsed.Outputs.isEmpty())
       throw TUsageError("缺少 -o OUT");
-    if (args.IsSet("scale"))
-      parsed.PixelsPerMm = ParseScale(args.Value("scale"));
+    parsed.Output = ReadOutputOptions(args);
   }
   return parsed;
 }
@@ -314,7 +371,7 @@ int RunOpen(const QStringList& ArgList) {
   TCliDocument document(parsed.Common);
   OpenAll(document, parsed.Files);
   for (const QString& output : parsed.Outputs)
-    document.Write(output, parsed.PixelsPerMm);
+    document.Write(output, parsed.Output);
   return 0;
 }
 
@@ -326,7 +383,7 @@ int RunRelayout(const QStringList& ArgList) {
   OpenAll(document, parsed.Files);
   document.Session().RelayoutAll();
   for (const QString& output : parsed.Outputs)
-    document.Write(output, parsed.PixelsPerMm);
+    document.Write(output, parsed.Output);
   return 0;
 }
 
@@ -356,12 +413,57 @@ int RunXlsx(const QStringList& ArgList) {
 int RunRender(const QStringList& ArgList) {
   const TFileArguments parsed = ParseFileArguments(ArgList, true);
   for (const QString& output : parsed.Outputs)
-    if (!IsPicture(output))
-      throw std::runtime_error(("render 只能输出 .png 或 .svg 图片：" + output).toStdString());
+    if (!IsDrawing(output))
+      throw std::runtime_error(
+          ("render 只能输出 .png 或 .svg 图片、.dxf 图纸或 .pdf 图样：" + output).toStdString());
   TCliDocument document(parsed.Common);
   OpenAll(document, parsed.Files);
   for (const QString& output : parsed.Outputs)
-    document.Write(output, parsed.PixelsPerMm);
+    document.Write(output, parsed.Output);
+  return 0;
+}
+
+// Reads a power option: a positive number (the load at most 100).
+double ParsePowerOption(const TParsedArguments& Args, const char* Name, double Value) {
+  if (!Args.IsSet(Name))
+    return Value;
+  const std::optional<double> number = ParseNumber(Args.Value(Name));
+  const bool load = std::strcmp(Name, "supply-load") == 0;
+  if (!number || !(*number > 0) || (load && *number > 100))
+    throw std::runtime_error(
+        QStringLiteral("--%1 的值必须是%2")
+            .arg(QLatin1String(Name),
+                 load ? QStringLiteral("大于0且不超过100的百分数") : QStringLiteral("正数"))
+            .toStdString());
+  return *number;
+}
+
+int RunStats(const QStringList& ArgList) {
+  TParsedArguments args;
+  args.Option({QStringLiteral("lamp-watts")}, QStringLiteral("W"))
+      .Option({QStringLiteral("supply-watts")}, QStringLiteral("W"))
+      .Option({QStringLiteral("supply-load")}, QStringLiteral("P"))
+      .Option({QStringLiteral("json")})
+      .Parse(ArgList);
+  const QStringList files = args.Positional();
+  if (files.isEmpty())
+    throw TUsageError("缺少项目文件 FILE.lmd");
+  TCliDocument document(args.Common());
+  // The settings store's values, each replaced by its option when given.
+  TPowerSettings power = ReadPowerSettings(GIniFileMgr);
+  power.LampWatts = ParsePowerOption(args, "lamp-watts", power.LampWatts);
+  power.SupplyWatts = ParsePowerOption(args, "supply-watts", power.SupplyWatts);
+  power.SupplyLoad = ParsePowerOption(args, "supply-load", power.SupplyLoad);
+  CheckPowerSettings(power);
+  OpenAll(document, files);
+  const TLampStats stats = document.Session().Statistics(power);
+  if (args.IsSet("json")) {
+    const QByteArray json = StatsJson(stats);
+    std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
+  } else {
+    const QByteArray table = StatsTable(stats, power).toUtf8();
+    std::fwrite(table.constData(), 1, static_cast<std::size_t>(table.size()), stdout);
+  }
   return 0;
 }
 
@@ -378,13 +480,17 @@ const TSubcommand kSubcommands[] = {
      "lumidot layout --text TEXT [--font FAMILY] [--bold|--no-bold] [--width "
      "MM]\n"
      "               [--height MM] [--diameter MM] [--gap-h MM] [--gap-v MM]\n"
-     "               [--border 0|1] [--add TEXT]... [--scale PX] -o OUT...",
+     "               [--border 0|1] [--add TEXT]... [DRAWING OPTIONS] -o OUT...",
      RunLayout},
-    {"open", "lumidot open FILE.lmd [FILE.lmd]... [--scale PX] -o OUT...", RunOpen},
-    {"relayout", "lumidot relayout FILE.lmd [--scale PX] -o OUT...", RunRelayout},
+    {"open", "lumidot open FILE.lmd [FILE.lmd]... [DRAWING OPTIONS] -o OUT...", RunOpen},
+    {"relayout", "lumidot relayout FILE.lmd [DRAWING OPTIONS] -o OUT...", RunRelayout},
     {"count", "lumidot count FILE.lmd [FILE.lmd]...", RunCount},
     {"xlsx", "lumidot xlsx FILE.lmd [FILE.lmd]... -o OUT...", RunXlsx},
-    {"render", "lumidot render FILE.lmd [FILE.lmd]... [--scale PX] -o PICTURE...", RunRender},
+    {"render", "lumidot render FILE.lmd [FILE.lmd]... [DRAWING OPTIONS] -o PICTURE...", RunRender},
+    {"stats",
+     "lumidot stats FILE.lmd [FILE.lmd]... [--lamp-watts W] [--supply-watts W]\n"
+     "               [--supply-load P] [--json]",
+     RunStats},
 };
 
 void PrintUsage(std::FILE* Stream) {
@@ -394,8 +500,11 @@ void PrintUsage(std::FILE* Stream) {
   std::fputs(
       "options of every subcommand: --settings FILE (or "
       "LUMIDOT_SETTINGS), --quiet\n"
-      "OUT: a .png or .svg picture of the sheet, or a project saved as the save command "
-      "saves\n",
+      "OUT: a .png or .svg picture of the sheet, a .dxf drawing, a .pdf pattern, or a project\n"
+      "     saved as the save command saves\n"
+      "DRAWING OPTIONS: --scale PX (pictures), --true-scale (.svg in millimetres),\n"
+      "     --paper plot|a4|a3 (.pdf), --mirror (.dxf and .pdf mirrored left to right)\n"
+      "stats: --supply-load P is the load limit in percent of the supply's rating\n",
       Stream);
 }
 

@@ -17,6 +17,8 @@
 #include "document/word.h"
 #include "drawing/drawing_interface.h"
 #include "files/cell_export.h"
+#include "files/pdf_export.h"
+#include "layout/lamp_stats.h"
 
 namespace lumidot {
 
@@ -73,6 +75,17 @@ class TDocumentSession {
   // lamps had no cell and were skipped (the caller should say so when
   // there are any).
   TCellExport ExportCells(const QString& Path);
+  // --- shop outputs (session_shop.cpp) ---
+  // Each reads the geometry back from the drawing first (RefreshFromUnits),
+  // so it shows the outlines and lamps where the drawing has them.
+  // The statistics for Power; throws for bad settings.
+  TLampStats Statistics(const TPowerSettings& Power);
+  // The DXF drawing and the PDF pattern (returning its page count), with
+  // the supplies sized by the settings store's power settings; written
+  // atomically; throw std::runtime_error naming the path.
+  void ExportDxf(const QString& Path, bool Mirror);
+  int ExportPdf(const QString& Path, TPaper Paper, bool Mirror);
+
   // The lamps of the document as it stands, without reading the drawing.
   std::int64_t LampCount() const { return Words.LampCount(); }
 

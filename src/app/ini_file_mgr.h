@@ -38,6 +38,16 @@ inline constexpr const char* kKeyWordFont = "WordFont";
 inline constexpr const char* kKeyMargin = "Margin";
 inline constexpr const char* kKeyUseMargin = "UseMargin";
 inline constexpr const char* kKeyBorder = "Border";
+// Lamp power and supplies for the statistics and the exports' labels
+// (numbers with a point; the load limit in percent), the PDF pattern's
+// paper (plot, a4, a3) and the exports' mirror switch.
+inline constexpr const char* kKeyLampWatts = "LampWatts";
+inline constexpr const char* kKeySupplyWatts = "SupplyWatts";
+inline constexpr const char* kKeySupplyLoad = "SupplyLoad";
+inline constexpr const char* kKeyPdfPaper = "PdfPaper";
+inline constexpr const char* kDefaultPdfPaper = "plot";
+inline constexpr const char* kKeyExportMirror = "ExportMirror";
+inline constexpr bool kDefaultExportMirror = false;
 
 // The environment variable that names another settings file.
 inline constexpr const char* kSettingsEnvironment = "LUMIDOT_SETTINGS";

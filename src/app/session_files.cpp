@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "app/document_session.h"
+#include "app/shop_settings.h"
 #include "document/hole.h"
 #include "files/project_file.h"
 #include "files/safe_file.h"
@@ -81,7 +82,7 @@ void TDocumentSession::OpenProject(const QString& Path) {
 }
 
 TCellExport TDocumentSession::ExportCells(const QString& Path) {
-  return lumidot::ExportCells(Words, GHole, Path);
+  return lumidot::ExportCells(Words, GHole, Path, ReadPowerSettings(GIniFileMgr));
 }
 
 }  // namespace lumidot

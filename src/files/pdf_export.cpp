@@ -104,7 +104,12 @@ void DrawText(QPainter& Painter, const QPointF& At, double Height, const QString
   Painter.restore();
 }
 
-void DrawDrawing(QPainter& Painter, const TShopDrawing& Drawing) {
+// Draws what lies within Shown (a null rectangle: everything); a tile needs
+// only its own part, which keeps a file of many tiles small.
+void DrawDrawing(QPainter& Painter, const TShopDrawing& Drawing, const QRectF& Shown) {
+  const auto Visible = [&Shown](const QRectF& Box) {
+    return Shown.isNull() || Shown.intersects(Box);
+  };
   Painter.setBrush(Qt::NoBrush);
   Painter.setPen(QPen(Qt::black, kOutlinePen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   for (const auto& Outline : Drawing.Outlines) {
@@ -113,19 +118,30 @@ void DrawDrawing(QPainter& Painter, const TShopDrawing& Drawing) {
     for (const TFloatPoint& P : Outline) {
       Points.append(QPointF(P.X, P.Y));
     }
-    Painter.drawPolygon(Points);
+    // A straight outline has an empty box; grow it so it still meets.
+    if (Visible(Points.boundingRect().adjusted(-1, -1, 1, 1))) {
+      Painter.drawPolygon(Points);
+    }
   }
   const double R = Drawing.LampRadius;
   Painter.setPen(QPen(Qt::red, kLampPen));
   for (const TFloatPoint& C : Drawing.LampCentres) {
     const QPointF Centre(C.X, C.Y);
+    if (!Visible(QRectF(Centre - QPointF(R + 1, R + 1), Centre + QPointF(R + 1, R + 1)))) {
+      continue;
+    }
     Painter.drawEllipse(Centre, R, R);
     Painter.drawLine(Centre - QPointF(R / 2, 0), Centre + QPointF(R / 2, 0));
     Painter.drawLine(Centre - QPointF(0, R / 2), Centre + QPointF(0, R / 2));
   }
   Painter.setPen(QPen(Qt::black));
   for (const TShopLabel& Label : Drawing.Labels) {
-    DrawText(Painter, QPointF(Label.Baseline.X, Label.Baseline.Y), Label.Height, Label.Text);
+    const double H = Label.Height;
+    const QRectF Box(Label.Baseline.X, Label.Baseline.Y - 1.5 * H,
+                     H * static_cast<double>(Label.Text.size() + 1), 2 * H);
+    if (Visible(Box)) {
+      DrawText(Painter, QPointF(Label.Baseline.X, Label.Baseline.Y), H, Label.Text);
+    }
   }
 }
 
@@ -215,7 +231,7 @@ int WritePdfPattern(const TWords& Words, const THole& Hole, const TPowerSettings
         Painter.setClipRect(Content);
       }
       Painter.translate(Content.topLeft() - Page.Origin);
-      DrawDrawing(Painter, Drawing);
+      DrawDrawing(Painter, Drawing, Page.Marks ? QRectF(Page.Origin, Content.size()) : QRectF());
       Painter.restore();
       DrawPageFurniture(Painter, Page);
     }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointF>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -77,6 +80,61 @@ TEST_F(CommandLine, LayoutOpenCountAndExportAgree) {
   const TRun relayout = Run({"relayout", Path("hello.lmd"), "--quiet", "-o", Path("re.lmd")});
   ASSERT_EQ(relayout.ExitCode, 0) << relayout.Err.toStdString();
   EXPECT_TRUE(Read("re.lmd").startsWith("Begin Words\r\nName=re\r\n"));
+}
+
+TEST_F(CommandLine, ShopOutputsAndStatistics) {
+  const TRun layout = Run({"layout", "--text", "您", "--quiet", "-o", Path("hello.dxf"), "-o",
+                           Path("hello.pdf"), "--paper", "a4", "--mirror", "-o", Path("hello.svg"),
+                           "--true-scale", "-o", Path("hello.lmd")});
+  ASSERT_EQ(layout.ExitCode, 0) << layout.Err.toStdString();
+  EXPECT_TRUE(layout.Out.startsWith(Path("hello.dxf") + "\n" + Path("hello.pdf") + "\n"));
+  EXPECT_TRUE(Read("hello.dxf").contains("AC1009"));
+  EXPECT_TRUE(Read("hello.pdf").startsWith("%PDF"));
+  EXPECT_TRUE(Read("hello.svg").contains("mm\" viewBox="));
+
+  // The settings store's power, one value replaced by its option.
+  QFile settings(Path("System.ini"));
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  settings.write("[system]\nLampWatts=1\nSupplyWatts=50\n");
+  settings.close();
+  const TRun stats = Run({"stats", Path("hello.lmd"), "--supply-load", "100", "--json"});
+  ASSERT_EQ(stats.ExitCode, 0) << stats.Err.toStdString();
+  const QJsonObject json = QJsonDocument::fromJson(stats.Out.toUtf8()).object();
+  const qint64 lamps = Run({"count", Path("hello.lmd")}).Out.trimmed().toLongLong();
+  const QJsonObject total = json["total"].toObject();
+  EXPECT_EQ(total.keys(), (QStringList{"area_m2", "lamps", "supplies", "watts"}));
+  EXPECT_EQ(total["lamps"].toInteger(), lamps);
+  EXPECT_EQ(total["watts"].toDouble(), lamps);  // 1 W a lamp
+  EXPECT_EQ(total["supplies"].toInteger(), (lamps + 49) / 50);
+  const QJsonObject character = json["characters"].toArray()[0].toObject();
+  EXPECT_EQ(character["text"], "您");
+  EXPECT_EQ(character.keys(),
+            (QStringList{"area_m2", "lamps", "lamps_per_m2", "supplies", "text", "watts"}));
+  EXPECT_GT(character["area_m2"].toDouble(), 0.1);
+  const QJsonObject supply = json["supplies"].toArray()[0].toObject();
+  EXPECT_EQ(supply.keys(), (QStringList{"load", "number", "watts"}));
+  EXPECT_EQ(supply["number"], 1);
+  EXPECT_LE(supply["load"].toDouble(), 100);
+
+  const TRun table = Run({"stats", Path("hello.lmd")});
+  ASSERT_EQ(table.ExitCode, 0);
+  EXPECT_TRUE(table.Out.contains("合计")) << table.Out.toStdString();
+
+  const struct {
+    QStringList Args;
+    const char* Message;
+  } Refused[] = {
+      {{"render", Path("hello.lmd"), "--paper", "letter", "-o", Path("x.pdf")}, "--paper"},
+      {{"render", Path("hello.lmd"), "--true-scale", "-o", Path("x.png")}, "--true-scale"},
+      {{"stats", Path("hello.lmd"), "--lamp-watts", "-1"}, "--lamp-watts"},
+  };
+  for (const auto& Case : Refused) {
+    SCOPED_TRACE(Case.Message);
+    const TRun refused = Run(Case.Args);
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_TRUE(refused.Err.startsWith("lumidot: ") && refused.Err.contains(Case.Message))
+        << refused.Err.toStdString();
+  }
 }
 
 // The lamp corners of a project file, in file order.

@@ -1,0 +1,24 @@
+// The shop outputs of a document session: statistics, DXF, PDF.
+#include "app/document_session.h"
+#include "app/shop_settings.h"
+#include "document/hole.h"
+#include "files/dxf_export.h"
+
+namespace lumidot {
+
+TLampStats TDocumentSession::Statistics(const TPowerSettings& Power) {
+  Words.RefreshFromUnits();
+  return ComputeLampStats(Words, Power);
+}
+
+void TDocumentSession::ExportDxf(const QString& Path, bool Mirror) {
+  Words.RefreshFromUnits();
+  WriteDxf(Words, GHole, ReadPowerSettings(GIniFileMgr), Path, Mirror);
+}
+
+int TDocumentSession::ExportPdf(const QString& Path, TPaper Paper, bool Mirror) {
+  Words.RefreshFromUnits();
+  return WritePdfPattern(Words, GHole, ReadPowerSettings(GIniFileMgr), Path, Paper, Mirror);
+}
+
+}  // namespace lumidot

@@ -1,0 +1,25 @@
+// The lamp power settings and the shop exports' choices as the settings
+// store keeps them, shared by the statistics window, the export command and
+// the command line.
+#pragma once
+
+#include "app/ini_file_mgr.h"
+#include "files/pdf_export.h"
+#include "layout/lamp_stats.h"
+
+namespace lumidot {
+
+// Each value from its key; a value that is missing, not a number or not
+// acceptable on its own (CheckPowerSettings) gives the first-use value
+// (0.72 W, 60 W, 80 %).
+TPowerSettings ReadPowerSettings(const TIniFileMgr& Ini);
+// Writes the three values, numbers with a point.
+void WritePowerSettings(TIniFileMgr& Ini, const TPowerSettings& Power);
+
+// The PDF paper last chosen (plot when none or unknown) and the mirror
+// switch.
+TPaper ReadPdfPaper(const TIniFileMgr& Ini);
+void WritePdfPaper(TIniFileMgr& Ini, TPaper Paper);
+QString PaperName(TPaper Paper);
+
+}  // namespace lumidot
