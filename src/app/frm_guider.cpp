@@ -106,10 +106,7 @@ TFrmGuider::TFrmGuider(QWidget* Parent, const TPrompts& Prompts)
   BorderLayout->addWidget(RadPolyline);
   BorderLayout->addWidget(RadSpline);
 
-  // The margin is kept and passed on but not offered: its group holds only
-  // hidden fields, so it is hidden with them. Its field starts at 0, not at
-  // the first-use margin: the settings bring that, and a settings font that
-  // does not decode stops the filling before the margin.
+  // The lamp-to-edge clearance the push-out keeps when the box is ticked.
   auto* MarginGroup = new QGroupBox(QStringLiteral("边框"), this);
   EdtMargin = new QLineEdit(QStringLiteral("0"), MarginGroup);
   ChkUseMargin = new QCheckBox(QStringLiteral("使用边距"), MarginGroup);
@@ -117,11 +114,6 @@ TFrmGuider::TFrmGuider(QWidget* Parent, const TPrompts& Prompts)
   MarginLayout->addWidget(new QLabel(QStringLiteral("边距(单位:mm)"), MarginGroup));
   MarginLayout->addWidget(EdtMargin);
   MarginLayout->addWidget(ChkUseMargin);
-  EdtMargin->setEnabled(false);
-  ChkUseMargin->setEnabled(false);
-  EdtMargin->hide();
-  ChkUseMargin->hide();
-  MarginGroup->hide();
 
   BtnOk = new QPushButton(QStringLiteral("确定(&O)"), this);
   BtnOk->setDefault(true);
@@ -157,9 +149,9 @@ TFrmGuider::~TFrmGuider() {
 void TFrmGuider::SetMode(int Mode) {
   FMode = Mode;
   const bool Editable = Mode == kNewTextMode;
-  for (QWidget* Field :
-       std::initializer_list<QWidget*>{EdtIntervalV, EdtIntervalH, EdtDiameter, EdtFontName,
-                                       EdtWordWidth, EdtWordHeight, BtnFont})
+  for (QWidget* Field : std::initializer_list<QWidget*>{EdtIntervalV, EdtIntervalH, EdtDiameter,
+                                                        EdtFontName, EdtWordWidth, EdtWordHeight,
+                                                        BtnFont, EdtMargin, ChkUseMargin})
     Field->setEnabled(Editable);
 }
 
@@ -318,9 +310,8 @@ bool TFrmGuider::CheckAndAccept() {
   const std::optional<TLayoutProblem> Problem = ReadLayoutParameters(ReadNumber, Params);
   if (Problem) {
     FPrompts.Inform(this, Problem->Message);
-    // The margin field is hidden and cannot take the focus.
     QLineEdit* Edit = EditOf(Problem->Field);
-    if (Edit != nullptr && !Edit->isHidden()) {
+    if (Edit != nullptr && Edit->isEnabled()) {
       Edit->setFocus();
       Edit->selectAll();
     }

@@ -349,7 +349,6 @@ void TForm1::CreateActions() {
   ActExport = Make(QStringLiteral("导出"), DrawnIcon(TGlyph::Export), [this] { ExportCells(); });
   ActSettings = Make(QStringLiteral("设置"), Style->standardIcon(QStyle::SP_ComputerIcon),
                      [this] { ShowSettings(); });
-  ActSettings->setEnabled(false);
   ActHelp = Make(QStringLiteral("帮助"), Style->standardIcon(QStyle::SP_DialogHelpButton),
                  [this] { ShowHelp(); });
   ActExit = Make(QStringLiteral("退出"), Style->standardIcon(QStyle::SP_DialogCloseButton),
@@ -389,11 +388,12 @@ void TForm1::CreateActions() {
                        [this] { HorizontalSpacing(Session().Sheet()); });
   ActGrid =
       Tool(TGlyph::Grid, QStringLiteral("对齐到网格"), [this] { SnapToGrid(Session().Sheet()); });
-  ActEnlargeSelected = Tool(TGlyph::Enlarge, QStringLiteral("选定边框放大"), nullptr);
-  ActShrinkSelected = Tool(TGlyph::Shrink, QStringLiteral("选定边框缩小"), nullptr);
-  ActRedrawSelected = Tool(TGlyph::Redraw, QStringLiteral("重绘选定笔画"), nullptr);
-  for (QAction* Idle : {ActEnlargeSelected, ActShrinkSelected, ActRedrawSelected})
-    Idle->setEnabled(false);
+  ActEnlargeSelected = Tool(TGlyph::Enlarge, QStringLiteral("选定边框放大"),
+                            [this] { ResizeSelectedOutlines(true); });
+  ActShrinkSelected = Tool(TGlyph::Shrink, QStringLiteral("选定边框缩小"),
+                           [this] { ResizeSelectedOutlines(false); });
+  ActRedrawSelected =
+      Tool(TGlyph::Redraw, QStringLiteral("重绘选定笔画"), [this] { RedrawSelectedStrokes(); });
   ActZoomIn = Tool(TGlyph::ZoomIn, QStringLiteral("放大显示"), [this] { ZoomStep(false); });
   ActZoomOut = Tool(TGlyph::ZoomOut, QStringLiteral("缩小显示"), [this] { ZoomStep(true); });
   ActFitToWindow = Tool(TGlyph::Fit, QStringLiteral("适合窗口"), [this] { FitToWindow(); });
@@ -421,7 +421,6 @@ void TForm1::CreateMenus() {
   Entry(MenuFile, QStringLiteral("退出(&E)"), [this] { close(); });
 
   MenuSettings = menuBar()->addAction(QStringLiteral("设置"));
-  MenuSettings->setEnabled(false);
   connect(MenuSettings, &QAction::triggered, this, [this] { Run([this] { ShowSettings(); }); });
   MenuHelp = menuBar()->addAction(QStringLiteral("帮助"));
   connect(MenuHelp, &QAction::triggered, this, [this] { Run([this] { ShowHelp(); }); });
@@ -800,6 +799,47 @@ void TForm1::DeleteText() {
   const int Rows = Session().Tree().rowCount();
   if (Rows > 0)
     TreeView->setCurrentIndex(Session().Tree().index(std::min(Index, Rows - 1), 0));
+}
+
+std::vector<IUnitPtr> TForm1::SelectedOutlines() {
+  std::vector<IUnitPtr> Outlines;
+  const IGroup& Selection = Session().Sheet().Selection();
+  for (int I = 0; I < Selection.Count(); ++I) {
+    IUnitPtr Unit = Selection.Items(I);
+    if (Unit && Unit->UnitType() == kLineUnitType && Session().Words.FindOutline(Unit) != nullptr)
+      Outlines.push_back(std::move(Unit));
+  }
+  return Outlines;
+}
+
+void TForm1::ResizeSelectedOutlines(bool Enlarge) {
+  // The pop-up menu's command on each selected outline in turn.
+  const IUnitPtr Saved = Session().PopupUnit;
+  for (const IUnitPtr& Outline : SelectedOutlines()) {
+    Session().PopupUnit = Outline;
+    if (Enlarge)
+      Session().EnlargeOutline();
+    else
+      Session().ShrinkOutline();
+  }
+  Session().PopupUnit = Saved;
+}
+
+void TForm1::RedrawSelectedStrokes() {
+  // Each stroke once, however many of its outlines are selected.
+  std::vector<IUnitPtr> Mains;
+  for (const IUnitPtr& Outline : SelectedOutlines()) {
+    const TBH* Stroke = Session().Words.FindByOutline(Outline);
+    if (Stroke != nullptr &&
+        std::find(Mains.begin(), Mains.end(), Stroke->FBHM.FUnit) == Mains.end())
+      Mains.push_back(Stroke->FBHM.FUnit);
+  }
+  const IUnitPtr Saved = Session().PopupUnit;
+  for (const IUnitPtr& Main : Mains) {
+    Session().PopupUnit = Main;
+    Session().RedrawStroke();
+  }
+  Session().PopupUnit = Saved;
 }
 
 void TForm1::DeleteSelection() {

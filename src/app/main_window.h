@@ -8,6 +8,7 @@
 #include <QPersistentModelIndex>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/document_session.h"
 #include "app/prompts.h"
@@ -63,6 +64,10 @@ class TForm1 : public QMainWindow {
   void ExportCells();
   void DeleteText();
   void DeleteSelection();
+  // The drawing tool bar's "选定边框放大", "选定边框缩小" and "重绘选定笔画":
+  // the stroke menu's commands on every selected outline of the document.
+  void ResizeSelectedOutlines(bool Enlarge);
+  void RedrawSelectedStrokes();
   void CountLamps();
   void ShowHelp();
   void ShowSettings();
@@ -177,6 +182,8 @@ class TForm1 : public QMainWindow {
   // window: one step per notch, about the pointer over the drawing, about
   // the view's middle elsewhere. True when it zoomed (the event is taken).
   bool FormMouseWheel(QObject* Receiver, QWheelEvent* Event);
+  // The selected units that are outlines of the document, in order.
+  std::vector<IUnitPtr> SelectedOutlines();
   // The ratio box := the zoom in force.
   void ShowZoom();
   // The lamp count field and the Delete-text button, after every command.

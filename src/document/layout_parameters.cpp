@@ -42,7 +42,19 @@ std::optional<TLayoutProblem> CheckLayoutParameters(const TNewTextParams& Params
     TLayoutField Field;
     const char* Message;
   };
+  // Written as !(x > 0), so a value that is not a number fails too.
   static constexpr TCheck kChecks[] = {
+      {[](const TNewTextParams& P) { return !(P.WordWidth > 0); }, TLayoutField::WordWidth,
+       "字符宽度和高度必须大于0"},
+      {[](const TNewTextParams& P) { return !(P.WordHeight > 0); }, TLayoutField::WordHeight,
+       "字符宽度和高度必须大于0"},
+      {[](const TNewTextParams& P) { return !(P.Diameter > 0); }, TLayoutField::Diameter,
+       "灯管直径必须大于0"},
+      {[](const TNewTextParams& P) { return !(P.IntervalV >= 0); }, TLayoutField::IntervalV,
+       "间距不能为负数"},
+      {[](const TNewTextParams& P) { return !(P.IntervalH >= 0); }, TLayoutField::IntervalH,
+       "间距不能为负数"},
+      {[](const TNewTextParams& P) { return P.Text.isEmpty(); }, TLayoutField::Text, "请输入文字"},
       {[](const TNewTextParams& P) { return P.Diameter < P.Margin; }, TLayoutField::Margin,
        "边距过大！"},
       // A pitch below 1 mm cannot be laid out, and New would have emptied

@@ -84,9 +84,23 @@ TEST_F(FrmGuiderTest, TheFirstBadFieldIsReportedFocusedAndSelected) {
        &TFrmGuider::EdtWordWidth},
       {"thousands separator", &TFrmGuider::EdtWordWidth, "1,000", "字宽中输入了非法数字",
        &TFrmGuider::EdtWordWidth},
-      {"diameter below the margin", &TFrmGuider::EdtDiameter, "0.5", "边距过大！", nullptr},
-      {"pitch below 1 mm", &TFrmGuider::EdtIntervalH, "-25.5", "灯管中心距不能小于1毫米",
+      {"width zero", &TFrmGuider::EdtWordWidth, "0", "字符宽度和高度必须大于0",
+       &TFrmGuider::EdtWordWidth},
+      {"mirrored width", &TFrmGuider::EdtWordWidth, "-1000", "字符宽度和高度必须大于0",
+       &TFrmGuider::EdtWordWidth},
+      {"height zero", &TFrmGuider::EdtWordHeight, "0", "字符宽度和高度必须大于0",
+       &TFrmGuider::EdtWordHeight},
+      {"diameter zero", &TFrmGuider::EdtDiameter, "0", "灯管直径必须大于0",
        &TFrmGuider::EdtDiameter},
+      {"negative diameter", &TFrmGuider::EdtDiameter, "-5", "灯管直径必须大于0",
+       &TFrmGuider::EdtDiameter},
+      {"negative vertical gap", &TFrmGuider::EdtIntervalV, "-2", "间距不能为负数",
+       &TFrmGuider::EdtIntervalV},
+      {"negative horizontal gap", &TFrmGuider::EdtIntervalH, "-25.5", "间距不能为负数",
+       &TFrmGuider::EdtIntervalH},
+      {"empty text", &TFrmGuider::EdtText, "", "请输入文字", &TFrmGuider::EdtText},
+      {"diameter below the margin", &TFrmGuider::EdtDiameter, "0.5", "边距过大！",
+       &TFrmGuider::EdtMargin},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -108,14 +122,18 @@ TEST_F(FrmGuiderTest, TheFirstBadFieldIsReportedFocusedAndSelected) {
   }
 }
 
-TEST_F(FrmGuiderTest, NegativeGapsPassAndCommaWorksWhereItIsTheSeparator) {
+TEST_F(FrmGuiderTest, MarginIsOfferedAndCommaWorksWhereItIsTheSeparator) {
   {
     auto Dialog = Open(TFrmGuider::kNewTextMode);
-    Dialog->EdtIntervalV->setText("-2");
-    Dialog->EdtIntervalH->setText("-2");
-    Dialog->EdtText->clear();
+    EXPECT_TRUE(Dialog->EdtMargin->isVisible());
+    EXPECT_TRUE(Dialog->EdtMargin->isEnabled());
+    EXPECT_TRUE(Dialog->ChkUseMargin->isVisible());
+    Dialog->EdtMargin->setText("3");
+    Dialog->ChkUseMargin->setChecked(true);
+    Dialog->EdtIntervalV->setText("0");
     EXPECT_TRUE(Dialog->CheckAndAccept());
-    EXPECT_EQ(Dialog->GetIntervalV(), -2);
+    EXPECT_EQ(Dialog->GetParams().Margin, 3);
+    EXPECT_TRUE(Dialog->GetParams().UseMargin);
   }
   const QLocale Saved;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

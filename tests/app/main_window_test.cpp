@@ -27,8 +27,8 @@
 #include "app/frm_progress.h"
 #include "app_test_support.h"
 #include "surface/sheet.h"
-#include "tree_test_support.h"
 #include "surface/vgctrl.h"
+#include "tree_test_support.h"
 
 namespace lumidot::testing {
 namespace {
@@ -96,11 +96,10 @@ TEST_F(MainWindowTest, FirstStartUsesTheDesignedPlaceAndRatio) {
   EXPECT_EQ(Window->Surface().Zoom(), 100);
   EXPECT_FALSE(Window->ActAddText->isEnabled());
   EXPECT_FALSE(Window->ActDeleteText->isEnabled());
-  EXPECT_FALSE(Window->ActSettings->isEnabled());
-  EXPECT_FALSE(Window->MenuSettings->isEnabled());
-  for (QAction* Idle :
-       {Window->ActEnlargeSelected, Window->ActShrinkSelected, Window->ActRedrawSelected})
-    EXPECT_FALSE(Idle->isEnabled());
+  // Settings and the three outline buttons work from the start.
+  for (QAction* Action : {Window->ActSettings, Window->MenuSettings, Window->ActEnlargeSelected,
+                          Window->ActShrinkSelected, Window->ActRedrawSelected})
+    EXPECT_TRUE(Action->isEnabled()) << Action->toolTip().toStdString();
   EXPECT_EQ(Window->ActAddText->toolTip(), "增加新的文字");
   EXPECT_EQ(Window->ActLampCount->toolTip(), "计算当前所需要的灯管数");
   EXPECT_EQ(Window->ActDelete->shortcut(), QKeySequence("Ctrl+D"));
@@ -451,6 +450,33 @@ TEST_F(MainWindowTest, RightClickGivesTheStrokeMenuOnOutlinesOnly) {
   EXPECT_EQ(Window->PopRedrawBH->text(), "重绘笔画");
   Window->PopRedrawBH->trigger();
   EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+}
+
+TEST_F(MainWindowTest, OutlineButtonsActOnTheSelectedOutlines) {
+  New("您");
+  TBH* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
+  ASSERT_NE(Stroke, nullptr);
+  const IUnitPtr Main = Stroke->FBHM.FUnit;
+  const double Width = Main->Width();
+  // Nothing selected: nothing changes.
+  Window->Session().Sheet().Selection().Clear();
+  Window->ActEnlargeSelected->trigger();
+  EXPECT_DOUBLE_EQ(Main->Width(), Width);
+
+  Window->TreeView->setCurrentIndex(Node({0, 0, 0}));  // the stroke's outlines
+  Window->ActEnlargeSelected->trigger();
+  const double Enlarged = Main->Width();
+  EXPECT_GT(Enlarged, Width + 0.5);
+  Window->ActShrinkSelected->trigger();
+  Window->ActShrinkSelected->trigger();
+  EXPECT_LT(Main->Width(), Width - 0.5);
+
+  // Redraw: the stroke's lamps laid out anew inside the outline as it is.
+  Window->TreeView->setCurrentIndex(Node({0, 0}));  // outlines and lamps
+  Window->ActRedrawSelected->trigger();
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  EXPECT_GT(Stroke->LampCount(), 0);
+  EXPECT_EQ(Window->EdtLampCount->text(), QString::number(Window->Session().LampCount()));
 }
 
 TEST_F(MainWindowTest, DeleteTextAsksFirst) {
