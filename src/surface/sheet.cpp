@@ -3,8 +3,10 @@
 #include "surface/sheet.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 #include <QGraphicsView>
 #include <QTimer>
@@ -64,8 +66,27 @@ TSheet::~TSheet() {
   clear();
 }
 
-std::string TSheet::NextName(const std::string& Kind) {
-  return Kind + std::to_string(++FCounters[Kind]);
+TUnit* TSheet::Named(const std::string& Name) const {
+  for (const bool Circle : {false, true}) {
+    const std::string_view Kind = Circle ? kCircleKind : kLineKind;
+    if (!Name.starts_with(Kind)) {
+      continue;
+    }
+    // The exact spelling of a name we give: digits without a leading zero.
+    const std::string_view Digits = std::string_view(Name).substr(Kind.size());
+    std::uint64_t Number = 0;
+    const auto [End, Error] = std::from_chars(Digits.data(), Digits.data() + Digits.size(), Number);
+    if (Digits.empty() || Digits.front() == '0' || Error != std::errc() ||
+        End != Digits.data() + Digits.size()) {
+      return nullptr;
+    }
+    const TNameIndex& Index = Circle ? FCircleNames : FLineNames;
+    if (Number < Index.First || Number - Index.First >= Index.Units.size()) {
+      return nullptr;
+    }
+    return Index.Units[Number - Index.First];
+  }
+  return nullptr;
 }
 
 IUnitPtr TSheet::AddUnit(const std::string& Kind, double Left, double Top, double Width,
@@ -78,16 +99,20 @@ IUnitPtr TSheet::AddUnit(const std::string& Kind, double Left, double Top, doubl
   CheckCoordinate(Top, "The top of a unit");
   CheckSize(Width, "The width of a unit");
   CheckSize(Height, "The height of a unit");
+  TNameIndex& Names = IndexOf(Kind == kCircleKind);
+  const std::uint64_t Number = ++Names.Last;
+  std::string Name = Kind + std::to_string(Number);
   std::shared_ptr<TUnit> Unit;
   if (Kind == kLineKind) {
-    Unit = std::make_shared<TLineUnit>(*this, NextName(Kind), Left, Top, Width, Height);
+    Unit = std::make_shared<TLineUnit>(*this, std::move(Name), Left, Top, Width, Height);
   } else {
-    Unit = std::make_shared<TCircleUnit>(*this, NextName(Kind), Left, Top, Width, Height);
+    Unit = std::make_shared<TCircleUnit>(*this, std::move(Name), Left, Top, Width, Height);
   }
+  Unit->FNumber = Number;
   Unit->FSlot = FUnits.size();
   FUnits.push_back(Unit);
   ++FUnitCount;
-  FByName.emplace(Unit->FName, Unit.get());
+  Names.Units.push_back(Unit.get());
   PlaceUnit(*Unit);
   IUnitPtr Result(Unit, &Unit->Interface());
   if (FOnUnitAdded) {
@@ -137,8 +162,8 @@ std::vector<TUnit*> TSheet::Units() const {
 }
 
 IUnitPtr TSheet::FindUnit(const std::string& Name) const {
-  const auto Found = FByName.find(Name);
-  return Found == FByName.end() ? nullptr : SharedUnit(*Found->second);
+  TUnit* Found = Named(Name);
+  return Found == nullptr ? nullptr : SharedUnit(*Found);
 }
 
 void TSheet::DeleteUnit(const IUnitPtr& Unit) {
@@ -220,7 +245,11 @@ void TSheet::RemoveAll() {
   FBuckets.clear();
   FUnits.clear();
   FUnitCount = 0;
-  FByName.clear();
+  // The numbers go on; the lists start afresh after the last one given.
+  for (TNameIndex* Names : {&FLineNames, &FCircleNames}) {
+    Names->Units.clear();
+    Names->First = Names->Last + 1;
+  }
   FPending.clear();
   setSceneRect(kDefaultPage);
   if (Deselected) {
@@ -232,7 +261,8 @@ void TSheet::RemoveUnit(TUnit& Unit) {
   // Holds the unit alive until its bookkeeping is undone.
   const std::shared_ptr<TUnit> Keep = FUnits[Unit.FSlot];
   FSelection.RemoveUnit(Unit, false);
-  FByName.erase(Unit.FName);
+  TNameIndex& Names = IndexOf(Unit.IsCircle());
+  Names.Units[Unit.FNumber - Names.First] = nullptr;
   if (Unit.FBucket != nullptr) {
     Unit.FBucket->Remove(Unit);
   }

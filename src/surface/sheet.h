@@ -95,12 +95,21 @@ class TSheet final : public QGraphicsScene, public ISheet {
   // lock change), or makes its bucket cover it.
   void PlaceUnit(TUnit& Unit);
   void GrowSceneRect(const QRectF& Box);
-  std::string NextName(const std::string& Kind);
+  // Units by the number in their name, one list for each kind. Names are
+  // never reused, so the number finds the unit without hashing strings:
+  // adding and finding cost the same on a sheet of a million units.
+  struct TNameIndex {
+    std::uint64_t Last = 0;     // the number of the last name given
+    std::uint64_t First = 1;    // the number of Units.front()
+    std::vector<TUnit*> Units;  // none where a unit was deleted
+  };
+  TNameIndex& IndexOf(bool Circle) { return Circle ? FCircleNames : FLineNames; }
+  TUnit* Named(const std::string& Name) const;
 
   std::vector<std::shared_ptr<TUnit>> FUnits;  // none where a unit was deleted
   std::size_t FUnitCount = 0;
-  std::unordered_map<std::string, TUnit*> FByName;
-  std::unordered_map<std::string, std::uint64_t> FCounters;
+  TNameIndex FLineNames;
+  TNameIndex FCircleNames;
   std::unordered_map<std::uint64_t, TUnitBucket*> FBuckets;  // owned by the scene
   TMovePreview* FPreview = nullptr;                          // owned by the scene
   TSelection FSelection{*this};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <QRectF>
@@ -44,6 +45,7 @@ class TUnit {
 
   // Bookkeeping kept by TSheet and TSelection; nothing else writes it.
   std::string FName;
+  std::uint64_t FNumber = 0;       // the number in the name
   TSheet* FSheet;                  // none once the unit left the sheet
   TUnitBucket* FBucket = nullptr;  // what paints the unit while on the sheet
   std::size_t FBucketSlot = 0;     // index in the bucket's unit list
