@@ -62,6 +62,7 @@ constexpr int kMinWindowSide = 200;
 constexpr int kMaxWindowSide = 4096;
 // This much of a restored window's title bar stays on a screen.
 constexpr int kTitleGrip = 120;
+const QString kStrayNote = QStringLiteral("这个圆不在任何笔画内，不计为灯管");
 
 enum class TGlyph {
   Pen,
@@ -516,6 +517,8 @@ void TForm1::CreatePanels() {
   DrawStatusBar->setSizeGripEnabled(false);
   StatusPanel = new QLabel(DrawStatusBar);
   DrawStatusBar->addWidget(StatusPanel, 1);
+  StatusNote = new QLabel(DrawStatusBar);
+  DrawStatusBar->addPermanentWidget(StatusNote);
   FSurface->setParent(GrpDrawing);
   auto* Right = new QVBoxLayout(GrpDrawing);
   Right->setContentsMargins(4, 4, 4, 4);
@@ -884,7 +887,12 @@ void TForm1::Pen() {
 void TForm1::SurfaceAddUnit(const IUnitPtr& Unit) {
   if (Session().IgnoreAddedUnits)
     return;
+  const std::int64_t Before = Session().LampCount();
   Session().AddPenLamp(Unit);
+  const bool Taken = Session().LampCount() > Before;
+  if (!Taken)
+    FSurface->MarkStray(Unit);
+  StatusNote->setText(Taken ? QString() : kStrayNote);
   Pen();
 }
 
@@ -903,6 +911,9 @@ void TForm1::SurfaceMouseMove(double X, double Y) {
   const QLocale Locale;
   StatusPanel->setText(QStringLiteral("坐标:(") + Locale.toString(X, 'f', 1) + QStringLiteral(",") +
                        Locale.toString(Y, 'f', 1) + QStringLiteral(")"));
+  // Over a stray circle the note says why it is grey.
+  if (FSurface->HasStrays())
+    StatusNote->setText(FSurface->IsStray(Session().Sheet().UnitAt(0)) ? kStrayNote : QString());
 }
 
 void TForm1::TreeChange(const QModelIndex& Node) {

@@ -136,6 +136,8 @@ class TForm1 : public QMainWindow {
   QLineEdit* EdtLampCount = nullptr;
   QStatusBar* DrawStatusBar = nullptr;
   QLabel* StatusPanel = nullptr;
+  // Notes about the drawing, such as a drawn circle that is no lamp.
+  QLabel* StatusNote = nullptr;
 
   QMenu* PopImage = nullptr;
   QAction* PopZoomOut = nullptr;

@@ -511,7 +511,38 @@ void Tvgctrl::drawBackground(QPainter* Painter, const QRectF& Rect) {
   Painter->drawPoints(Dots.constData(), static_cast<int>(Dots.size()));
 }
 
+void Tvgctrl::MarkStray(const IUnitPtr& Unit) {
+  auto* Drawn = dynamic_cast<TUnit*>(Unit.get());
+  if (Drawn == nullptr || !Drawn->OnSheet() || IsStray(Unit)) {
+    return;
+  }
+  FStrayNames.push_back(Unit->Name());
+  viewport()->update();
+}
+
+bool Tvgctrl::IsStray(const IUnitPtr& Unit) const {
+  return Unit &&
+         std::find(FStrayNames.begin(), FStrayNames.end(), Unit->Name()) != FStrayNames.end();
+}
+
 void Tvgctrl::drawForeground(QPainter* Painter, const QRectF& /*Rect*/) {
+  // Stray circles over everything, forgotten once they left the sheet.
+  std::erase_if(FStrayNames,
+                [this](const std::string& Name) { return FSheet->FindUnit(Name) == nullptr; });
+  if (!FStrayNames.empty()) {
+    QPen Grey(QColor(128, 128, 128), 1.5, Qt::DashLine);
+    Grey.setCosmetic(true);
+    QPen Selected = Grey;
+    Selected.setColor(QColor(0, 102, 230));
+    // A white face covers the lamp look the sheet gave it.
+    Painter->setBrush(Qt::white);
+    for (const std::string& Name : FStrayNames) {
+      const IUnitPtr Unit = FSheet->FindUnit(Name);
+      auto* Drawn = dynamic_cast<TUnit*>(Unit.get());
+      Painter->setPen(Drawn != nullptr && Drawn->FSelected ? Selected : Grey);
+      Painter->drawEllipse(QRectF(Unit->Left(), Unit->Top(), Unit->Width(), Unit->Height()));
+    }
+  }
   const TLineUnit* Line = HandleUnit();
   if (Line == nullptr) {
     return;

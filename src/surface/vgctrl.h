@@ -45,6 +45,12 @@ class Tvgctrl final : public QGraphicsView, public Ivgctrl {
   // The largest zoom that shows every unit of the sheet with a small
   // margin, centred; zoom 100 at the sheet's origin when the sheet is empty.
   void FitToWindow();
+  // A circle the user drew that is no lamp: drawn grey and dashed, above
+  // every other unit, so a lamp laid out later cannot hide it. It stays so
+  // until it leaves the sheet.
+  void MarkStray(const IUnitPtr& Unit);
+  bool IsStray(const IUnitPtr& Unit) const;
+  bool HasStrays() const { return !FStrayNames.empty(); }
   // Raised after every change of the zoom, with the zoom in force.
   std::function<void(int Percent)> OnZoomChanged;
   // Centres the view on the sheet point (X, Y) as far as the sheet allows.
@@ -123,6 +129,7 @@ class Tvgctrl final : public QGraphicsView, public Ivgctrl {
   int FVertexPartner = -1;  // the repeated first or last vertex of a closed polyline
   TFloatPoint FVertexStart;
   bool FHandlesShown = false;
+  std::vector<std::string> FStrayNames;
 };
 
 }  // namespace lumidot

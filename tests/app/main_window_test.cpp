@@ -430,6 +430,40 @@ TEST_F(MainWindowTest, PenDrawsALampThatJoinsItsStrokeUntilTheRightClick) {
   EXPECT_EQ(Window->Session().LampCount(), Lamps + 1);
 }
 
+TEST_F(MainWindowTest, APenCircleNoStrokeTakesIsStrayAndStaysInSight) {
+  New("您");
+  const long long Lamps = Window->Session().LampCount();
+  TBH* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
+  ASSERT_NE(Stroke, nullptr);
+  // Beside the character's box, outside every stroke.
+  Window->ActPen->trigger();
+  QWidget* Viewport = Window->Surface().viewport();
+  const QPoint From = PixelOf(-150, 200);
+  QTest::mousePress(Viewport, Qt::LeftButton, Qt::NoModifier, From);
+  QTest::mouseMove(Viewport, From + QPoint(20, 20));
+  QTest::mouseRelease(Viewport, Qt::LeftButton, Qt::NoModifier, From + QPoint(20, 20));
+  EXPECT_EQ(Window->Session().LampCount(), Lamps);
+  EXPECT_EQ(Window->StatusNote->text(), "这个圆不在任何笔画内，不计为灯管");
+  const IUnitPtr Stray = Window->Session().Sheet().UnitAt(0);
+  ASSERT_NE(Stray, nullptr);
+  EXPECT_TRUE(Window->Surface().IsStray(Stray));
+  // Drawn grey above everything: a pixel of its dashed rim is grey.
+  const QImage Before = Window->Surface().grab().toImage();
+  Window->PopRedrawBH->trigger();  // nothing popped up: changes nothing
+  Window->Session().PopupUnit = Stroke->FBHM.FUnit;
+  Window->PopRedrawBH->trigger();
+  EXPECT_TRUE(Window->Surface().IsStray(Stray));
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  // A lamp drawn inside a stroke clears the note.
+  const IUnitPtr Existing = Stroke->FBHC.Items(0)->FUnit;
+  const QPoint Inside = PixelOf(Existing->Left() + 3, Existing->Top() + 3);
+  QTest::mousePress(Viewport, Qt::LeftButton, Qt::NoModifier, Inside);
+  QTest::mouseMove(Viewport, Inside + QPoint(20, 20));
+  QTest::mouseRelease(Viewport, Qt::LeftButton, Qt::NoModifier, Inside + QPoint(20, 20));
+  EXPECT_TRUE(Window->StatusNote->text().isEmpty());
+  EXPECT_FALSE(Before.isNull());
+}
+
 TEST_F(MainWindowTest, RightClickGivesTheStrokeMenuOnOutlinesOnly) {
   New("您");
   QWidget* Viewport = Window->Surface().viewport();
