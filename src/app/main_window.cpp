@@ -39,10 +39,13 @@
 #include "app/frm_guider.h"
 #include "app/frm_help.h"
 #include "app/frm_progress.h"
+#include "app/frm_shop_export.h"
+#include "app/frm_stats.h"
 #include "app/ini_file_mgr.h"
 #include "document/hole.h"
 #include "files/cell_export.h"
 #include "geometry/point.h"
+#include "surface/sheet_picture.h"
 #include "surface/vgctrl.h"
 #include "tools/arrange.h"
 
@@ -54,6 +57,9 @@ const QString kSection = QStringLiteral("system");
 const QString kFormName = QStringLiteral("Form1");
 const QString kProjectFilter = QStringLiteral("lmd files (*.lmd)");
 const QString kWorkbookFilter = QStringLiteral("Excel文件(*.xlsx)");
+// What the export command writes, the workbook first.
+const QString kExportFilter =
+    kWorkbookFilter + QStringLiteral(";;DXF图纸(*.dxf);;PDF图样(*.pdf);;SVG图片，实际尺寸(*.svg)");
 constexpr int kZoomStep = 10;
 constexpr int kTreePanelWidth = 170;
 // A stored window size is kept within these, so a damaged settings file
@@ -348,6 +354,8 @@ void TForm1::CreateActions() {
   ActSave = Make(QStringLiteral("保存"), Style->standardIcon(QStyle::SP_DialogSaveButton),
                  [this] { SaveProject(); });
   ActExport = Make(QStringLiteral("导出"), DrawnIcon(TGlyph::Export), [this] { ExportCells(); });
+  ActStats = Make(QStringLiteral("统计"), Style->standardIcon(QStyle::SP_FileDialogDetailedView),
+                  [this] { ShowStats(); });
   ActSettings = Make(QStringLiteral("设置"), Style->standardIcon(QStyle::SP_ComputerIcon),
                      [this] { ShowSettings(); });
   ActHelp = Make(QStringLiteral("帮助"), Style->standardIcon(QStyle::SP_DialogHelpButton),
@@ -440,7 +448,8 @@ void TForm1::CreateToolBars() {
   MainToolBar = addToolBar(QStringLiteral("Main"));
   MainToolBar->setMovable(false);
   MainToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  MainToolBar->addActions({ActNew, ActOpen, ActSave, ActExport, ActSettings, ActHelp, ActExit});
+  MainToolBar->addActions(
+      {ActNew, ActOpen, ActSave, ActExport, ActStats, ActSettings, ActHelp, ActExit});
 
   TreeToolBar = new QToolBar(this);
   TreeToolBar->setIconSize(QSize(24, 24));
@@ -767,6 +776,11 @@ void TForm1::SaveProject() {
   Session().SaveProject(Path);
 }
 
+void TForm1::ShowStats() {
+  TFrmStats Window(Session(), this);
+  Prompts.Exec(Window);
+}
+
 void TForm1::ExportCells() {
   // Refused before a file is asked for.
   if (Session().LampCount() == 0) {
@@ -777,9 +791,25 @@ void TForm1::ExportCells() {
     Prompts.Inform(this, TooManyColumnsMessage());
     return;
   }
-  const QString Path = Prompts.SaveFile(this, kWorkbookFilter);
+  const QString Path = Prompts.SaveFile(this, kExportFilter);
   if (Path.isEmpty())
     return;
+  const QString Suffix = QFileInfo(Path).suffix().toLower();
+  if (Suffix == QLatin1String("svg")) {
+    SaveSheetPicture(Session().Sheet(), Path, 0, true);
+    return;
+  }
+  if (Suffix == QLatin1String("dxf") || Suffix == QLatin1String("pdf")) {
+    TFrmShopExport Choices(Suffix == QLatin1String("pdf"), this);
+    if (Prompts.Exec(Choices) != QDialog::Accepted)
+      return;
+    Choices.Remember();
+    if (Suffix == QLatin1String("pdf"))
+      Session().ExportPdf(Path, Choices.Paper(), Choices.Mirror());
+    else
+      Session().ExportDxf(Path, Choices.Mirror());
+    return;
+  }
   const TCellExport Written = Session().ExportCells(Path);
   // Lamps above the first row or beyond column XFD have no cell.
   if (Written.Skipped > 0)

@@ -61,7 +61,12 @@ class TForm1 : public QMainWindow {
   void ShowSkippedCharacters();
   void OpenProject();
   void SaveProject();
+  // The export command: by the chosen file's type the dot-matrix workbook,
+  // a DXF drawing or a PDF pattern (asking for paper and mirror) or a
+  // true-scale SVG picture.
   void ExportCells();
+  // The statistics window, modal.
+  void ShowStats();
   void DeleteText();
   void DeleteSelection();
   // The drawing tool bar's "选定边框放大", "选定边框缩小" and "重绘选定笔画":
@@ -100,6 +105,7 @@ class TForm1 : public QMainWindow {
   QAction* ActSave = nullptr;
   QAction* ActSaveAs = nullptr;
   QAction* ActExport = nullptr;
+  QAction* ActStats = nullptr;
   QAction* ActSettings = nullptr;
   QAction* ActHelp = nullptr;
   QAction* ActExit = nullptr;

@@ -607,7 +607,7 @@ TEST_F(MainWindowTest, SmallCommands) {
   GHole.FWordWidth = 1000;
   Scripted.SavePath = TempPath("dots");
   Window->ActExport->trigger();
-  EXPECT_EQ(Scripted.Filters.last(), "Excel文件(*.xlsx)");
+  EXPECT_TRUE(Scripted.Filters.last().startsWith("Excel文件(*.xlsx);;DXF图纸(*.dxf)"));
   EXPECT_TRUE(QFile::exists(TempPath("dots.xlsx")));
   EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
 }
