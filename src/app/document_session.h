@@ -4,13 +4,17 @@
 // subcommands both go through this class, so they behave alike.
 //
 // Its operations are defined by theme in session_*.cpp: generation, files,
-// editing.
+// editing, undo.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "app/tree_model.h"
+#include "app/undo_history.h"
 #include "document/font.h"
 #include "document/layout_parameters.h"
 #include "document/progress.h"
@@ -22,9 +26,27 @@
 
 namespace lumidot {
 
+// What a command may change, given to Record before it runs.
+struct TChangeScope {
+  // The characters it may change or delete, by their index now.
+  std::vector<int> Characters;
+  // Units outside those characters that it may move or delete.
+  std::vector<IUnitPtr> Units;
+  // Units already on the sheet that it takes in (a pen-drawn circle): they
+  // leave the sheet when the step is undone.
+  std::vector<IUnitPtr> Added;
+  // It starts from an empty document and sheet (New): Record takes
+  // everything off first and keeps it for undo.
+  bool ClearFirst = false;
+};
+
+// One side of a recorded change; defined in session_undo.cpp.
+struct TChangeSide;
+
 class TDocumentSession {
  public:
   TDocumentSession(Ivgctrl& Control, IProgress& Progress);
+  ~TDocumentSession();
   TDocumentSession(const TDocumentSession&) = delete;
   TDocumentSession& operator=(const TDocumentSession&) = delete;
 
@@ -36,10 +58,15 @@ class TDocumentSession {
   IProgress& Progress() { return FProgress; }
 
   // --- generation (session_generation.cpp) ---
-  // Clears document, sheet and tree, fills GHole in its fixed order and
-  // generates the text.
+  // Checks the parameters and the text against the limits the layout would
+  // refuse (throws, touching nothing), then clears document, sheet and tree,
+  // fills GHole in its fixed order and generates the text. A generation
+  // that fails or is cancelled leaves everything as it was before.
   void NewText(const TNewTextParams& Params);
-  // Appends a further text with the current parameters.
+  // The checks New makes before touching anything.
+  void CheckNewText(const TNewTextParams& Params) const;
+  // Appends a further text with the current parameters; on failure or
+  // cancel everything is as before.
   void AddText(const QString& Text);
   void BuildCharacters(const QString& Text);
   void DrawGridLines();
@@ -111,15 +138,59 @@ class TDocumentSession {
   // progress; the tree is rebuilt.
   void RelayoutAll();
 
+  // --- undo (session_undo.cpp) ---
+  // While KeepsUndo is true every command above (but the file writers)
+  // records one step, and a command that fails or is cancelled restores the
+  // document, the drawing, the tree and GHole exactly; the command line
+  // leaves it false and keeps no copies.
+  bool KeepsUndo = false;
+  TUndoHistory& History() { return FHistory; }
+  void Undo() { FHistory.Undo(); }
+  void Redo() { FHistory.Redo(); }
+  // Runs Command as one step named Caption. What Scope names is kept before
+  // Command runs; afterwards the step holds the other side, so undo and redo
+  // swap the two: characters, their drawn units and the geometry of every
+  // unit both sides share, units outside the document, GHole. A throwing
+  // Command is undone at once and its error passed on; no step is kept.
+  void Record(const QString& Caption, const TChangeScope& Scope,
+              const std::function<void()>& Command);
+  // The selected units as a scope: the characters owning any of them, and
+  // the rest as Units. Empty for an empty selection.
+  TChangeScope SelectionScope();
+  // The character drawing Unit as an outline, or -1.
+  int CharacterOfOutline(const IUnitPtr& Unit) const;
+  // A change the session does not make (a drag on the surface): Begin before
+  // Units change, End after it; a step is kept only when a unit's geometry
+  // changed.
+  void BeginUnitsEdit(const std::vector<IUnitPtr>& Units);
+  void EndUnitsEdit(const QString& Caption);
+  // An arrangement tool on the selection, as one step (none when nothing
+  // moved).
+  void ArrangeSelection(const QString& Caption, const std::function<void(ISheet&)>& Tool);
+  // The tree shown again for the whole document.
+  void RefreshTree();
+
   TWords Words;
   TWord* CurrentWord = nullptr;
   bool IgnoreAddedUnits = true;
   IUnitPtr PopupUnit;
 
  private:
+  friend class TDocumentStep;
+  // Puts Held in place of Current and keeps what was there in Held.
+  void Swap(TChangeSide& Held, TChangeSide& Current);
+  void ClearAll(TChangeSide* Keep);
+  // Records Command as a step on the character drawing PopupUnit; nothing
+  // when no character does.
+  void ReadProject(const QString& Path);
+  void EditPopupStroke(const QString& Caption, const std::function<void()>& Command);
+
   Ivgctrl& FControl;
   IProgress& FProgress;
   TTreeModel FTree{Words};
+  TUndoHistory FHistory;
+  bool FRecording = false;
+  std::unique_ptr<TChangeSide> FEditBefore;
 };
 
 }  // namespace lumidot

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace lumidot {
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kClientWidth = 358;
 constexpr int kClientHeight = 70;
+constexpr int kButtonBandHeight = 32;
 constexpr int kOverallBandHeight = 24;
 constexpr int kStatusBandHeight = 19;
 
@@ -28,7 +30,9 @@ TFrmProgress::TFrmProgress(QWidget* Parent)
     : QWidget(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
   setWindowTitle(QString());
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(kClientWidth, kClientHeight + kButtonBandHeight);
+  // Only the 取消 button takes input while a generation runs.
+  setWindowModality(Qt::ApplicationModal);
 
   OverallBar = new QProgressBar(this);
   InnerBar = new QProgressBar(this);
@@ -41,18 +45,28 @@ TFrmProgress::TFrmProgress(QWidget* Parent)
   StatusLabel->setAlignment(Qt::AlignCenter);
   StatusLabel->setFixedHeight(kStatusBandHeight);
 
+  CancelButton = new QPushButton(QStringLiteral("取消"), this);
+  connect(CancelButton, &QPushButton::clicked, this, [this] { RequestCancel(); });
+
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->setSpacing(0);
   Layout->addWidget(OverallBar);
   Layout->addWidget(InnerBar, 1);
   Layout->addWidget(StatusLabel);
+  auto* ButtonRow = new QHBoxLayout;
+  ButtonRow->setContentsMargins(4, 2, 4, 4);
+  ButtonRow->addStretch(1);
+  ButtonRow->addWidget(CancelButton);
+  Layout->addLayout(ButtonRow);
+  setFixedHeight(kClientHeight + kButtonBandHeight);
 
   Refresh();
   FSinceRepaint.start();
 }
 
 void TFrmProgress::Begin() {
+  FCancelRequested = false;
   Refresh();
   show();
   raise();
@@ -81,7 +95,12 @@ void TFrmProgress::Changed() {
   Refresh();
   repaint();
   ++FPaintCount;
+  // The button's click arrives here; the window is modal, so nothing else
+  // of the program takes input meanwhile.
+  QCoreApplication::processEvents();
   FSinceRepaint.restart();
+  if (FCancelRequested)
+    throw TOperationCancelled();
 }
 
 }  // namespace lumidot

@@ -1,20 +1,31 @@
 // TFrmProgress, the progress window of a generation: the overall bar (one
 // step per character), the inner bar (one step per unit of work inside a
-// stroke) and the status line. It lives for the whole run, hidden between
-// generations. A generation keeps the event loop busy, so the window paints
-// itself; it does so at most every kRepaintInterval, since painting on every
-// step would make the window, not the layout, the slow part.
+// stroke), the status line and a 取消 button. It lives for the whole run,
+// hidden between generations. A generation keeps the event loop busy, so the
+// window paints itself and lets events through; it does so at most every
+// kRepaintInterval, since doing it on every step would make the window, not
+// the layout, the slow part. While it is shown it is modal, so only its
+// button takes input; after 取消 the next report of progress throws
+// TOperationCancelled.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <stdexcept>
 
 #include "document/progress.h"
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace lumidot {
+
+// A generation stopped by the user; the window says nothing about it.
+class TOperationCancelled : public std::runtime_error {
+ public:
+  TOperationCancelled() : std::runtime_error("已取消") {}
+};
 
 class TFrmProgress : public QWidget, public TProgressState {
   Q_OBJECT
@@ -38,9 +49,14 @@ class TFrmProgress : public QWidget, public TProgressState {
   // How often the window painted, for tests.
   int PaintCount() const { return FPaintCount; }
 
+  // What 取消 does: the generation stops at its next report of progress.
+  void RequestCancel() { FCancelRequested = true; }
+  bool CancelRequested() const { return FCancelRequested; }
+
   QProgressBar* OverallBar = nullptr;
   QProgressBar* InnerBar = nullptr;
   QLabel* StatusLabel = nullptr;
+  QPushButton* CancelButton = nullptr;
 
  protected:
   void Changed() override;
@@ -48,6 +64,7 @@ class TFrmProgress : public QWidget, public TProgressState {
  private:
   QElapsedTimer FSinceRepaint;
   int FPaintCount = 0;
+  bool FCancelRequested = false;
 };
 
 }  // namespace lumidot

@@ -273,13 +273,14 @@ void TForm1::TProgressRelay::Hide() {
 
 TForm1::TForm1(TPrompts PromptsIn, QWidget* Parent)
     : QMainWindow(Parent), Prompts(std::move(PromptsIn)) {
-  setWindowTitle(QStringLiteral("Lumidot"));
+  setWindowTitle(QStringLiteral("Lumidot[*]"));
   move(kDesignLeft, kDesignTop);
   resize(kDesignWidth, kDesignHeight);
 
   FSurface = new Tvgctrl(this);
   FSession = std::make_unique<TDocumentSession>(*FSurface, FProgress);
   FSession->IgnoreAddedUnits = true;
+  FSession->KeepsUndo = true;
 
   CreateActions();
   CreateMenus();
@@ -292,6 +293,13 @@ TForm1::TForm1(TPrompts PromptsIn, QWidget* Parent)
   // The ratio box shows the zoom in force, however it was set.
   FSurface->OnZoomChanged = [this](int) { ShowZoom(); };
   ShowZoom();
+  FSurface->OnEditBegin = [this](const std::vector<IUnitPtr>& Units, bool Vertex) {
+    FEditCaption = Vertex ? QStringLiteral("移动顶点") : QStringLiteral("移动");
+    Run([&] { Session().BeginUnitsEdit(Units); });
+  };
+  FSurface->OnEditEnd = [this] { Run([this] { Session().EndUnitsEdit(FEditCaption); }); };
+  Session().History().OnChanged = [this] { HistoryChanged(); };
+  HistoryChanged();
   // Our form of taking over the surface's window procedure.
   FSurface->InstallWindowFilter(this);
   // Ctrl+wheel anywhere in the window: seen once, where it arrives first.
@@ -309,6 +317,9 @@ TForm1::~TForm1() {
   FSurface->OnAddUnit = nullptr;
   FSurface->OnRButtonDown = nullptr;
   FSurface->OnMouseMove = nullptr;
+  FSurface->OnEditBegin = nullptr;
+  FSurface->OnEditEnd = nullptr;
+  FSession->History().OnChanged = nullptr;
   FSession.reset();
 }
 
@@ -319,6 +330,8 @@ void TForm1::SetProgressWindow(TFrmProgress* Window) {
 void TForm1::Run(const std::function<void()>& Command) {
   try {
     Command();
+  } catch (const TOperationCancelled&) {
+    // The user stopped it; the document is as it was.
   } catch (const std::exception& E) {
     Prompts.Error(this, QString::fromUtf8(E.what()));
   } catch (...) {
@@ -349,10 +362,22 @@ void TForm1::CreateActions() {
   };
   ActNew =
       Make(QStringLiteral("新建"), Style->standardIcon(QStyle::SP_FileIcon), [this] { NewText(); });
+  ActNew->setShortcut(QKeySequence::New);
   ActOpen = Make(QStringLiteral("打开"), Style->standardIcon(QStyle::SP_DialogOpenButton),
                  [this] { OpenProject(); });
+  ActOpen->setShortcut(QKeySequence::Open);
   ActSave = Make(QStringLiteral("保存"), Style->standardIcon(QStyle::SP_DialogSaveButton),
                  [this] { SaveProject(); });
+  ActSave->setShortcut(QKeySequence::Save);
+  ActUndo =
+      Make(QStringLiteral("撤销"), Style->standardIcon(QStyle::SP_ArrowBack), [this] { Undo(); });
+  ActUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  ActRedo = Make(QStringLiteral("重做"), Style->standardIcon(QStyle::SP_ArrowForward),
+                 [this] { Redo(); });
+  ActRedo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  for (QAction* Action : {ActNew, ActOpen, ActSave, ActUndo, ActRedo})
+    Action->setShortcutContext(Qt::WindowShortcut);
   ActExport = Make(QStringLiteral("导出"), DrawnIcon(TGlyph::Export), [this] { ExportCells(); });
   ActStats = Make(QStringLiteral("统计"), Style->standardIcon(QStyle::SP_FileDialogDetailedView),
                   [this] { ShowStats(); });
@@ -383,20 +408,20 @@ void TForm1::CreateActions() {
     return Action;
   };
   ActPen = Tool(TGlyph::Pen, QStringLiteral("画灯管"), [this] { Pen(); });
-  ActAlignLeft =
-      Tool(TGlyph::AlignLeft, QStringLiteral("左对齐"), [this] { AlignLeft(Session().Sheet()); });
-  ActAlignRight =
-      Tool(TGlyph::AlignRight, QStringLiteral("右对齐"), [this] { AlignRight(Session().Sheet()); });
+  ActAlignLeft = Tool(TGlyph::AlignLeft, QStringLiteral("左对齐"),
+                      [this] { Arrange(QStringLiteral("左对齐"), AlignLeft); });
+  ActAlignRight = Tool(TGlyph::AlignRight, QStringLiteral("右对齐"),
+                       [this] { Arrange(QStringLiteral("右对齐"), AlignRight); });
   ActAlignBottom = Tool(TGlyph::AlignBottom, QStringLiteral("下对齐"),
-                        [this] { AlignBottom(Session().Sheet()); });
-  ActAlignTop =
-      Tool(TGlyph::AlignTop, QStringLiteral("上对齐"), [this] { AlignTop(Session().Sheet()); });
+                        [this] { Arrange(QStringLiteral("下对齐"), AlignBottom); });
+  ActAlignTop = Tool(TGlyph::AlignTop, QStringLiteral("上对齐"),
+                     [this] { Arrange(QStringLiteral("上对齐"), AlignTop); });
   ActVertical = Tool(TGlyph::Vertical, QStringLiteral("垂直间距"),
-                     [this] { VerticalSpacing(Session().Sheet()); });
+                     [this] { Arrange(QStringLiteral("垂直间距"), VerticalSpacing); });
   ActHorizontal = Tool(TGlyph::Horizontal, QStringLiteral("设置水平间距"),
-                       [this] { HorizontalSpacing(Session().Sheet()); });
-  ActGrid =
-      Tool(TGlyph::Grid, QStringLiteral("对齐到网格"), [this] { SnapToGrid(Session().Sheet()); });
+                       [this] { Arrange(QStringLiteral("水平间距"), HorizontalSpacing); });
+  ActGrid = Tool(TGlyph::Grid, QStringLiteral("对齐到网格"),
+                 [this] { Arrange(QStringLiteral("对齐到网格"), SnapToGrid); });
   ActEnlargeSelected = Tool(TGlyph::Enlarge, QStringLiteral("选定边框放大"),
                             [this] { ResizeSelectedOutlines(true); });
   ActShrinkSelected = Tool(TGlyph::Shrink, QStringLiteral("选定边框缩小"),
@@ -421,13 +446,24 @@ void TForm1::CreateMenus() {
     return Action;
   };
   MenuFile = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-  Entry(MenuFile, QStringLiteral("新建(&N)"), [this] { NewText(); });
-  Entry(MenuFile, QStringLiteral("打开(&O)"), [this] { OpenProject(); });
-  Entry(MenuFile, QStringLiteral("保存(&S)"), [this] { SaveProject(); });
-  // Saving always asks for the file, so "save as" is the same command.
-  ActSaveAs = Entry(MenuFile, QStringLiteral("另存为..."), [this] { SaveProject(); });
+  // The entries share the tool bar's actions, so they show the shortcuts.
+  const auto Shared = [](QMenu* Menu, QAction* Action, const QString& Text) {
+    auto* Entry = Menu->addAction(Action->icon(), Text);
+    Entry->setShortcuts(Action->shortcuts());
+    Entry->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(Entry, &QAction::triggered, Action, &QAction::trigger);
+    return Entry;
+  };
+  Shared(MenuFile, ActNew, QStringLiteral("新建(&N)"));
+  Shared(MenuFile, ActOpen, QStringLiteral("打开(&O)"));
+  Shared(MenuFile, ActSave, QStringLiteral("保存(&S)"));
+  ActSaveAs = Entry(MenuFile, QStringLiteral("另存为..."), [this] { SaveProjectAs(); });
   MenuFile->addSeparator();
   Entry(MenuFile, QStringLiteral("退出(&E)"), [this] { close(); });
+
+  MenuEdit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
+  MenuEdit->addAction(ActUndo);
+  MenuEdit->addAction(ActRedo);
 
   MenuSettings = menuBar()->addAction(QStringLiteral("设置"));
   connect(MenuSettings, &QAction::triggered, this, [this] { Run([this] { ShowSettings(); }); });
@@ -448,8 +484,8 @@ void TForm1::CreateToolBars() {
   MainToolBar = addToolBar(QStringLiteral("Main"));
   MainToolBar->setMovable(false);
   MainToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  MainToolBar->addActions(
-      {ActNew, ActOpen, ActSave, ActExport, ActStats, ActSettings, ActHelp, ActExit});
+  MainToolBar->addActions({ActNew, ActOpen, ActSave, ActUndo, ActRedo, ActExport, ActStats,
+                           ActSettings, ActHelp, ActExit});
 
   TreeToolBar = new QToolBar(this);
   TreeToolBar->setIconSize(QSize(24, 24));
@@ -613,6 +649,12 @@ QRect TForm1::PlaceOnScreen(QRect Inside) const {
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {
+  bool GoOn = false;
+  Run([&] { GoOn = MaybeSave(); });
+  if (!GoOn) {
+    Event->ignore();
+    return;
+  }
   // A settings file that cannot be written is reported, and the window
   // closes all the same.
   Run([this] { FormClose(); });
@@ -723,15 +765,17 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
 // --- generation ---
 
 void TForm1::NewText() {
+  if (!MaybeSave())
+    return;
   TFrmGuider Dialog(this, Prompts);
   Dialog.SetMode(TFrmGuider::kNewTextMode);
   if (Prompts.Exec(Dialog) != QDialog::Accepted)
     return;
   const TNewTextParams Params = Dialog.GetParams();
-  Session().CurrentWord = nullptr;
   Session().IgnoreAddedUnits = true;
   TWaitCursor Wait;
   Session().NewText(Params);
+  SetProjectPath(QString());
   ActAddText->setEnabled(true);
   ShowSkippedCharacters();
 }
@@ -765,15 +809,87 @@ void TForm1::OpenProject() {
   // is armed.
   Session().IgnoreAddedUnits = true;
   FSurface->CancelTool();
+  // Opened into an empty, unchanged window, the document is that file.
+  const bool IsTheFile = Session().Words.Count() == 0 && !Session().History().IsModified();
   Session().OpenProject(Path);
+  if (IsTheFile) {
+    SetProjectPath(Path);
+    Session().History().SetClean();
+  }
   ActAddText->setEnabled(true);
 }
 
-void TForm1::SaveProject() {
+bool TForm1::SaveProject() {
+  if (FProjectPath.isEmpty())
+    return SaveProjectAs();
+  return SaveTo(FProjectPath);
+}
+
+bool TForm1::SaveProjectAs() {
   const QString Path = Prompts.SaveFile(this, kProjectFilter);
   if (Path.isEmpty())
-    return;
-  Session().SaveProject(Path);
+    return false;
+  return SaveTo(Path);
+}
+
+bool TForm1::SaveTo(const QString& Path) {
+  const QStringList Written = Session().SaveProject(Path);
+  // An empty project name writes nothing.
+  if (Written.isEmpty())
+    return false;
+  SetProjectPath(Written.last());
+  Session().History().SetClean();
+  return true;
+}
+
+bool TForm1::MaybeSave() {
+  if (!Session().History().IsModified())
+    return true;
+  switch (Prompts.AskSave(this, QStringLiteral("当前项目已修改，是否保存？"))) {
+    case TSaveChoice::Save:
+      return SaveProject();
+    case TSaveChoice::Discard:
+      return true;
+    case TSaveChoice::Cancel:
+      break;
+  }
+  return false;
+}
+
+void TForm1::SetProjectPath(const QString& Path) {
+  FProjectPath = Path;
+  HistoryChanged();
+}
+
+void TForm1::HistoryChanged() {
+  const TUndoHistory& History = Session().History();
+  ActUndo->setEnabled(History.CanUndo());
+  ActUndo->setText(History.CanUndo() ? QStringLiteral("撤销 ") + History.UndoCaption()
+                                     : QStringLiteral("撤销"));
+  ActUndo->setIconText(QStringLiteral("撤销"));
+  ActRedo->setEnabled(History.CanRedo());
+  ActRedo->setText(History.CanRedo() ? QStringLiteral("重做 ") + History.RedoCaption()
+                                     : QStringLiteral("重做"));
+  ActRedo->setIconText(QStringLiteral("重做"));
+  setWindowTitle(FProjectPath.isEmpty()
+                     ? QStringLiteral("Lumidot[*]")
+                     : QStringLiteral("Lumidot - ") + QFileInfo(FProjectPath).fileName() +
+                           QStringLiteral("[*]"));
+  setWindowModified(History.IsModified());
+}
+
+void TForm1::Undo() {
+  TWaitCursor Wait;
+  Session().Undo();
+}
+
+void TForm1::Redo() {
+  TWaitCursor Wait;
+  Session().Redo();
+}
+
+void TForm1::Arrange(const QString& Caption, void (*Tool)(ISheet&)) {
+  Session().ArrangeSelection(Caption, Tool);
 }
 
 void TForm1::ShowStats() {

@@ -60,7 +60,18 @@ class TForm1 : public QMainWindow {
   // can draw (for a minute), or nothing.
   void ShowSkippedCharacters();
   void OpenProject();
-  void SaveProject();
+  // Saves to the current project file, asking for one only when there is
+  // none yet; SaveProjectAs always asks. True when the project was written.
+  bool SaveProject();
+  bool SaveProjectAs();
+  void Undo();
+  void Redo();
+  // With unsaved changes asks "当前项目已修改，是否保存？": true when the
+  // caller may go on (saved, or not to be saved), false on 取消 or when the
+  // save did not happen.
+  bool MaybeSave();
+  // The project file Save writes to; empty until one was saved or opened.
+  const QString& ProjectPath() const { return FProjectPath; }
   // The export command: by the chosen file's type the dot-matrix workbook,
   // a DXF drawing or a PDF pattern (asking for paper and mirror) or a
   // true-scale SVG picture.
@@ -111,7 +122,10 @@ class TForm1 : public QMainWindow {
   QAction* ActExit = nullptr;
   QAction* ActContact = nullptr;
   QAction* ActDelete = nullptr;
+  QAction* ActUndo = nullptr;
+  QAction* ActRedo = nullptr;
   QMenu* MenuFile = nullptr;
+  QMenu* MenuEdit = nullptr;
   QAction* MenuSettings = nullptr;
   QAction* MenuHelp = nullptr;
 
@@ -198,6 +212,13 @@ class TForm1 : public QMainWindow {
   void RefreshCommandState();
   // Inside, moved so that the title bar above it lies on a screen.
   QRect PlaceOnScreen(QRect Inside) const;
+  // The undo entries, the title and its modified mark after every change of
+  // the history.
+  void HistoryChanged();
+  void SetProjectPath(const QString& Path);
+  // An arrangement tool on the selection, as one undo step.
+  void Arrange(const QString& Caption, void (*Tool)(ISheet&));
+  bool SaveTo(const QString& Path);
 
   TProgressRelay FProgress;
   Tvgctrl* FSurface = nullptr;
@@ -209,6 +230,8 @@ class TForm1 : public QMainWindow {
   bool FTreeRefreshing = false;
   bool FTreeHadCurrent = false;
   QPersistentModelIndex FTreeCurrent;
+  QString FProjectPath;
+  QString FEditCaption;  // the drag on the surface now under way
 };
 
 }  // namespace lumidot

@@ -9,6 +9,8 @@
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
 
 #include "app/display_colors.h"
 
@@ -70,6 +72,20 @@ TPrompts TPrompts::Interactive() {
   Result.Confirm = [](QWidget* Parent, const QString& Text) {
     return QMessageBox::question(Parent, kTitle, Text, QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;
+  };
+  Result.AskSave = [](QWidget* Parent, const QString& Text) {
+    QMessageBox Box(QMessageBox::Question, kTitle, Text, QMessageBox::NoButton, Parent);
+    QPushButton* Save = Box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton* Discard = Box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+    QPushButton* Cancel = Box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    Box.setDefaultButton(Save);
+    Box.setEscapeButton(Cancel);
+    Box.exec();
+    if (Box.clickedButton() == Save)
+      return TSaveChoice::Save;
+    if (Box.clickedButton() == Discard)
+      return TSaveChoice::Discard;
+    return TSaveChoice::Cancel;
   };
   Result.OpenFile = [](QWidget* Parent, const QString& Filter) {
     return QFileDialog::getOpenFileName(Parent, QString(), QString(), Filter);

@@ -16,6 +16,9 @@ class QWidget;
 
 namespace lumidot {
 
+// The answers to "save the changes first?".
+enum class TSaveChoice { Save, Discard, Cancel };
+
 struct TPrompts {
   // A message with an OK button.
   std::function<void(QWidget* Parent, const QString& Text)> Inform;
@@ -23,6 +26,8 @@ struct TPrompts {
   std::function<void(QWidget* Parent, const QString& Text)> Error;
   // OK and Cancel; true for OK.
   std::function<bool(QWidget* Parent, const QString& Text)> Confirm;
+  // 保存, 不保存 and 取消 (closing the box is 取消).
+  std::function<TSaveChoice(QWidget* Parent, const QString& Text)> AskSave;
   // The chosen path, or empty when the user cancels. Filter as Qt writes it:
   // "lmd files (*.lmd)".
   std::function<QString(QWidget* Parent, const QString& Filter)> OpenFile;

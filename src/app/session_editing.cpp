@@ -38,64 +38,101 @@ int UnitsOnSheet(const TWord& Word, const ISheet& Sheet) {
 }  // namespace
 
 void TDocumentSession::DeleteText(int Index) {
-  TWord* Word = Words.Items(Index);
-  if (!Word)
+  if (!Words.Items(Index))
     return;
-  // Erasing deletes whatever else was selected too; ForgetErasedUnits makes
-  // the other characters forget those units. When the selection holds the
-  // character's own units only, nobody else lost one, and the command costs
-  // the character, not the document.
-  const int Own = UnitsOnSheet(*Word, Sheet());
-  Word->SelectAll(Sheet());
-  const bool OthersErased = Sheet().Selection().Count() != Own;
-  Sheet().DeleteSelected();
-  if (CurrentWord == Word)
-    CurrentWord = nullptr;
-  Words.Delete(Index);
-  if (OthersErased)
-    ForgetErasedUnits(Words, Sheet());
-  FTree.Refresh();
+  TChangeScope Scope = SelectionScope();
+  Scope.Characters.push_back(Index);
+  Record(QStringLiteral("删除文字"), Scope, [&] {
+    TWord* Word = Words.Items(Index);
+    // Erasing deletes whatever else was selected too; ForgetErasedUnits
+    // makes the other characters forget those units. When the selection
+    // holds the character's own units only, nobody else lost one, and the
+    // command costs the character, not the document.
+    const int Own = UnitsOnSheet(*Word, Sheet());
+    Word->SelectAll(Sheet());
+    const bool OthersErased = Sheet().Selection().Count() != Own;
+    Sheet().DeleteSelected();
+    if (CurrentWord == Word)
+      CurrentWord = nullptr;
+    Words.Delete(Index);
+    if (OthersErased)
+      ForgetErasedUnits(Words, Sheet());
+    RefreshTree();
+  });
 }
 
 void TDocumentSession::DeleteSelection() {
-  Sheet().DeleteSelected();
-  ForgetErasedUnits(Words, Sheet());
-  FTree.Refresh();
+  Record(QStringLiteral("删除选择"), SelectionScope(), [&] {
+    Sheet().DeleteSelected();
+    ForgetErasedUnits(Words, Sheet());
+    RefreshTree();
+  });
 }
 
 void TDocumentSession::AddPenLamp(const IUnitPtr& Unit) {
-  lumidot::AddPenLamp(Words, Unit);
-  FTree.Refresh();
+  if (!Unit)
+    return;
+  // Sized first: which stroke takes the circle depends on where it lands.
+  SizeAndSnapPenLamp(*Unit);
+  TChangeScope Scope;
+  Scope.Added.push_back(Unit);
+  for (int I = 0; I < Words.Count() && Scope.Characters.empty(); ++I)
+    for (const auto& Stroke : Words.Items(I)->FBHs)
+      if (Stroke->ContainsUnit(Unit)) {
+        Scope.Characters.push_back(I);
+        break;
+      }
+  Record(QStringLiteral("画灯"), Scope, [&] {
+    Words.AddLampUnit(Unit);
+    RefreshTree();
+  });
+}
+
+void TDocumentSession::EditPopupStroke(const QString& Caption,
+                                       const std::function<void()>& Command) {
+  const int Index = CharacterOfOutline(PopupUnit);
+  if (Index < 0)
+    return;
+  TChangeScope Scope;
+  Scope.Characters.push_back(Index);
+  Record(Caption, Scope, Command);
 }
 
 void TDocumentSession::EnlargeOutline() {
-  ResizeOutline(Words, PopupUnit, true);
+  EditPopupStroke(QStringLiteral("放大"), [&] { ResizeOutline(Words, PopupUnit, true); });
 }
 
 void TDocumentSession::ShrinkOutline() {
-  ResizeOutline(Words, PopupUnit, false);
+  EditPopupStroke(QStringLiteral("缩小"), [&] { ResizeOutline(Words, PopupUnit, false); });
 }
 
 void TDocumentSession::RedrawStroke() {
-  TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
-  // A single stroke is quick: no progress is shown.
-  TNullProgress Quiet;
-  if (RedrawStrokeOf(Words, PopupUnit, Sheet(), Quiet))
-    FTree.Refresh();
+  EditPopupStroke(QStringLiteral("重绘笔画"), [&] {
+    TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
+    // A single stroke is quick: no progress is shown.
+    TNullProgress Quiet;
+    if (RedrawStrokeOf(Words, PopupUnit, Sheet(), Quiet))
+      RefreshTree();
+  });
 }
 
 void TDocumentSession::RelayoutAll() {
-  TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
-  FProgress.SetOverallMax(Words.Count());
-  FProgress.SetOverallPosition(0);
-  for (const auto& Word : Words) {
-    FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + Word->FWordStr +
-                        QStringLiteral("] "));
-    for (const auto& Stroke : Word->FBHs)
-      Redraw(*Stroke, Sheet(), FProgress);
-    FProgress.StepOverall();
-  }
-  FTree.Refresh();
+  TChangeScope Scope;
+  for (int I = 0; I < Words.Count(); ++I)
+    Scope.Characters.push_back(I);
+  Record(QStringLiteral("重新布点"), Scope, [&] {
+    TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
+    FProgress.SetOverallMax(Words.Count());
+    FProgress.SetOverallPosition(0);
+    for (const auto& Word : Words) {
+      FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + Word->FWordStr +
+                          QStringLiteral("] "));
+      for (const auto& Stroke : Word->FBHs)
+        Redraw(*Stroke, Sheet(), FProgress);
+      FProgress.StepOverall();
+    }
+    RefreshTree();
+  });
 }
 
 }  // namespace lumidot

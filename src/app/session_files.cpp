@@ -36,6 +36,10 @@ QStringList TDocumentSession::SaveProject(const QString& Path) {
 }
 
 void TDocumentSession::OpenProject(const QString& Path) {
+  Record(QStringLiteral("打开"), {}, [&] { ReadProject(Path); });
+}
+
+void TDocumentSession::ReadProject(const QString& Path) {
   const TTextLines Text = ReadTextFile(Path);
   // The characters are read after the ones present, the parameters into a
   // copy; a refused file takes its characters back and leaves GHole alone.

@@ -1,9 +1,12 @@
-// The document session's construction and its generation: New text, Add
-// text, the generation driver and the grid lines.
+// The document session's generation: New text, Add text, the generation
+// driver and the grid lines.
 #include <QTextBoundaryFinder>
+#include <cmath>
+#include <stdexcept>
 
 #include "app/document_session.h"
 #include "document/hole.h"
+#include "document/limits.h"
 #include "layout/render.h"
 #include "outline/glyph_outlines.h"
 
@@ -41,37 +44,70 @@ class TProgressShown {
 
 }  // namespace
 
-TDocumentSession::TDocumentSession(Ivgctrl& Control, IProgress& Progress)
-    : FControl(Control), FProgress(Progress) {
+namespace {
+
+// GHole as New fills it from the dialog. This order matters: each setter
+// recomputes the pitches from the values set so far.
+void FillHole(THole& Hole, const TNewTextParams& Params) {
+  Hole.SetRealInterH(Params.IntervalH);
+  Hole.SetRealInterV(Params.IntervalV);
+  Hole.SetRealDiameter(Params.Diameter);
+  Hole.SetFont(Params.Font);
+  Hole.FWordWidth = Params.WordWidth;
+  Hole.FWordHeight = Params.WordHeight;
+  Hole.FMargin = Params.Margin;
+  Hole.FUseMargin = Params.UseMargin;
+  Hole.SetEnableCoverLine(true);
+  Hole.FBorderType = Params.BorderType;
+}
+
+// Puts GHole back however the checks end.
+class TKeepHole {
+ public:
+  TKeepHole() : FSaved(GHole) {}
+  ~TKeepHole() { GHole = FSaved; }
+  TKeepHole(const TKeepHole&) = delete;
+  TKeepHole& operator=(const TKeepHole&) = delete;
+
+ private:
+  THole FSaved;
+};
+
+// What the layout and the drawing would refuse for CharacterCount
+// characters with GHole's parameters.
+void CheckLayoutLimits(int CharacterCount) {
+  for (const double Value : {GHole.FWordWidth, GHole.FWordHeight, GHole.FRealDiameter,
+                             GHole.FRealInterH, GHole.FRealInterV})
+    if (!(std::fabs(Value) <= kMaxCoordinate))
+      throw std::runtime_error(kTooLargeMessage);
+  CheckGridLines(CharacterCount);
+}
+
+}  // namespace
+
+void TDocumentSession::CheckNewText(const TNewTextParams& Params) const {
+  const TKeepHole Keep;
+  FillHole(GHole, Params);
+  CheckLayoutLimits(static_cast<int>(SplitCharacters(Params.Text).size()));
 }
 
 void TDocumentSession::NewText(const TNewTextParams& Params) {
-  Words.Clear();
-  CurrentWord = nullptr;
-  Sheet().SelectAll();
-  Sheet().DeleteSelected();
-  FTree.Refresh();
-
-  // This order matters: each setter recomputes the pitches from the values
-  // set so far.
-  GHole.SetRealInterH(Params.IntervalH);
-  GHole.SetRealInterV(Params.IntervalV);
-  GHole.SetRealDiameter(Params.Diameter);
-  GHole.SetFont(Params.Font);
-  GHole.FWordWidth = Params.WordWidth;
-  GHole.FWordHeight = Params.WordHeight;
-  GHole.FMargin = Params.Margin;
-  GHole.FUseMargin = Params.UseMargin;
-  GHole.SetEnableCoverLine(true);
-  GHole.FBorderType = Params.BorderType;
-
-  IgnoreAddedUnits = true;
-  BuildCharacters(Params.Text);
+  CheckNewText(Params);
+  TChangeScope Scope;
+  Scope.ClearFirst = true;
+  Record(QStringLiteral("新建"), Scope, [&] {
+    FillHole(GHole, Params);
+    IgnoreAddedUnits = true;
+    BuildCharacters(Params.Text);
+  });
 }
 
 void TDocumentSession::AddText(const QString& Text) {
-  IgnoreAddedUnits = true;
-  BuildCharacters(Text);
+  CheckLayoutLimits(Words.Count() + static_cast<int>(SplitCharacters(Text).size()));
+  Record(QStringLiteral("增加文字"), {}, [&] {
+    IgnoreAddedUnits = true;
+    BuildCharacters(Text);
+  });
 }
 
 void TDocumentSession::BuildCharacters(const QString& Text) {

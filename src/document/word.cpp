@@ -3,6 +3,8 @@
 // character's units.
 #include "document/word.h"
 
+#include <algorithm>
+
 #include "document/hole.h"
 
 namespace lumidot {
@@ -35,6 +37,19 @@ void TWords::Delete(int Index) {
   if (Index >= 0 && Index < Count()) {
     FItems.erase(FItems.begin() + Index);
   }
+}
+
+std::unique_ptr<TWord> TWords::Extract(int Index) {
+  if (Index < 0 || Index >= Count()) {
+    return nullptr;
+  }
+  std::unique_ptr<TWord> Taken = std::move(FItems[static_cast<std::size_t>(Index)]);
+  FItems.erase(FItems.begin() + Index);
+  return Taken;
+}
+
+void TWords::Insert(int Index, std::unique_ptr<TWord> W) {
+  FItems.insert(FItems.begin() + std::clamp(Index, 0, Count()), std::move(W));
 }
 
 int TWords::AddCharacter(const QString& Text) {

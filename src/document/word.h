@@ -67,6 +67,10 @@ class TWords {
   // Removes and frees the character; its drawn units stay on the sheet.
   void Delete(int Index);
   void Clear() { FItems.clear(); }
+  // Takes the character out and hands it over (nullptr outside the list),
+  // and puts one in at Index (clamped to the list), for undoing a change.
+  std::unique_ptr<TWord> Extract(int Index);
+  void Insert(int Index, std::unique_ptr<TWord> W);
 
   // Appends a character whose box is GHole's character box, placed by its
   // index: Left = index × FWordWidth + 20, Top 0. Returns the index.

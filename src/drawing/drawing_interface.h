@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "geometry/point.h"
 
@@ -27,6 +28,17 @@ inline constexpr int kLineUnitType = 6;      // UnitType of a polyline
 inline constexpr int kCircleUnitType = 3;    // UnitType of a circle
 inline constexpr const char* kLineKind = "line";
 inline constexpr const char* kCircleKind = "圆";
+
+// A unit's geometry as a whole, to put it back exactly: the box as the unit
+// reports it and, for a polyline, its points (none for a circle).
+struct TUnitGeometry {
+  double Left = 0;
+  double Top = 0;
+  double Width = 0;
+  double Height = 0;
+  std::vector<TFloatPoint> Points;
+  friend bool operator==(const TUnitGeometry&, const TUnitGeometry&) = default;
+};
 
 class IUnit {
  public:
@@ -64,6 +76,11 @@ class IUnit {
 
   // Shows the changes made since the last update.
   virtual void Update() = 0;
+
+  // The geometry now, and a geometry read before put back: afterwards the
+  // unit reads back exactly what Geometry gave. Nothing off the sheet.
+  virtual TUnitGeometry Geometry() const = 0;
+  virtual void SetGeometry(const TUnitGeometry& Geometry) = 0;
 };
 
 class ILine : public IUnit {
@@ -115,6 +132,11 @@ class ISheet {
   virtual IUnitPtr FindUnit(const std::string& Name) const = 0;
   // Index 0: the topmost unit under the pointer's last position, or none.
   virtual IUnitPtr UnitAt(int Index) const = 0;
+  // Puts units deleted from this sheet back on it, in order and on top,
+  // under their own names and with their last geometry; OnAddUnit is not
+  // raised (they are not new). Units on a sheet or made by another sheet are
+  // left alone.
+  virtual void RestoreUnits(const std::vector<IUnitPtr>& Units) = 0;
   // A point in window pixels to sheet millimetres.
   virtual TFloatPoint ClientToSheet(const TFloatPoint& Client) const = 0;
 };
@@ -144,6 +166,11 @@ class Ivgctrl {
   std::function<void(const IUnitPtr&)> OnAddUnit;
   std::function<void(double X, double Y)> OnRButtonDown;
   std::function<void(double X, double Y)> OnMouseMove;
+  // The user is about to move Units by dragging them (Vertex false) or to
+  // drag a vertex of the polyline Units[0] (Vertex true); OnEditEnd follows
+  // when the drag is over, whether or not anything changed.
+  std::function<void(const std::vector<IUnitPtr>& Units, bool Vertex)> OnEditBegin;
+  std::function<void()> OnEditEnd;
 };
 
 }  // namespace lumidot

@@ -49,6 +49,12 @@ void AddGridLine(ISheet& Sheet, double X1, double Y1, double X2, double Y2) {
 
 }  // namespace
 
+void CheckGridLines(int CharacterCount) {
+  const TLattice lattice = CheckedLattice();
+  GridLineCount(CharacterCount * GHole.FWordWidth / lattice.W);
+  GridLineCount((0.2 * GHole.FWordHeight + GHole.FWordHeight) / lattice.H);
+}
+
 void DrawGridLines(ISheet& Sheet, int CharacterCount) {
   const TLattice lattice = CheckedLattice();
   const double N = CharacterCount;

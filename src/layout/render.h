@@ -17,6 +17,8 @@ class TWord;
 // origin, with no closing line on the right and bottom. Throws for a pitch
 // below 1 mm and for more than 200000 lines either way.
 void DrawGridLines(ISheet& Sheet, int CharacterCount);
+// The refusals of DrawGridLines, made without drawing anything.
+void CheckGridLines(int CharacterCount);
 
 // Scales a newly extracted character's x by its box's width over height,
 // shifts it to its box (by Round(Left)), then lays out and draws its strokes

@@ -48,4 +48,18 @@ void TCircleUnit::MoveBy(double DX, double DY) {
   }
 }
 
+void TCircleUnit::SetGeometry(const TUnitGeometry& Geometry) {
+  CheckCoordinate(Geometry.Left, "The left of a unit");
+  CheckCoordinate(Geometry.Top, "The top of a unit");
+  CheckSize(Geometry.Width, "The width of a unit");
+  CheckSize(Geometry.Height, "The height of a unit");
+  if (OnSheet()) {
+    FLeft = Geometry.Left;
+    FTop = Geometry.Top;
+    FWidth = Geometry.Width;
+    FHeight = Geometry.Height;
+    GeometryChanged(true);
+  }
+}
+
 }  // namespace lumidot

@@ -31,6 +31,8 @@ class TCircleUnit final : public TUnitOf<IUnit> {
   bool IsCircle() const override { return true; }
   QRectF Box() const override { return QRectF(FLeft, FTop, FWidth, FHeight); }
   void MoveBy(double DX, double DY) override;
+  TUnitGeometry Geometry() const override { return {FLeft, FTop, FWidth, FHeight, {}}; }
+  void SetGeometry(const TUnitGeometry& Geometry) override;
 
  private:
   // Writes Value into Field when the unit is on the sheet.

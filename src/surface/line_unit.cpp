@@ -199,6 +199,34 @@ void TLineUnit::MoveBy(double DX, double DY) {
   GeometryChanged(true);
 }
 
+TUnitGeometry TLineUnit::Geometry() const {
+  const TBox& B = EnsureBox();
+  return {B.Left, B.Top, B.Width, B.Height, FPoints};
+}
+
+// The box is taken as given, so a box written earlier reads back as it did.
+void TLineUnit::SetGeometry(const TUnitGeometry& Geometry) {
+  CheckCoordinate(Geometry.Left, "The left of a unit");
+  CheckCoordinate(Geometry.Top, "The top of a unit");
+  CheckSize(Geometry.Width, "The width of a unit");
+  CheckSize(Geometry.Height, "The height of a unit");
+  if (Geometry.Points.size() > static_cast<std::size_t>(kMaxLinePoints)) {
+    throw std::runtime_error("A polyline holds at most " + std::to_string(kMaxLinePoints) +
+                             " points");
+  }
+  for (const TFloatPoint& P : Geometry.Points) {
+    CheckCoordinate(P.X, "A point of a unit");
+    CheckCoordinate(P.Y, "A point of a unit");
+  }
+  if (!OnSheet()) {
+    return;
+  }
+  FPoints = Geometry.Points;
+  FBox = TBox{Geometry.Left, Geometry.Top, Geometry.Width, Geometry.Height};
+  FBoxValid = true;
+  GeometryChanged(true);
+}
+
 void TLineUnit::MovePoint(int Index, double X, double Y) {
   if (!OnSheet() || Index < 0 || Index >= PointCount()) {
     return;

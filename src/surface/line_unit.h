@@ -42,6 +42,8 @@ class TLineUnit final : public TUnitOf<ILine> {
   bool IsCircle() const override { return false; }
   QRectF Box() const override;
   void MoveBy(double DX, double DY) override;
+  TUnitGeometry Geometry() const override;
+  void SetGeometry(const TUnitGeometry& Geometry) override;
 
   const std::vector<TFloatPoint>& Points() const { return FPoints; }
   // Moves point Index (the user's vertex drag); refreshes the item at once.

@@ -188,6 +188,38 @@ void TSheet::DeleteUnits(std::span<const IUnitPtr> Units) {
   RemoveUnits(Own);
 }
 
+void TSheet::RestoreUnits(const std::vector<IUnitPtr>& Units) {
+  for (const IUnitPtr& Unit : Units) {
+    auto* Own = dynamic_cast<TUnit*>(Unit.get());
+    if (Own == nullptr || Own->FSheet != nullptr || Own->FHome != this) {
+      continue;
+    }
+    // Its number keeps its place in the list of its kind, which may have
+    // started afresh after the sheet was emptied.
+    TNameIndex& Names = IndexOf(Own->IsCircle());
+    if (Own->FNumber < Names.First) {
+      Names.Units.insert(Names.Units.begin(), Names.First - Own->FNumber, nullptr);
+      Names.First = Own->FNumber;
+    }
+    const std::size_t At = Own->FNumber - Names.First;
+    if (At >= Names.Units.size()) {
+      Names.Units.resize(At + 1, nullptr);
+    }
+    if (Names.Units[At] != nullptr) {
+      continue;
+    }
+    Names.Units[At] = Own;
+    Own->FSheet = this;
+    Own->FPending = false;
+    Own->FSelected = false;
+    Own->FBucket = nullptr;
+    Own->FSlot = FUnits.size();
+    FUnits.push_back(std::shared_ptr<TUnit>(Unit, Own));
+    ++FUnitCount;
+    PlaceUnit(*Own);
+  }
+}
+
 void TSheet::SelectAll() {
   FSelection.Clear();
   // Select quietly and repaint once.

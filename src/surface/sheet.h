@@ -41,6 +41,7 @@ class TSheet final : public QGraphicsScene, public ISheet {
   IGroup& Selection() override { return FSelection; }
   IUnitPtr FindUnit(const std::string& Name) const override;
   IUnitPtr UnitAt(int Index) const override;
+  void RestoreUnits(const std::vector<IUnitPtr>& Units) override;
   TFloatPoint ClientToSheet(const TFloatPoint& Client) const override;
 
   // Raised after every unit added (the control forwards it as OnAddUnit).

@@ -26,7 +26,7 @@ void CheckSize(double Value, const char* What);
 
 class TUnit {
  public:
-  TUnit(TSheet& Sheet, std::string Name) : FName(std::move(Name)), FSheet(&Sheet) {}
+  TUnit(TSheet& Sheet, std::string Name) : FName(std::move(Name)), FSheet(&Sheet), FHome(&Sheet) {}
   virtual ~TUnit() = default;
   TUnit(const TUnit&) = delete;
   TUnit& operator=(const TUnit&) = delete;
@@ -49,6 +49,7 @@ class TUnit {
   TSheet* FSheet;                  // none once the unit left the sheet
   TUnitBucket* FBucket = nullptr;  // what paints the unit while on the sheet
   std::size_t FBucketSlot = 0;     // index in the bucket's unit list
+  const TSheet* FHome;             // the sheet that made it, which may put it back
   std::size_t FSlot = 0;           // index in the sheet's unit list
   std::size_t FSelectionSlot = 0;  // index in the selection's list
   bool FSelected = false;

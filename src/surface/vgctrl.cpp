@@ -386,6 +386,7 @@ void Tvgctrl::mouseMoveEvent(QMouseEvent* Event) {
       }
       FSheet->BeginMovePreview(FMoving);
     }
+    BeginEdit();
   }
   const QPointF Delta = At - FPressSheet;
   switch (FDrag) {
@@ -480,6 +481,22 @@ void Tvgctrl::FinishMove(const QPointF& At) {
   viewport()->update();
 }
 
+void Tvgctrl::BeginEdit() {
+  std::vector<IUnitPtr> Units;
+  if (FDrag == TDrag::Move) {
+    for (const auto& Unit : FMoving) {
+      Units.push_back(IUnitPtr(Unit, &Unit->Interface()));
+    }
+  } else if (FDrag == TDrag::Vertex && FVertexLine) {
+    Units.push_back(IUnitPtr(FVertexLine, &FVertexLine->Interface()));
+  }
+  if (Units.empty() || !OnEditBegin) {
+    return;
+  }
+  FEditing = true;
+  OnEditBegin(Units, FDrag == TDrag::Vertex);
+}
+
 void Tvgctrl::StopDrag() {
   FSheet->EndMovePreview();
   FMoving.clear();
@@ -487,6 +504,12 @@ void Tvgctrl::StopDrag() {
   FBand->hide();
   FDrag = TDrag::None;
   FDragStarted = false;
+  if (FEditing) {
+    FEditing = false;
+    if (OnEditEnd) {
+      OnEditEnd();
+    }
+  }
 }
 
 void Tvgctrl::drawBackground(QPainter* Painter, const QRectF& Rect) {

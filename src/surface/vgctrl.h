@@ -105,6 +105,8 @@ class Tvgctrl final : public QGraphicsView, public Ivgctrl {
   void FinishPen(const QPointF& At);
   void FinishBand(const QPointF& At, bool Add);
   void FinishMove(const QPointF& At);
+  // Tells OnEditBegin what the drag that just started will change.
+  void BeginEdit();
   void StopDrag();
   void SelectionChanged();
   void LayoutRulers();
@@ -130,6 +132,7 @@ class Tvgctrl final : public QGraphicsView, public Ivgctrl {
   TFloatPoint FVertexStart;
   bool FHandlesShown = false;
   std::vector<std::string> FStrayNames;
+  bool FEditing = false;  // OnEditBegin was raised, OnEditEnd is due
 };
 
 }  // namespace lumidot

@@ -34,6 +34,10 @@ class TScriptedPrompts {
       Questions << Text;
       return ConfirmAnswer;
     };
+    Prompts.AskSave = [this](QWidget*, const QString& Text) {
+      Questions << Text;
+      return SaveChoice;
+    };
     Prompts.OpenFile = [this](QWidget*, const QString& Filter) {
       Filters << Filter;
       return OpenPath;
@@ -73,6 +77,8 @@ class TScriptedPrompts {
   QStringList Questions;
   QStringList Filters;
   bool ConfirmAnswer = true;
+  // The answer to "save the changes first?".
+  TSaveChoice SaveChoice = TSaveChoice::Discard;
   QString OpenPath;
   QString SavePath;
   QString FontName;

@@ -23,7 +23,8 @@ using FrmWindowsTest = TAppTest;
 
 TEST_F(FrmWindowsTest, ProgressShowsStatusAndBarsAndPaintsSparingly) {
   TFrmProgress Progress;
-  EXPECT_EQ(Progress.size(), QSize(358, 70));
+  // The designed 358 × 70 and a band for the 取消 button.
+  EXPECT_EQ(Progress.size(), QSize(358, 102));
   EXPECT_EQ(Progress.StatusLabel->text(), "正在寻找最优布点方法");
   Progress.Begin();
   EXPECT_TRUE(Progress.isVisible());

@@ -199,22 +199,24 @@ TEST_F(Generation, NewTextStartsFromAnEmptyDocumentSheetAndTree) {
 }
 
 TEST_F(Generation, ProgressIsHiddenWhenAnErrorEscapes) {
+  // A 1 mm pitch passes the checks before the generation; the stroke's
+  // million cells are refused while it runs.
   TNewTextParams params = Params(QStringLiteral("您"));
-  params.Diameter = 0.4;
-  params.IntervalH = 0.4;
-  params.IntervalV = 0.4;
+  params.Diameter = 1;
+  params.IntervalH = 0;
+  params.IntervalV = 0;
   try {
     Session.NewText(params);
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "灯管中心距不能小于1毫米");
+    EXPECT_STREQ(e.what(), "字符尺寸过大，无法布点");
   }
   EXPECT_EQ(Progress.FShows, 1);
   EXPECT_EQ(Progress.FHides, 1);
   EXPECT_FALSE(Progress.FVisible);
-  // The character stays in the document, extracted but not drawn.
+  // Without undo nothing is taken back: the character stays in the
+  // document as far as it got.
   ASSERT_EQ(Session.Words.Count(), 1);
-  EXPECT_EQ(Session.Words.Items(0)->FBHs.Items(0)->FBHM.FUnit, nullptr);
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ class MainWindowTest : public TAppTest {
 };
 
 TEST_F(MainWindowTest, FirstStartUsesTheDesignedPlaceAndRatio) {
-  EXPECT_EQ(Window->windowTitle(), "Lumidot");
+  EXPECT_EQ(Window->windowTitle(), "Lumidot[*]");  // the mark shows only when modified
+  EXPECT_FALSE(Window->isWindowModified());
   EXPECT_EQ(Window->pos(), QPoint(180, 112));
   EXPECT_EQ(Window->size(), QSize(843, 612));
   EXPECT_EQ(Window->CboRatio->currentText(), "100%");

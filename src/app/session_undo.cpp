@@ -1,0 +1,432 @@
+// Undo and redo of the document session. A step keeps one side of a
+// change: the characters the command touched (as they were, with their
+// drawn units), the units outside the document it touched, the geometry of
+// the units both sides share, and GHole. Undoing swaps that side with the
+// one in the document; redoing swaps back. Units are never made anew: the
+// units a side needs are put back on the sheet under their own names, so
+// every later step that refers to them still finds them.
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include "app/document_session.h"
+#include "document/hole.h"
+#include "layout/manual_edit.h"
+
+namespace lumidot {
+
+struct TUnitState {
+  IUnitPtr Unit;
+  TUnitGeometry Geometry;
+};
+
+struct TChangeSide {
+  // Where the side's characters stand in the document when it is current,
+  // ascending.
+  std::vector<int> Indices;
+  // The characters, held only while the side is not current.
+  std::vector<std::unique_ptr<TWord>> Characters;
+  // Units of the side outside its characters.
+  std::vector<IUnitPtr> Extras;
+  // The geometry of its units that stay on the sheet either way; held only
+  // while the side is not current.
+  std::vector<TUnitState> Geometry;
+  THole Hole;
+};
+
+namespace {
+
+template <class TVisit>
+void ForEachUnit(const TWord& Word, TVisit&& Visit) {
+  for (const auto& Stroke : Word.FBHs) {
+    Visit(Stroke->FBHM.FUnit);
+    for (const auto& Hole : Stroke->FBHSub)
+      Visit(Hole->FUnit);
+    for (const auto& Lamp : Stroke->FBHC)
+      Visit(Lamp->FUnit);
+  }
+}
+
+void CopyPolygon(const TPolygon& From, TPolygon& To) {
+  To.FPoints = From.FPoints;
+  To.FIsOuter = From.FIsOuter;
+  To.FClockwise = From.FClockwise;
+  To.FUnit = From.FUnit;
+}
+
+// A copy of everything the character holds, referring to the same units.
+std::unique_ptr<TWord> CloneWord(const TWord& Word) {
+  auto Copy = std::make_unique<TWord>(Word.FWordStr);
+  Copy->FRealBound = Word.FRealBound;
+  for (const auto& Stroke : Word.FBHs) {
+    auto S = std::make_unique<TBH>();
+    CopyPolygon(Stroke->FBHM, S->FBHM);
+    for (const auto& Hole : Stroke->FBHSub) {
+      auto H = std::make_unique<TPolygon>();
+      CopyPolygon(*Hole, *H);
+      S->FBHSub.Add(std::move(H));
+    }
+    for (const auto& Lamp : Stroke->FBHC) {
+      auto L = std::make_unique<TCircle>();
+      L->FX = Lamp->FX;
+      L->FY = Lamp->FY;
+      L->FTouched = Lamp->FTouched;
+      L->FRow = Lamp->FRow;
+      L->FCol = Lamp->FCol;
+      L->FUnit = Lamp->FUnit;
+      S->FBHC.Add(std::move(L));
+    }
+    Copy->FBHs.Add(std::move(S));
+  }
+  return Copy;
+}
+
+std::size_t WordCost(const TWord& Word) {
+  std::size_t Cost = 1;
+  for (const auto& Stroke : Word.FBHs) {
+    Cost += Stroke->FBHM.FPoints.size() + 2 * static_cast<std::size_t>(Stroke->FBHC.Count());
+    for (const auto& Hole : Stroke->FBHSub)
+      Cost += Hole->FPoints.size() + 1;
+  }
+  return Cost;
+}
+
+// A set of units in first-seen order.
+class TUnitSet {
+ public:
+  void Add(const IUnitPtr& Unit) {
+    if (Unit && FSeen.insert(Unit.get()).second)
+      FList.push_back(Unit);
+  }
+  bool Contains(const IUnitPtr& Unit) const { return FSeen.contains(Unit.get()); }
+  const std::vector<IUnitPtr>& List() const { return FList; }
+
+ private:
+  std::unordered_set<const IUnit*> FSeen;
+  std::vector<IUnitPtr> FList;
+};
+
+// Units are added to the sheet by the program while a command runs; the
+// command's side must know them. Chains to the handler in place.
+class TAddedUnits {
+ public:
+  explicit TAddedUnits(Ivgctrl& Control) : FControl(Control), FPrevious(Control.OnAddUnit) {
+    FControl.OnAddUnit = [this](const IUnitPtr& Unit) {
+      FUnits.push_back(Unit);
+      if (FPrevious)
+        FPrevious(Unit);
+    };
+  }
+  ~TAddedUnits() { FControl.OnAddUnit = FPrevious; }
+  TAddedUnits(const TAddedUnits&) = delete;
+  TAddedUnits& operator=(const TAddedUnits&) = delete;
+
+  std::vector<IUnitPtr> FUnits;
+
+ private:
+  Ivgctrl& FControl;
+  std::function<void(const IUnitPtr&)> FPrevious;
+};
+
+class TFlag {
+ public:
+  explicit TFlag(bool& Flag) : FFlag(Flag) { FFlag = true; }
+  ~TFlag() { FFlag = false; }
+  TFlag(const TFlag&) = delete;
+  TFlag& operator=(const TFlag&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
+std::vector<TUnitState> GeometryOf(const std::vector<IUnitPtr>& Units, const ISheet& Sheet) {
+  std::vector<TUnitState> Result;
+  Result.reserve(Units.size());
+  for (const IUnitPtr& Unit : Units)
+    if (IsOnSheet(Sheet, Unit))
+      Result.push_back({Unit, Unit->Geometry()});
+  return Result;
+}
+
+}  // namespace
+
+class TDocumentStep final : public TUndoStep {
+ public:
+  TDocumentStep(TDocumentSession& Session, const QString& Caption, TChangeSide Held,
+                TChangeSide Current)
+      : TUndoStep(Caption),
+        FSession(Session),
+        FHeld(std::move(Held)),
+        FCurrent(std::move(Current)) {
+    UpdateCost();
+  }
+
+  void Undo() override { SwapSides(); }
+  void Redo() override { SwapSides(); }
+  std::size_t Cost() const override { return FCost; }
+
+ private:
+  void SwapSides() {
+    FSession.Swap(FHeld, FCurrent);
+    UpdateCost();
+  }
+  void UpdateCost() {
+    FCost = 1 + FHeld.Extras.size() + FCurrent.Extras.size();
+    for (const auto& Word : FHeld.Characters)
+      FCost += WordCost(*Word);
+    for (const TUnitState& State : FHeld.Geometry)
+      FCost += 1 + State.Geometry.Points.size();
+  }
+
+  TDocumentSession& FSession;
+  TChangeSide FHeld;
+  TChangeSide FCurrent;
+  std::size_t FCost = 0;
+};
+
+// Defined here, where a side is a complete type.
+TDocumentSession::TDocumentSession(Ivgctrl& Control, IProgress& Progress)
+    : FControl(Control), FProgress(Progress) {
+}
+
+TDocumentSession::~TDocumentSession() = default;
+
+void TDocumentSession::RefreshTree() {
+  FTree.Refresh();
+}
+
+void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
+  ISheet& S = Sheet();
+  TUnitSet CurrentUnits;
+  for (const int Index : Current.Indices)
+    if (const TWord* Word = Words.Items(Index))
+      ForEachUnit(*Word, [&](const IUnitPtr& Unit) { CurrentUnits.Add(Unit); });
+  for (const IUnitPtr& Unit : Current.Extras)
+    CurrentUnits.Add(Unit);
+  TUnitSet HeldUnits;
+  for (const auto& Word : Held.Characters)
+    ForEachUnit(*Word, [&](const IUnitPtr& Unit) { HeldUnits.Add(Unit); });
+  for (const IUnitPtr& Unit : Held.Extras)
+    HeldUnits.Add(Unit);
+
+  // Units both sides share stay and take the held geometry; the current
+  // side's own units leave, the held side's come back. A unit off the
+  // sheet cannot change, so its geometry needs no keeping.
+  std::vector<TUnitState> Now;
+  std::vector<IUnitPtr> Leaving;
+  for (const IUnitPtr& Unit : CurrentUnits.List()) {
+    if (!IsOnSheet(S, Unit))
+      continue;
+    if (HeldUnits.Contains(Unit))
+      Now.push_back({Unit, Unit->Geometry()});
+    else
+      Leaving.push_back(Unit);
+  }
+  S.DeleteUnits(Leaving);
+  std::vector<IUnitPtr> Coming;
+  for (const IUnitPtr& Unit : HeldUnits.List())
+    if (!IsOnSheet(S, Unit))
+      Coming.push_back(Unit);
+  S.RestoreUnits(Coming);
+  for (const TUnitState& State : Held.Geometry)
+    if (State.Unit->Geometry() != State.Geometry)
+      State.Unit->SetGeometry(State.Geometry);
+
+  std::vector<std::unique_ptr<TWord>> Taken(Current.Indices.size());
+  for (std::size_t I = Current.Indices.size(); I-- > 0;)
+    Taken[I] = Words.Extract(Current.Indices[I]);
+  for (std::size_t I = 0; I < Held.Indices.size(); ++I)
+    Words.Insert(Held.Indices[I], std::move(Held.Characters[I]));
+  std::swap(GHole, Held.Hole);
+
+  Held.Characters = std::move(Taken);
+  Held.Geometry = std::move(Now);
+  std::swap(Held.Indices, Current.Indices);
+  std::swap(Held.Extras, Current.Extras);
+  CurrentWord = nullptr;
+  RefreshTree();
+}
+
+void TDocumentSession::ClearAll(TChangeSide* Keep) {
+  CurrentWord = nullptr;
+  ISheet& S = Sheet();
+  S.SelectAll();
+  if (Keep != nullptr) {
+    for (int I = 0; I < Words.Count(); ++I)
+      Keep->Indices.push_back(I);
+    while (Words.Count() > 0)
+      Keep->Characters.push_back(Words.Extract(0));
+    const IGroup& All = S.Selection();
+    Keep->Extras.reserve(static_cast<std::size_t>(All.Count()));
+    for (int I = 0; I < All.Count(); ++I)
+      Keep->Extras.push_back(All.Items(I));
+  }
+  Words.Clear();
+  S.DeleteSelected();
+  RefreshTree();
+}
+
+void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
+                              const std::function<void()>& Command) {
+  if (!KeepsUndo || FRecording) {
+    if (Scope.ClearFirst)
+      ClearAll(nullptr);
+    Command();
+    return;
+  }
+  const TFlag Recording(FRecording);
+  ISheet& S = Sheet();
+
+  // Before: the side the step will hold.
+  TChangeSide Before;
+  Before.Hole = GHole;
+  std::unordered_set<const TWord*> Touched;
+  std::unordered_set<const TWord*> Present;
+  if (Scope.ClearFirst) {
+    ClearAll(&Before);
+  } else {
+    for (const auto& Word : Words)
+      Present.insert(Word.get());
+    std::vector<int> Indices = Scope.Characters;
+    std::sort(Indices.begin(), Indices.end());
+    Indices.erase(std::unique(Indices.begin(), Indices.end()), Indices.end());
+    TUnitSet Units;
+    for (const int Index : Indices) {
+      const TWord* Word = Words.Items(Index);
+      if (Word == nullptr)
+        continue;
+      Touched.insert(Word);
+      Before.Indices.push_back(Index);
+      Before.Characters.push_back(CloneWord(*Word));
+      ForEachUnit(*Word, [&](const IUnitPtr& Unit) { Units.Add(Unit); });
+    }
+    for (const IUnitPtr& Unit : Scope.Units) {
+      Units.Add(Unit);
+      Before.Extras.push_back(Unit);
+    }
+    Before.Geometry = GeometryOf(Units.List(), S);
+  }
+
+  // After: where the changed characters stand, and the units outside them.
+  auto After = [&](const std::vector<IUnitPtr>& Added) {
+    TChangeSide Side;
+    for (int I = 0; I < Words.Count(); ++I) {
+      const TWord* Word = Words.Items(I);
+      if (Touched.contains(Word) || !Present.contains(Word))
+        Side.Indices.push_back(I);
+    }
+    TUnitSet Units;
+    for (const auto* List : {&Scope.Units, &Scope.Added, &Added})
+      for (const IUnitPtr& Unit : *List)
+        if (IsOnSheet(S, Unit))
+          Units.Add(Unit);
+    Side.Extras = Units.List();
+    return Side;
+  };
+
+  TChangeSide Current;
+  {
+    TAddedUnits Added(FControl);
+    try {
+      Command();
+    } catch (...) {
+      TChangeSide Failed = After(Added.FUnits);
+      Swap(Before, Failed);
+      throw;
+    }
+    Current = After(Added.FUnits);
+  }
+  // Units that left the sheet keep their geometry; only the ones that stay
+  // need theirs kept.
+  std::erase_if(Before.Geometry,
+                [&](const TUnitState& State) { return !IsOnSheet(S, State.Unit); });
+  if (!Scope.ClearFirst && Before.Indices.empty() && Current.Indices.empty() &&
+      Before.Extras.empty() && Current.Extras.empty())
+    return;  // nothing was or could be changed
+  FHistory.Push(
+      std::make_unique<TDocumentStep>(*this, Caption, std::move(Before), std::move(Current)));
+}
+
+TChangeScope TDocumentSession::SelectionScope() {
+  TChangeScope Scope;
+  const IGroup& Selection = Sheet().Selection();
+  if (Selection.Count() == 0)
+    return Scope;
+  std::unordered_set<const IUnit*> Selected;
+  std::vector<IUnitPtr> Units;
+  for (int I = 0; I < Selection.Count(); ++I) {
+    Units.push_back(Selection.Items(I));
+    Selected.insert(Units.back().get());
+  }
+  std::unordered_set<const IUnit*> Owned;
+  for (int I = 0; I < Words.Count(); ++I) {
+    bool Touched = false;
+    ForEachUnit(*Words.Items(I), [&](const IUnitPtr& Unit) {
+      if (Unit && Selected.contains(Unit.get())) {
+        Touched = true;
+        Owned.insert(Unit.get());
+      }
+    });
+    if (Touched)
+      Scope.Characters.push_back(I);
+  }
+  for (const IUnitPtr& Unit : Units)
+    if (!Owned.contains(Unit.get()))
+      Scope.Units.push_back(Unit);
+  return Scope;
+}
+
+int TDocumentSession::CharacterOfOutline(const IUnitPtr& Unit) const {
+  if (!Unit)
+    return -1;
+  for (int I = 0; I < Words.Count(); ++I)
+    if (Words.Items(I)->FindOutline(Unit) != nullptr)
+      return I;
+  return -1;
+}
+
+void TDocumentSession::BeginUnitsEdit(const std::vector<IUnitPtr>& Units) {
+  if (!KeepsUndo) {
+    FEditBefore.reset();
+    return;
+  }
+  FEditBefore = std::make_unique<TChangeSide>();
+  FEditBefore->Extras = Units;
+  FEditBefore->Geometry = GeometryOf(Units, Sheet());
+  FEditBefore->Hole = GHole;
+}
+
+void TDocumentSession::EndUnitsEdit(const QString& Caption) {
+  if (!FEditBefore)
+    return;
+  std::unique_ptr<TChangeSide> Before = std::move(FEditBefore);
+  const bool Changed =
+      std::any_of(Before->Geometry.begin(), Before->Geometry.end(),
+                  [](const TUnitState& State) { return State.Unit->Geometry() != State.Geometry; });
+  if (!Changed)
+    return;
+  TChangeSide Current;
+  Current.Extras = Before->Extras;
+  Current.Hole = GHole;
+  FHistory.Push(
+      std::make_unique<TDocumentStep>(*this, Caption, std::move(*Before), std::move(Current)));
+}
+
+void TDocumentSession::ArrangeSelection(const QString& Caption,
+                                        const std::function<void(ISheet&)>& Tool) {
+  const IGroup& Selection = Sheet().Selection();
+  std::vector<IUnitPtr> Units;
+  for (int I = 0; I < Selection.Count(); ++I)
+    Units.push_back(Selection.Items(I));
+  BeginUnitsEdit(Units);
+  try {
+    Tool(Sheet());
+  } catch (...) {
+    // Whatever moved before the error stays undoable.
+    EndUnitsEdit(Caption);
+    throw;
+  }
+  EndUnitsEdit(Caption);
+}
+
+}  // namespace lumidot

@@ -1,0 +1,86 @@
+// TUndoHistory, the steps a user can take back and do again: a list of
+// steps, each able to undo and redo itself, with a position between the
+// done and the undone ones, a bound on what it keeps, and the place where
+// the document was last saved (for the modified mark).
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace lumidot {
+
+// The history keeps at most this many steps and, beyond the newest step,
+// only as many as fit kUndoBudget; the oldest go first.
+inline constexpr int kUndoStepLimit = 200;
+// What the steps may hold together, counted in kept items (a character's
+// lamps, outline vertices and drawn units count one each). A lamp kept by a
+// step costs about 200 bytes, so this stays near 1 GB.
+inline constexpr std::size_t kUndoBudget = 5'000'000;
+
+class TUndoStep {
+ public:
+  explicit TUndoStep(QString Caption) : FCaption(std::move(Caption)) {}
+  virtual ~TUndoStep() = default;
+  TUndoStep(const TUndoStep&) = delete;
+  TUndoStep& operator=(const TUndoStep&) = delete;
+
+  // What the menu names: "删除选择" for "撤销 删除选择".
+  const QString& Caption() const { return FCaption; }
+  // Undo is called only on a done step, Redo only on an undone one.
+  virtual void Undo() = 0;
+  virtual void Redo() = 0;
+  // The items the step keeps, for the budget.
+  virtual std::size_t Cost() const = 0;
+
+ private:
+  QString FCaption;
+};
+
+class TUndoHistory {
+ public:
+  TUndoHistory() = default;
+  TUndoHistory(const TUndoHistory&) = delete;
+  TUndoHistory& operator=(const TUndoHistory&) = delete;
+
+  // Adds a done step after the current position; the undone steps after it
+  // are dropped, and the oldest ones past the limit or the budget.
+  void Push(std::unique_ptr<TUndoStep> Step);
+  bool CanUndo() const { return FDone > 0; }
+  bool CanRedo() const { return FDone < static_cast<int>(FSteps.size()); }
+  // The captions of the step Undo and Redo would take; empty when none.
+  QString UndoCaption() const;
+  QString RedoCaption() const;
+  // Nothing when there is nothing to undo (redo). A step that throws stays
+  // where it was.
+  void Undo();
+  void Redo();
+  void Clear();
+
+  int Count() const { return static_cast<int>(FSteps.size()); }
+  // How many steps are done (the position).
+  int DoneCount() const { return FDone; }
+  std::size_t Cost() const { return FCost; }
+
+  // The document now is the one saved; it is modified whenever the position
+  // differs from the one at the last save (or the saved state's step was
+  // dropped).
+  void SetClean();
+  bool IsModified() const { return FDone != FClean; }
+
+  // Called after every change of the steps, the position or the clean mark.
+  std::function<void()> OnChanged;
+
+ private:
+  void DropOldest();
+  void Changed() const;
+
+  std::deque<std::unique_ptr<TUndoStep>> FSteps;
+  int FDone = 0;
+  int FClean = 0;  // -1 when the saved state can no longer be reached
+  std::size_t FCost = 0;
+};
+
+}  // namespace lumidot
