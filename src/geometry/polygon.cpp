@@ -60,12 +60,10 @@ TBoundBox TPolygon::GetBounds() const {
   TBoundBox B;
   if (FPoints.empty())
     return B;
-  // The starting values belong to the result: an outline wholly at negative
-  // x keeps MaxX = 0, one wholly beyond 100000 keeps MinX = 100000.
-  B.MinX = 100000;
-  B.MinY = 100000;
-  B.MaxY = 0;
-  B.MaxX = 0;
+  // From the first vertex, so an outline anywhere on the sheet (far right
+  // of the origin, or above it) gets its own box and no more.
+  B.MinX = B.MaxX = FPoints.front().X;
+  B.MinY = B.MaxY = FPoints.front().Y;
   for (const TFloatPoint& P : FPoints) {
     if (B.MinX > P.X)
       B.MinX = P.X;

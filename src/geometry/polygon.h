@@ -29,9 +29,8 @@ class TPolygon {
   int PointCount() const { return static_cast<int>(FPoints.size()); }
   // (0, 0) for an index outside the vertex list.
   TFloatPoint GetPoint(int Index) const;
-  // From the vertices, starting at MinX = MinY = 100000 and MaxX = MaxY = 0
-  // (so those starting values can be part of the result); all 0 without
-  // vertices. DrawnBounds (document/polygon_unit.h) prefers the drawn unit.
+  // The smallest box holding every vertex; all 0 without vertices. DrawnBounds
+  // (document/polygon_unit.h) prefers the drawn unit.
   TBoundBox GetBounds() const;
   void ShiftX(int DX);
   void Scale(bool ScaleX, bool ScaleY, double Factor);

@@ -108,10 +108,11 @@ TEST(PolygonTest, Orientation) {
 TEST(PolygonTest, Bounds) {
   EXPECT_EQ(Square()->GetBounds(), (TBoundBox{0, 0, 10, 10}));
   EXPECT_EQ(Make({})->GetBounds(), (TBoundBox{0, 0, 0, 0}));
-  // The starting values 100000 and 0 are part of the result.
-  EXPECT_EQ(Make({{-5, 2}, {-1, 3}})->GetBounds(), (TBoundBox{-5, 2, 3, 0}));
-  EXPECT_EQ(Make({{2, -5}, {3, -1}})->GetBounds(), (TBoundBox{2, -5, 0, 3}));
-  EXPECT_EQ(Make({{200000, 150000}})->GetBounds(), (TBoundBox{100000, 100000, 150000, 200000}));
+  // Only the vertices count, wherever they lie.
+  EXPECT_EQ(Make({{-5, 2}, {-1, 3}})->GetBounds(), (TBoundBox{-5, 2, 3, -1}));
+  EXPECT_EQ(Make({{2, -5}, {3, -1}})->GetBounds(), (TBoundBox{2, -5, -1, 3}));
+  EXPECT_EQ(Make({{200000, 150000}, {200010, 150020}})->GetBounds(),
+            (TBoundBox{200000, 150000, 150020, 200010}));
   const TBoundBox B = Make({{1, 2}, {3, 4}})->GetBounds();
   EXPECT_EQ(B.MaxY, 4);  // field order MinX, MinY, MaxY, MaxX
   EXPECT_EQ(B.MaxX, 3);
