@@ -58,6 +58,11 @@ void TDocumentSession::ReadProject(const QString& Path) {
     throw;
   }
 
+  // Appended characters go right of those present, by whole lamp pitches
+  // (the file's), so their lamps stay on the lattice; a file opened into an
+  // empty document keeps its positions.
+  ShiftCharacters(Words, First, AppendShift(Words, First, Hole.FRealWidth));
+
   const THole Previous = GHole;
   GHole = Hole;  // lamps are drawn with the file's diameter
   // The units added here are the program's, never pen-drawn lamps, even
@@ -81,6 +86,7 @@ void TDocumentSession::ReadProject(const QString& Path) {
                                  .arg(Path, QString::fromUtf8(Error.what()))
                                  .toStdString());
   }
+  DrawGridUnder(Sheet(), Words);
   IgnoreAddedUnits = WasIgnoring;
   FTree.Refresh();
 }

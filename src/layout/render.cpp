@@ -2,6 +2,7 @@
 #include "layout/render.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -80,6 +81,49 @@ void RenderCharacter(TWord& Word, Ivgctrl& Control, IProgress& Progress) {
   }
   QImage raster;
   LayoutAndDraw(Word.FBHs, Control, raster, Progress);
+}
+
+int AppendShift(const TWords& Words, int First, double Pitch) {
+  double Right = -kMaxCoordinate;
+  double Left = kMaxCoordinate;
+  for (int i = 0; i < Words.Count(); ++i) {
+    const TRealBound& B = Words.Items(i)->FRealBound;
+    if (i < First)
+      Right = std::max(Right, B.Left + B.Width);
+    else
+      Left = std::min(Left, B.Left);
+  }
+  const double Need = Right - Left;
+  if (First <= 0 || First >= Words.Count() || !std::isfinite(Need) || Need <= 0)
+    return 0;
+  // A pitch that gives no lattice still moves the characters clear, by
+  // whole millimetres.
+  const double Step = std::isfinite(Pitch) && Pitch >= 1 ? static_cast<double>(Round(Pitch)) : 1.0;
+  // Beyond the coordinate limit the drawing refuses the file anyway.
+  return static_cast<int>(std::min(std::ceil(Need / Step) * Step, kMaxCoordinate));
+}
+
+void ShiftCharacters(TWords& Words, int First, int DX) {
+  for (int i = std::max(First, 0); i < Words.Count(); ++i) {
+    TWord& Word = *Words.Items(i);
+    Word.FRealBound.Left += DX;
+    Word.FBHs.ShiftX(DX);
+  }
+}
+
+void DrawGridUnder(ISheet& Sheet, const TWords& Words) {
+  double Right = 0;
+  for (const auto& Word : Words)
+    Right = std::max(Right, Word->FRealBound.Left + Word->FRealBound.Width);
+  if (!(GHole.FWordWidth > 0) || Right <= 0)
+    return;
+  const double Boxes = std::ceil(Right / GHole.FWordWidth);
+  try {
+    DrawGridLines(Sheet, static_cast<int>(std::min(Boxes, 1.0e6)));
+  } catch (const std::runtime_error&) {
+    // The grid only helps the eye: a file whose pitches admit no lattice,
+    // or one so wide its grid would not fit, opens without it.
+  }
 }
 
 void DrawLoaded(TWord& Word, ISheet& Sheet) {

@@ -46,8 +46,10 @@ TEST_F(SessionFiles, OpenAppendsDrawsAndSavesBackTheSameFile) {
   EXPECT_EQ(GHole.FRealDiameter, 26);
   EXPECT_EQ(GHole.FRealHeight, 38.5);
   EXPECT_EQ(Tree.rowCount(), 2);
-  // Every outline and lamp is drawn: 2 + 1 + 1 outlines, 4 lamps.
-  EXPECT_EQ(Units(), 8);
+  // Every outline and lamp is drawn: 2 + 1 + 1 outlines, 4 lamps; and the
+  // lattice grid under the three boxes the two characters reach into: 79
+  // columns of 38, 31 rows of 38.5 (Round(3000 / 38), Round(1200 / 38.5)).
+  EXPECT_EQ(Units(), 8 + 79 + 31);
   const TCircle& Lamp = *Session.Words.Items(0)->FBHs.Items(0)->FBHC.Items(0);
   ASSERT_TRUE(Lamp.FUnit);
   EXPECT_EQ(Lamp.FUnit->Width(), 26);  // the file's diameter
@@ -146,6 +148,30 @@ TEST_F(SessionFiles, ExportSkipsLampsWithoutACell) {
   // (58, 120) is B4 (pitch 38 x 38.5); the other three lie in row 0.
   EXPECT_EQ(Export.Cells, 1);
   EXPECT_EQ(Export.Skipped, 3);
+}
+
+TEST_F(SessionFiles, OpenAppendsRightOfTheDocumentOnTheLatticeWithTheGridUnder) {
+  Session.OpenProject(DataPath("two_characters.lmd"));
+  EXPECT_EQ(Session.Words.Items(0)->FRealBound.Left, 20);  // into an empty document
+
+  Session.OpenProject(DataPath("two_characters.lmd"));
+  ASSERT_EQ(Session.Words.Count(), 4);
+  // The rightmost box ends at 2020 and the opened ones start at 20: 2000 mm
+  // to clear, 53 pitches of 38 = 2014.
+  EXPECT_EQ(Session.Words.Items(2)->FRealBound.Left, 20 + 2014);
+  EXPECT_EQ(Session.Words.Items(3)->FRealBound.Left, 1020 + 2014);
+  ASSERT_GT(Session.Words.Items(0)->FBHs.Count(), 0);
+  for (int s = 0; s < Session.Words.Items(0)->FBHs.Count(); ++s) {
+    const TBH& Before = *Session.Words.Items(0)->FBHs.Items(s);
+    const TBH& After = *Session.Words.Items(2)->FBHs.Items(s);
+    ASSERT_EQ(After.FBHM.FPoints.size(), Before.FBHM.FPoints.size());
+    for (std::size_t p = 0; p < Before.FBHM.FPoints.size(); ++p)
+      EXPECT_EQ(After.FBHM.FPoints[p].X, Before.FBHM.FPoints[p].X + 2014);
+    for (int l = 0; l < Before.FBHC.Count(); ++l) {
+      EXPECT_EQ(After.FBHC.Items(l)->FX, Before.FBHC.Items(l)->FX + 2014);
+      EXPECT_EQ(After.FBHC.Items(l)->FUnit->Left(), Before.FBHC.Items(l)->FX + 2014);
+    }
+  }
 }
 
 }  // namespace
