@@ -134,6 +134,11 @@ class TDocumentSession {
   void EnlargeOutline();
   void ShrinkOutline();
   void RedrawStroke();
+  // The same on several outlines at once (the drawing tool bar's buttons on
+  // the selected outlines), as one step of the undo history; each stroke is
+  // laid out once however many of its outlines are given.
+  void ResizeOutlines(const std::vector<IUnitPtr>& Outlines, bool Enlarge);
+  void RedrawStrokes(const std::vector<IUnitPtr>& Outlines);
   // Lays every stroke of every character out again, in order, with
   // progress; the tree is rebuilt.
   void RelayoutAll();

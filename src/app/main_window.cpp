@@ -962,33 +962,11 @@ std::vector<IUnitPtr> TForm1::SelectedOutlines() {
 }
 
 void TForm1::ResizeSelectedOutlines(bool Enlarge) {
-  // The pop-up menu's command on each selected outline in turn.
-  const IUnitPtr Saved = Session().PopupUnit;
-  for (const IUnitPtr& Outline : SelectedOutlines()) {
-    Session().PopupUnit = Outline;
-    if (Enlarge)
-      Session().EnlargeOutline();
-    else
-      Session().ShrinkOutline();
-  }
-  Session().PopupUnit = Saved;
+  Session().ResizeOutlines(SelectedOutlines(), Enlarge);
 }
 
 void TForm1::RedrawSelectedStrokes() {
-  // Each stroke once, however many of its outlines are selected.
-  std::vector<IUnitPtr> Mains;
-  for (const IUnitPtr& Outline : SelectedOutlines()) {
-    const TBH* Stroke = Session().Words.FindByOutline(Outline);
-    if (Stroke != nullptr &&
-        std::find(Mains.begin(), Mains.end(), Stroke->FBHM.FUnit) == Mains.end())
-      Mains.push_back(Stroke->FBHM.FUnit);
-  }
-  const IUnitPtr Saved = Session().PopupUnit;
-  for (const IUnitPtr& Main : Mains) {
-    Session().PopupUnit = Main;
-    Session().RedrawStroke();
-  }
-  Session().PopupUnit = Saved;
+  Session().RedrawStrokes(SelectedOutlines());
 }
 
 void TForm1::DeleteSelection() {

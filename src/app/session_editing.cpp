@@ -1,5 +1,7 @@
 // The editing commands of the document session: deleting, pen-drawn lamps,
 // the stroke pop-up menu, and laying every stroke out again.
+#include <algorithm>
+
 #include "app/document_session.h"
 #include "layout/manual_edit.h"
 
@@ -113,6 +115,53 @@ void TDocumentSession::RedrawStroke() {
     TNullProgress Quiet;
     if (RedrawStrokeOf(Words, PopupUnit, Sheet(), Quiet))
       RefreshTree();
+  });
+}
+
+namespace {
+
+// The characters owning the outlines, each once, in document order.
+std::vector<int> CharactersOf(const TWords& Words, const std::vector<IUnitPtr>& Outlines) {
+  std::vector<int> Characters;
+  for (int I = 0; I < Words.Count(); ++I)
+    for (const IUnitPtr& Outline : Outlines)
+      if (Words.Items(I)->FindOutline(Outline) != nullptr) {
+        Characters.push_back(I);
+        break;
+      }
+  return Characters;
+}
+
+}  // namespace
+
+void TDocumentSession::ResizeOutlines(const std::vector<IUnitPtr>& Outlines, bool Enlarge) {
+  TChangeScope Scope;
+  Scope.Characters = CharactersOf(Words, Outlines);
+  if (Scope.Characters.empty())
+    return;
+  Record(Enlarge ? QStringLiteral("选定边框放大") : QStringLiteral("选定边框缩小"), Scope, [&] {
+    for (const IUnitPtr& Outline : Outlines)
+      ResizeOutline(Words, Outline, Enlarge);
+  });
+}
+
+void TDocumentSession::RedrawStrokes(const std::vector<IUnitPtr>& Outlines) {
+  TChangeScope Scope;
+  Scope.Characters = CharactersOf(Words, Outlines);
+  if (Scope.Characters.empty())
+    return;
+  Record(QStringLiteral("重绘选定笔画"), Scope, [&] {
+    TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
+    TNullProgress Quiet;
+    std::vector<const TBH*> Done;
+    for (const IUnitPtr& Outline : Outlines) {
+      const TBH* Stroke = Words.FindByOutline(Outline);
+      if (Stroke == nullptr || std::find(Done.begin(), Done.end(), Stroke) != Done.end())
+        continue;
+      Done.push_back(Stroke);
+      RedrawStrokeOf(Words, Outline, Sheet(), Quiet);
+    }
+    RefreshTree();
   });
 }
 

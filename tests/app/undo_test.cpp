@@ -197,6 +197,18 @@ const TChange kChanges[] = {
        const IUnitPtr& Outline = T.Stroke(0, 0).FBHM.FUnit;
        Outline->SetLeft(Outline->Left() + 7);
      }},
+    {"enlarge selected outlines", "选定边框放大",
+     [](UndoTest& T, TDocumentSession& S) {
+       S.ResizeOutlines({T.Stroke(0, 0).FBHM.FUnit, T.Stroke(1, 0).FBHM.FUnit}, true);
+     }},
+    {"redraw selected strokes", "重绘选定笔画",
+     [](UndoTest& T, TDocumentSession& S) {
+       S.RedrawStrokes({T.Stroke(0, 0).FBHM.FUnit, T.Stroke(1, 0).FBHM.FUnit});
+     },
+     [](UndoTest& T) {
+       const IUnitPtr& Outline = T.Stroke(1, 0).FBHM.FUnit;
+       Outline->SetLeft(Outline->Left() + 7);
+     }},
     {"drag", "移动",
      [](UndoTest& T, TDocumentSession& S) {
        TBH& Stroke = T.Stroke(1, 0);
