@@ -139,10 +139,14 @@ TFrmGuider::~TFrmGuider() {
   if (FMode != kNewTextMode)
     return;
   try {
-    WriteSettings();
-  } catch (const std::exception& E) {
-    if (FPrompts.Error)
-      FPrompts.Error(parentWidget(), QString::fromUtf8(E.what()));
+    try {
+      WriteSettings();
+    } catch (const std::exception& E) {
+      if (FPrompts.Error)
+        FPrompts.Error(parentWidget(), QString::fromUtf8(E.what()));
+    }
+  } catch (...) {
+    // Nothing leaves a destructor, not even a failing message box.
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/document_session.h"
+#include "document/budget.h"
+#include "document/hole.h"
 #include "layout/manual_edit.h"
 
 namespace lumidot {
@@ -35,6 +37,20 @@ int UnitsOnSheet(const TWord& Word, const ISheet& Sheet) {
       Add(Lamp->FUnit);
   }
   return Count;
+}
+
+// The items a new layout of Stroke adds with Lamps lamps in place of the
+// ones it has (each lamp with its unit).
+double LayoutGrowth(const TBH& Stroke, double Lamps) {
+  return 2 * (Lamps - Stroke.LampCount());
+}
+
+std::int64_t MaxLayoutLamps(const TBH& Stroke) {
+  return MaxLayoutLamps(Stroke, GHole.FRealWidth, GHole.FRealHeight);
+}
+
+double ExpectedLayoutLamps(const TBH& Stroke) {
+  return ExpectedLayoutLamps(Stroke, GHole.FRealWidth, GHole.FRealHeight);
 }
 
 }  // namespace
@@ -109,6 +125,8 @@ void TDocumentSession::ShrinkOutline() {
 }
 
 void TDocumentSession::RedrawStroke() {
+  if (const TBH* Stroke = PopupUnit ? Words.FindByOutline(PopupUnit) : nullptr)
+    CheckDocumentBudget(DocumentItems(Words) + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke)));
   EditPopupStroke(QStringLiteral("重绘笔画"), [&] {
     TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
     // A single stroke is quick: no progress is shown.
@@ -166,6 +184,16 @@ void TDocumentSession::RedrawStrokes(const std::vector<IUnitPtr>& Outlines) {
 }
 
 void TDocumentSession::RelayoutAll() {
+  // The document's budget, before anything is dropped: first the lamps the
+  // new layout is expected to place, then before each stroke the most it
+  // can place.
+  std::int64_t Items = DocumentItems(Words);
+  double Expected = static_cast<double>(Items);
+  for (const auto& Word : Words)
+    for (const auto& Stroke : Word->FBHs)
+      Expected += LayoutGrowth(*Stroke, ExpectedLayoutLamps(*Stroke));
+  CheckDocumentBudget(Expected);
+
   TChangeScope Scope;
   for (int I = 0; I < Words.Count(); ++I)
     Scope.Characters.push_back(I);
@@ -176,8 +204,12 @@ void TDocumentSession::RelayoutAll() {
     for (const auto& Word : Words) {
       FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + Word->FWordStr +
                           QStringLiteral("] "));
-      for (const auto& Stroke : Word->FBHs)
+      for (const auto& Stroke : Word->FBHs) {
+        CheckDocumentBudget(Items + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke)));
+        Items -= StrokeItems(*Stroke);
         Redraw(*Stroke, Sheet(), FProgress);
+        Items += StrokeItems(*Stroke);
+      }
       FProgress.StepOverall();
     }
     RefreshTree();

@@ -3,7 +3,9 @@
 
 #include "app/document_session.h"
 #include "app/shop_settings.h"
+#include "document/budget.h"
 #include "document/hole.h"
+#include "document/limits.h"
 #include "files/project_file.h"
 #include "files/safe_file.h"
 #include "files/save_naming.h"
@@ -23,13 +25,8 @@ QStringList TDocumentSession::SaveProject(const QString& Path) {
   WritableTarget(Naming.ScriptPath());
   const QString LockPath = WritableTarget(Naming.ProjectPath()) + QStringLiteral(".lock");
   Words.RefreshFromUnits();
-  QStringList Lines;
-  WriteScript(Words, GHole, Naming.ProjectName, Lines);
-  QByteArray Script = EncodeLines(Lines);
-  Lines.clear();
-  SaveToStrings(Words, GHole, Naming.ProjectName, Lines);
-  QByteArray Project = EncodeLines(Lines);
-  Lines.clear();
+  QByteArray Script = EncodeScript(Words, GHole, Naming.ProjectName);
+  QByteArray Project = EncodeProject(Words, GHole, Naming.ProjectName);
   return WriteFilesTogether(
       {{Naming.ScriptPath(), std::move(Script)}, {Naming.ProjectPath(), std::move(Project)}},
       LockPath);
@@ -52,7 +49,8 @@ void TDocumentSession::ReadProject(const QString& Path) {
   THole Hole = GHole;
   QString Name;
   try {
-    LoadFromStrings(Words, Hole, TLineReader(Text), Name);
+    // The file may bring what the document's budget has left.
+    LoadFromStrings(Words, Hole, TLineReader(Text, kMaxDocumentItems - DocumentItems(Words)), Name);
   } catch (...) {
     DropRead();
     throw;

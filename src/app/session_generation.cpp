@@ -4,9 +4,13 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <stdexcept>
+
 #include "app/document_session.h"
+#include "document/budget.h"
 #include "document/hole.h"
 #include "document/limits.h"
+#include "files/text_file.h"
 #include "layout/render.h"
 #include "outline/glyph_outlines.h"
 
@@ -34,13 +38,33 @@ QStringList SplitCharacters(const QString& Text) {
 class TProgressShown {
  public:
   explicit TProgressShown(IProgress& Progress) : FProgress(Progress) { FProgress.Show(); }
-  ~TProgressShown() { FProgress.Hide(); }
+  ~TProgressShown() {
+    // Nothing may leave a destructor; a display that cannot hide is no
+    // reason to lose the error that ended the generation.
+    try {
+      FProgress.Hide();
+    } catch (...) {
+    }
+  }
   TProgressShown(const TProgressShown&) = delete;
   TProgressShown& operator=(const TProgressShown&) = delete;
 
  private:
   IProgress& FProgress;
 };
+
+// How much the rendering stretches a new character's x: its box's width
+// over its height.
+double StretchOf(const TWord& Word) {
+  return Word.FRealBound.Width / Word.FRealBound.Height;
+}
+
+// A character text is one line of the project file: it may not hold a
+// line break. Checked before anything changes.
+void CheckLineBreaks(const QString& Text) {
+  if (HasLineBreak(Text))
+    throw std::runtime_error(kLineBreakInText);
+}
 
 }  // namespace
 
@@ -92,6 +116,9 @@ void TDocumentSession::CheckNewText(const TNewTextParams& Params) const {
 }
 
 void TDocumentSession::NewText(const TNewTextParams& Params) {
+  CheckLineBreaks(Params.Text);
+  if (HasLineBreak(Params.Font.Name()))
+    throw std::runtime_error(kLineBreakInFont);
   CheckNewText(Params);
   TChangeScope Scope;
   Scope.ClearFirst = true;
@@ -103,6 +130,7 @@ void TDocumentSession::NewText(const TNewTextParams& Params) {
 }
 
 void TDocumentSession::AddText(const QString& Text) {
+  CheckLineBreaks(Text);
   CheckLayoutLimits(Words.Count() + static_cast<int>(SplitCharacters(Text).size()));
   Record(QStringLiteral("增加文字"), {}, [&] {
     IgnoreAddedUnits = true;
@@ -112,14 +140,41 @@ void TDocumentSession::AddText(const QString& Text) {
 
 void TDocumentSession::BuildCharacters(const QString& Text) {
   const int oldCount = Words.Count();
-  for (const QString& character : SplitCharacters(Text))
+  const QStringList characters = SplitCharacters(Text);
+  // The document's budget is checked before each step allocates: the
+  // characters, their outlines one by one, the lamps their layout is
+  // expected to place, and before each character's layout the most it can
+  // place. Characters not laid out when a check refuses are taken back.
+  std::int64_t items = DocumentItems(Words);
+  CheckDocumentBudget(static_cast<double>(items) + static_cast<double>(characters.size()));
+  auto dropFrom = [this](int First) {
+    while (Words.Count() > First)
+      Words.Delete(Words.Count() - 1);
+    FTree.Refresh();
+  };
+  for (const QString& character : characters)
     Words.AddCharacter(character);
   const int count = Words.Count();
-  // Every new character gets its outlines before any is laid out.
-  SkippedCharacters.clear();
-  for (int i = oldCount; i < count; ++i) {
-    if (!ExtractGlyphOutlines(*Words.Items(i)))
-      SkippedCharacters.append(Words.Items(i)->FWordStr);
+  items += count - oldCount;
+  const double W = GHole.FRealWidth;
+  const double H = GHole.FRealHeight;
+  double expected = 0;
+  try {
+    // Every new character gets its outlines before any is laid out.
+    SkippedCharacters.clear();
+    for (int i = oldCount; i < count; ++i) {
+      TWord& word = *Words.Items(i);
+      if (!ExtractGlyphOutlines(word))
+        SkippedCharacters.append(word.FWordStr);
+      items += WordItems(word);
+      CheckDocumentBudget(static_cast<double>(items));
+      for (const auto& stroke : word.FBHs)
+        expected += 2 * ExpectedLayoutLamps(*stroke, W, H, StretchOf(word));
+    }
+    CheckDocumentBudget(static_cast<double>(items) + expected);
+  } catch (...) {
+    dropFrom(oldCount);
+    throw;
   }
 
   const TProgressShown shown(FProgress);
@@ -128,8 +183,19 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
   DrawGridLines();
   for (int i = oldCount; i < count; ++i) {
     TWord& word = *Words.Items(i);
+    double most = 0;
+    for (const auto& stroke : word.FBHs)
+      most += 2 * static_cast<double>(MaxLayoutLamps(*stroke, W, H, StretchOf(word)));
+    try {
+      CheckDocumentBudget(static_cast<double>(items) + most);
+    } catch (...) {
+      dropFrom(i);
+      throw;
+    }
+    items -= WordItems(word);
     FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + word.FWordStr + QStringLiteral("] "));
     RenderCharacter(word, FControl, FProgress);
+    items += WordItems(word);
     FTree.Refresh();
     FProgress.StepOverall();
   }

@@ -1,6 +1,9 @@
 // Limits every layer shares: how far from the sheet's origin a coordinate may
-// lie, and the message for a character the layout cannot take.
+// lie, the message for a character the layout cannot take, and the memory
+// budget of a whole document.
 #pragma once
+
+#include <cstdint>
 
 namespace lumidot {
 
@@ -14,5 +17,16 @@ inline constexpr double kMaxCoordinate = 1.0e8;
 // The layout refuses a character whose size or pitches would exceed what it
 // can place.
 inline constexpr const char* kTooLargeMessage = "字符尺寸过大，无法布点";
+
+// The memory budget of one document, in items: every character, lamp,
+// outline vertex and drawn unit counts as one (a lamp with its unit is two).
+// A lamp with its unit, its tree node and its share of the saved text costs
+// about 1 KB, a vertex well under that, so a document within the budget
+// stays within about 3 GB; a sign of 1,000,000 lamps with its outlines needs
+// a little over 2,000,000 items. New text, Add text, Open and a new layout
+// refuse work that would pass it (document/budget.h).
+inline constexpr std::int64_t kMaxDocumentItems = 5'000'000;
+
+inline constexpr const char* kTooLargeDocument = "项目过大，无法处理";
 
 }  // namespace lumidot

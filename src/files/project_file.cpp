@@ -145,17 +145,49 @@ TOverloaded(Kinds...) -> TOverloaded<Kinds...>;
 
 // --- writers ---
 
-void SaveToStrings(const TWords& Words, const THole& Hole, const QString& Name,
-                   QStringList& Lines) {
-  Lines << kBeginWords << QStringLiteral("Name=") + Name << kBeginHole;
+namespace {
+
+void SaveHead(const THole& Hole, const QString& Name, QStringList& Lines) {
+  // No value may carry a line break: it would end its line and let the
+  // rest be read as lines of their own.
+  if (HasLineBreak(Hole.FFont.Name())) {
+    throw std::runtime_error(kLineBreakInFont);
+  }
+  Lines << kBeginWords << QStringLiteral("Name=") + ReplaceLineBreaks(Name, QLatin1Char('_'))
+        << kBeginHole;
   SaveToStrings(Hole, Lines);
   Lines << kEndHole;
+}
+
+void SaveWordSection(const TWord& Word, QStringList& Lines) {
+  Lines << kBeginWord;
+  SaveToStrings(Word, Lines);
+  Lines << kEndWord;
+}
+
+}  // namespace
+
+void SaveToStrings(const TWords& Words, const THole& Hole, const QString& Name,
+                   QStringList& Lines) {
+  SaveHead(Hole, Name, Lines);
   for (const auto& Word : Words) {
-    Lines << kBeginWord;
-    SaveToStrings(*Word, Lines);
-    Lines << kEndWord;
+    SaveWordSection(*Word, Lines);
   }
   Lines << kEndWords;
+}
+
+QByteArray EncodeProject(const TWords& Words, const THole& Hole, const QString& Name) {
+  // One character's lines at a time: the encoded bytes take a fraction of
+  // the memory the lines would.
+  QStringList Lines;
+  SaveHead(Hole, Name, Lines);
+  QByteArray Bytes = EncodeLines(Lines);
+  for (const auto& Word : Words) {
+    Lines.clear();
+    SaveWordSection(*Word, Lines);
+    Bytes += EncodeLines(Lines);
+  }
+  return Bytes + EncodeLines({kEndWords});
 }
 
 void SaveToStrings(const THole& Hole, QStringList& Lines) {
@@ -176,6 +208,9 @@ void SaveToStrings(const THole& Hole, QStringList& Lines) {
 }
 
 void SaveToStrings(const TWord& Word, QStringList& Lines) {
+  if (HasLineBreak(Word.FWordStr)) {
+    throw std::runtime_error(kLineBreakInText);
+  }
   Lines << "FWordStr=" + Word.FWordStr << "FRealBound.Left=" + FormatReal(Word.FRealBound.Left)
         << "FRealBound.Top=" + FormatReal(Word.FRealBound.Top)
         << "FRealBound.Width=" + FormatReal(Word.FRealBound.Width)
@@ -258,6 +293,19 @@ void TLineReader::Fail(int Index, const QString& Expected, const QString& Found)
                                .toStdString());
 }
 
+void TLineReader::Spend(std::int64_t Items, int Index) const {
+  FSpent += Items;
+  if (FSpent > FMaxItems) {
+    throw std::runtime_error(
+        QStringLiteral("%1：项目文件“%2”读到第 %3 行已需 %4 项（灯管、顶点与图元），最多 %5 项")
+            .arg(QString::fromUtf8(kTooLargeDocument), FLines.Source())
+            .arg(Index + 1)
+            .arg(FSpent)
+            .arg(FMaxItems)
+            .toStdString());
+  }
+}
+
 void LoadFromStrings(TWords& Words, THole& Hole, const TLineReader& Lines, QString& Name) {
   // The writer always starts with "Begin Words" and ends with "End Words":
   // a file without them is not a project, or was cut short.
@@ -304,7 +352,12 @@ void LoadFromStrings(THole& Hole, const TLineReader& Lines, int& Index) {
             [&](bool THole::*F) { Hole.*F = ValueOf(Line) == QLatin1String("1"); },
             [&](TFont THole::*F) {
               try {
-                StrToFont(ValueOf(Line), Hole.*F);
+                TFont Font = Hole.*F;
+                StrToFont(ValueOf(Line), Font);
+                if (HasLineBreak(Font.Name())) {
+                  throw std::runtime_error(kLineBreakInFont);
+                }
+                Hole.*F = Font;
               } catch (const std::runtime_error& Error) {
                 Lines.Fail(Index,
                            QStringLiteral("字体文本（%1）").arg(QString::fromUtf8(Error.what())),
@@ -330,6 +383,9 @@ void LoadFromStrings(TWord& Word, const TLineReader& Lines, int& Index) {
   };
   if (const auto Line = Next("FWordStr")) {
     Word.FWordStr = ValueOf(*Line);
+    if (HasLineBreak(Word.FWordStr)) {
+      Lines.Fail(Index, QStringLiteral("不含换行符的文字"), *Line);
+    }
   }
   const std::pair<const char*, double*> Bounds[] = {
       {"FRealBound.Left", &Word.FRealBound.Left},
@@ -403,6 +459,7 @@ void LoadFromStrings(TPolygon& Polygon, const TLineReader& Lines, int& Index) {
                QStringLiteral("“Count = ”后的顶点数（0 到其后的行数 %1 之间）").arg(Following),
                CountLine);
   }
+  Lines.Spend(*Count + 1, Index);  // the vertices and the outline's unit
   Polygon.FPoints.clear();
   Polygon.FPoints.reserve(static_cast<std::size_t>(*Count));
   ++Index;
@@ -418,6 +475,7 @@ void LoadFromStrings(TCircles& Lamps, const TLineReader& Lines, int& Index) {
   }
   ++Index;
   while (Lines.Line(Index, Quoted(kEndCircle)) != kEndCircle) {
+    Lines.Spend(2, Index);  // the lamp and its unit
     LoadFromStrings(*Lamps.Add(std::make_unique<TCircle>()), Lines, Index);
     ++Index;
   }

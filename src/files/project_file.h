@@ -12,7 +12,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 #include "document/hole.h"
+#include "document/limits.h"
 #include "document/word.h"
 #include "files/text_file.h"
 
@@ -24,6 +27,9 @@ namespace lumidot {
 // "Begin Hole" and "End Hole", one "Begin Word" … "End Word" section per
 // character, "End Words".
 void SaveToStrings(const TWords& Words, const THole& Hole, const QString& Name, QStringList& Lines);
+// The whole file as saved (EncodeLines of the lines above), built one
+// character at a time.
+QByteArray EncodeProject(const TWords& Words, const THole& Hole, const QString& Name);
 // The 15 parameter lines (FRealWidth= … LayPtType=).
 void SaveToStrings(const THole& Hole, QStringList& Lines);
 // The text and box lines, then the strokes section.
@@ -50,7 +56,10 @@ void SaveToStrings(const TCircle& Lamp, QStringList& Lines);
 // name the source and the 1-based line number.
 class TLineReader {
  public:
-  explicit TLineReader(const TTextLines& Lines) : FLines(Lines) {}
+  // MaxItems: how many items of the document's budget (lamps, vertices and
+  // drawn units, document/limits.h) the file may bring.
+  explicit TLineReader(const TTextLines& Lines, std::int64_t MaxItems = kMaxDocumentItems)
+      : FLines(Lines), FMaxItems(MaxItems) {}
 
   int Count() const { return FLines.Count(); }
   // The line at Index; when the text ended before it, throws an error
@@ -58,9 +67,15 @@ class TLineReader {
   QString Line(int Index, const QString& Expected) const;
   // Throws: line Index holds Found where Expected should be.
   [[noreturn]] void Fail(int Index, const QString& Expected, const QString& Found) const;
+  // Counts Items more, found at line Index, before they are allocated;
+  // throws "项目过大，无法处理" naming the file, the line and the count when
+  // the file's items pass MaxItems.
+  void Spend(std::int64_t Items, int Index) const;
 
  private:
   const TTextLines& FLines;
+  std::int64_t FMaxItems;
+  mutable std::int64_t FSpent = 0;
 };
 
 // Each reads its section with Index at the line the section starts on (the

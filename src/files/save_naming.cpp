@@ -1,6 +1,11 @@
 // The naming rules of the save command and the workbook export.
 #include "files/save_naming.h"
 
+#include <QFileInfo>
+
+#include "files/safe_file.h"
+#include "files/text_file.h"
+
 namespace lumidot {
 
 TSaveNaming SplitSavePath(const QString& Path) {
@@ -17,11 +22,18 @@ TSaveNaming SplitSavePath(const QString& Path) {
     Naming.ProjectName = Path.mid(NameStart, Dot - NameStart);
     Naming.Stem = Path.left(Dot);
   }
+  // The name becomes a line of the project file and a symbol of the
+  // script: a line break in the file name must not end that line.
+  Naming.ProjectName = ReplaceLineBreaks(Naming.ProjectName, QLatin1Char('_'));
   return Naming;
 }
 
 QString WorkbookPath(const QString& Path) {
   return SplitSavePath(Path).Stem + ".xlsx";
+}
+
+bool ReplacesUnchosenFile(const QString& Chosen, const QString& Written) {
+  return Written != Chosen && QFileInfo::exists(Written) && !SameFile(Chosen, Written);
 }
 
 }  // namespace lumidot

@@ -8,7 +8,7 @@
 namespace lumidot {
 
 struct TSaveNaming {
-  QString ProjectName;  // the file name up to its first "."
+  QString ProjectName;  // the file name up to its first ".", line breaks made "_"
   QString Stem;         // the path without that extension
   QString ScriptPath() const { return Stem + QStringLiteral(".lsp"); }
   QString ProjectPath() const { return Stem + QStringLiteral(".lmd"); }
@@ -24,5 +24,10 @@ TSaveNaming SplitSavePath(const QString& Path);
 // removed, then ".xlsx" appended (/plan.2/shop.old.xls gives
 // /plan.2/shop.xlsx).
 QString WorkbookPath(const QString& Path);
+
+// Whether writing Written would replace an existing file other than
+// Chosen, the path the user picked (the rules above can name a file beside
+// it: choosing /signs/shop.front.lmd writes /signs/shop.lmd).
+bool ReplacesUnchosenFile(const QString& Chosen, const QString& Written);
 
 }  // namespace lumidot

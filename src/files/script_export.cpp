@@ -1,6 +1,8 @@
 // Writing the AutoLISP script.
 #include "files/script_export.h"
 
+#include "files/text_file.h"
+
 #include "files/number_format.h"
 
 namespace lumidot {
@@ -38,13 +40,41 @@ QString ScriptSymbol(const QString& ProjectName) {
   return Symbol;
 }
 
+namespace {
+
+void WriteScriptHead(const QString& Name, QStringList& Lines) {
+  Lines << "(defun c:" + ScriptSymbol(Name) + " ()";
+}
+
+void WriteScriptTail(QStringList& Lines) {
+  Lines << QStringLiteral("(command \"zoom\" \"e\")") << QStringLiteral(")");
+}
+
+}  // namespace
+
 void WriteScript(const TWords& Words, const THole& Hole, const QString& Name, QStringList& Lines) {
   Lines.clear();
-  Lines << "(defun c:" + ScriptSymbol(Name) + " ()";
+  WriteScriptHead(Name, Lines);
   for (const auto& Word : Words) {
     WriteScript(*Word, Hole, Lines);
   }
-  Lines << QStringLiteral("(command \"zoom\" \"e\")") << QStringLiteral(")");
+  WriteScriptTail(Lines);
+}
+
+QByteArray EncodeScript(const TWords& Words, const THole& Hole, const QString& Name) {
+  // One character's lines at a time: the encoded bytes take a fraction of
+  // the memory the lines would.
+  QStringList Lines;
+  WriteScriptHead(Name, Lines);
+  QByteArray Bytes = EncodeLines(Lines);
+  for (const auto& Word : Words) {
+    Lines.clear();
+    WriteScript(*Word, Hole, Lines);
+    Bytes += EncodeLines(Lines);
+  }
+  Lines.clear();
+  WriteScriptTail(Lines);
+  return Bytes + EncodeLines(Lines);
 }
 
 void WriteScript(const TWord& Word, const THole& Hole, QStringList& Lines) {

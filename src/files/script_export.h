@@ -3,6 +3,7 @@
 // a red circle, y turned upwards, then zooms to the drawing's extents.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,9 @@ QString ScriptSymbol(const QString& ProjectName);
 // LEADERs when Hole.FBorderType is 1, else LWPOLYLINEs; lamps are circles
 // of diameter Hole.FRealDiameter.
 void WriteScript(const TWords& Words, const THole& Hole, const QString& Name, QStringList& Lines);
+// The whole script as the file holds it (EncodeLines of WriteScript), built
+// one character at a time.
+QByteArray EncodeScript(const TWords& Words, const THole& Hole, const QString& Name);
 void WriteScript(const TWord& Word, const THole& Hole, QStringList& Lines);
 void WriteScript(const TBHs& Strokes, const THole& Hole, QStringList& Lines);
 // The main outline, each hole, each lamp.

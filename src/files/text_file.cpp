@@ -1,6 +1,7 @@
 // Reading text files into lines and writing lines atomically.
 #include "files/text_file.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "files/codepage.h"
@@ -95,6 +96,24 @@ TTextLines ReadTextFile(const QString& Path, qsizetype MaxBytes) {
                         .arg(MaxBytes / (1024 * 1024)));
   }
   return TTextLines(std::move(Bytes), Path);
+}
+
+bool IsLineBreak(QChar C) {
+  const char16_t U = C.unicode();
+  return (U >= 0x000A && U <= 0x000D) || U == 0x0085 || U == 0x2028 || U == 0x2029;
+}
+
+bool HasLineBreak(const QString& Text) {
+  return std::any_of(Text.begin(), Text.end(), IsLineBreak);
+}
+
+QString ReplaceLineBreaks(QString Text, QChar By) {
+  for (QChar& C : Text) {
+    if (IsLineBreak(C)) {
+      C = By;
+    }
+  }
+  return Text;
 }
 
 QByteArray EncodeLines(const QStringList& Lines) {

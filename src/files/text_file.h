@@ -47,6 +47,16 @@ class TTextLines {
 // at once), is larger than MaxBytes or is not text.
 TTextLines ReadTextFile(const QString& Path, qsizetype MaxBytes = kMaxTextFileBytes);
 
+// What a one-line value may not hold, since it would end the line for
+// some reader: U+000A to U+000D, U+0085, U+2028 and U+2029.
+bool IsLineBreak(QChar C);
+bool HasLineBreak(const QString& Text);
+// Text with every line break replaced by By.
+QString ReplaceLineBreaks(QString Text, QChar By);
+
+inline constexpr const char* kLineBreakInText = "文字中不能包含换行符";
+inline constexpr const char* kLineBreakInFont = "字体名称中不能包含换行符";
+
 // The lines, each followed by CR LF, in GB18030.
 QByteArray EncodeLines(const QStringList& Lines);
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "files/font_codec.h"
+#include "files/script_export.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
 
@@ -273,6 +274,18 @@ TEST(TextFile, WriteIsAtomicAndFailuresNameThePath) {
   EXPECT_THROW(ReadTextFile(Dir.path()), std::runtime_error);
   EXPECT_THROW(ReadTextFile(Path, 4), std::runtime_error);  // larger than allowed
   EXPECT_EQ(ReadBytes(Path), QByteArray("one\r\n\xB6\xFE\r\n"));
+}
+
+TEST(ProjectFileWriter, FilesBuiltACharacterAtATimeEqualTheirLines) {
+  const TProjectFile File = ReadProjectFile(DataPath("two_characters.lmd"), THole());
+  QStringList Lines;
+  SaveToStrings(File.Words, File.Hole, QStringLiteral("a\nb"), Lines);
+  EXPECT_EQ(EncodeProject(File.Words, File.Hole, QStringLiteral("a\nb")), EncodeLines(Lines));
+  EXPECT_EQ(Lines[1], "Name=a_b");  // a line break never reaches the file
+  WriteScript(File.Words, File.Hole, QStringLiteral("two"), Lines);
+  EXPECT_EQ(EncodeScript(File.Words, File.Hole, QStringLiteral("two")), EncodeLines(Lines));
+  EXPECT_EQ(EncodeScript(TWords(), File.Hole, QStringLiteral("two")),
+            "(defun c:two ()\r\n(command \"zoom\" \"e\")\r\n)\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+// Counting a document's items against its memory budget.
+#include "document/budget.h"
+
+#include <QString>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "document/limits.h"
+
+namespace lumidot {
+
+namespace {
+
+std::int64_t OutlineItems(const TPolygon& Outline) {
+  return Outline.PointCount() + 1;
+}
+
+// Twice the signed area (shoelace); the outline need not be closed.
+double TwiceArea(const TPolygon& Outline) {
+  const auto& P = Outline.FPoints;
+  double Sum = 0;
+  for (std::size_t i = 0; i < P.size(); ++i) {
+    const TFloatPoint& A = P[i];
+    const TFloatPoint& B = P[(i + 1) % P.size()];
+    Sum += A.X * B.Y - B.X * A.Y;
+  }
+  return Sum;
+}
+
+bool UsablePitches(double W, double H, double XFactor) {
+  return std::isfinite(W) && std::isfinite(H) && W >= 1 && H >= 1 && std::isfinite(XFactor) &&
+         XFactor > 0;
+}
+
+}  // namespace
+
+std::int64_t StrokeItems(const TBH& Stroke) {
+  std::int64_t Items = OutlineItems(Stroke.FBHM) + 2 * std::int64_t{Stroke.LampCount()};
+  for (const auto& Hole : Stroke.FBHSub) {
+    Items += OutlineItems(*Hole);
+  }
+  return Items;
+}
+
+std::int64_t WordItems(const TWord& Word) {
+  std::int64_t Items = 1;  // the character itself, with its tree node
+  for (const auto& Stroke : Word.FBHs) {
+    Items += StrokeItems(*Stroke);
+  }
+  return Items;
+}
+
+std::int64_t DocumentItems(const TWords& Words) {
+  std::int64_t Items = 0;
+  for (const auto& Word : Words) {
+    Items += WordItems(*Word);
+  }
+  return Items;
+}
+
+std::int64_t MaxLayoutLamps(const TBH& Stroke, double W, double H, double XFactor) {
+  if (!UsablePitches(W, H, XFactor) || Stroke.FBHM.PointCount() == 0) {
+    return 0;
+  }
+  const TBoundBox B = Stroke.GetBounds();  // as drawn, when it is
+  const double Columns = std::floor((B.MaxX - B.MinX) * XFactor / std::round(W)) + 2;
+  const double Rows = std::floor((B.MaxY - B.MinY) / std::round(H)) + 2;
+  const double Cells = Columns * Rows;
+  // Beyond any budget; the caller refuses it.
+  return std::isfinite(Cells) && Cells < 1e15 ? static_cast<std::int64_t>(Cells)
+                                              : std::int64_t{1} << 50;
+}
+
+double ExpectedLayoutLamps(const TBH& Stroke, double W, double H, double XFactor) {
+  if (!UsablePitches(W, H, XFactor)) {
+    return 0;
+  }
+  double Twice = std::fabs(TwiceArea(Stroke.FBHM));
+  for (const auto& Hole : Stroke.FBHSub) {
+    Twice -= std::fabs(TwiceArea(*Hole));
+  }
+  const double Area = Twice > 0 ? Twice / 2 * XFactor : 0;
+  return Area / (W * H);
+}
+
+void CheckDocumentBudget(double Items) {
+  if (!(Items <= static_cast<double>(kMaxDocumentItems))) {
+    throw std::runtime_error(
+        QStringLiteral("%1：需要约 %2 项（灯管、顶点与图元），最多 %3 项")
+            .arg(QString::fromUtf8(kTooLargeDocument))
+            .arg(std::isfinite(Items) ? QString::number(Items, 'f', 0) : QStringLiteral("无穷"))
+            .arg(kMaxDocumentItems)
+            .toStdString());
+  }
+}
+
+}  // namespace lumidot

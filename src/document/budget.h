@@ -1,0 +1,32 @@
+// The document's memory budget (kMaxDocumentItems): what a document holds
+// and what a layout would add, counted in items, and the check that refuses
+// work passing it before that work allocates anything.
+#pragma once
+
+#include <cstdint>
+
+#include "document/bh.h"
+#include "document/word.h"
+
+namespace lumidot {
+
+// The items held: each character one, each lamp two (itself and its drawn
+// unit, drawn or not yet), each outline its vertices plus its unit.
+std::int64_t StrokeItems(const TBH& Stroke);
+std::int64_t WordItems(const TWord& Word);
+std::int64_t DocumentItems(const TWords& Words);
+
+// The most lamps a lattice layout of Stroke can place with pitches W × H:
+// one per lattice cell over the stroke's box, its x stretched by XFactor
+// first (the rendering's scale of a new character). 0 for pitches the
+// layout refuses anyway.
+std::int64_t MaxLayoutLamps(const TBH& Stroke, double W, double H, double XFactor = 1);
+// The lamps such a layout is expected to place: the stroke's area (holes
+// taken off) over one cell.
+double ExpectedLayoutLamps(const TBH& Stroke, double W, double H, double XFactor = 1);
+
+// Throws std::runtime_error "项目过大，无法处理" with the count when Items
+// passes kMaxDocumentItems.
+void CheckDocumentBudget(double Items);
+
+}  // namespace lumidot
