@@ -28,6 +28,9 @@
 #include "app/terminal_progress.h"
 #include "document/layout_parameters.h"
 #include "files/pdf_export.h"
+#include "files/safe_file.h"
+#include "files/save_naming.h"
+#include "files/text_file.h"
 #include "outline/glyph_outlines.h"
 #include "surface/sheet_picture.h"
 #include "surface/vgctrl.h"
@@ -54,7 +57,9 @@ void QuietQtMessages(QtMsgType Type, const QMessageLogContext&, const QString& M
 }
 
 void PrintError(const QString& Message) {
-  const QByteArray text = (QStringLiteral("lumidot: ") + Message + QLatin1Char('\n')).toUtf8();
+  // One line, whatever the message holds.
+  const QString line = ReplaceLineBreaks(Message, QLatin1Char(' '));
+  const QByteArray text = (QStringLiteral("lumidot: ") + line + QLatin1Char('\n')).toUtf8();
   std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
 }
 
@@ -164,12 +169,44 @@ struct TOutputOptions {
   bool Mirror = false;
 };
 
+// The files writing Output would write, as Write below writes them.
+QStringList PathsWrittenFor(const QString& Output) {
+  if (IsDrawing(Output))
+    return {Output};
+  const TSaveNaming naming = SplitSavePath(Output);
+  if (naming.ProjectName.isEmpty())
+    return {};
+  return {naming.ScriptPath(), naming.ProjectPath()};
+}
+
+// The naming rules may write beside the path given ("shop.relayout.lmd"
+// writes shop.lmd): no output may replace an input. Checked before any
+// work.
+void RefuseOverwritingInputs(const QStringList& Outputs, const QStringList& Inputs) {
+  for (const QString& output : Outputs) {
+    for (const QString& written : PathsWrittenFor(output)) {
+      for (const QString& input : Inputs) {
+        if (QFileInfo(written).absoluteFilePath() == QFileInfo(input).absoluteFilePath() ||
+            SameFile(written, input))
+          throw std::runtime_error(QStringLiteral("-o %1 会写入“%2”，而它是输入文件“%3”，不能覆盖")
+                                       .arg(output, written, input)
+                                       .toStdString());
+      }
+    }
+  }
+}
+
 // The document a subcommand works on, with the surface, the tree and the
 // progress display the window would have; nothing is shown.
 class TCliDocument {
  public:
   explicit TCliDocument(const TCommonOptions& Options)
       : FProgress(stderr, !Options.Quiet), FSession(FControl, FProgress) {
+    // A settings file that is there must be a regular file: reading a named
+    // pipe would wait forever.
+    const QString settings = ResolveSettingsPath(Options.Settings);
+    if (QFileInfo::exists(settings) || QFileInfo(settings).isSymLink())
+      CheckRegularInput(settings);
     SelectSettingsFile(Options.Settings);
   }
 
@@ -211,11 +248,17 @@ class TCliDocument {
   TDocumentSession FSession;
 };
 
+// The smallest picture scale: a thousand kilometres (the largest drawing)
+// still gets a pixel.
+constexpr double kMinScale = 1e-6;
+
 // Reads "--scale PX" for a picture.
 double ParseScale(const QString& Text) {
   const std::optional<double> scale = ParseNumber(Text);
   if (!scale || !(*scale > 0))
     throw std::runtime_error("--scale 的值必须是正数");
+  if (*scale < kMinScale)
+    throw std::runtime_error(("--scale " + Text + " 太小：每毫米至少 0.000001 像素").toStdString());
   return *scale;
 }
 
@@ -357,6 +400,10 @@ TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs)
       throw TUsageError("缺少 -o OUT");
     parsed.Output = ReadOutputOptions(args);
   }
+  // Every input is checked at once, before any work: a named pipe or a
+  // folder would otherwise only fail (or wait) when its turn comes.
+  for (const QString& file : parsed.Files)
+    CheckRegularInput(file);
   return parsed;
 }
 
@@ -368,6 +415,7 @@ void OpenAll(TCliDocument& Document, const QStringList& Files) {
 
 int RunOpen(const QStringList& ArgList) {
   const TFileArguments parsed = ParseFileArguments(ArgList, true);
+  RefuseOverwritingInputs(parsed.Outputs, parsed.Files);
   TCliDocument document(parsed.Common);
   OpenAll(document, parsed.Files);
   for (const QString& output : parsed.Outputs)
@@ -379,9 +427,17 @@ int RunRelayout(const QStringList& ArgList) {
   const TFileArguments parsed = ParseFileArguments(ArgList, true);
   if (parsed.Files.size() != 1)
     throw TUsageError("relayout 只接受一个项目文件");
+  RefuseOverwritingInputs(parsed.Outputs, parsed.Files);
   TCliDocument document(parsed.Common);
   OpenAll(document, parsed.Files);
-  document.Session().RelayoutAll();
+  try {
+    document.Session().RelayoutAll();
+  } catch (const std::exception& e) {
+    // The layout's own messages name no file.
+    throw std::runtime_error(QStringLiteral("项目文件“%1”无法重新布点：%2")
+                                 .arg(parsed.Files.first(), QString::fromUtf8(e.what()))
+                                 .toStdString());
+  }
   for (const QString& output : parsed.Outputs)
     document.Write(output, parsed.Output);
   return 0;
@@ -397,6 +453,10 @@ int RunCount(const QStringList& ArgList) {
 
 int RunXlsx(const QStringList& ArgList) {
   const TFileArguments parsed = ParseFileArguments(ArgList, true);
+  QStringList workbooks;
+  for (const QString& output : parsed.Outputs)
+    workbooks << WorkbookPath(output);
+  RefuseOverwritingInputs(workbooks, parsed.Files);
   TCliDocument document(parsed.Common);
   OpenAll(document, parsed.Files);
   for (const QString& output : parsed.Outputs) {
@@ -416,6 +476,7 @@ int RunRender(const QStringList& ArgList) {
     if (!IsDrawing(output))
       throw std::runtime_error(
           ("render 只能输出 .png 或 .svg 图片、.dxf 图纸或 .pdf 图样：" + output).toStdString());
+  RefuseOverwritingInputs(parsed.Outputs, parsed.Files);
   TCliDocument document(parsed.Common);
   OpenAll(document, parsed.Files);
   for (const QString& output : parsed.Outputs)
@@ -448,6 +509,8 @@ int RunStats(const QStringList& ArgList) {
   const QStringList files = args.Positional();
   if (files.isEmpty())
     throw TUsageError("缺少项目文件 FILE.lmd");
+  for (const QString& file : files)
+    CheckRegularInput(file);
   TCliDocument document(args.Common());
   // The settings store's values, each replaced by its option when given.
   TPowerSettings power = ReadPowerSettings(GIniFileMgr);

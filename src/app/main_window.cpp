@@ -44,6 +44,7 @@
 #include "app/ini_file_mgr.h"
 #include "document/hole.h"
 #include "files/cell_export.h"
+#include "files/save_naming.h"
 #include "geometry/point.h"
 #include "surface/sheet_picture.h"
 #include "surface/vgctrl.h"
@@ -225,6 +226,20 @@ class TWaitCursor {
   TWaitCursor(const TWaitCursor&) = delete;
   TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
+
+// The naming rules can write beside the chosen file: asks before any of
+// Written that exists and is not the chosen one is replaced, naming them;
+// true to go on.
+bool MayReplace(TPrompts& Prompts, QWidget* Parent, const QString& Chosen,
+                const QStringList& Written) {
+  QStringList Others;
+  for (const QString& Path : Written)
+    if (ReplacesUnchosenFile(Chosen, Path))
+      Others << Path;
+  return Others.isEmpty() ||
+         Prompts.Confirm(Parent, QStringLiteral("以下已有文件将被替换：\n%1\n确定要继续吗？")
+                                     .arg(Others.join(QLatin1Char('\n'))));
+}
 
 }  // namespace
 
@@ -829,6 +844,10 @@ bool TForm1::SaveProjectAs() {
   const QString Path = Prompts.SaveFile(this, kProjectFilter);
   if (Path.isEmpty())
     return false;
+  // The script always goes with the chosen name; the project file may be
+  // one the user never picked.
+  if (!MayReplace(Prompts, this, Path, {SplitSavePath(Path).ProjectPath()}))
+    return false;
   return SaveTo(Path);
 }
 
@@ -926,6 +945,8 @@ void TForm1::ExportCells() {
       Session().ExportDxf(Path, Choices.Mirror());
     return;
   }
+  if (!MayReplace(Prompts, this, Path, {WorkbookPath(Path)}))
+    return;
   const TCellExport Written = Session().ExportCells(Path);
   // Lamps above the first row or beyond column XFD have no cell.
   if (Written.Skipped > 0)

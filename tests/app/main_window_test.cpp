@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -565,6 +566,38 @@ TEST_F(MainWindowTest, SaveThenOpenThroughTheCommands) {
   Window->ActOpen->trigger();
   EXPECT_EQ(Scripted.Errors.size(), 1);
   EXPECT_EQ(Tree().rowCount(), 2);
+}
+
+TEST_F(MainWindowTest, SaveAsksBeforeReplacingAFileTheUserDidNotChoose) {
+  New("您");
+  const QString Project = TempPath("shop.lmd");
+  QFile Old(Project);
+  ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+  Old.write("old");
+  Old.close();
+
+  // "shop.front.lmd" saves as shop.lsp and shop.lmd: the existing shop.lmd
+  // is named in the question, and a No leaves everything as it was.
+  Scripted.SavePath = TempPath("shop.front.lmd");
+  Scripted.ConfirmAnswer = false;
+  Window->ActSave->trigger();
+  ASSERT_EQ(Scripted.Questions.size(), 1);
+  EXPECT_TRUE(Scripted.Questions.last().contains(Project));
+  EXPECT_FALSE(QFile::exists(TempPath("shop.lsp")));
+  ASSERT_TRUE(Old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Old.readAll(), "old");
+  Old.close();
+
+  Scripted.ConfirmAnswer = true;
+  Window->ActSave->trigger();
+  EXPECT_TRUE(QFile::exists(TempPath("shop.lsp")));
+  EXPECT_NE(QFileInfo(Project).size(), 3);
+
+  // The chosen file itself was asked about by the file dialog already.
+  Scripted.SavePath = Project;
+  Window->ActSave->trigger();
+  EXPECT_EQ(Scripted.Questions.size(), 2);
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
 }
 
 TEST_F(MainWindowTest, SmallCommands) {

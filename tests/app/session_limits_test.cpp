@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -73,9 +72,8 @@ class SessionLimits : public ::testing::Test {
   }
 
   Tvgctrl Control;
-  QStandardItemModel Tree;
   TNullProgress Progress;
-  TDocumentSession Session{Control, Tree, Progress};
+  TDocumentSession Session{Control, Progress};
   QTemporaryDir Dir;
 };
 

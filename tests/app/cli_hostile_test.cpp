@@ -1,0 +1,251 @@
+// The command line against a hostile user: targets that are read-only,
+// folders, pipes or devices, a full disk, line breaks where a line-based
+// file cannot take them, an output that would replace its input, documents
+// past the memory budget and extreme texts. Each case ends with its exit
+// code and one line on stderr, and every file that existed before keeps its
+// bytes.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace {
+
+struct TRun {
+  int ExitCode = -1;
+  QString Out;
+  QString Err;
+};
+
+class HostileCommandLine : public ::testing::Test {
+ protected:
+  // FileSizeLimit > 0 stands in for a full disk: the child may write no
+  // file beyond that many bytes, and is not killed for trying.
+  TRun Run(const QStringList& Args, rlim_t FileSizeLimit = 0) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUMIDOT_SETTINGS"), Settings.filePath(QStringLiteral("System.ini")));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(Dir.path());
+    if (FileSizeLimit > 0) {
+      process.setChildProcessModifier([FileSizeLimit] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit Limit{FileSizeLimit, FileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &Limit);
+      });
+    }
+    process.start(QStringLiteral(LUMIDOT_EXECUTABLE), Args);
+    EXPECT_TRUE(process.waitForFinished(120000)) << Args.join(' ').toStdString();
+    TRun run;
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+  }
+
+  QString Path(const char* Name) const { return Dir.filePath(QString::fromUtf8(Name)); }
+
+  void Put(const char* Name, const QByteArray& Bytes) const {
+    QFile file(Path(Name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Name;
+    file.write(Bytes);
+  }
+
+  // Every entry of the folder: a regular file by a digest of its bytes, a
+  // link by its target, anything else by its kind (a pipe is never opened).
+  QMap<QString, QByteArray> Snapshot() const {
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(Dir.path(),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      const QFileInfo info(path);
+      QByteArray state;
+      if (info.isSymLink()) {
+        state = "link " + info.symLinkTarget().toUtf8();
+      } else if (info.isDir()) {
+        state = "folder";
+      } else if (info.isFile()) {
+        QFile file(path);
+        state = file.open(QIODevice::ReadOnly)
+                    ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1)
+                    : QByteArray("unreadable");
+      } else {
+        state = "special";
+      }
+      entries.insert(path, state);
+    }
+    return entries;
+  }
+
+  QTemporaryDir Dir;
+  QTemporaryDir Settings;  // kept apart, so the snapshots never see it
+};
+
+// The start of a project file up to "End Hole": the lattice pitch, the lamp
+// diameter and the character box; the other parameters keep their values
+// (their lines hold another key).
+QByteArray Start(const char* Name, double Pitch, double Diameter, double Box) {
+  const QByteArray P = QByteArray::number(Pitch);
+  const QByteArray B = QByteArray::number(Box);
+  QByteArray Bytes = "Begin Words\r\nName=" + QByteArray(Name) +
+                     "\r\nBegin Hole\r\nFRealWidth=" + P + "\r\nFRealHeight=" + P +
+                     "\r\nFRealInterH=" + QByteArray::number(Pitch - Diameter) +
+                     "\r\nFRealInterV=" + QByteArray::number(Pitch - Diameter) +
+                     "\r\nFRealDiameter=" + QByteArray::number(Diameter) + "\r\nFWordHeight=" + B +
+                     "\r\nFWordWidth=" + B + "\r\n";
+  for (int i = 0; i < 8; ++i)
+    Bytes += "Kept=\r\n";
+  return Bytes + "End Hole\r\n";
+}
+
+// A project file with one outline of Count vertices: past the budget of a
+// document from 5,000,000 on.
+QByteArray OneOutline(int Count) {
+  QByteArray Bytes =
+      Start("big", 38, 26, 1000) +
+      "Begin Word\r\nFWordStr=a\r\n"
+      "FRealBound.Left=20\r\nFRealBound.Top=0\r\nFRealBound.Width=1000\r\n"
+      "FRealBound.Height=1000\r\nBegin BHS\r\nBegin BH\r\nBegin BHM\r\nBegin PolygonPts\r\n"
+      "Count = " +
+      QByteArray::number(Count) + "\r\n";
+  Bytes.reserve(Bytes.size() + Count * 5 + 200);
+  for (int i = 0; i < Count; ++i)
+    Bytes += "0=0\r\n";
+  Bytes +=
+      "End PolygonPts\r\nEnd BHM\r\nBegin BHSub\r\nBegin Polygons\r\nEnd Polygons\r\n"
+      "End BHSub\r\nBegin BHC\r\nBegin Circle\r\nEnd  Circle\r\nEnd BHC\r\nEnd BH\r\n"
+      "End BHS\r\nEnd Word\r\nEnd Words\r\n";
+  return Bytes;
+}
+
+// Forty squares of 489 mm on a 1 mm lattice, no lamps yet: a relayout would
+// need about 9.5 million lamps.
+QByteArray FortySquares() {
+  QByteArray Bytes = Start("squares", 1, 0.5, 500);
+  for (int i = 0; i < 40; ++i) {
+    const QByteArray L = QByteArray::number(20 + i * 500);
+    const QByteArray R = QByteArray::number(20 + i * 500 + 489);
+    Bytes += "Begin Word\r\nFWordStr=A\r\nFRealBound.Left=" + L +
+             "\r\nFRealBound.Top=0\r\nFRealBound.Width=500\r\nFRealBound.Height=500\r\n"
+             "Begin BHS\r\nBegin BH\r\nBegin BHM\r\nBegin PolygonPts\r\nCount = 5\r\n" +
+             L + "=0\r\n" + R + "=0\r\n" + R + "=489\r\n" + L + "=489\r\n" + L +
+             "=0\r\nEnd PolygonPts\r\nEnd BHM\r\nBegin BHSub\r\nBegin Polygons\r\n"
+             "End Polygons\r\nEnd BHSub\r\nBegin BHC\r\nBegin Circle\r\nEnd  Circle\r\n"
+             "End BHC\r\nEnd BH\r\nEnd BHS\r\nEnd Word\r\n";
+  }
+  return Bytes + "End Words\r\n";
+}
+
+TEST_F(HostileCommandLine, EveryCaseEndsWithItsCodeAndMessageAndNoFileChanged) {
+  ASSERT_EQ(Run({"layout", "--text", "您", "-o", Path("shop.lmd")}).ExitCode, 0);
+  QFile::copy(Path("shop.lmd"), Path("ro.lmd"));
+  Put("ro.lsp", "old script");
+  ASSERT_EQ(::chmod(Path("ro.lmd").toUtf8().constData(), 0444), 0);
+  ASSERT_TRUE(QDir(Dir.path()).mkpath("dir.lmd/inside"));
+  Put("dir.lsp", "old script");
+  Put("full.lsp", "old script");
+  Put("full.lmd", "old project");
+  Put("full.png", "old picture");
+  Put("full.xlsx", "old workbook");
+  ASSERT_EQ(::mkfifo(Path("pipe").toUtf8().constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(Path("pipe"), Path("pipe.lmd")));
+  ASSERT_TRUE(QFile::link(Path("pipe"), Path("pipe.png")));
+  Put("big.lmd", OneOutline(5'000'001));
+  Put("squares.lmd", FortySquares());
+  // A device node of our own (the null device's numbers), where we may
+  // make one.
+  const bool HaveDevice =
+      ::mknod(Path("device").toUtf8().constData(), S_IFCHR | 0600, makedev(1, 3)) == 0 &&
+      QFile::link(Path("device"), Path("device.xlsx"));
+
+  struct TCase {
+    QStringList Args;
+    int ExitCode;
+    QString Message;  // a part of the one line on stderr
+    rlim_t FileSizeLimit = 0;
+  };
+  std::vector<TCase> Cases = {
+      {{"layout", "--text", "您", "-o", Path("ro.lmd")}, 1, "只读"},
+      {{"layout", "--text", "您", "-o", Path("dir.lmd")}, 1, "文件夹"},
+      {{"layout", "--text", "您", "-o", Path("full.lmd")}, 1, "File too large", 1024},
+      {{"render", Path("shop.lmd"), "-o", Path("full.png")}, 1, "File too large", 1024},
+      {{"xlsx", Path("shop.lmd"), "-o", Path("full.xlsx")}, 1, Path("full.xlsx"), 1024},
+      {{"count", Path("pipe.lmd")}, 1, "命名管道"},
+      {{"render", Path("shop.lmd"), "-o", Path("pipe.png")}, 1, "命名管道"},
+      {{"layout", "--text", "a\nb", "-o", Path("lines.lmd")}, 1, "文字中不能包含换行符"},
+      {{"layout", "--text", "a", "--add", "b\u2028c", "-o", Path("lines.lmd")},
+       1,
+       "文字中不能包含换行符"},
+      {{"layout", "--text", "您", "--font", "宋体\nEnd Words", "-o", Path("lines.lmd")},
+       1,
+       "字体名称中不能包含换行符"},
+      {{"relayout", Path("shop.lmd"), "-o", Path("shop.relayout.lmd")}, 1, Path("shop.lmd")},
+      {{"open", Path("shop.lmd"), "-o", Path("shop.png"), "-o", Path("shop")}, 1, "输入文件"},
+      {{"count", Path("big.lmd")}, 1, "项目过大，无法处理"},
+      {{"relayout", Path("squares.lmd"), "-o", Path("squares2.lmd")}, 1, "项目过大，无法处理"},
+      {{"render", Path("shop.lmd"), "--scale", "1e-320", "-o", Path("tiny.png")}, 1, "太小"},
+  };
+  if (HaveDevice)
+    Cases.push_back({{"xlsx", Path("shop.lmd"), "-o", Path("device.xlsx")}, 1, "设备"});
+
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Args.join(' ').toStdString());
+    const QMap<QString, QByteArray> before = Snapshot();
+    const TRun run = Run(c.Args, c.FileSizeLimit);
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.startsWith("lumidot: ")) << run.Err.toStdString();
+    EXPECT_EQ(run.Err.count('\n'), 1) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(c.Message)) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+    EXPECT_EQ(Snapshot(), before);
+  }
+  EXPECT_TRUE(QFileInfo(Path("device")).exists() == HaveDevice);
+}
+
+TEST_F(HostileCommandLine, ExtremeButValidWorkSucceedsWithoutTouchingOtherFiles) {
+  ASSERT_EQ(Run({"layout", "--text", "您", "-o", Path("shop.lmd")}).ExitCode, 0);
+  const QString Lamps = Run({"count", Path("shop.lmd")}).Out;
+
+  // A line break in the file name becomes "_" in the Name= line; the file
+  // reads back whole.
+  QMap<QString, QByteArray> before = Snapshot();
+  TRun run = Run({"open", Path("shop.lmd"), "-o", Path("x\nEnd Words.lmd")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+  EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+  QFile saved(Path("x\nEnd Words.lmd"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("\r\nName=x_End Words\r\n"));
+  EXPECT_EQ(Run({"count", Path("x\nEnd Words.lmd")}).Out, Lamps);
+  QMap<QString, QByteArray> after = Snapshot();
+  after.remove(Path("x\nEnd Words.lmd"));
+  after.remove(Path("x\nEnd Words.lsp"));
+  EXPECT_EQ(after, before);
+
+  // The 500th character lies 499 m to the right and still gets its lamps.
+  before = Snapshot();
+  run = Run({"layout", "--text", QString(499, QLatin1Char(' ')) + "您", "--quiet", "-o",
+             Path("long.lmd")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+  EXPECT_GT(Run({"count", Path("long.lmd")}).Out.trimmed().toLongLong(), 50);
+  after = Snapshot();
+  after.remove(Path("long.lmd"));
+  after.remove(Path("long.lsp"));
+  EXPECT_EQ(after, before);
+}
+
+}  // namespace
