@@ -142,13 +142,13 @@ TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
   const QJsonArray First = Stats[1].toArray();
   EXPECT_EQ(First[0], 1);
   EXPECT_EQ(First[1], "A");
-  EXPECT_EQ(First[2], 6);
-  EXPECT_NEAR(First[3].toDouble(), 4.32, 1e-9);
+  EXPECT_EQ(First[2], 7);  // the lamps without a cell count for power too
+  EXPECT_NEAR(First[3].toDouble(), 5.04, 1e-9);
   EXPECT_EQ(First[4], "1");
   EXPECT_EQ(Stats[3].toArray()[0], "合计");
-  EXPECT_EQ(Stats[3].toArray()[2], 7);
+  EXPECT_EQ(Stats[3].toArray()[2], 8);
   EXPECT_EQ(Stats[5].toArray()[0], "电源");
-  EXPECT_EQ(Stats[6].toArray()[1], 7);  // supply 1 carries both characters
+  EXPECT_EQ(Stats[6].toArray()[1], 8);  // supply 1 carries both characters
 }
 
 TEST(ExportCells, FailureNamesThePathAndLeavesTheOldFile) {
