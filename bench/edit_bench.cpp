@@ -13,6 +13,7 @@
 #include "app/document_session.h"
 #include "app/main_window.h"
 #include "app/tree_model.h"
+#include "bench_sign.h"
 #include "document/hole.h"
 #include "document/word.h"
 #include "outline/glyph_outlines.h"
@@ -20,20 +21,6 @@
 
 namespace lumidot {
 namespace {
-
-const QString kSign = QStringLiteral("欢迎光临本店铺发光字广告制作中心联系电话");
-
-TNewTextParams Params(const QString& Text, double Diameter, double Gap) {
-  TNewTextParams params;
-  params.Text = Text;
-  params.Font.SetName(QStringLiteral("宋体"));
-  params.Font.SetHeight(-56);
-  params.Font.SetBold(true);
-  params.Diameter = Diameter;
-  params.IntervalH = Gap;
-  params.IntervalV = Gap;
-  return params;
-}
 
 TPrompts Agreeing() {
   TPrompts Prompts;

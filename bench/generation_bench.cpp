@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/document_session.h"
+#include "bench_sign.h"
 #include "document/hole.h"
 #include "document/word.h"
 #include "layout/grid_layout.h"
@@ -16,20 +17,6 @@
 
 namespace lumidot {
 namespace {
-
-const QString kSign = QStringLiteral("欢迎光临本店铺发光字广告制作中心联系电话");
-
-TNewTextParams Params(const QString& Text, double Diameter, double Gap) {
-  TNewTextParams params;
-  params.Text = Text;
-  params.Font.SetName(QStringLiteral("宋体"));
-  params.Font.SetHeight(-56);
-  params.Font.SetBold(true);
-  params.Diameter = Diameter;
-  params.IntervalH = Gap;
-  params.IntervalV = Gap;
-  return params;
-}
 
 // A fresh window-less document per run; creating and freeing it is not
 // timed.
