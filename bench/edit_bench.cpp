@@ -106,6 +106,30 @@ void BM_DeleteTextOf80Characters(benchmark::State& State) {
 }
 BENCHMARK(BM_DeleteTextOf80Characters)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Undo, then redo, of one step on the 20-character sign with small lamps
+// (diameter 5, gaps 5): the step deletes the stroke with the most lamps
+// through Delete selection; each round times the undo and the redo, with
+// the repaint they leave.
+void BM_UndoRedoOf20Characters(benchmark::State& State) {
+  static const std::unique_ptr<TForm1> Window = WindowWith(kSign, 5, 5);
+  TDocumentSession& Session = Window->Session();
+  TBH* Stroke = LargestStroke(Session).Stroke;
+  Session.Sheet().Selection().Clear();
+  Stroke->SelectAll(Session.Sheet());
+  const std::int64_t StrokeLamps = Stroke->LampCount();
+  Window->DeleteSelection();
+  QApplication::processEvents();
+  for (auto _ : State) {
+    Session.Undo();
+    QApplication::processEvents();
+    Session.Redo();
+    QApplication::processEvents();
+  }
+  State.counters["lamps"] = static_cast<double>(Session.Words.LampCount());
+  State.counters["step_lamps"] = static_cast<double>(StrokeLamps);
+}
+BENCHMARK(BM_UndoRedoOf20Characters)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // New with about 800,000 lamps (the 20-character sign, diameter 1, gaps 1)
 // in a shown window: from the end of the generation (the progress window
 // has closed) until the window has painted. The generation itself takes
