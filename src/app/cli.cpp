@@ -39,7 +39,7 @@ namespace lumidot {
 
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
+constexpr const char* kVersion = LUMIDOT_VERSION;  // the project version, from the build
 
 // An unknown subcommand or option or a missing value: exit 2 with the usage.
 class TUsageError : public std::runtime_error {
