@@ -22,38 +22,19 @@
 
 #include <csignal>
 
+#include "cli_run.h"
+
 namespace {
 
-struct TRun {
-  int ExitCode = -1;
-  QString Out;
-  QString Err;
-};
+using lumidot::testing::RunLumidot;
+using lumidot::testing::TRun;
 
 class HostileCommandLine : public ::testing::Test {
  protected:
-  // FileSizeLimit > 0 stands in for a full disk: the child may write no
-  // file beyond that many bytes, and is not killed for trying.
+  // FileSizeLimit > 0 stands in for a full disk (see RunLumidot).
   TRun Run(const QStringList& Args, rlim_t FileSizeLimit = 0) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LUMIDOT_SETTINGS"), Settings.filePath(QStringLiteral("System.ini")));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(Dir.path());
-    if (FileSizeLimit > 0) {
-      process.setChildProcessModifier([FileSizeLimit] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit Limit{FileSizeLimit, FileSizeLimit};
-        ::setrlimit(RLIMIT_FSIZE, &Limit);
-      });
-    }
-    process.start(QStringLiteral(LUMIDOT_EXECUTABLE), Args);
-    EXPECT_TRUE(process.waitForFinished(120000)) << Args.join(' ').toStdString();
-    TRun run;
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunLumidot(Args, Dir.path(), Settings.filePath(QStringLiteral("System.ini")),
+                      FileSizeLimit);
   }
 
   QString Path(const char* Name) const { return Dir.filePath(QString::fromUtf8(Name)); }

@@ -12,29 +12,17 @@
 
 #include <cmath>
 
+#include "cli_run.h"
+
 namespace {
 
-struct TRun {
-  int ExitCode = -1;
-  QString Out;
-  QString Err;
-};
+using lumidot::testing::RunLumidot;
+using lumidot::testing::TRun;
 
 class CommandLine : public ::testing::Test {
  protected:
   TRun Run(const QStringList& Args) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LUMIDOT_SETTINGS"), Dir.filePath(QStringLiteral("System.ini")));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(Dir.path());
-    process.start(QStringLiteral(LUMIDOT_EXECUTABLE), Args);
-    EXPECT_TRUE(process.waitForFinished(120000)) << Args.join(' ').toStdString();
-    TRun run;
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunLumidot(Args, Dir.path(), Dir.filePath(QStringLiteral("System.ini")));
   }
 
   QString Path(const char* Name) const { return Dir.filePath(QString::fromUtf8(Name)); }
