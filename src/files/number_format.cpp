@@ -18,15 +18,18 @@ bool IsDigit(QChar C) {
 
 }  // namespace
 
-QString FormatReal(double Value) {
+void AppendReal(std::string& Out, double Value) {
   if (std::isnan(Value)) {
-    return QStringLiteral("NAN");
+    Out.append("NAN");
+    return;
   }
   if (std::isinf(Value)) {
-    return Value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    Out.append(Value < 0 ? "-INF" : "INF");
+    return;
   }
   if (Value == 0) {
-    return QStringLiteral("0");  // negative zero too
+    Out.push_back('0');  // negative zero too
+    return;
   }
   // "-d.dddddddddddddde+XXX": 15 significant digits, correctly rounded,
   // with a point whatever the C library's locale.
@@ -36,15 +39,17 @@ QString FormatReal(double Value) {
   const std::string_view Text(Buffer, static_cast<std::size_t>(Written.ptr - Buffer));
   const bool Negative = Text[0] == '-';
   const std::size_t EPos = Text.find('e');
-  std::string Digits;
+  char Digits[kSignificantDigits];
+  int Count = 0;
   for (std::size_t i = Negative ? 1 : 0; i < EPos; ++i) {
     if (Text[i] != '.') {
-      Digits += Text[i];
+      Digits[Count++] = Text[i];
     }
   }
-  while (Digits.size() > 1 && Digits.back() == '0') {
-    Digits.pop_back();
+  while (Count > 1 && Digits[Count - 1] == '0') {
+    --Count;
   }
+  const std::string_view Kept(Digits, static_cast<std::size_t>(Count));
   // Value = 0.DIGITS x 10^Exponent, the exponent the fixed/scientific rule
   // is stated in: fixed from 0.1E-3 (0.0001) to 0.999E15 (15 integer digits).
   int Exponent = 0;
@@ -54,10 +59,6 @@ QString FormatReal(double Value) {
   }
   std::from_chars(ExponentText, Text.data() + Text.size(), Exponent);
   ++Exponent;
-  const int Count = static_cast<int>(Digits.size());
-  // Built with append only: chains of std::string + trip a false
-  // -Wrestrict warning of GCC 12.
-  std::string Out;
   if (Negative) {
     Out.push_back('-');
   }
@@ -65,25 +66,33 @@ QString FormatReal(double Value) {
     if (Exponent <= 0) {
       Out.append("0.");
       Out.append(static_cast<std::size_t>(-Exponent), '0');
-      Out.append(Digits);
+      Out.append(Kept);
     } else if (Exponent >= Count) {
-      Out.append(Digits);
+      Out.append(Kept);
       Out.append(static_cast<std::size_t>(Exponent - Count), '0');
     } else {
-      Out.append(Digits, 0, static_cast<std::size_t>(Exponent));
+      Out.append(Kept.substr(0, static_cast<std::size_t>(Exponent)));
       Out.push_back('.');
-      Out.append(Digits, static_cast<std::size_t>(Exponent));
+      Out.append(Kept.substr(static_cast<std::size_t>(Exponent)));
     }
   } else {
-    Out.push_back(Digits[0]);
+    Out.push_back(Kept[0]);
     if (Count > 1) {
       Out.push_back('.');
-      Out.append(Digits, 1);
+      Out.append(Kept.substr(1));
     }
     Out.push_back('E');
-    Out.append(std::to_string(Exponent - 1));
+    char ExponentBuffer[8];
+    const auto End =
+        std::to_chars(ExponentBuffer, ExponentBuffer + sizeof ExponentBuffer, Exponent - 1);
+    Out.append(ExponentBuffer, End.ptr);
   }
-  return QString::fromLatin1(Out.c_str());
+}
+
+QString FormatReal(double Value) {
+  std::string Out;
+  AppendReal(Out, Value);
+  return QString::fromLatin1(Out.data(), static_cast<qsizetype>(Out.size()));
 }
 
 std::optional<double> ParseReal(const QString& Text) {

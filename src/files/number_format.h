@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace lumidot {
 
@@ -18,6 +19,8 @@ namespace lumidot {
 // Negative zero gives "0"; non-finite values give "NAN", "INF" and "-INF",
 // which no reader accepts.
 QString FormatReal(double Value);
+// FormatReal's text appended to Out, for writers that build ASCII lines.
+void AppendReal(std::string& Out, double Value);
 
 // A finite real: optional blanks, an optional sign, digits with at most one
 // decimal separator (point or comma: files written under a comma locale

@@ -92,12 +92,15 @@ TFloatPoint PointLine(const TLineReader& Lines, int Index, const QString& What) 
   return {*X, *Y};
 }
 
-void AddPointBlock(const TPolygon& Polygon, QStringList& Lines) {
-  Lines << kBeginPolygonPts << QStringLiteral("Count = ") + QString::number(Polygon.PointCount());
+void AddPointBlock(const TPolygon& Polygon, TLineSink& Lines) {
+  TAsciiLine Line;
+  Lines.Add(kBeginPolygonPts);
+  Lines.AddAscii((Line.Begin() << "Count = " << std::to_string(Polygon.PointCount())).Line());
   for (const TFloatPoint& P : Polygon.FPoints) {
-    Lines << FormatReal(P.X) + "=" + FormatReal(P.Y);
+    Line.Begin().Real(P.X) << "=";
+    Lines.AddAscii(Line.Real(P.Y).Line());
   }
-  Lines << kEndPolygonPts;
+  Lines.Add(kEndPolygonPts);
 }
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
@@ -147,50 +150,44 @@ TOverloaded(Kinds...) -> TOverloaded<Kinds...>;
 
 namespace {
 
-void SaveHead(const THole& Hole, const QString& Name, QStringList& Lines) {
+void SaveHead(const THole& Hole, const QString& Name, TLineSink& Lines) {
   // No value may carry a line break: it would end its line and let the
   // rest be read as lines of their own.
   if (HasLineBreak(Hole.FFont.Name())) {
     throw std::runtime_error(kLineBreakInFont);
   }
-  Lines << kBeginWords << QStringLiteral("Name=") + ReplaceLineBreaks(Name, QLatin1Char('_'))
-        << kBeginHole;
+  Lines.Add(kBeginWords);
+  Lines.Add(QStringLiteral("Name=") + ReplaceLineBreaks(Name, QLatin1Char('_')));
+  Lines.Add(kBeginHole);
   SaveToStrings(Hole, Lines);
-  Lines << kEndHole;
+  Lines.Add(kEndHole);
 }
 
-void SaveWordSection(const TWord& Word, QStringList& Lines) {
-  Lines << kBeginWord;
-  SaveToStrings(Word, Lines);
-  Lines << kEndWord;
+void SaveWords(const TWords& Words, const THole& Hole, const QString& Name, TLineSink& Lines) {
+  SaveHead(Hole, Name, Lines);
+  for (const auto& Word : Words) {
+    Lines.Add(kBeginWord);
+    SaveToStrings(*Word, Lines);
+    Lines.Add(kEndWord);
+  }
+  Lines.Add(kEndWords);
 }
 
 }  // namespace
 
 void SaveToStrings(const TWords& Words, const THole& Hole, const QString& Name,
                    QStringList& Lines) {
-  SaveHead(Hole, Name, Lines);
-  for (const auto& Word : Words) {
-    SaveWordSection(*Word, Lines);
-  }
-  Lines << kEndWords;
+  TLineList List(Lines);
+  SaveWords(Words, Hole, Name, List);
 }
 
 QByteArray EncodeProject(const TWords& Words, const THole& Hole, const QString& Name) {
-  // One character's lines at a time: the encoded bytes take a fraction of
-  // the memory the lines would.
-  QStringList Lines;
-  SaveHead(Hole, Name, Lines);
-  QByteArray Bytes = EncodeLines(Lines);
-  for (const auto& Word : Words) {
-    Lines.clear();
-    SaveWordSection(*Word, Lines);
-    Bytes += EncodeLines(Lines);
-  }
-  return Bytes + EncodeLines({kEndWords});
+  TEncodedLines Bytes;
+  SaveWords(Words, Hole, Name, Bytes);
+  return Bytes.Take();
 }
 
-void SaveToStrings(const THole& Hole, QStringList& Lines) {
+void SaveToStrings(const THole& Hole, TLineSink& Lines) {
   for (const THoleKey& Key : kHoleKeys) {
     const QString Value =
         std::visit(TOverloaded{
@@ -203,65 +200,73 @@ void SaveToStrings(const THole& Hole, QStringList& Lines) {
                        [&Hole](std::uint8_t THole::*F) { return QString::number(Hole.*F); },
                    },
                    Key.Field);
-    Lines << QLatin1String(Key.Key) + QLatin1Char('=') + Value;
+    Lines.Add(QLatin1String(Key.Key) + QLatin1Char('=') + Value);
   }
 }
 
-void SaveToStrings(const TWord& Word, QStringList& Lines) {
+void SaveToStrings(const TWord& Word, TLineSink& Lines) {
   if (HasLineBreak(Word.FWordStr)) {
     throw std::runtime_error(kLineBreakInText);
   }
-  Lines << "FWordStr=" + Word.FWordStr << "FRealBound.Left=" + FormatReal(Word.FRealBound.Left)
-        << "FRealBound.Top=" + FormatReal(Word.FRealBound.Top)
-        << "FRealBound.Width=" + FormatReal(Word.FRealBound.Width)
-        << "FRealBound.Height=" + FormatReal(Word.FRealBound.Height);
+  Lines.Add("FWordStr=" + Word.FWordStr);
+  TAsciiLine Line;
+  Lines.AddAscii((Line.Begin() << "FRealBound.Left=").Real(Word.FRealBound.Left).Line());
+  Lines.AddAscii((Line.Begin() << "FRealBound.Top=").Real(Word.FRealBound.Top).Line());
+  Lines.AddAscii((Line.Begin() << "FRealBound.Width=").Real(Word.FRealBound.Width).Line());
+  Lines.AddAscii((Line.Begin() << "FRealBound.Height=").Real(Word.FRealBound.Height).Line());
   SaveToStrings(Word.FBHs, Lines);
 }
 
-void SaveToStrings(const TBHs& Strokes, QStringList& Lines) {
-  Lines << kBeginBHS;
+void SaveToStrings(const TBHs& Strokes, TLineSink& Lines) {
+  Lines.Add(kBeginBHS);
   for (const auto& Stroke : Strokes) {
-    Lines << kBeginBH;
+    Lines.Add(kBeginBH);
     SaveToStrings(*Stroke, Lines);
-    Lines << kEndBH;
+    Lines.Add(kEndBH);
   }
-  Lines << kEndBHS;
+  Lines.Add(kEndBHS);
 }
 
-void SaveToStrings(const TBH& Stroke, QStringList& Lines) {
-  Lines << kBeginBHM;
+void SaveToStrings(const TBH& Stroke, TLineSink& Lines) {
+  Lines.Add(kBeginBHM);
   SaveToStrings(Stroke.FBHM, Lines);
-  Lines << kEndBHM << kBeginBHSub;
+  Lines.Add(kEndBHM);
+  Lines.Add(kBeginBHSub);
   SaveToStrings(Stroke.FBHSub, Lines);
-  Lines << kEndBHSub << kBeginBHC;
+  Lines.Add(kEndBHSub);
+  Lines.Add(kBeginBHC);
   SaveToStrings(Stroke.FBHC, Lines);
-  Lines << kEndBHC;
+  Lines.Add(kEndBHC);
 }
 
-void SaveToStrings(const TPolygons& Polygons, QStringList& Lines) {
-  Lines << kBeginPolygons;
+void SaveToStrings(const TPolygons& Polygons, TLineSink& Lines) {
+  Lines.Add(kBeginPolygons);
   for (const auto& Polygon : Polygons) {
-    Lines << kBeginPolygon;
+    Lines.Add(kBeginPolygon);
     SaveToStrings(*Polygon, Lines);
-    Lines << kEndPolygon;
+    Lines.Add(kEndPolygon);
   }
-  Lines << kEndPolygons;
+  Lines.Add(kEndPolygons);
 }
 
-void SaveToStrings(const TPolygon& Polygon, QStringList& Lines) {
+void SaveToStrings(const TPolygon& Polygon, TLineSink& Lines) {
   AddPointBlock(Polygon, Lines);
 }
 
-void SaveToStrings(const TCircles& Lamps, QStringList& Lines) {
-  Lines << kBeginCircle;
+void SaveToStrings(const TCircles& Lamps, TLineSink& Lines) {
+  Lines.Add(kBeginCircle);
+  TAsciiLine Line;
   for (const auto& Lamp : Lamps) {
-    SaveToStrings(*Lamp, Lines);
+    Line.Begin().Real(Lamp->FX) << "=";
+    Lines.AddAscii(Line.Real(Lamp->FY).Line());
   }
-  Lines << kEndCircle;
+  Lines.Add(kEndCircle);
 }
 
-void SaveToStrings(const TCircle& Lamp, QStringList& Lines) {
-  Lines << FormatReal(Lamp.FX) + "=" + FormatReal(Lamp.FY);
+void SaveToStrings(const TCircle& Lamp, TLineSink& Lines) {
+  TAsciiLine Line;
+  Line.Begin().Real(Lamp.FX) << "=";
+  Lines.AddAscii(Line.Real(Lamp.FY).Line());
 }
 
 // --- readers ---

@@ -17,6 +17,7 @@
 #include "document/hole.h"
 #include "document/limits.h"
 #include "document/word.h"
+#include "files/line_sink.h"
 #include "files/text_file.h"
 
 namespace lumidot {
@@ -27,28 +28,28 @@ namespace lumidot {
 // "Begin Hole" and "End Hole", one "Begin Word" … "End Word" section per
 // character, "End Words".
 void SaveToStrings(const TWords& Words, const THole& Hole, const QString& Name, QStringList& Lines);
-// The whole file as saved (EncodeLines of the lines above), built one
-// character at a time.
+// The whole file as saved (EncodeLines of the lines above), encoded line
+// by line.
 QByteArray EncodeProject(const TWords& Words, const THole& Hole, const QString& Name);
 // The 15 parameter lines (FRealWidth= … LayPtType=).
-void SaveToStrings(const THole& Hole, QStringList& Lines);
+void SaveToStrings(const THole& Hole, TLineSink& Lines);
 // The text and box lines, then the strokes section.
-void SaveToStrings(const TWord& Word, QStringList& Lines);
+void SaveToStrings(const TWord& Word, TLineSink& Lines);
 // "Begin BHS", "Begin BH" … "End BH" per stroke, "End BHS".
-void SaveToStrings(const TBHs& Strokes, QStringList& Lines);
+void SaveToStrings(const TBHs& Strokes, TLineSink& Lines);
 // The main outline, the holes and the lamps of one stroke, each in its
 // markers.
-void SaveToStrings(const TBH& Stroke, QStringList& Lines);
+void SaveToStrings(const TBH& Stroke, TLineSink& Lines);
 // "Begin Polygons", "Begin Polygon" point block "End Polygon" per outline,
 // "End Polygons".
-void SaveToStrings(const TPolygons& Polygons, QStringList& Lines);
+void SaveToStrings(const TPolygons& Polygons, TLineSink& Lines);
 // The point block: "Begin PolygonPts", "Count = " n, n lines "x=y",
 // "End PolygonPts".
-void SaveToStrings(const TPolygon& Polygon, QStringList& Lines);
+void SaveToStrings(const TPolygon& Polygon, TLineSink& Lines);
 // "Begin Circle", one lamp line per lamp, "End  Circle" (two blanks).
-void SaveToStrings(const TCircles& Lamps, QStringList& Lines);
+void SaveToStrings(const TCircles& Lamps, TLineSink& Lines);
 // The lamp line "FX=FY" (the top-left corner of the lamp's square).
-void SaveToStrings(const TCircle& Lamp, QStringList& Lines);
+void SaveToStrings(const TCircle& Lamp, TLineSink& Lines);
 
 // --- readers ---
 

@@ -1,9 +1,7 @@
 // Writing the AutoLISP script.
 #include "files/script_export.h"
 
-#include "files/text_file.h"
-
-#include "files/number_format.h"
+#include "files/line_sink.h"
 
 namespace lumidot {
 
@@ -24,8 +22,23 @@ bool AllowedInSymbol(QChar C) {
 }
 
 // A point with y turned upwards, as the CAD program has it.
-QString PointLine(double X, double Y) {
-  return QStringLiteral("(cons 10 (list %1 %2 0.0))").arg(FormatReal(X), FormatReal(-Y));
+void AddPointLine(TAsciiLine& Line, double X, double Y, TLineSink& Lines) {
+  Line.Begin() << "(cons 10 (list ";
+  Line.Real(X) << " ";
+  Line.Real(-Y) << " 0.0))";
+  Lines.AddAscii(Line.Line());
+}
+
+// One lamp: a red circle of the given radius around its square's centre.
+void WriteLamp(const TCircle& Lamp, double Radius, TAsciiLine& Line, TLineSink& Lines) {
+  Lines.AddAscii("(entmake");
+  Lines.AddAscii("(list (cons 0 \"CIRCLE\")");
+  Lines.AddAscii("(cons 62 10)");
+  AddPointLine(Line, Lamp.FX + Radius, Lamp.FY + Radius, Lines);
+  Line.Begin() << "(cons 40 ";
+  Line.Real(Radius) << ")";
+  Lines.AddAscii(Line.Line());
+  Lines.AddAscii("))");
 }
 
 }  // namespace
@@ -40,83 +53,68 @@ QString ScriptSymbol(const QString& ProjectName) {
   return Symbol;
 }
 
-namespace {
-
-void WriteScriptHead(const QString& Name, QStringList& Lines) {
-  Lines << "(defun c:" + ScriptSymbol(Name) + " ()";
+void WriteScript(const TWords& Words, const THole& Hole, const QString& Name, TLineSink& Lines) {
+  Lines.Add("(defun c:" + ScriptSymbol(Name) + " ()");
+  for (const auto& Word : Words) {
+    WriteScript(*Word, Hole, Lines);
+  }
+  Lines.AddAscii("(command \"zoom\" \"e\")");
+  Lines.AddAscii(")");
 }
-
-void WriteScriptTail(QStringList& Lines) {
-  Lines << QStringLiteral("(command \"zoom\" \"e\")") << QStringLiteral(")");
-}
-
-}  // namespace
 
 void WriteScript(const TWords& Words, const THole& Hole, const QString& Name, QStringList& Lines) {
   Lines.clear();
-  WriteScriptHead(Name, Lines);
-  for (const auto& Word : Words) {
-    WriteScript(*Word, Hole, Lines);
-  }
-  WriteScriptTail(Lines);
+  TLineList List(Lines);
+  WriteScript(Words, Hole, Name, List);
 }
 
 QByteArray EncodeScript(const TWords& Words, const THole& Hole, const QString& Name) {
-  // One character's lines at a time: the encoded bytes take a fraction of
-  // the memory the lines would.
-  QStringList Lines;
-  WriteScriptHead(Name, Lines);
-  QByteArray Bytes = EncodeLines(Lines);
-  for (const auto& Word : Words) {
-    Lines.clear();
-    WriteScript(*Word, Hole, Lines);
-    Bytes += EncodeLines(Lines);
-  }
-  Lines.clear();
-  WriteScriptTail(Lines);
-  return Bytes + EncodeLines(Lines);
+  TEncodedLines Bytes;
+  WriteScript(Words, Hole, Name, Bytes);
+  return Bytes.Take();
 }
 
-void WriteScript(const TWord& Word, const THole& Hole, QStringList& Lines) {
+void WriteScript(const TWord& Word, const THole& Hole, TLineSink& Lines) {
   WriteScript(Word.FBHs, Hole, Lines);
 }
 
-void WriteScript(const TBHs& Strokes, const THole& Hole, QStringList& Lines) {
+void WriteScript(const TBHs& Strokes, const THole& Hole, TLineSink& Lines) {
   for (const auto& Stroke : Strokes) {
     WriteScript(*Stroke, Hole, Lines);
   }
 }
 
-void WriteScript(const TBH& Stroke, const THole& Hole, QStringList& Lines) {
+void WriteScript(const TBH& Stroke, const THole& Hole, TLineSink& Lines) {
   WriteScript(Stroke.FBHM, Hole, Lines);
   for (const auto& Polygon : Stroke.FBHSub) {
     WriteScript(*Polygon, Hole, Lines);
   }
-  for (const auto& Lamp : Stroke.FBHC) {
-    WriteScript(*Lamp, Hole, Lines);
-  }
-}
-
-void WriteScript(const TPolygon& Polygon, const THole& Hole, QStringList& Lines) {
-  Lines << QStringLiteral("(entmake");
-  if (Hole.FBorderType == 1) {
-    Lines << QStringLiteral("(list (cons 0 \"LEADER\")")
-          << QStringLiteral("(cons 90 4) (cons 72 1) (cons 71 0)");
-  } else {
-    Lines << QStringLiteral("(list (cons 0 \"LWPOLYLINE\")")
-          << QStringLiteral("(cons 90 4) (cons 70 1)");
-  }
-  for (const TFloatPoint& P : Polygon.FPoints) {
-    Lines << PointLine(P.X, P.Y);
-  }
-  Lines << QStringLiteral("))");
-}
-
-void WriteScript(const TCircle& Lamp, const THole& Hole, QStringList& Lines) {
+  TAsciiLine Line;
   const double Radius = Hole.FRealDiameter / 2;
-  Lines << QStringLiteral("(entmake") << QStringLiteral("(list (cons 0 \"CIRCLE\")")
-        << QStringLiteral("(cons 62 10)") << PointLine(Lamp.FX + Radius, Lamp.FY + Radius)
-        << "(cons 40 " + FormatReal(Radius) + ")" << QStringLiteral("))");
+  for (const auto& Lamp : Stroke.FBHC) {
+    WriteLamp(*Lamp, Radius, Line, Lines);
+  }
+}
+
+void WriteScript(const TPolygon& Polygon, const THole& Hole, TLineSink& Lines) {
+  Lines.AddAscii("(entmake");
+  if (Hole.FBorderType == 1) {
+    Lines.AddAscii("(list (cons 0 \"LEADER\")");
+    Lines.AddAscii("(cons 90 4) (cons 72 1) (cons 71 0)");
+  } else {
+    Lines.AddAscii("(list (cons 0 \"LWPOLYLINE\")");
+    Lines.AddAscii("(cons 90 4) (cons 70 1)");
+  }
+  TAsciiLine Line;
+  for (const TFloatPoint& P : Polygon.FPoints) {
+    AddPointLine(Line, P.X, P.Y, Lines);
+  }
+  Lines.AddAscii("))");
+}
+
+void WriteScript(const TCircle& Lamp, const THole& Hole, TLineSink& Lines) {
+  TAsciiLine Line;
+  WriteLamp(Lamp, Hole.FRealDiameter / 2, Line, Lines);
 }
 
 }  // namespace lumidot

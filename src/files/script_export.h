@@ -9,6 +9,7 @@
 
 #include "document/hole.h"
 #include "document/word.h"
+#include "files/line_sink.h"
 
 namespace lumidot {
 
@@ -23,16 +24,17 @@ QString ScriptSymbol(const QString& ProjectName);
 // LEADERs when Hole.FBorderType is 1, else LWPOLYLINEs; lamps are circles
 // of diameter Hole.FRealDiameter.
 void WriteScript(const TWords& Words, const THole& Hole, const QString& Name, QStringList& Lines);
-// The whole script as the file holds it (EncodeLines of WriteScript), built
-// one character at a time.
+void WriteScript(const TWords& Words, const THole& Hole, const QString& Name, TLineSink& Lines);
+// The whole script as the file holds it (EncodeLines of WriteScript),
+// encoded line by line.
 QByteArray EncodeScript(const TWords& Words, const THole& Hole, const QString& Name);
-void WriteScript(const TWord& Word, const THole& Hole, QStringList& Lines);
-void WriteScript(const TBHs& Strokes, const THole& Hole, QStringList& Lines);
+void WriteScript(const TWord& Word, const THole& Hole, TLineSink& Lines);
+void WriteScript(const TBHs& Strokes, const THole& Hole, TLineSink& Lines);
 // The main outline, each hole, each lamp.
-void WriteScript(const TBH& Stroke, const THole& Hole, QStringList& Lines);
+void WriteScript(const TBH& Stroke, const THole& Hole, TLineSink& Lines);
 // One outline entity; "(cons 90 4)" whatever the number of vertices.
-void WriteScript(const TPolygon& Polygon, const THole& Hole, QStringList& Lines);
+void WriteScript(const TPolygon& Polygon, const THole& Hole, TLineSink& Lines);
 // One lamp entity: a circle of colour 10 around the square's centre.
-void WriteScript(const TCircle& Lamp, const THole& Hole, QStringList& Lines);
+void WriteScript(const TCircle& Lamp, const THole& Hole, TLineSink& Lines);
 
 }  // namespace lumidot

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "files/codepage.h"
+#include "files/line_sink.h"
 #include "files/safe_file.h"
 
 namespace lumidot {
@@ -117,26 +118,11 @@ QString ReplaceLineBreaks(QString Text, QChar By) {
 }
 
 QByteArray EncodeLines(const QStringList& Lines) {
-  qsizetype Size = 0;
+  TEncodedLines Bytes;
   for (const QString& Line : Lines) {
-    Size += Line.size() + 2;
+    Bytes.Add(Line);
   }
-  QByteArray Bytes;
-  Bytes.reserve(Size);
-  for (const QString& Line : Lines) {
-    // Numbers and markers are ASCII, which is the same in the code page;
-    // only the few other lines need the converter.
-    bool Ascii = true;
-    for (const QChar C : Line) {
-      if (C.unicode() >= 0x80) {
-        Ascii = false;
-        break;
-      }
-    }
-    Bytes += Ascii ? Line.toLatin1() : ToGb18030(Line);
-    Bytes += "\r\n";
-  }
-  return Bytes;
+  return Bytes.Take();
 }
 
 void WriteTextFile(const QString& Path, const QStringList& Lines) {
