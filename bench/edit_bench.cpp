@@ -1,8 +1,8 @@
-// Editing a large sign in the window: redrawing one stroke and deleting one
-// character of the 80-character sign (diameter 5, gaps 5), expanding the
-// lamps of a large stroke in the tree, and how long the window takes to
-// repaint after a New of about 800,000 lamps. Each figure includes the
-// events the command leaves for the event loop (tree and sheet repaints).
+// Editing a large sign in the window: redrawing one stroke, deleting one lamp
+// and deleting one character of the 80-character sign (diameter 5, gaps 5),
+// expanding the lamps of a large stroke in the tree, and how long the window
+// takes to repaint after a New of about 800,000 lamps. Each figure includes
+// the events the command leaves for the event loop (tree and sheet repaints).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -87,6 +87,29 @@ void BM_RedrawStrokeOf80Characters(benchmark::State& State) {
   State.counters["stroke_lamps"] = Stroke->LampCount();
 }
 BENCHMARK(BM_RedrawStrokeOf80Characters)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// 删除 of one selected lamp of the middle character (the selection is not
+// timed); each round deletes the next lamp. The step the undo history keeps
+// is included.
+void BM_DeleteOneLampOf80Characters(benchmark::State& State) {
+  TForm1& Window = Sign80();
+  TDocumentSession& Session = Window.Session();
+  TWord& Middle = *Session.Words.Items(Session.Words.Count() / 2);
+  for (auto _ : State) {
+    State.PauseTiming();
+    Session.Sheet().Selection().Clear();
+    for (const auto& Stroke : Middle.FBHs)
+      if (Stroke->LampCount() > 0) {
+        Session.Sheet().Selection().Add(Stroke->FBHC.Items(0)->FUnit);
+        break;
+      }
+    State.ResumeTiming();
+    Window.DeleteSelection();
+    QApplication::processEvents();
+  }
+  State.counters["lamps_left"] = static_cast<double>(Session.Words.LampCount());
+}
+BENCHMARK(BM_DeleteOneLampOf80Characters)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // 删除文字 of one character after choosing its node in the tree (the choice
 // is not timed); each round deletes the next character.

@@ -25,18 +25,14 @@ class TIgnoreAddedUnits {
   bool FSaved;
 };
 
-// How many of the character's outlines and lamps are drawn on the sheet.
-int UnitsOnSheet(const TWord& Word, const ISheet& Sheet) {
-  int Count = 0;
-  const auto Add = [&](const IUnitPtr& Unit) { Count += IsOnSheet(Sheet, Unit) ? 1 : 0; };
-  for (const auto& Stroke : Word.FBHs) {
-    Add(Stroke->FBHM.FUnit);
-    for (const auto& Hole : Stroke->FBHSub)
-      Add(Hole->FUnit);
-    for (const auto& Lamp : Stroke->FBHC)
-      Add(Lamp->FUnit);
-  }
-  return Count;
+// The characters at Indices now (the scope's characters, before its command
+// changes the list).
+std::vector<TWord*> CharactersAt(const TWords& Words, const std::vector<int>& Indices) {
+  std::vector<TWord*> Result;
+  for (const int Index : Indices)
+    if (TWord* Word = Words.Items(Index))
+      Result.push_back(Word);
+  return Result;
 }
 
 // The items a new layout of Stroke adds with Lamps lamps in place of the
@@ -59,30 +55,35 @@ void TDocumentSession::DeleteText(int Index) {
   if (!Words.Items(Index))
     return;
   TChangeScope Scope = SelectionScope();
+  // Erasing deletes whatever else was selected too: the characters that
+  // drew those units forget them. Only they can have lost one, so the
+  // command costs them and the character, not the document.
+  std::vector<int> Others = Scope.Characters;
+  std::erase(Others, Index);
   Scope.Characters.push_back(Index);
   Record(QStringLiteral("删除文字"), Scope, [&] {
     TWord* Word = Words.Items(Index);
-    // Erasing deletes whatever else was selected too; ForgetErasedUnits
-    // makes the other characters forget those units. When the selection
-    // holds the character's own units only, nobody else lost one, and the
-    // command costs the character, not the document.
-    const int Own = UnitsOnSheet(*Word, Sheet());
+    const std::vector<TWord*> Losing = CharactersAt(Words, Others);
     Word->SelectAll(Sheet());
-    const bool OthersErased = Sheet().Selection().Count() != Own;
     Sheet().DeleteSelected();
     if (CurrentWord == Word)
       CurrentWord = nullptr;
     Words.Delete(Index);
-    if (OthersErased)
-      ForgetErasedUnits(Words, Sheet());
+    for (TWord* Other : Losing)
+      ForgetErasedUnits(*Other, Sheet());
     RefreshTree();
   });
 }
 
 void TDocumentSession::DeleteSelection() {
-  Record(QStringLiteral("删除选择"), SelectionScope(), [&] {
+  const TChangeScope Scope = SelectionScope();
+  Record(QStringLiteral("删除选择"), Scope, [&] {
+    // The scope's characters are the ones that drew a selected unit: only
+    // they can lose one, so the command costs them, not the document.
+    const std::vector<TWord*> Losing = CharactersAt(Words, Scope.Characters);
     Sheet().DeleteSelected();
-    ForgetErasedUnits(Words, Sheet());
+    for (TWord* Word : Losing)
+      ForgetErasedUnits(*Word, Sheet());
     RefreshTree();
   });
 }

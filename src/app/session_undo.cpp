@@ -6,6 +6,8 @@
 // units a side needs are put back on the sheet under their own names, so
 // every later step that refers to them still finds them.
 #include <algorithm>
+#include <map>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -45,6 +47,15 @@ void ForEachUnit(const TWord& Word, TVisit&& Visit) {
     for (const auto& Lamp : Stroke->FBHC)
       Visit(Lamp->FUnit);
   }
+}
+
+// Marks the character's drawn units with its id, so that a search for the
+// owner of a unit can start there.
+void TagUnits(const TWord& Word) {
+  ForEachUnit(Word, [&](const IUnitPtr& Unit) {
+    if (Unit)
+      Unit->SetOwnerTag(Word.Id());
+  });
 }
 
 void CopyPolygon(const TPolygon& From, TPolygon& To) {
@@ -137,6 +148,32 @@ class TFlag {
 
  private:
   bool& FFlag;
+};
+
+// The characters a command may change, noted before it runs; afterwards,
+// where those still in the document and the ones it made stand.
+class TChangedCharacters {
+ public:
+  void Note(const TWords& Words, const std::vector<int>& Indices) {
+    for (const auto& Word : Words)
+      FPresent.insert(Word.get());
+    for (const int Index : Indices)
+      if (const TWord* Word = Words.Items(Index))
+        FTouched.insert(Word);
+  }
+  std::vector<int> Indices(const TWords& Words) const {
+    std::vector<int> Result;
+    for (int I = 0; I < Words.Count(); ++I) {
+      const TWord* Word = Words.Items(I);
+      if (FTouched.contains(Word) || !FPresent.contains(Word))
+        Result.push_back(I);
+    }
+    return Result;
+  }
+
+ private:
+  std::unordered_set<const TWord*> FTouched;
+  std::unordered_set<const TWord*> FPresent;
 };
 
 std::vector<TUnitState> GeometryOf(const std::vector<IUnitPtr>& Units, const ISheet& Sheet) {
@@ -235,8 +272,11 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
   std::vector<std::unique_ptr<TWord>> Taken(Current.Indices.size());
   for (std::size_t I = Current.Indices.size(); I-- > 0;)
     Taken[I] = Words.Extract(Current.Indices[I]);
-  for (std::size_t I = 0; I < Held.Indices.size(); ++I)
+  for (std::size_t I = 0; I < Held.Indices.size(); ++I) {
+    if (Held.Characters[I])
+      TagUnits(*Held.Characters[I]);
     Words.Insert(Held.Indices[I], std::move(Held.Characters[I]));
+  }
   std::swap(GHole, Held.Hole);
 
   Held.Characters = std::move(Taken);
@@ -271,7 +311,15 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
   if (!KeepsUndo || FRecording) {
     if (Scope.ClearFirst)
       ClearAll(nullptr);
+    if (FRecording) {
+      Command();  // the step around it tags what changed
+      return;
+    }
+    TChangedCharacters Changed;
+    Changed.Note(Words, Scope.Characters);
     Command();
+    for (const int Index : Changed.Indices(Words))
+      TagUnits(*Words.Items(Index));
     return;
   }
   const TFlag Recording(FRecording);
@@ -280,13 +328,11 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
   // Before: the side the step will hold.
   TChangeSide Before;
   Before.Hole = GHole;
-  std::unordered_set<const TWord*> Touched;
-  std::unordered_set<const TWord*> Present;
+  TChangedCharacters Changed;
   if (Scope.ClearFirst) {
     ClearAll(&Before);
   } else {
-    for (const auto& Word : Words)
-      Present.insert(Word.get());
+    Changed.Note(Words, Scope.Characters);
     std::vector<int> Indices = Scope.Characters;
     std::sort(Indices.begin(), Indices.end());
     Indices.erase(std::unique(Indices.begin(), Indices.end()), Indices.end());
@@ -295,7 +341,6 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
       const TWord* Word = Words.Items(Index);
       if (Word == nullptr)
         continue;
-      Touched.insert(Word);
       Before.Indices.push_back(Index);
       Before.Characters.push_back(CloneWord(*Word));
       ForEachUnit(*Word, [&](const IUnitPtr& Unit) { Units.Add(Unit); });
@@ -310,11 +355,7 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
   // After: where the changed characters stand, and the units outside them.
   auto After = [&](const std::vector<IUnitPtr>& Added) {
     TChangeSide Side;
-    for (int I = 0; I < Words.Count(); ++I) {
-      const TWord* Word = Words.Items(I);
-      if (Touched.contains(Word) || !Present.contains(Word))
-        Side.Indices.push_back(I);
-    }
+    Side.Indices = Changed.Indices(Words);
     TUnitSet Units;
     for (const auto* List : {&Scope.Units, &Scope.Added, &Added})
       for (const IUnitPtr& Unit : *List)
@@ -336,6 +377,8 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
     }
     Current = After(Added.FUnits);
   }
+  for (const int Index : Current.Indices)
+    TagUnits(*Words.Items(Index));
   // Units that left the sheet keep their geometry; only the ones that stay
   // need theirs kept.
   std::erase_if(Before.Geometry,
@@ -352,24 +395,64 @@ TChangeScope TDocumentSession::SelectionScope() {
   const IGroup& Selection = Sheet().Selection();
   if (Selection.Count() == 0)
     return Scope;
-  std::unordered_set<const IUnit*> Selected;
   std::vector<IUnitPtr> Units;
-  for (int I = 0; I < Selection.Count(); ++I) {
+  Units.reserve(static_cast<std::size_t>(Selection.Count()));
+  for (int I = 0; I < Selection.Count(); ++I)
     Units.push_back(Selection.Items(I));
-    Selected.insert(Units.back().get());
+
+  // A unit's tag names the character that drew it last; the character is
+  // searched for the unit to make sure, so only the owners are walked. A
+  // unit has one owner at most.
+  std::unordered_map<std::uint64_t, int> IndexOfId;
+  IndexOfId.reserve(static_cast<std::size_t>(Words.Count()));
+  for (int I = 0; I < Words.Count(); ++I)
+    IndexOfId.emplace(Words.Items(I)->Id(), I);
+  std::map<int, std::unordered_set<const IUnit*>> Tagged;
+  std::unordered_set<const IUnit*> Unclaimed;
+  for (const IUnitPtr& Unit : Units) {
+    if (!Unit)
+      continue;
+    const auto Found = IndexOfId.find(Unit->OwnerTag());
+    if (Found != IndexOfId.end())
+      Tagged[Found->second].insert(Unit.get());
+    else
+      Unclaimed.insert(Unit.get());
   }
   std::unordered_set<const IUnit*> Owned;
-  for (int I = 0; I < Words.Count(); ++I) {
+  std::vector<int> Characters;
+  for (auto& [Index, Candidates] : Tagged) {
     bool Touched = false;
-    ForEachUnit(*Words.Items(I), [&](const IUnitPtr& Unit) {
-      if (Unit && Selected.contains(Unit.get())) {
+    ForEachUnit(*Words.Items(Index), [&](const IUnitPtr& Unit) {
+      if (Unit && Candidates.erase(Unit.get()) > 0) {
         Touched = true;
         Owned.insert(Unit.get());
       }
     });
     if (Touched)
-      Scope.Characters.push_back(I);
+      Characters.push_back(Index);
+    Unclaimed.insert(Candidates.begin(), Candidates.end());
   }
+  // Units with no tag or a wrong one: every character is searched, and
+  // tags what it holds on the way, so the next search is short.
+  if (!Unclaimed.empty())
+    for (int I = 0; I < Words.Count(); ++I) {
+      const TWord& Word = *Words.Items(I);
+      bool Touched = false;
+      ForEachUnit(Word, [&](const IUnitPtr& Unit) {
+        if (!Unit)
+          return;
+        Unit->SetOwnerTag(Word.Id());
+        if (Unclaimed.contains(Unit.get())) {
+          Touched = true;
+          Owned.insert(Unit.get());
+        }
+      });
+      if (Touched)
+        Characters.push_back(I);
+    }
+  std::sort(Characters.begin(), Characters.end());
+  Characters.erase(std::unique(Characters.begin(), Characters.end()), Characters.end());
+  Scope.Characters = std::move(Characters);
   for (const IUnitPtr& Unit : Units)
     if (!Owned.contains(Unit.get()))
       Scope.Units.push_back(Unit);

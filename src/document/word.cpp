@@ -4,10 +4,23 @@
 #include "document/word.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "document/hole.h"
 
 namespace lumidot {
+
+namespace {
+
+std::uint64_t NextWordId() {
+  static std::atomic<std::uint64_t> Last{0};
+  return ++Last;
+}
+
+}  // namespace
+
+TWord::TWord(const QString& Text) : FWordStr(Text), FId(NextWordId()) {
+}
 
 TPolygon* TWord::FindOutline(const IUnitPtr& Unit) const {
   if (FBHs.Count() == 0) {

@@ -26,9 +26,13 @@ class TWord {
  public:
   // One displayed character (possibly several UTF-16 code units, or empty
   // for a character about to be read from a file); no strokes, box all 0.
-  explicit TWord(const QString& Text = QString()) : FWordStr(Text) {}
+  explicit TWord(const QString& Text = QString());
   TWord(const TWord&) = delete;
   TWord& operator=(const TWord&) = delete;
+
+  // Unique among the characters made while the program runs, never 0 and
+  // never reused (a copy gets its own): the owner tag its units carry.
+  std::uint64_t Id() const { return FId; }
 
   void SetBoundLeft(double Value) { FRealBound.Left = Value; }
   void SetBoundWidth(double Value) { FRealBound.Width = Value; }
@@ -55,6 +59,9 @@ class TWord {
   TBHs FBHs;
   QString FWordStr;
   TRealBound FRealBound;
+
+ private:
+  std::uint64_t FId;
 };
 
 class TWords {

@@ -81,6 +81,13 @@ class IUnit {
   // unit reads back exactly what Geometry gave. Nothing off the sheet.
   virtual TUnitGeometry Geometry() const = 0;
   virtual void SetGeometry(const TUnitGeometry& Geometry) = 0;
+
+  // A number the model keeps on the unit to find its owner quickly (0 when
+  // none was set). Only a hint: the sheet never reads it, and whoever reads
+  // it checks the owner before relying on it. A unit that cannot keep one
+  // reads 0.
+  virtual void SetOwnerTag(std::uint64_t /*Tag*/) {}
+  virtual std::uint64_t OwnerTag() const { return 0; }
 };
 
 class ILine : public IUnit {

@@ -116,8 +116,12 @@ bool IsOnSheet(const ISheet& Sheet, const IUnitPtr& Unit) {
 std::int64_t ForgetErasedUnits(TWords& Words, ISheet& Sheet) {
   std::int64_t Dropped = 0;
   for (const auto& Word : Words)
-    Dropped += ForgetErasedUnits(Word->FBHs, Sheet);
+    Dropped += ForgetErasedUnits(*Word, Sheet);
   return Dropped;
+}
+
+std::int64_t ForgetErasedUnits(TWord& Word, ISheet& Sheet) {
+  return ForgetErasedUnits(Word.FBHs, Sheet);
 }
 
 }  // namespace lumidot

@@ -46,5 +46,8 @@ bool IsOnSheet(const ISheet& Sheet, const IUnitPtr& Unit);
 // leave the sheet. Items that were never drawn stay. Characters stay, even
 // with no stroke left. Returns the number of lamps that left the document.
 std::int64_t ForgetErasedUnits(TWords& Words, ISheet& Sheet);
+// The same for one character, at the cost of that character alone: enough
+// after a deletion when Word is the only character that drew a deleted unit.
+std::int64_t ForgetErasedUnits(TWord& Word, ISheet& Sheet);
 
 }  // namespace lumidot

@@ -57,6 +57,8 @@ class TUnit {
   bool FPending = false;  // geometry written, drawing not refreshed yet
   bool FLocked = false;
   bool FFixed = false;
+  // The model's owner hint (IUnit::OwnerTag), kept on and off the sheet.
+  std::uint64_t FOwnerTag = 0;
 
  protected:
   // After a geometry write: refreshes the drawing now, or at the next turn of
@@ -89,6 +91,8 @@ class TUnitOf : public TInterface, public TUnit {
     }
   }
   void Update() override { GeometryChanged(true); }
+  void SetOwnerTag(std::uint64_t Tag) override { FOwnerTag = Tag; }
+  std::uint64_t OwnerTag() const override { return FOwnerTag; }
 };
 
 }  // namespace lumidot
