@@ -6,6 +6,7 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -23,15 +24,35 @@ namespace lumidot {
 
 namespace {
 
-// The stored raster: at most 2^30 pixels (128 MB at one bit a pixel).
-constexpr std::int64_t kMaxRasterPixels = std::int64_t{1} << 30;
+// The stored raster: at most 2^28 pixels (256 MB at a byte a pixel; a
+// stroke 16 m square).
+constexpr std::int64_t kMaxRasterPixels = std::int64_t{1} << 28;
 // Lattice cells examined for one stroke. Each may become a lamp with a drawn
 // unit and a tree node (about 1 KB together), so this keeps one stroke below
 // about 250 MB; a 3 m character with 10 mm pitches needs a tenth of it.
 constexpr std::int64_t kMaxCells = 250'000;
 
-const QRgb kRasterWhite = qRgb(255, 255, 255);
-const QRgb kRasterRed = qRgb(255, 0, 0);
+constexpr QRgb kRasterWhite = qRgb(255, 255, 255);
+constexpr QRgb kRasterRed = qRgb(255, 0, 0);
+// What the raster holds: stroke pixels black (byte 0), background white.
+constexpr QRgb kRasterInk = qRgb(0, 0, 0);
+constexpr uchar kRasterBackground = 0xFF;
+
+// Whether the Length bytes from Line are all background, eight at a time.
+bool AllBackground(const uchar* Line, std::size_t Length) {
+  constexpr std::uint64_t kEight = ~std::uint64_t{0};
+  std::size_t i = 0;
+  for (; i + 8 <= Length; i += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, Line + i, 8);
+    if (eight != kEight)
+      return false;
+  }
+  for (; i < Length; ++i)
+    if (Line[i] != kRasterBackground)
+      return false;
+  return true;
+}
 
 // Division rounding towards minus infinity; Divisor > 0.
 std::int64_t FloorDiv(std::int64_t Value, std::int64_t Divisor) {
@@ -98,12 +119,11 @@ void PrepareRaster(const TBH& Stroke, QImage& Raster, std::int64_t Width, std::i
   const std::int64_t h = bottom - top;
   if (w > kMaxRasterPixels / h)
     throw std::runtime_error(kTooLargeMessage);
-  if (Raster.width() != w || Raster.height() != h || Raster.format() != QImage::Format_Mono) {
-    Raster = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_Mono);
+  if (Raster.width() != w || Raster.height() != h || Raster.format() != QImage::Format_Grayscale8) {
+    Raster = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_Grayscale8);
     if (Raster.isNull())
       throw std::runtime_error(kTooLargeMessage);
   }
-  Raster.setColorTable({kRasterWhite, kRasterRed});
   Raster.setOffset(QPoint(static_cast<int>(left), static_cast<int>(top)));
 }
 
@@ -135,47 +155,35 @@ bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::
   const std::int64_t y1 = std::min(CY + Hr, offY + Raster.height() - 1) - offY;
   if (x0 > x1 || y0 > y1)
     return false;
-  // Format Mono keeps the leftmost pixel of a byte in its highest bit.
-  const std::int64_t b0 = x0 >> 3;
-  const std::int64_t b1 = x1 >> 3;
-  const uchar firstMask = static_cast<uchar>(0xFF >> (x0 & 7));
-  const uchar lastMask = static_cast<uchar>(0xFF << (7 - (x1 & 7)));
-  for (std::int64_t y = y0; y <= y1; ++y) {
-    const uchar* line = Raster.constScanLine(static_cast<int>(y));
-    if (b0 == b1) {
-      if (line[b0] & firstMask & lastMask)
-        return true;
-      continue;
-    }
-    if (line[b0] & firstMask)
+  const std::size_t length = static_cast<std::size_t>(x1 - x0 + 1);
+  for (std::int64_t y = y0; y <= y1; ++y)
+    if (!AllBackground(Raster.constScanLine(static_cast<int>(y)) + x0, length))
       return true;
-    for (std::int64_t b = b0 + 1; b < b1; ++b)
-      if (line[b])
-        return true;
-    if (line[b1] & lastMask)
-      return true;
-  }
   return false;
 }
 
 void Rasterize(const TBH& Stroke, QImage& Bitmap, int XOrigin) {
   if (Bitmap.isNull())
     return;
-  Bitmap.setColorTable({kRasterWhite, kRasterRed});
-  Bitmap.fill(0);
-  const QColor red(kRasterRed);
-  const QColor white(kRasterWhite);
-  // Only a pure red pen paints stroke pixels; any other colour is not red,
-  // so on a two-colour raster it paints background.
-  const QColor pen = ToQColor(GEdgePenColor) == red ? red : white;
+  if (Bitmap.format() != QImage::Format_Grayscale8) {
+    const QPoint offset = Bitmap.offset();
+    Bitmap = QImage(Bitmap.size(), QImage::Format_Grayscale8);
+    Bitmap.setOffset(offset);
+  }
+  Bitmap.fill(kRasterBackground);
+  const QColor ink(kRasterInk);
+  const QColor background(kRasterWhite);
+  // Only a pure red pen paints stroke pixels; any other colour is not the
+  // stroke's, so on the two-colour raster it paints background.
+  const QColor pen = ToQColor(GEdgePenColor) == QColor(kRasterRed) ? ink : background;
   QPainter painter(&Bitmap);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(QPen(pen, 1));
   const std::int64_t dx = std::int64_t{XOrigin} + Bitmap.offset().x();
   const std::int64_t dy = Bitmap.offset().y();
-  painter.setBrush(red);
+  painter.setBrush(ink);
   painter.drawPolygon(RasterPolygon(Stroke.FBHM, dx, dy), Qt::OddEvenFill);
-  painter.setBrush(white);
+  painter.setBrush(background);
   for (const auto& hole : Stroke.FBHSub)
     painter.drawPolygon(RasterPolygon(*hole, dx, dy), Qt::OddEvenFill);
 }

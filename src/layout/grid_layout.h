@@ -2,8 +2,11 @@
 // raster, every lattice cell over its box is tested for stroke pixels, and a
 // lamp goes where the raster and the centre test agree.
 //
-// The raster is a QImage of format Mono: index 1 is a stroke pixel (red),
-// index 0 background (white). It stands for raster columns 0 .. width - 1
+// The raster is a QImage of format Grayscale8: byte 0 is a stroke pixel,
+// 255 background. (On one-bit images Qt's painter fills long runs of spans
+// from several threads at once, and two threads writing bits of the same
+// byte lose one of the writes: the raster, and so the lamps, could change
+// from run to run. Whole bytes cannot collide.) It stands for raster columns 0 .. width - 1
 // (document x minus the stroke's rounded MinX) and rows 0 .. height - 1
 // (document y, not shifted), but only the part that can hold stroke pixels
 // is stored: the image's offset() is the raster position of its top-left
@@ -52,11 +55,16 @@ bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::
                    std::int64_t Hr);
 
 // Paints the stroke area into Bitmap, x shifted by -XOrigin, for the lamp
-// placement.
+// placement. A Bitmap of another format is replaced by a Grayscale8 image of
+// its size and offset.
 void Rasterize(const TBH& Stroke, QImage& Bitmap, int XOrigin);
 // Places lamps on the lamp lattice inside the stroke, then pushes the
 // outlines out past crossing lamps.
 void LayoutGrid(TBH& Stroke, QImage& Bitmap, IProgress& Progress);
+// Whether pixel (X, Y) of a raster painted by Rasterize is a stroke pixel.
+inline bool IsStrokePixel(const QImage& Raster, int X, int Y) {
+  return Raster.constScanLine(Y)[X] != 0xFF;
+}
 // Lays out and draws every stroke in order, with progress.
 void LayoutAndDraw(TBHs& Strokes, Ivgctrl& Control, QImage& Bitmap, IProgress& Progress);
 

@@ -230,11 +230,12 @@ TEST_F(GridLayout, AutoExpandPushesTheOutlinePastCrossingLamps) {
 TEST(CellHasStroke, ScansTheBlockWithBothEndsIncluded) {
   // A stored window of 40 × 30 pixels at raster position (100, 50) holding
   // one stroke pixel at raster (120, 60).
-  QImage raster(40, 30, QImage::Format_Mono);
-  raster.setColorTable({qRgb(255, 255, 255), qRgb(255, 0, 0)});
-  raster.fill(0);
+  // A width not a multiple of eight, so the last bytes of a row are looked
+  // at one by one.
+  QImage raster(43, 30, QImage::Format_Grayscale8);
+  raster.fill(0xFF);
   raster.setOffset(QPoint(100, 50));
-  raster.setPixel(20, 10, 1);
+  raster.scanLine(10)[20] = 0;
   const struct {
     std::int64_t CX, CY;
     bool Hit;
@@ -266,7 +267,7 @@ class Rasterize : public GridLayout {
     int count = 0;
     for (int y = 0; y < Raster.height(); ++y)
       for (int x = 0; x < Raster.width(); ++x)
-        count += Raster.pixelIndex(x, y);
+        count += IsStrokePixel(Raster, x, y) ? 1 : 0;
     return count;
   }
 };
@@ -277,22 +278,22 @@ TEST_F(Rasterize, EdgePenDecidesWhetherBoundariesAreStroke) {
   TPolygon hole;
   AddRect(hole, 5, 5, 9, 9);
   stroke->AddSub(hole);
-  QImage raster(20, 20, QImage::Format_Mono);
+  QImage raster(20, 20, QImage::Format_Grayscale8);
   for (const TColor pen : {kRed, kWhite}) {
     SCOPED_TRACE(pen);
     GEdgePenColor = pen;
     lumidot::Rasterize(*stroke, raster, 0);
     const bool red = pen == kRed;
-    EXPECT_EQ(raster.pixelIndex(2, 7), red ? 1 : 0);  // outer boundary
-    EXPECT_EQ(raster.pixelIndex(3, 7), 1);            // interior
-    EXPECT_EQ(raster.pixelIndex(5, 7), red ? 1 : 0);  // hole boundary
-    EXPECT_EQ(raster.pixelIndex(7, 7), 0);            // inside the hole
-    EXPECT_EQ(raster.pixelIndex(15, 15), 0);
+    EXPECT_EQ(IsStrokePixel(raster, 2, 7), red);    // outer boundary
+    EXPECT_EQ(IsStrokePixel(raster, 3, 7), true);   // interior
+    EXPECT_EQ(IsStrokePixel(raster, 5, 7), red);    // hole boundary
+    EXPECT_EQ(IsStrokePixel(raster, 7, 7), false);  // inside the hole
+    EXPECT_EQ(IsStrokePixel(raster, 15, 15), false);
   }
   // XOrigin moves the stroke left.
   lumidot::Rasterize(*stroke, raster, 2);
-  EXPECT_EQ(raster.pixelIndex(1, 7), 1);
-  EXPECT_EQ(raster.pixelIndex(11, 7), 0);
+  EXPECT_EQ(IsStrokePixel(raster, 1, 7), true);
+  EXPECT_EQ(IsStrokePixel(raster, 11, 7), false);
 }
 
 TEST_F(Rasterize, StoredWindowMatchesTheWholeRaster) {
@@ -322,7 +323,7 @@ TEST_F(Rasterize, StoredWindowMatchesTheWholeRaster) {
       TNullProgress progress;
       LayoutGrid(copy, window, progress);
       ASSERT_FALSE(window.isNull());
-      QImage whole(width, height, QImage::Format_Mono);
+      QImage whole(width, height, QImage::Format_Grayscale8);
       lumidot::Rasterize(*stroke, whole, origin);
       const QPoint off = window.offset();
       ASSERT_GE(off.x(), 0);
@@ -332,8 +333,8 @@ TEST_F(Rasterize, StoredWindowMatchesTheWholeRaster) {
       int inside = 0;
       for (int y = 0; y < window.height(); ++y)
         for (int x = 0; x < window.width(); ++x) {
-          ASSERT_EQ(window.pixelIndex(x, y), whole.pixelIndex(x + off.x(), y + off.y()));
-          inside += window.pixelIndex(x, y);
+          ASSERT_EQ(IsStrokePixel(window, x, y), IsStrokePixel(whole, x + off.x(), y + off.y()));
+          inside += IsStrokePixel(window, x, y) ? 1 : 0;
         }
       EXPECT_EQ(inside, StrokePixels(whole));
     }
