@@ -296,6 +296,28 @@ TEST_F(Rasterize, EdgePenDecidesWhetherBoundariesAreStroke) {
   EXPECT_EQ(IsStrokePixel(raster, 11, 7), false);
 }
 
+TEST_F(Rasterize, SameStrokeGivesTheSameRasterEveryTime) {
+  // A comb of 100 teeth 1 px apart: every row holds a hundred short
+  // spans, which the painter fills from several threads. On a one-bit
+  // raster neighbouring teeth share bytes and a write could be lost: now
+  // and then one of these paintings came out different (more often on a
+  // busy machine).
+  auto comb = std::make_unique<TBH>();
+  for (int i = 0; i < 100; ++i) {
+    comb->FBHM.AddXY(i * 3.0, 0);
+    comb->FBHM.AddXY(i * 3.0 + 2, 400);
+  }
+  comb->FBHM.AddXY(300, 450);
+  comb->FBHM.AddXY(0, 450);
+  QImage first(310, 460, QImage::Format_Grayscale8);
+  lumidot::Rasterize(*comb, first, 0);
+  QImage again(310, 460, QImage::Format_Grayscale8);
+  for (int run = 0; run < 20; ++run) {
+    lumidot::Rasterize(*comb, again, 0);
+    ASSERT_EQ(again, first) << "painting " << run;
+  }
+}
+
 TEST_F(Rasterize, StoredWindowMatchesTheWholeRaster) {
   // The layout stores only the rows and columns a stroke can reach; every
   // stored pixel must be what the whole raster holds there, and the whole
