@@ -95,33 +95,60 @@ QString FormatReal(double Value) {
   return QString::fromLatin1(Out.data(), static_cast<qsizetype>(Out.size()));
 }
 
-std::optional<double> ParseReal(const QString& Text) {
-  qsizetype Begin = 0;
-  qsizetype End = Text.size();
-  while (Begin < End && Text[Begin] == QLatin1Char(' ')) {
+namespace {
+
+// The readers below work on QString characters and on plain bytes alike: a
+// byte from 0x80 up, like any character outside ASCII, matches nothing of
+// the grammar.
+char32_t CodeOf(QChar C) {
+  return C.unicode();
+}
+char32_t CodeOf(char C) {
+  return static_cast<unsigned char>(C);
+}
+
+bool IsDigit(char C) {
+  return C >= '0' && C <= '9';
+}
+
+template <typename TChar>
+std::optional<double> ParseRealIn(const TChar* Text, std::size_t Size) {
+  std::size_t Begin = 0;
+  std::size_t End = Size;
+  while (Begin < End && CodeOf(Text[Begin]) == U' ') {
     ++Begin;
   }
-  while (End > Begin && Text[End - 1] == QLatin1Char(' ')) {
+  while (End > Begin && CodeOf(Text[End - 1]) == U' ') {
     --End;
   }
   // Check the whole grammar first and build a plain ASCII copy with a point.
-  std::string Plain;
-  qsizetype i = Begin;
-  if (i < End && (Text[i] == QLatin1Char('-') || Text[i] == QLatin1Char('+'))) {
-    if (Text[i] == QLatin1Char('-')) {
-      Plain += '-';
+  // The copy is never longer than the text: a number of usual length is
+  // built on the stack.
+  constexpr std::size_t kStackChars = 64;
+  char Stack[kStackChars];
+  std::string Heap;
+  char* Plain = Stack;
+  if (End - Begin > kStackChars) {
+    Heap.resize(End - Begin);
+    Plain = Heap.data();
+  }
+  char* Out = Plain;
+  std::size_t i = Begin;
+  if (i < End && (CodeOf(Text[i]) == U'-' || CodeOf(Text[i]) == U'+')) {
+    if (CodeOf(Text[i]) == U'-') {
+      *Out++ = '-';
     }
     ++i;
   }
   int MantissaDigits = 0;
   bool Separator = false;
   for (; i < End; ++i) {
-    const QChar C = Text[i];
-    if (IsDigit(C)) {
-      Plain += static_cast<char>(C.unicode());
+    const char32_t C = CodeOf(Text[i]);
+    if (IsDigit(Text[i])) {
+      *Out++ = static_cast<char>(C);
       ++MantissaDigits;
-    } else if ((C == QLatin1Char('.') || C == QLatin1Char(',')) && !Separator) {
-      Plain += '.';
+    } else if ((C == U'.' || C == U',') && !Separator) {
+      *Out++ = '.';
       Separator = true;
     } else {
       break;
@@ -130,18 +157,18 @@ std::optional<double> ParseReal(const QString& Text) {
   if (MantissaDigits == 0) {
     return std::nullopt;
   }
-  if (i < End && (Text[i] == QLatin1Char('E') || Text[i] == QLatin1Char('e'))) {
-    Plain += 'e';
+  if (i < End && (CodeOf(Text[i]) == U'E' || CodeOf(Text[i]) == U'e')) {
+    *Out++ = 'e';
     ++i;
-    if (i < End && (Text[i] == QLatin1Char('-') || Text[i] == QLatin1Char('+'))) {
-      if (Text[i] == QLatin1Char('-')) {
-        Plain += '-';
+    if (i < End && (CodeOf(Text[i]) == U'-' || CodeOf(Text[i]) == U'+')) {
+      if (CodeOf(Text[i]) == U'-') {
+        *Out++ = '-';
       }
       ++i;
     }
     int ExponentDigits = 0;
     for (; i < End && IsDigit(Text[i]); ++i) {
-      Plain += static_cast<char>(Text[i].unicode());
+      *Out++ = static_cast<char>(CodeOf(Text[i]));
       ++ExponentDigits;
     }
     if (ExponentDigits == 0) {
@@ -152,24 +179,26 @@ std::optional<double> ParseReal(const QString& Text) {
     return std::nullopt;
   }
   double Value = 0;
-  const auto [Ptr, Error] = std::from_chars(Plain.data(), Plain.data() + Plain.size(), Value);
-  if (Error != std::errc() || Ptr != Plain.data() + Plain.size() || !std::isfinite(Value)) {
+  const auto [Ptr, Error] = std::from_chars(Plain, Out, Value);
+  if (Error != std::errc() || Ptr != Out || !std::isfinite(Value)) {
     return std::nullopt;
   }
   return Value;
 }
 
-std::optional<std::int64_t> ParseInteger(const QString& Text, std::int64_t Min, std::int64_t Max) {
-  qsizetype i = 0;
-  while (i < Text.size() && Text[i] == QLatin1Char(' ')) {
+template <typename TChar>
+std::optional<std::int64_t> ParseIntegerIn(const TChar* Text, std::size_t Size, std::int64_t Min,
+                                           std::int64_t Max) {
+  std::size_t i = 0;
+  while (i < Size && CodeOf(Text[i]) == U' ') {
     ++i;
   }
   bool Negative = false;
-  if (i < Text.size() && (Text[i] == QLatin1Char('-') || Text[i] == QLatin1Char('+'))) {
-    Negative = Text[i] == QLatin1Char('-');
+  if (i < Size && (CodeOf(Text[i]) == U'-' || CodeOf(Text[i]) == U'+')) {
+    Negative = CodeOf(Text[i]) == U'-';
     ++i;
   }
-  if (i == Text.size()) {
+  if (i == Size) {
     return std::nullopt;
   }
   // Magnitudes are bounded by Max or -Min, so a long run of digits stops
@@ -181,11 +210,11 @@ std::optional<std::int64_t> ParseInteger(const QString& Text, std::int64_t Min, 
     Limit = Max < 0 ? 0 : static_cast<std::uint64_t>(Max);
   }
   std::uint64_t Magnitude = 0;
-  for (; i < Text.size(); ++i) {
+  for (; i < Size; ++i) {
     if (!IsDigit(Text[i])) {
       return std::nullopt;
     }
-    const auto Digit = static_cast<std::uint64_t>(Text[i].unicode() - '0');
+    const auto Digit = static_cast<std::uint64_t>(CodeOf(Text[i]) - U'0');
     if (Magnitude > Limit / 10 || (Magnitude == Limit / 10 && Digit > Limit % 10)) {
       return std::nullopt;
     }
@@ -198,6 +227,25 @@ std::optional<std::int64_t> ParseInteger(const QString& Text, std::int64_t Min, 
     return std::nullopt;
   }
   return Value;
+}
+
+}  // namespace
+
+std::optional<double> ParseReal(const QString& Text) {
+  return ParseRealIn(Text.constData(), static_cast<std::size_t>(Text.size()));
+}
+
+std::optional<double> ParseRealBytes(std::string_view Text) {
+  return ParseRealIn(Text.data(), Text.size());
+}
+
+std::optional<std::int64_t> ParseInteger(const QString& Text, std::int64_t Min, std::int64_t Max) {
+  return ParseIntegerIn(Text.constData(), static_cast<std::size_t>(Text.size()), Min, Max);
+}
+
+std::optional<std::int64_t> ParseIntegerBytes(std::string_view Text, std::int64_t Min,
+                                              std::int64_t Max) {
+  return ParseIntegerIn(Text.data(), Text.size(), Min, Max);
 }
 
 }  // namespace lumidot

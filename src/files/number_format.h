@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lumidot {
 
@@ -32,5 +33,12 @@ std::optional<double> ParseReal(const QString& Text);
 // A decimal integer in [Min, Max]: leading blanks, an optional sign, digits,
 // nothing after them.
 std::optional<std::int64_t> ParseInteger(const QString& Text, std::int64_t Min, std::int64_t Max);
+
+// The same two readers over the bytes of a line as read from a file, with
+// no text made of them: every byte from 0x80 up is refused, as a character
+// outside ASCII is above.
+std::optional<double> ParseRealBytes(std::string_view Text);
+std::optional<std::int64_t> ParseIntegerBytes(std::string_view Text, std::int64_t Min,
+                                              std::int64_t Max);
 
 }  // namespace lumidot

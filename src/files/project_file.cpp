@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <variant>
 
 #include "document/limits.h"
@@ -39,6 +40,11 @@ const QString kBeginPolygonPts = QStringLiteral("Begin PolygonPts");
 const QString kEndPolygonPts = QStringLiteral("End PolygonPts");
 const QString kBeginCircle = QStringLiteral("Begin Circle");
 const QString kEndCircle = QStringLiteral("End  Circle");  // two blanks, as files have it
+constexpr std::string_view kEndCircleBytes = "End  Circle";
+
+QString LampExpected() {
+  return QStringLiteral("灯位“x=y”或“End  Circle”（两个空格）");
+}
 
 QString Quoted(const QString& Text) {
   return QStringLiteral("“%1”").arg(Text);
@@ -77,19 +83,41 @@ std::int64_t IntegerValue(const TLineReader& Lines, int Index, const QString& Li
   return *Value;
 }
 
+// "x=y" as two reals read straight from the line's bytes; nothing when the
+// line is not exactly that. A line that reads is plain ASCII, so its text is
+// its bytes.
+std::optional<TFloatPoint> PointFromBytes(std::string_view Line) {
+  const std::size_t Eq = Line.find('=');
+  if (Eq == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const auto X = ParseRealBytes(Line.substr(0, Eq));
+  if (!X) {
+    return std::nullopt;
+  }
+  const auto Y = ParseRealBytes(Line.substr(Eq + 1));
+  if (!Y) {
+    return std::nullopt;
+  }
+  return TFloatPoint{*X, *Y};
+}
+
+// The point read from line Index, or the error naming the line as text
+// (which may be the error that the line is not GB18030).
+TFloatPoint CheckedPoint(const TLineReader& Lines, int Index, const std::optional<TFloatPoint>& P,
+                         const QString& What) {
+  if (!P) {
+    Lines.Fail(Index, What, Lines.Line(Index, What));
+  }
+  if (std::fabs(P->X) > kMaxCoordinate || std::fabs(P->Y) > kMaxCoordinate) {
+    Lines.Fail(Index, QStringLiteral("绝对值不超过 1E9 毫米的坐标"), Lines.Line(Index, What));
+  }
+  return *P;
+}
+
 // "x=y" as two reals, for vertices and lamps.
 TFloatPoint PointLine(const TLineReader& Lines, int Index, const QString& What) {
-  const QString Line = Lines.Line(Index, What);
-  const auto Key = KeyOf(Line);
-  const auto X = Key ? ParseReal(*Key) : std::nullopt;
-  const auto Y = Key ? ParseReal(ValueOf(Line)) : std::nullopt;
-  if (!X || !Y) {
-    Lines.Fail(Index, What, Line);
-  }
-  if (std::fabs(*X) > kMaxCoordinate || std::fabs(*Y) > kMaxCoordinate) {
-    Lines.Fail(Index, QStringLiteral("绝对值不超过 1E9 毫米的坐标"), Line);
-  }
-  return {*X, *Y};
+  return CheckedPoint(Lines, Index, PointFromBytes(Lines.Bytes(Index, What)), What);
 }
 
 void AddPointBlock(const TPolygon& Polygon, TLineSink& Lines) {
@@ -271,7 +299,7 @@ void SaveToStrings(const TCircle& Lamp, TLineSink& Lines) {
 
 // --- readers ---
 
-QString TLineReader::Line(int Index, const QString& Expected) const {
+void TLineReader::CheckIndex(int Index, const QString& Expected) const {
   if (Index < 0 || Index >= FLines.Count()) {
     if (FLines.Count() == 0) {
       throw std::runtime_error(QStringLiteral("项目文件“%1”是空的，缺少%2")
@@ -284,7 +312,16 @@ QString TLineReader::Line(int Index, const QString& Expected) const {
                                  .arg(Expected)
                                  .toStdString());
   }
+}
+
+QString TLineReader::Line(int Index, const QString& Expected) const {
+  CheckIndex(Index, Expected);
   return FLines.Line(Index);
+}
+
+std::string_view TLineReader::Bytes(int Index, const QString& Expected) const {
+  CheckIndex(Index, Expected);
+  return FLines.Bytes(Index);
 }
 
 void TLineReader::Fail(int Index, const QString& Expected, const QString& Found) const {
@@ -468,8 +505,9 @@ void LoadFromStrings(TPolygon& Polygon, const TLineReader& Lines, int& Index) {
   Polygon.FPoints.clear();
   Polygon.FPoints.reserve(static_cast<std::size_t>(*Count));
   ++Index;
+  const QString What = QStringLiteral("顶点坐标“x=y”");
   for (std::int64_t i = 0; i < *Count; ++i) {
-    Polygon.FPoints.push_back(PointLine(Lines, Index, QStringLiteral("顶点坐标“x=y”")));
+    Polygon.FPoints.push_back(PointLine(Lines, Index, What));
     ++Index;
   }
 }
@@ -479,16 +517,31 @@ void LoadFromStrings(TCircles& Lamps, const TLineReader& Lines, int& Index) {
     ++Index;
   }
   ++Index;
-  while (Lines.Line(Index, Quoted(kEndCircle)) != kEndCircle) {
+  // A sign has tens of thousands of lamp lines: each is read from its bytes,
+  // and only a line that is no lamp is made into text, for its error.
+  const QString ExpectedEnd = Quoted(kEndCircle);
+  const QString What = LampExpected();
+  for (;; ++Index) {
+    const std::string_view Bytes = Lines.Bytes(Index, ExpectedEnd);
+    if (Bytes == kEndCircleBytes) {
+      break;
+    }
+    const std::optional<TFloatPoint> P = PointFromBytes(Bytes);
+    if (!P) {
+      // A line that is no text is refused as such before the lamp is
+      // counted, as when every line was decoded.
+      static_cast<void>(Lines.Line(Index, ExpectedEnd));
+    }
     Lines.Spend(2, Index);  // the lamp and its unit
-    LoadFromStrings(*Lamps.Add(std::make_unique<TCircle>()), Lines, Index);
-    ++Index;
+    TCircle& Lamp = *Lamps.Add(std::make_unique<TCircle>());
+    const TFloatPoint Checked = CheckedPoint(Lines, Index, P, What);
+    Lamp.FX = Checked.X;
+    Lamp.FY = Checked.Y;
   }
 }
 
 void LoadFromStrings(TCircle& Lamp, const TLineReader& Lines, int& Index) {
-  const TFloatPoint P =
-      PointLine(Lines, Index, QStringLiteral("灯位“x=y”或“End  Circle”（两个空格）"));
+  const TFloatPoint P = PointLine(Lines, Index, LampExpected());
   Lamp.FX = P.X;
   Lamp.FY = P.Y;
 }

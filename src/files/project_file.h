@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <string_view>
 
 #include "document/hole.h"
 #include "document/limits.h"
@@ -66,6 +67,9 @@ class TLineReader {
   // The line at Index; when the text ended before it, throws an error
   // saying that Expected is missing.
   QString Line(int Index, const QString& Expected) const;
+  // The bytes of the line at Index, undecoded (TTextLines::Bytes); the same
+  // error as Line when the text ended before it.
+  std::string_view Bytes(int Index, const QString& Expected) const;
   // Throws: line Index holds Found where Expected should be.
   [[noreturn]] void Fail(int Index, const QString& Expected, const QString& Found) const;
   // Counts Items more, found at line Index, before they are allocated;
@@ -74,6 +78,8 @@ class TLineReader {
   void Spend(std::int64_t Items, int Index) const;
 
  private:
+  void CheckIndex(int Index, const QString& Expected) const;
+
   const TTextLines& FLines;
   std::int64_t FMaxItems;
   mutable std::int64_t FSpent = 0;

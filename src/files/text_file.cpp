@@ -51,13 +51,14 @@ TTextLines::TTextLines(QByteArray Bytes, QString Source)
   FCount = Line + (OpenLast ? 1 : 0);
 }
 
-QString TTextLines::Line(int Index) const {
+std::string_view TTextLines::Bytes(int Index) const {
   if (Index < 0 || Index >= FCount) {
-    throw std::out_of_range("TTextLines::Line: index outside the text");
+    throw std::out_of_range("TTextLines::Bytes: index outside the text");
   }
   if (Index < FCursorLine) {
     FCursorLine = 0;
     FCursorOffset = 0;
+    FCursorEnd = -1;
   }
   const char* Data = FBytes.constData();
   const qsizetype Size = FBytes.size();
@@ -68,15 +69,28 @@ QString TTextLines::Line(int Index) const {
     return From;
   };
   while (FCursorLine < Index) {
-    qsizetype End = LineEnd(FCursorOffset);
+    qsizetype End = FCursorEnd >= 0 ? FCursorEnd : LineEnd(FCursorOffset);
     if (End < Size && Data[End] == '\r' && End + 1 < Size && Data[End + 1] == '\n') {
       ++End;
     }
     FCursorOffset = End + 1;
+    FCursorEnd = -1;
     ++FCursorLine;
   }
-  const char* Begin = Data + FCursorOffset;
-  const char* End = Data + LineEnd(FCursorOffset);
+  if (FCursorEnd < 0) {
+    FCursorEnd = LineEnd(FCursorOffset);
+  }
+  return std::string_view(Data + FCursorOffset,
+                          static_cast<std::size_t>(FCursorEnd - FCursorOffset));
+}
+
+QString TTextLines::Line(int Index) const {
+  if (Index < 0 || Index >= FCount) {
+    throw std::out_of_range("TTextLines::Line: index outside the text");
+  }
+  const std::string_view Text = Bytes(Index);
+  const char* Begin = Text.data();
+  const char* End = Text.data() + Text.size();
   // Most lines are numbers and markers: plain ASCII needs no converter.
   if (IsAscii(Begin, End)) {
     return QString::fromLatin1(Begin, End - Begin);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 #include "files/safe_file.h"
 
 namespace lumidot {
@@ -32,14 +34,20 @@ class TTextLines {
   // std::runtime_error naming the source and the line when the line is not
   // valid GB18030.
   QString Line(int Index) const;
+  // The bytes of line Index (0 <= Index < Count) without its line end, as
+  // they are in the file, valid while this object lives; found the same way
+  // as Line, but nothing is decoded or checked and nothing is allocated.
+  std::string_view Bytes(int Index) const;
 
  private:
   QByteArray FBytes;
   QString FSource;
   int FCount = 0;
-  // The line the last call found, and the offset of its first byte.
+  // The line the last call found, the offset of its first byte and the
+  // offset of its line end.
   mutable int FCursorLine = 0;
   mutable qsizetype FCursorOffset = 0;
+  mutable qsizetype FCursorEnd = -1;  // not looked for yet
 };
 
 // Reads the whole file. Throws std::runtime_error naming the path when it

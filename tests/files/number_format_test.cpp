@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace lumidot {
 namespace {
@@ -101,6 +104,38 @@ TEST(ParseInteger, DecimalWithLeadingBlanksInRange) {
   EXPECT_EQ(ParseInteger("-9223372036854775808", std::numeric_limits<std::int64_t>::min(),
                          std::numeric_limits<std::int64_t>::max()),
             std::numeric_limits<std::int64_t>::min());
+}
+
+// The byte readers take the same grammar as the text readers, and a byte
+// outside ASCII is refused as a character outside ASCII is.
+TEST(ParseRealBytes, AgreesWithTheTextReader) {
+  const std::string Long = "0." + std::string(100, '0') + "15";  // longer than any usual number
+  const std::string LongComma = "-1," + std::string(100, '5') + "E-3";
+  const char* const Short[] = {
+      "38",  "-12,5", " +7.5E+2 ",       ".5", "5.",  "-0",  "1e-400", "1e400",
+      "",    " ",     "1.2.3",           "1e", "--1", "\t1", "1 2",    "0x10",
+      "INF", "1\x80", "\xA3\xB1\xA3\xB2"};
+  std::vector<std::string> Texts(std::begin(Short), std::end(Short));
+  Texts.insert(Texts.end(), {Long, LongComma, Long + "x"});
+  for (const std::string& Text : Texts) {
+    SCOPED_TRACE(Text);
+    const auto FromBytes = ParseRealBytes(Text);
+    const auto FromText = ParseReal(QString::fromLatin1(Text.data(), Text.size()));
+    ASSERT_EQ(FromBytes.has_value(), FromText.has_value());
+    if (FromBytes) {
+      EXPECT_EQ(std::signbit(*FromBytes), std::signbit(*FromText));
+      EXPECT_EQ(*FromBytes, *FromText);
+    }
+  }
+  EXPECT_DOUBLE_EQ(ParseRealBytes(Long).value(), 1.5e-101);
+  EXPECT_DOUBLE_EQ(ParseRealBytes(LongComma).value(), -1.5555555555555555e-3);
+}
+
+TEST(ParseIntegerBytes, AgreesWithTheTextReader) {
+  for (const char* Text : {" 5", "-0", "255", "256", "-1", "", "5 ", "+-1", "1\xB5"}) {
+    SCOPED_TRACE(Text);
+    EXPECT_EQ(ParseIntegerBytes(Text, 0, 255), ParseInteger(QString::fromLatin1(Text), 0, 255));
+  }
 }
 
 }  // namespace

@@ -246,11 +246,75 @@ TEST(ProjectFileReader, RefusesBrokenFilesWithOneClearError) {
   }
 }
 
+// Lamp and vertex lines are read from their bytes; one that is not plain
+// ASCII is still named as text, or refused as no text, and a line that is
+// no text is refused as such before the lamp counts against the budget.
+TEST(ProjectFileReader, PointLinesOutsideAsciiAreNamedAsText) {
+  const QByteArray Good = ReadBytes(DataPath("two_characters.lmd"));
+  auto Replaced = [&](const QByteArray& From, const QByteArray& To) {
+    QByteArray Bytes = Good;
+    return Bytes.replace(From, To);
+  };
+  const QString Lamp = QStringLiteral("灯位“x=y”或“End  Circle”（两个空格）");
+  const QString Wide = QStringLiteral("１２０");  // full-width digits
+  const QByteArray WideBytes = "\xA3\xB1\xA3\xB2\xA3\xB0";
+  auto Wrong = [](int Line, const QString& Expected, const QString& Found) {
+    return QStringLiteral("项目文件“test.lmd”第 %1 行有误：应为%2，读到的是“%3”")
+        .arg(Line)
+        .arg(Expected, Found);
+  };
+  const QString NoText = QStringLiteral("“test.lmd”第 53 行不是有效的 GB18030 文本");
+  const struct {
+    const char* What;
+    QByteArray Bytes;
+    std::int64_t MaxItems;
+    QString Message;
+  } Cases[] = {
+      {"lamp in wide digits", Replaced("58=120", "58=" + WideBytes), kMaxDocumentItems,
+       Wrong(53, Lamp, "58=" + Wide)},
+      {"lamp with a stray byte", Replaced("58=120", "58=\x80"), kMaxDocumentItems, NoText},
+      {"vertex in wide digits", Replaced("20=100\r\n520.25", WideBytes + "=100\r\n520.25"),
+       kMaxDocumentItems, Wrong(31, QStringLiteral("顶点坐标“x=y”"), Wide + "=100")},
+      {"lamp past the budget with a stray byte", Replaced("58=120", "58=\x80"), 12, NoText},
+      {"lamp past the budget", Replaced("58=120", "58=x"), 12,
+       QStringLiteral("项目过大，无法处理：项目文件“test.lmd”读到第 53 行已需 13 "
+                      "项（灯管、顶点与图元），最多 12 项")},
+      {"lamp beyond the drawing", Replaced("58=120", "58=-1E10"), kMaxDocumentItems,
+       Wrong(53, QStringLiteral("绝对值不超过 1E9 毫米的坐标"), "58=-1E10")},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    const TTextLines Text(Case.Bytes, QStringLiteral("test.lmd"));
+    TWords Words;
+    THole Hole;
+    QString Name;
+    try {
+      LoadFromStrings(Words, Hole, TLineReader(Text, Case.MaxItems), Name);
+      ADD_FAILURE() << "read without error";
+    } catch (const std::runtime_error& Error) {
+      EXPECT_EQ(QString::fromUtf8(Error.what()), Case.Message);
+    }
+  }
+}
+
 TEST(ProjectFileReader, EveryTruncationIsRefused) {
   const QByteArray Good = ReadBytes(DataPath("two_characters.lmd"));
   for (qsizetype Size = 0; Size < Good.lastIndexOf("End Words"); ++Size) {
     EXPECT_THROW(Parse(Good.left(Size)), std::runtime_error) << Size;
   }
+}
+
+TEST(TextFile, BytesOfEachLineWhateverItsEnd) {
+  const TTextLines Lines(QByteArray("a\r\nbb\rc\n\n\xB6\xFE"), QStringLiteral("t"));
+  ASSERT_EQ(Lines.Count(), 5);
+  const char* const Expected[] = {"a", "bb", "c", "", "\xB6\xFE"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Lines.Bytes(i), Expected[i]) << i;
+  }
+  EXPECT_EQ(Lines.Line(4), QStringLiteral("二"));
+  EXPECT_EQ(Lines.Bytes(1), "bb");  // going back starts over
+  EXPECT_EQ(Lines.Line(2), "c");
+  EXPECT_THROW(Lines.Bytes(5), std::out_of_range);
 }
 
 TEST(TextFile, WriteIsAtomicAndFailuresNameThePath) {
