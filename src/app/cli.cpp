@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/batch_heap.h"
 #include "app/document_session.h"
 #include "app/ini_file_mgr.h"
 #include "app/shop_settings.h"
@@ -617,6 +618,7 @@ int RunCli(int argc, char** argv) {
     return 2;
   }
 
+  PrepareHeapForBatchRun();
   // Headless: no subcommand needs a display. Qt sees only the program name,
   // so none of our arguments is taken for one of its own.
   qputenv("QT_QPA_PLATFORM", "offscreen");
