@@ -4,8 +4,6 @@
 #include "files/codepage.h"
 #include "files/number_format.h"
 
-#include <utility>
-
 namespace lumidot {
 
 void TLineList::AddAscii(std::string_view Line) {
@@ -17,8 +15,8 @@ void TLineList::Add(const QString& Line) {
 }
 
 void TEncodedLines::AddAscii(std::string_view Line) {
-  FBytes.append(Line.data(), static_cast<qsizetype>(Line.size()));
-  FBytes.append("\r\n", 2);
+  FBytes.append(Line);
+  FBytes.append("\r\n");
 }
 
 void TEncodedLines::Add(const QString& Line) {
@@ -29,12 +27,15 @@ void TEncodedLines::Add(const QString& Line) {
       break;
     }
   }
-  FBytes.append(Ascii ? Line.toLatin1() : ToGb18030(Line));
-  FBytes.append("\r\n", 2);
+  const QByteArray Encoded = Ascii ? Line.toLatin1() : ToGb18030(Line);
+  FBytes.append(Encoded.constData(), static_cast<std::size_t>(Encoded.size()));
+  FBytes.append("\r\n");
 }
 
 QByteArray TEncodedLines::Take() {
-  return std::exchange(FBytes, QByteArray());
+  QByteArray Bytes(FBytes.data(), static_cast<qsizetype>(FBytes.size()));
+  FBytes = std::string();
+  return Bytes;
 }
 
 TAsciiLine& TAsciiLine::Real(double Value) {

@@ -43,7 +43,8 @@ class TEncodedLines final : public TLineSink {
   QByteArray Take();
 
  private:
-  QByteArray FBytes;
+  // A plain string: its appends are a copy, where a QByteArray's are a call.
+  std::string FBytes;
 };
 
 // Builds one ASCII line at a time in a reused buffer: Begin() starts it,

@@ -31,9 +31,18 @@ void AppendReal(std::string& Out, double Value) {
     Out.push_back('0');  // negative zero too
     return;
   }
-  // "-d.dddddddddddddde+XXX": 15 significant digits, correctly rounded,
-  // with a point whatever the C library's locale.
   char Buffer[40];
+  // The general format at 15 digits is this format wherever it writes no
+  // exponent (from 0.0001 below 1E15): the same digits, correctly rounded,
+  // trailing zeros dropped, a point whatever the C library's locale.
+  const auto General = std::to_chars(Buffer, Buffer + sizeof Buffer, Value,
+                                     std::chars_format::general, kSignificantDigits);
+  const std::string_view GeneralText(Buffer, static_cast<std::size_t>(General.ptr - Buffer));
+  if (GeneralText.find('e') == std::string_view::npos) {
+    Out.append(GeneralText);
+    return;
+  }
+  // "-d.dddddddddddddde+XXX": 15 significant digits, correctly rounded.
   const auto Written = std::to_chars(Buffer, Buffer + sizeof Buffer, Value,
                                      std::chars_format::scientific, kSignificantDigits - 1);
   const std::string_view Text(Buffer, static_cast<std::size_t>(Written.ptr - Buffer));
