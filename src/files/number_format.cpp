@@ -120,6 +120,13 @@ bool IsDigit(char C) {
   return C >= '0' && C <= '9';
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPower = 22;
+constexpr std::uint64_t kMaxExactInteger = std::uint64_t{1} << 53;
+
 template <typename TChar>
 std::optional<double> ParseRealIn(const TChar* Text, std::size_t Size) {
   std::size_t Begin = 0;
@@ -132,7 +139,8 @@ std::optional<double> ParseRealIn(const TChar* Text, std::size_t Size) {
   }
   // Check the whole grammar first and build a plain ASCII copy with a point.
   // The copy is never longer than the text: a number of usual length is
-  // built on the stack.
+  // built on the stack. On the way, the digits as an integer and the power
+  // of ten that scales it, while they stay exact.
   constexpr std::size_t kStackChars = 64;
   char Stack[kStackChars];
   std::string Heap;
@@ -143,19 +151,31 @@ std::optional<double> ParseRealIn(const TChar* Text, std::size_t Size) {
   }
   char* Out = Plain;
   std::size_t i = Begin;
+  bool Negative = false;
   if (i < End && (CodeOf(Text[i]) == U'-' || CodeOf(Text[i]) == U'+')) {
     if (CodeOf(Text[i]) == U'-') {
       *Out++ = '-';
+      Negative = true;
     }
     ++i;
   }
   int MantissaDigits = 0;
   bool Separator = false;
+  std::uint64_t Mantissa = 0;
+  bool MantissaExact = true;  // Mantissa holds every digit and is at most 2^53
+  int FractionDigits = 0;
   for (; i < End; ++i) {
     const char32_t C = CodeOf(Text[i]);
     if (IsDigit(Text[i])) {
       *Out++ = static_cast<char>(C);
       ++MantissaDigits;
+      const auto Digit = static_cast<std::uint64_t>(C - U'0');
+      if (MantissaExact && Mantissa <= (kMaxExactInteger - Digit) / 10) {
+        Mantissa = Mantissa * 10 + Digit;
+        FractionDigits += Separator ? 1 : 0;
+      } else {
+        MantissaExact = false;
+      }
     } else if ((C == U'.' || C == U',') && !Separator) {
       *Out++ = '.';
       Separator = true;
@@ -166,12 +186,15 @@ std::optional<double> ParseRealIn(const TChar* Text, std::size_t Size) {
   if (MantissaDigits == 0) {
     return std::nullopt;
   }
+  int Exponent = 0;  // stops growing once far outside the exact powers
   if (i < End && (CodeOf(Text[i]) == U'E' || CodeOf(Text[i]) == U'e')) {
     *Out++ = 'e';
     ++i;
+    bool NegativeExponent = false;
     if (i < End && (CodeOf(Text[i]) == U'-' || CodeOf(Text[i]) == U'+')) {
       if (CodeOf(Text[i]) == U'-') {
         *Out++ = '-';
+        NegativeExponent = true;
       }
       ++i;
     }
@@ -179,13 +202,26 @@ std::optional<double> ParseRealIn(const TChar* Text, std::size_t Size) {
     for (; i < End && IsDigit(Text[i]); ++i) {
       *Out++ = static_cast<char>(CodeOf(Text[i]));
       ++ExponentDigits;
+      if (Exponent < 100000) {
+        Exponent = Exponent * 10 + static_cast<int>(CodeOf(Text[i]) - U'0');
+      }
     }
     if (ExponentDigits == 0) {
       return std::nullopt;
     }
+    Exponent = NegativeExponent ? -Exponent : Exponent;
   }
   if (i != End) {
     return std::nullopt;
+  }
+  // An integer of at most 53 bits times or over an exact power of ten is
+  // one rounding of exact values: the correctly rounded result from_chars
+  // gives, found without it (every lamp and vertex of a file takes this way).
+  const int Power = Exponent - FractionDigits;
+  if (MantissaExact && Power >= -kMaxExactPower && Power <= kMaxExactPower) {
+    double Value = static_cast<double>(Mantissa);
+    Value = Power < 0 ? Value / kExactPowers[-Power] : Value * kExactPowers[Power];
+    return Negative ? -Value : Value;
   }
   double Value = 0;
   const auto [Ptr, Error] = std::from_chars(Plain, Out, Value);

@@ -25,6 +25,12 @@ bool IsAscii(const char* Begin, const char* End) {
   return true;
 }
 
+bool IsLineEnd(char C) {
+  // Both line ends are below every printable byte: most bytes take one
+  // comparison.
+  return static_cast<unsigned char>(C) <= '\r' && (C == '\n' || C == '\r');
+}
+
 }  // namespace
 
 TTextLines::TTextLines(QByteArray Bytes, QString Source)
@@ -34,6 +40,11 @@ TTextLines::TTextLines(QByteArray Bytes, QString Source)
   int Line = 0;
   for (qsizetype i = 0; i < Size; ++i) {
     const char C = Data[i];
+    // NUL, LF and CR are the only bytes that count here, and all are at or
+    // below CR: one comparison passes every other byte.
+    if (static_cast<unsigned char>(C) > '\r') {
+      continue;
+    }
     if (C == '\0') {
       throw FileError(
           QStringLiteral("“%1”不是文本文件（第 %2 行含有零字节）").arg(FSource).arg(Line + 1));
@@ -63,7 +74,7 @@ std::string_view TTextLines::Bytes(int Index) const {
   const char* Data = FBytes.constData();
   const qsizetype Size = FBytes.size();
   auto LineEnd = [&](qsizetype From) {
-    while (From < Size && Data[From] != '\n' && Data[From] != '\r') {
+    while (From < Size && !IsLineEnd(Data[From])) {
       ++From;
     }
     return From;

@@ -91,7 +91,8 @@ TUnit* TSheet::Named(const std::string& Name) const {
 
 IUnitPtr TSheet::AddUnit(const std::string& Kind, double Left, double Top, double Width,
                          double Height) {
-  if (Kind != kLineKind && Kind != kCircleKind) {
+  const bool Circle = Kind == kCircleKind;
+  if (!Circle && Kind != kLineKind) {
     throw std::runtime_error("The drawing has no unit kind \"" + Kind + "\" (only \"" + kLineKind +
                              "\" and \"" + kCircleKind + "\")");
   }
@@ -99,22 +100,23 @@ IUnitPtr TSheet::AddUnit(const std::string& Kind, double Left, double Top, doubl
   CheckCoordinate(Top, "The top of a unit");
   CheckSize(Width, "The width of a unit");
   CheckSize(Height, "The height of a unit");
-  TNameIndex& Names = IndexOf(Kind == kCircleKind);
+  TNameIndex& Names = IndexOf(Circle);
   const std::uint64_t Number = ++Names.Last;
   std::string Name = Kind + std::to_string(Number);
   std::shared_ptr<TUnit> Unit;
-  if (Kind == kLineKind) {
-    Unit = std::make_shared<TLineUnit>(*this, std::move(Name), Left, Top, Width, Height);
-  } else {
+  if (Circle) {
     Unit = std::make_shared<TCircleUnit>(*this, std::move(Name), Left, Top, Width, Height);
+  } else {
+    Unit = std::make_shared<TLineUnit>(*this, std::move(Name), Left, Top, Width, Height);
   }
   Unit->FNumber = Number;
   Unit->FSlot = FUnits.size();
-  FUnits.push_back(Unit);
+  // Moved into the list, not copied: a reference count step fewer a unit.
+  TUnit& Added = *FUnits.emplace_back(std::move(Unit));
   ++FUnitCount;
-  Names.Units.push_back(Unit.get());
-  PlaceUnit(*Unit);
-  IUnitPtr Result(Unit, &Unit->Interface());
+  Names.Units.push_back(&Added);
+  PlaceUnit(Added);
+  IUnitPtr Result(FUnits.back(), &Added.Interface());
   if (FOnUnitAdded) {
     FOnUnitAdded(Result);
   }

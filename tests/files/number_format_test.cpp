@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +133,48 @@ TEST(ParseRealBytes, AgreesWithTheTextReader) {
   }
   EXPECT_DOUBLE_EQ(ParseRealBytes(Long).value(), 1.5e-101);
   EXPECT_DOUBLE_EQ(ParseRealBytes(LongComma).value(), -1.5555555555555555e-3);
+}
+
+// The readers compute short numbers themselves; every result must be the
+// correctly rounded one that from_chars gives, bit for bit.
+TEST(ParseRealBytes, SameBitsAsFromChars) {
+  std::mt19937_64 Random(20261215);
+  auto Check = [](const std::string& Text) {
+    double Expected = 0;
+    const auto [Ptr, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Expected);
+    ASSERT_TRUE(Error == std::errc() && Ptr == Text.data() + Text.size()) << Text;
+    const auto Value = ParseRealBytes(Text);
+    ASSERT_TRUE(Value.has_value()) << Text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*Value), std::bit_cast<std::uint64_t>(Expected)) << Text;
+  };
+  for (int Case = 0; Case < 20000; ++Case) {
+    // Digit strings of every length around 2^53, the point anywhere, an
+    // exponent around the exact powers of ten.
+    std::string Text = Random() % 2 ? "-" : "";
+    const int Digits = 1 + static_cast<int>(Random() % 20);
+    const int Point = static_cast<int>(Random() % (Digits + 2));
+    for (int D = 0; D < Digits; ++D) {
+      if (D == Point) {
+        Text += '.';
+      }
+      Text += static_cast<char>('0' + Random() % 10);
+    }
+    if (Random() % 2) {
+      Text += 'e' + std::to_string(static_cast<int>(Random() % 61) - 30);
+    }
+    Check(Text);
+    // Values as the files hold them: 15 significant digits.
+    const double Real = std::ldexp(static_cast<double>(Random() % 1000000007), -20) *
+                        (Random() % 2 ? 1 : -1) * std::pow(10.0, static_cast<int>(Random() % 9));
+    char Buffer[40];
+    const auto Written =
+        std::to_chars(Buffer, Buffer + sizeof Buffer, Real, std::chars_format::general, 15);
+    Check(std::string(Buffer, Written.ptr));
+  }
+  for (const char* Text : {"9007199254740992", "9007199254740993", "-0", "-0.0e5",
+                           "123456789012345678e-22", "1e22", "1e23", "4.9e-324", "0.1"}) {
+    Check(Text);
+  }
 }
 
 TEST(ParseIntegerBytes, AgreesWithTheTextReader) {
