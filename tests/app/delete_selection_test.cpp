@@ -15,6 +15,7 @@
 #include "document/hole.h"
 #include "layout/manual_edit.h"
 #include "outline/glyph_outlines.h"
+#include "small_text.h"
 #include "surface/sheet.h"
 #include "surface/unit.h"
 #include "surface/vgctrl.h"
@@ -86,18 +87,7 @@ class DeleteSelectionTest : public ::testing::Test {
   }
   void TearDown() override { ResetProjectGlobals(); }
 
-  // Small characters with small lamps, so the tests stay quick.
-  void New(const QString& Text) {
-    TNewTextParams P;
-    P.Text = Text;
-    P.Font.SetName(QStringLiteral("宋体"));
-    P.WordWidth = 200;
-    P.WordHeight = 200;
-    P.Diameter = 8;
-    P.IntervalH = 4;
-    P.IntervalV = 4;
-    Session.NewText(P);
-  }
+  void New(const QString& Text) { Session.NewText(testing::SmallTextParams(Text)); }
   TBH& Stroke(int Character, int Index) {
     return *Session.Words.Items(Character)->GetStroke(Index);
   }

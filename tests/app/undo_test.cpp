@@ -17,6 +17,7 @@
 #include "document/hole.h"
 #include "files/project_file.h"
 #include "outline/glyph_outlines.h"
+#include "small_text.h"
 #include "surface/sheet.h"
 #include "surface/unit.h"
 #include "surface/vgctrl.h"
@@ -50,18 +51,7 @@ class UndoTest : public ::testing::Test {
   }
   void TearDown() override { ResetProjectGlobals(); }
 
-  // Small characters with small lamps, so the tests stay quick.
-  static TNewTextParams Params(const QString& Text) {
-    TNewTextParams P;
-    P.Text = Text;
-    P.Font.SetName(QStringLiteral("宋体"));
-    P.WordWidth = 200;
-    P.WordHeight = 200;
-    P.Diameter = 8;
-    P.IntervalH = 4;
-    P.IntervalV = 4;
-    return P;
-  }
+  static TNewTextParams Params(const QString& Text) { return testing::SmallTextParams(Text); }
 
   // The project file a save writes now.
   QByteArray Saved() {
