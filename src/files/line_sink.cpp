@@ -4,6 +4,10 @@
 #include "files/codepage.h"
 #include "files/number_format.h"
 
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
 namespace lumidot {
 
 void TLineList::AddAscii(std::string_view Line) {
@@ -14,9 +18,23 @@ void TLineList::Add(const QString& Line) {
   FLines << Line;
 }
 
+TEncodedLines::TEncodedLines(std::size_t Capacity) {
+  if (Capacity > 0)
+    Grow(Capacity);
+}
+
+void TEncodedLines::Grow(std::size_t Size) {
+  const std::size_t Wanted = std::max({FUsed + Size, 2 * FCapacity, std::size_t{4096}});
+  if (Wanted > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max()) / 2)
+    throw std::length_error("The text is too large to write");
+  FBytes.resize(static_cast<qsizetype>(Wanted));
+  FData = FBytes.data();
+  FCapacity = Wanted;
+}
+
 void TEncodedLines::AddAscii(std::string_view Line) {
-  FBytes.append(Line);
-  FBytes.append("\r\n");
+  Append(Line.data(), Line.size());
+  Append("\r\n", 2);
 }
 
 void TEncodedLines::Add(const QString& Line) {
@@ -28,13 +46,16 @@ void TEncodedLines::Add(const QString& Line) {
     }
   }
   const QByteArray Encoded = Ascii ? Line.toLatin1() : ToGb18030(Line);
-  FBytes.append(Encoded.constData(), static_cast<std::size_t>(Encoded.size()));
-  FBytes.append("\r\n");
+  Append(Encoded.constData(), static_cast<std::size_t>(Encoded.size()));
+  Append("\r\n", 2);
 }
 
 QByteArray TEncodedLines::Take() {
-  QByteArray Bytes(FBytes.data(), static_cast<qsizetype>(FBytes.size()));
-  FBytes = std::string();
+  FBytes.truncate(static_cast<qsizetype>(FUsed));
+  QByteArray Bytes = std::move(FBytes);
+  FBytes = QByteArray();
+  FData = nullptr;
+  FCapacity = FUsed = 0;
   return Bytes;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,17 +35,30 @@ class TLineList final : public TLineSink {
   QStringList& FLines;
 };
 
-// The lines encoded as the file holds them.
+// The lines encoded as the file holds them, written into one buffer that
+// grows by doubling and is handed over without a copy.
 class TEncodedLines final : public TLineSink {
  public:
+  // Capacity: what the caller expects the text to take, a hint only.
+  explicit TEncodedLines(std::size_t Capacity = 0);
   void AddAscii(std::string_view Line) override;
   void Add(const QString& Line) override;
   // The bytes so far; the sink is empty afterwards.
   QByteArray Take();
 
  private:
-  // A plain string: its appends are a copy, where a QByteArray's are a call.
-  std::string FBytes;
+  void Append(const char* Data, std::size_t Size) {
+    if (Size > FCapacity - FUsed)
+      Grow(Size);
+    std::memcpy(FData + FUsed, Data, Size);
+    FUsed += Size;
+  }
+  void Grow(std::size_t Size);
+
+  QByteArray FBytes;  // FCapacity bytes, of which FUsed are written
+  char* FData = nullptr;
+  std::size_t FCapacity = 0;
+  std::size_t FUsed = 0;
 };
 
 // Builds one ASCII line at a time in a reused buffer: Begin() starts it,

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "document/budget.h"
 #include "document/limits.h"
 #include "files/font_codec.h"
 #include "files/number_format.h"
@@ -210,7 +211,8 @@ void SaveToStrings(const TWords& Words, const THole& Hole, const QString& Name,
 }
 
 QByteArray EncodeProject(const TWords& Words, const THole& Hole, const QString& Name) {
-  TEncodedLines Bytes;
+  // About 20 bytes a lamp (two items: itself and its unit) and a vertex.
+  TEncodedLines Bytes(static_cast<std::size_t>(DocumentItems(Words)) * 12 + 1024);
   SaveWords(Words, Hole, Name, Bytes);
   return Bytes.Take();
 }

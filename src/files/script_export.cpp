@@ -1,6 +1,7 @@
 // Writing the AutoLISP script.
 #include "files/script_export.h"
 
+#include "document/budget.h"
 #include "files/line_sink.h"
 
 namespace lumidot {
@@ -69,7 +70,9 @@ void WriteScript(const TWords& Words, const THole& Hole, const QString& Name, QS
 }
 
 QByteArray EncodeScript(const TWords& Words, const THole& Hole, const QString& Name) {
-  TEncodedLines Bytes;
+  // About 110 bytes a lamp and 45 a vertex; a lamp is two items (itself
+  // and its unit), a vertex one.
+  TEncodedLines Bytes(static_cast<std::size_t>(DocumentItems(Words)) * 56 + 256);
   WriteScript(Words, Hole, Name, Bytes);
   return Bytes.Take();
 }
