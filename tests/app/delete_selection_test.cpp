@@ -15,7 +15,7 @@
 #include "document/hole.h"
 #include "layout/manual_edit.h"
 #include "outline/glyph_outlines.h"
-#include "small_text.h"
+#include "session_test_support.h"
 #include "surface/sheet.h"
 #include "surface/unit.h"
 #include "surface/vgctrl.h"
@@ -88,14 +88,8 @@ class DeleteSelectionTest : public ::testing::Test {
   void TearDown() override { ResetProjectGlobals(); }
 
   void New(const QString& Text) { Session.NewText(testing::SmallTextParams(Text)); }
-  TBH& Stroke(int Character, int Index) {
-    return *Session.Words.Items(Character)->GetStroke(Index);
-  }
-  void Select(const std::vector<IUnitPtr>& Units) {
-    Session.Sheet().Selection().Clear();
-    for (const IUnitPtr& Unit : Units)
-      Session.Sheet().Selection().Add(Unit);
-  }
+  TBH& Stroke(int Character, int Index) { return testing::StrokeOf(Session, Character, Index); }
+  void Select(const std::vector<IUnitPtr>& Units) { testing::SelectOnly(Session, Units); }
   // The saved project and the units on the sheet by name.
   std::string Saved() {
     const QStringList Written = Session.SaveProject(Dir.filePath(QStringLiteral("p.lmd")));

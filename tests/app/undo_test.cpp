@@ -17,7 +17,7 @@
 #include "document/hole.h"
 #include "files/project_file.h"
 #include "outline/glyph_outlines.h"
-#include "small_text.h"
+#include "session_test_support.h"
 #include "surface/sheet.h"
 #include "surface/unit.h"
 #include "surface/vgctrl.h"
@@ -79,14 +79,8 @@ class UndoTest : public ::testing::Test {
     Units.sort();
     return Lines + Units;
   }
-  TBH& Stroke(int Character, int Index) {
-    return *Session.Words.Items(Character)->GetStroke(Index);
-  }
-  void Select(const std::vector<IUnitPtr>& Units) {
-    Session.Sheet().Selection().Clear();
-    for (const IUnitPtr& Unit : Units)
-      Session.Sheet().Selection().Add(Unit);
-  }
+  TBH& Stroke(int Character, int Index) { return testing::StrokeOf(Session, Character, Index); }
+  void Select(const std::vector<IUnitPtr>& Units) { testing::SelectOnly(Session, Units); }
   // Two lamps and the main outline of the first stroke of character 1.
   void SelectSome() {
     TBH& S = Stroke(1, 0);
