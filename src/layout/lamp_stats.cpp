@@ -1,6 +1,7 @@
 // Lamp power, supplies and stroke areas.
 #include "layout/lamp_stats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -14,6 +15,13 @@ constexpr double kWattsTolerance = 1e-9;
 
 bool Fits(double Watts, double Limit) {
   return Watts <= Limit * (1 + kWattsTolerance);
+}
+
+// The most lamps one supply carries within Limit; at least one, since a
+// lamp alone fits (CheckPowerSettings).
+std::int64_t MostLampsPerSupply(double LampWatts, double Limit) {
+  const double Most = std::floor(Limit * (1 + kWattsTolerance) / LampWatts);
+  return static_cast<std::int64_t>(std::clamp(Most, 1.0, 1e15));
 }
 
 }  // namespace
@@ -77,8 +85,12 @@ std::vector<TSupply> AssignSupplies(const std::vector<std::int64_t>& LampCounts,
     }
     const double Watts = static_cast<double>(Lamps) * Power.LampWatts;
     if (!Fits(Watts, Limit)) {
-      // Over the limit alone: supplies of its own, lamps shared evenly.
-      const auto Count = static_cast<std::int64_t>(std::ceil(Watts / Limit - kWattsTolerance));
+      // Over the limit alone: supplies of its own, lamps shared evenly, and
+      // as many as keep every share within the limit. (Counting supplies
+      // by watts alone, 133 lamps of 0.72 W on 48 W would share two
+      // supplies as 67 + 66, and 67 lamps draw 48.24 W.)
+      const std::int64_t PerSupply = MostLampsPerSupply(Power.LampWatts, Limit);
+      const std::int64_t Count = (Lamps + PerSupply - 1) / PerSupply;
       Runs[i] = {static_cast<int>(Supplies.size()) + 1, static_cast<int>(Count)};
       for (std::int64_t k = 0; k < Count; ++k) {
         Add(Lamps / Count + (k < Lamps % Count ? 1 : 0));

@@ -50,8 +50,8 @@ struct TSupply {
 // Fills supplies next-fit over the characters' lamp counts, in order, a
 // whole character at a time. A character joins the current supply while
 // that supply's watts stay within rating × load limit, else it opens the
-// next one. A character over the limit on its own gets
-// ⌈watts ÷ (rating × limit)⌉ supplies of its own, its lamps shared so the
+// next one. A character over the limit on its own gets ⌈lamps ÷ the most
+// lamps one supply carries⌉ supplies of its own, its lamps shared so the
 // counts differ by at most one, earlier supplies taking the extra; the next
 // character opens a fresh supply. A character without lamps takes none.
 // Runs receives one entry per character. Power must pass CheckPowerSettings.

@@ -107,6 +107,9 @@ TEST(AssignSupplies, NextFitByWholeCharacters) {
        {10, 50, 50, 50, 5},
        {{1, 1}, {2, 3}, {5, 1}}},
       {"earlier supplies take the extra", Default, {134}, {45, 45, 44}, {{1, 3}}},
+      // 95.76 W is under twice 48 W, but 67 lamps would not fit one supply.
+      {"no share passes the limit", Default, {133}, {45, 44, 44}, {{1, 3}}},
+      {"two full supplies", Default, {132}, {66, 66}, {{1, 2}}},
       {"no lamps, no supply", Default, {0, 20, 0}, {20}, {{0, 0}, {1, 1}, {0, 0}}},
       {"exactly at the limit stays", Tenths, {70}, {70}, {{1, 1}}},
       {"two exact halves share", Tenths, {35, 35, 1}, {70, 1}, {{1, 1}, {1, 1}, {2, 1}}},
