@@ -3,10 +3,12 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace lumidot {
 
@@ -20,6 +22,17 @@ constexpr int kDefaultTopPad = 128 * 1024;
 
 void* volatile gProbe = nullptr;
 
+// Whether the process may take only so much address space or data: then
+// the reserve would spend a good part of it on pages it may never touch.
+bool AddressSpaceLimited() {
+  for (const int Resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit Limit{};
+    if (getrlimit(Resource, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void PrepareHeapForBatchRun() {
@@ -28,6 +41,8 @@ void PrepareHeapForBatchRun() {
   // it makes the new ones.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  if (AddressSpaceLimited())
+    return;
   // One growth of the heap by the reserve, marked for huge pages. Where
   // the heap did not grow (another allocator, or no room) nothing is
   // marked.
