@@ -7,10 +7,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <memory>
 
 #include "app/document_session.h"
+#include "app/frm_progress.h"
 #include "app/main_window.h"
 #include "app/tree_model.h"
 #include "bench_sign.h"
@@ -195,6 +198,39 @@ void BM_RepaintAfterLargeNew(benchmark::State& State) {
   ResetProjectGlobals();
 }
 BENCHMARK(BM_RepaintAfterLargeNew)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 取消 pressed one second into a New of about 800,000 lamps over the
+// 80-character sign (diameter 5, gaps 5): from the click until NewText has
+// given up and put the 80 characters back, drawing and tree included.
+void BM_CancelLargeNew(benchmark::State& State) {
+  const auto Window = WindowWith(kSign + kSign + kSign + kSign, 5, 5);
+  TFrmProgress Progress(Window.get());
+  Window->SetProgressWindow(&Progress);
+  const std::int64_t Before = Window->Session().Words.LampCount();
+  double Seconds = 0;
+  for (auto _ : State) {
+    QElapsedTimer Clicked;
+    QTimer::singleShot(1000, [&] {
+      Clicked.start();
+      Progress.CancelButton->click();
+    });
+    try {
+      Window->Session().NewText(Params(kSign, 1, 1));
+      State.SkipWithError("the New was not cancelled");
+      break;
+    } catch (const TOperationCancelled&) {
+    }
+    Seconds = Clicked.isValid() ? static_cast<double>(Clicked.nsecsElapsed()) / 1e9 : -1;
+    State.SetIterationTime(Seconds);
+  }
+  if (Window->Session().Words.LampCount() != Before)
+    State.SkipWithError("the cancelled New did not put the document back");
+  State.counters["cancel_s"] = Seconds;
+  State.counters["lamps_kept"] = static_cast<double>(Before);
+  Window->SetProgressWindow(nullptr);
+  ResetProjectGlobals();
+}
+BENCHMARK(BM_CancelLargeNew)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 }  // namespace lumidot
