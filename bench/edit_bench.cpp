@@ -199,7 +199,7 @@ void BM_RepaintAfterLargeNew(benchmark::State& State) {
 }
 BENCHMARK(BM_RepaintAfterLargeNew)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 取消 pressed one second into a New of about 800,000 lamps over the
+// 取消 pressed 0.3 s into a New of about 800,000 lamps over the
 // 80-character sign (diameter 5, gaps 5): from the click until NewText has
 // given up and put the 80 characters back, drawing and tree included.
 void BM_CancelLargeNew(benchmark::State& State) {
@@ -210,7 +210,7 @@ void BM_CancelLargeNew(benchmark::State& State) {
   double Seconds = 0;
   for (auto _ : State) {
     QElapsedTimer Clicked;
-    QTimer::singleShot(1000, [&] {
+    QTimer::singleShot(300, [&] {
       Clicked.start();
       Progress.CancelButton->click();
     });

@@ -302,7 +302,13 @@ TForm1::TForm1(TPrompts PromptsIn, QWidget* Parent)
   CreateToolBars();
   CreatePanels();
 
-  FSurface->OnAddUnit = [this](const IUnitPtr& Unit) { Run([&] { SurfaceAddUnit(Unit); }); };
+  FSurface->OnAddUnit = [this](const IUnitPtr& Unit) {
+    // The program's own units (a New, a redraw) arrive here one by one;
+    // they are no pen strokes, and refreshing the commands for each would
+    // cost a walk of the document per lamp.
+    if (!Session().IgnoreAddedUnits)
+      Run([&] { SurfaceAddUnit(Unit); });
+  };
   FSurface->OnRButtonDown = [this](double X, double Y) { Run([&] { SurfaceRButtonDown(X, Y); }); };
   FSurface->OnMouseMove = [this](double X, double Y) { SurfaceMouseMove(X, Y); };
   // The ratio box shows the zoom in force, however it was set.
@@ -895,6 +901,9 @@ void TForm1::HistoryChanged() {
                      : QStringLiteral("Lumidot - ") + QFileInfo(FProjectPath).fileName() +
                            QStringLiteral("[*]"));
   setWindowModified(History.IsModified());
+  // Every change of the document is a step of the history: the count
+  // follows it, also when a command is started from outside the tool bar.
+  CountLamps();
 }
 
 void TForm1::Undo() {
