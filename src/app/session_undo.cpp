@@ -420,36 +420,33 @@ TChangeScope TDocumentSession::SelectionScope() {
   }
   std::unordered_set<const IUnit*> Owned;
   std::vector<int> Characters;
-  for (auto& [Index, Candidates] : Tagged) {
+  // Searches character Index for the units in Wanted, taking out those it
+  // holds (retagging every unit it passes when asked).
+  const auto Search = [&](int Index, std::unordered_set<const IUnit*>& Wanted, bool Retag) {
+    const TWord& Word = *Words.Items(Index);
     bool Touched = false;
-    ForEachUnit(*Words.Items(Index), [&](const IUnitPtr& Unit) {
-      if (Unit && Candidates.erase(Unit.get()) > 0) {
+    ForEachUnit(Word, [&](const IUnitPtr& Unit) {
+      if (!Unit)
+        return;
+      if (Retag)
+        Unit->SetOwnerTag(Word.Id());
+      if (Wanted.erase(Unit.get()) > 0) {
         Touched = true;
         Owned.insert(Unit.get());
       }
     });
     if (Touched)
       Characters.push_back(Index);
+  };
+  for (auto& [Index, Candidates] : Tagged) {
+    Search(Index, Candidates, false);
     Unclaimed.insert(Candidates.begin(), Candidates.end());
   }
   // Units with no tag or a wrong one: every character is searched, and
   // tags what it holds on the way, so the next search is short.
   if (!Unclaimed.empty())
-    for (int I = 0; I < Words.Count(); ++I) {
-      const TWord& Word = *Words.Items(I);
-      bool Touched = false;
-      ForEachUnit(Word, [&](const IUnitPtr& Unit) {
-        if (!Unit)
-          return;
-        Unit->SetOwnerTag(Word.Id());
-        if (Unclaimed.contains(Unit.get())) {
-          Touched = true;
-          Owned.insert(Unit.get());
-        }
-      });
-      if (Touched)
-        Characters.push_back(I);
-    }
+    for (int I = 0; I < Words.Count(); ++I)
+      Search(I, Unclaimed, true);
   std::sort(Characters.begin(), Characters.end());
   Characters.erase(std::unique(Characters.begin(), Characters.end()), Characters.end());
   Scope.Characters = std::move(Characters);

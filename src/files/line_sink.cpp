@@ -24,12 +24,12 @@ TEncodedLines::TEncodedLines(std::size_t Capacity) {
 }
 
 void TEncodedLines::Grow(std::size_t Size) {
-  const std::size_t Wanted = std::max({FUsed + Size, 2 * FCapacity, std::size_t{4096}});
+  const std::size_t Wanted =
+      std::max({FUsed + Size, 2 * static_cast<std::size_t>(FBytes.size()), std::size_t{4096}});
   if (Wanted > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max()) / 2)
     throw std::length_error("The text is too large to write");
   FBytes.resize(static_cast<qsizetype>(Wanted));
   FData = FBytes.data();
-  FCapacity = Wanted;
 }
 
 void TEncodedLines::AddAscii(std::string_view Line) {
@@ -55,7 +55,7 @@ QByteArray TEncodedLines::Take() {
   QByteArray Bytes = std::move(FBytes);
   FBytes = QByteArray();
   FData = nullptr;
-  FCapacity = FUsed = 0;
+  FUsed = 0;
   return Bytes;
 }
 

@@ -48,16 +48,15 @@ class TEncodedLines final : public TLineSink {
 
  private:
   void Append(const char* Data, std::size_t Size) {
-    if (Size > FCapacity - FUsed)
+    if (Size > static_cast<std::size_t>(FBytes.size()) - FUsed)
       Grow(Size);
     std::memcpy(FData + FUsed, Data, Size);
     FUsed += Size;
   }
   void Grow(std::size_t Size);
 
-  QByteArray FBytes;  // FCapacity bytes, of which FUsed are written
-  char* FData = nullptr;
-  std::size_t FCapacity = 0;
+  QByteArray FBytes;      // the buffer, of which FUsed bytes are written
+  char* FData = nullptr;  // FBytes.data(), kept out of the detach check
   std::size_t FUsed = 0;
 };
 

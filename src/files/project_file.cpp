@@ -121,13 +121,18 @@ TFloatPoint PointLine(const TLineReader& Lines, int Index, const QString& What) 
   return CheckedPoint(Lines, Index, PointFromBytes(Lines.Bytes(Index, What)), What);
 }
 
+// The line "x=y" of a vertex or a lamp, built in Line.
+void AddXYLine(TAsciiLine& Line, double X, double Y, TLineSink& Lines) {
+  Line.Begin().Real(X) << "=";
+  Lines.AddAscii(Line.Real(Y).Line());
+}
+
 void AddPointBlock(const TPolygon& Polygon, TLineSink& Lines) {
   TAsciiLine Line;
   Lines.Add(kBeginPolygonPts);
   Lines.AddAscii((Line.Begin() << "Count = " << std::to_string(Polygon.PointCount())).Line());
   for (const TFloatPoint& P : Polygon.FPoints) {
-    Line.Begin().Real(P.X) << "=";
-    Lines.AddAscii(Line.Real(P.Y).Line());
+    AddXYLine(Line, P.X, P.Y, Lines);
   }
   Lines.Add(kEndPolygonPts);
 }
@@ -287,16 +292,14 @@ void SaveToStrings(const TCircles& Lamps, TLineSink& Lines) {
   Lines.Add(kBeginCircle);
   TAsciiLine Line;
   for (const auto& Lamp : Lamps) {
-    Line.Begin().Real(Lamp->FX) << "=";
-    Lines.AddAscii(Line.Real(Lamp->FY).Line());
+    AddXYLine(Line, Lamp->FX, Lamp->FY, Lines);
   }
   Lines.Add(kEndCircle);
 }
 
 void SaveToStrings(const TCircle& Lamp, TLineSink& Lines) {
   TAsciiLine Line;
-  Line.Begin().Real(Lamp.FX) << "=";
-  Lines.AddAscii(Line.Real(Lamp.FY).Line());
+  AddXYLine(Line, Lamp.FX, Lamp.FY, Lines);
 }
 
 // --- readers ---

@@ -64,7 +64,7 @@ TTextLines::TTextLines(QByteArray Bytes, QString Source)
 
 std::string_view TTextLines::Bytes(int Index) const {
   if (Index < 0 || Index >= FCount) {
-    throw std::out_of_range("TTextLines::Bytes: index outside the text");
+    throw std::out_of_range("TTextLines: line index outside the text");
   }
   if (Index < FCursorLine) {
     FCursorLine = 0;
@@ -96,9 +96,6 @@ std::string_view TTextLines::Bytes(int Index) const {
 }
 
 QString TTextLines::Line(int Index) const {
-  if (Index < 0 || Index >= FCount) {
-    throw std::out_of_range("TTextLines::Line: index outside the text");
-  }
   const std::string_view Text = Bytes(Index);
   const char* Begin = Text.data();
   const char* End = Text.data() + Text.size();

@@ -165,11 +165,6 @@ bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::
 void Rasterize(const TBH& Stroke, QImage& Bitmap, int XOrigin) {
   if (Bitmap.isNull())
     return;
-  if (Bitmap.format() != QImage::Format_Grayscale8) {
-    const QPoint offset = Bitmap.offset();
-    Bitmap = QImage(Bitmap.size(), QImage::Format_Grayscale8);
-    Bitmap.setOffset(offset);
-  }
   Bitmap.fill(kRasterBackground);
   const QColor ink(kRasterInk);
   const QColor background(kRasterWhite);

@@ -55,8 +55,7 @@ bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::
                    std::int64_t Hr);
 
 // Paints the stroke area into Bitmap, x shifted by -XOrigin, for the lamp
-// placement. A Bitmap of another format is replaced by a Grayscale8 image of
-// its size and offset.
+// placement. Bitmap is a Grayscale8 image (as LayoutGrid prepares it).
 void Rasterize(const TBH& Stroke, QImage& Bitmap, int XOrigin);
 // Places lamps on the lamp lattice inside the stroke, then pushes the
 // outlines out past crossing lamps.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "line_units.h"
 #include "surface/sheet.h"
 #include "surface/vgctrl.h"
 
@@ -22,14 +23,7 @@ class SheetTest : public ::testing::Test {
   SheetTest() : Sheet(Control.ActiveSheet()) {}
 
   ILinePtr AddLine(const std::vector<TFloatPoint>& Points) {
-    auto Line = std::dynamic_pointer_cast<ILine>(Sheet.AddUnit(kLineKind, 0, 0, 0, 0));
-    Line->SetPointCount(static_cast<int>(Points.size()));
-    for (std::size_t I = 0; I < Points.size(); ++I) {
-      Line->SetProperty("Points[" + std::to_string(I) + "].x", Points[I].X);
-      Line->SetProperty("Points[" + std::to_string(I) + "].Y", Points[I].Y);
-    }
-    Line->Update();
-    return Line;
+    return testing::AddLine(Sheet, Points);
   }
 
   static std::vector<double> Box(const IUnit& Unit) {

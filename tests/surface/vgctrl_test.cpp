@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "line_units.h"
 #include "surface/vgctrl.h"
 
 namespace lumidot {
@@ -47,14 +48,7 @@ class ControlTest : public ::testing::Test {
   }
 
   ILinePtr AddLine(const std::vector<TFloatPoint>& Points) {
-    auto Line = std::dynamic_pointer_cast<ILine>(Sheet.AddUnit(kLineKind, 0, 0, 0, 0));
-    Line->SetPointCount(static_cast<int>(Points.size()));
-    for (std::size_t I = 0; I < Points.size(); ++I) {
-      Line->SetProperty("Points[" + std::to_string(I) + "].x", Points[I].X);
-      Line->SetProperty("Points[" + std::to_string(I) + "].Y", Points[I].Y);
-    }
-    Line->Update();
-    return Line;
+    return testing::AddLine(Sheet, Points);
   }
   ILinePtr AddGridLine(double X0, double Y0, double X1, double Y1) {
     ILinePtr Line = AddLine({{X0, Y0}, {X1, Y1}});
