@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "document/layout_parameters.h"
+#include "document/new_text_parameters.h"
 
 namespace lumidot {
 

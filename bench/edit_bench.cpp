@@ -13,14 +13,14 @@
 #include <memory>
 
 #include "app/document_session.h"
-#include "app/frm_progress.h"
+#include "app/progress_window.h"
 #include "app/main_window.h"
 #include "app/tree_model.h"
 #include "bench_sign.h"
-#include "document/hole.h"
-#include "document/word.h"
+#include "document/layout_parameters.h"
+#include "document/character.h"
 #include "outline/glyph_outlines.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
@@ -34,9 +34,9 @@ TPrompts Agreeing() {
 }
 
 // A shown main window holding a generated text; the generation is not timed.
-std::unique_ptr<TForm1> WindowWith(const QString& Text, double Diameter, double Gap) {
+std::unique_ptr<TMainWindow> WindowWith(const QString& Text, double Diameter, double Gap) {
   InstallFontSubstitutions();
-  auto Window = std::make_unique<TForm1>(Agreeing());
+  auto Window = std::make_unique<TMainWindow>(Agreeing());
   Window->show();
   QApplication::processEvents();
   Window->Session().NewText(Params(Text, Diameter, Gap));
@@ -46,7 +46,7 @@ std::unique_ptr<TForm1> WindowWith(const QString& Text, double Diameter, double 
 
 // The stroke with the most lamps and its node in the tree.
 struct TLargest {
-  TBH* Stroke = nullptr;
+  TStroke* Stroke = nullptr;
   QModelIndex Node;
 };
 
@@ -54,8 +54,8 @@ TLargest LargestStroke(TDocumentSession& Session) {
   TLargest Best;
   int Word = 0, Index = 0;
   for (int I = 0; I < Session.Words.Count(); ++I)
-    for (int J = 0; J < Session.Words.Items(I)->FBHs.Count(); ++J) {
-      TBH* S = Session.Words.Items(I)->GetStroke(J);
+    for (int J = 0; J < Session.Words.Items(I)->FStrokes.Count(); ++J) {
+      TStroke* S = Session.Words.Items(I)->GetStroke(J);
       if (Best.Stroke == nullptr || S->LampCount() > Best.Stroke->LampCount()) {
         Best.Stroke = S;
         Word = I;
@@ -66,24 +66,24 @@ TLargest LargestStroke(TDocumentSession& Session) {
   return Best;
 }
 
-TForm1& Sign80() {
-  static const std::unique_ptr<TForm1> Window = WindowWith(kSign + kSign + kSign + kSign, 5, 5);
+TMainWindow& Sign80() {
+  static const std::unique_ptr<TMainWindow> Window = WindowWith(kSign + kSign + kSign + kSign, 5, 5);
   return *Window;
 }
 
 // 重绘笔画 on the stroke with the most lamps, through the pop-up menu; the
 // tree shows that stroke's lamps.
 void BM_RedrawStrokeOf80Characters(benchmark::State& State) {
-  TForm1& Window = Sign80();
+  TMainWindow& Window = Sign80();
   TDocumentSession& Session = Window.Session();
   const TLargest Largest = LargestStroke(Session);
-  TBH* Stroke = Largest.Stroke;
+  TStroke* Stroke = Largest.Stroke;
   Window.TreeView->expand(Largest.Node.parent());
   Window.TreeView->expand(Largest.Node);
   Window.TreeView->expand(Session.Tree().index(1, 0, Largest.Node));
   for (auto _ : State) {
-    Session.PopupUnit = Stroke->FBHM.FUnit;
-    Window.PopRedrawBH->trigger();
+    Session.PopupUnit = Stroke->FMainOutline.FUnit;
+    Window.PopRedrawStroke->trigger();
     QApplication::processEvents();
   }
   State.counters["lamps"] = static_cast<double>(Session.Words.LampCount());
@@ -95,15 +95,15 @@ BENCHMARK(BM_RedrawStrokeOf80Characters)->Unit(benchmark::kMillisecond)->Iterati
 // timed); each round deletes the next lamp. The step the undo history keeps
 // is included.
 void BM_DeleteOneLampOf80Characters(benchmark::State& State) {
-  TForm1& Window = Sign80();
+  TMainWindow& Window = Sign80();
   TDocumentSession& Session = Window.Session();
-  TWord& Middle = *Session.Words.Items(Session.Words.Count() / 2);
+  TCharacter& Middle = *Session.Words.Items(Session.Words.Count() / 2);
   for (auto _ : State) {
     State.PauseTiming();
     Session.Sheet().Selection().Clear();
-    for (const auto& Stroke : Middle.FBHs)
+    for (const auto& Stroke : Middle.FStrokes)
       if (Stroke->LampCount() > 0) {
-        Session.Sheet().Selection().Add(Stroke->FBHC.Items(0)->FUnit);
+        Session.Sheet().Selection().Add(Stroke->FLamps.Items(0)->FUnit);
         break;
       }
     State.ResumeTiming();
@@ -117,7 +117,7 @@ BENCHMARK(BM_DeleteOneLampOf80Characters)->Unit(benchmark::kMillisecond)->Iterat
 // 删除文字 of one character after choosing its node in the tree (the choice
 // is not timed); each round deletes the next character.
 void BM_DeleteTextOf80Characters(benchmark::State& State) {
-  TForm1& Window = Sign80();
+  TMainWindow& Window = Sign80();
   TDocumentSession& Session = Window.Session();
   for (auto _ : State) {
     State.PauseTiming();
@@ -137,9 +137,9 @@ BENCHMARK(BM_DeleteTextOf80Characters)->Unit(benchmark::kMillisecond)->Iteration
 // through Delete selection; each round times the undo and the redo, with
 // the repaint they leave.
 void BM_UndoRedoOf20Characters(benchmark::State& State) {
-  static const std::unique_ptr<TForm1> Window = WindowWith(kSign, 5, 5);
+  static const std::unique_ptr<TMainWindow> Window = WindowWith(kSign, 5, 5);
   TDocumentSession& Session = Window->Session();
-  TBH* Stroke = LargestStroke(Session).Stroke;
+  TStroke* Stroke = LargestStroke(Session).Stroke;
   Session.Sheet().Selection().Clear();
   Stroke->SelectAll(Session.Sheet());
   const std::int64_t StrokeLamps = Stroke->LampCount();
@@ -162,7 +162,7 @@ BENCHMARK(BM_UndoRedoOf20Characters)->Unit(benchmark::kMillisecond)->Iterations(
 // long and is not timed.
 void BM_RepaintAfterLargeNew(benchmark::State& State) {
   InstallFontSubstitutions();
-  TForm1 Window(Agreeing());
+  TMainWindow Window(Agreeing());
   Window.resize(1200, 800);
   Window.show();
   QApplication::processEvents();
@@ -204,7 +204,7 @@ BENCHMARK(BM_RepaintAfterLargeNew)->Unit(benchmark::kMillisecond)->Iterations(1)
 // given up and put the 80 characters back, drawing and tree included.
 void BM_CancelLargeNew(benchmark::State& State) {
   const auto Window = WindowWith(kSign + kSign + kSign + kSign, 5, 5);
-  TFrmProgress Progress(Window.get());
+  TProgressWindow Progress(Window.get());
   Window->SetProgressWindow(&Progress);
   const std::int64_t Before = Window->Session().Words.LampCount();
   double Seconds = 0;

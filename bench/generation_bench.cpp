@@ -9,20 +9,20 @@
 
 #include "app/document_session.h"
 #include "bench_sign.h"
-#include "document/hole.h"
-#include "document/word.h"
+#include "document/layout_parameters.h"
+#include "document/character.h"
 #include "layout/grid_layout.h"
 #include "outline/glyph_outlines.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
 
 // A fresh window-less document per run; creating and freeing it is not
 // timed.
-struct TDocument {
-  TDocument() : Session(Control, Progress) {}
-  Tvgctrl Control;
+struct TBenchDocument {
+  TBenchDocument() : Session(Control, Progress) {}
+  TDrawingView Control;
   TNullProgress Progress;
   TDocumentSession Session;
 };
@@ -33,7 +33,7 @@ void Generate(benchmark::State& State, const QString& Text, double Diameter, dou
   std::int64_t lamps = 0;
   for (auto _ : State) {
     State.PauseTiming();
-    auto document = std::make_unique<TDocument>();
+    auto document = std::make_unique<TBenchDocument>();
     State.ResumeTiming();
     document->Session.NewText(params);
     State.PauseTiming();
@@ -68,9 +68,9 @@ void BM_ExtractSign(benchmark::State& State) {
   GHole.FWordHeight = 1000;
   for (auto _ : State) {
     for (const QChar c : kSign) {
-      TWord word{QString(c)};
+      TCharacter word{QString(c)};
       ExtractGlyphOutlines(word);
-      benchmark::DoNotOptimize(word.FBHs.Count());
+      benchmark::DoNotOptimize(word.FStrokes.Count());
     }
   }
   ResetProjectGlobals();
@@ -89,17 +89,17 @@ void BM_LayoutSignSmallLamps(benchmark::State& State) {
   GHole.SetRealDiameter(5);
   GHole.SetEnableCoverLine(true);
   GHole.FAutoExpand = false;
-  std::vector<std::unique_ptr<TWord>> words;
+  std::vector<std::unique_ptr<TCharacter>> words;
   for (const QChar c : kSign) {
-    words.push_back(std::make_unique<TWord>(QString(c)));
+    words.push_back(std::make_unique<TCharacter>(QString(c)));
     ExtractGlyphOutlines(*words.back());
   }
   QImage raster;
   TNullProgress progress;
   for (auto _ : State) {
     for (const auto& word : words)
-      for (const auto& stroke : word->FBHs) {
-        stroke->FBHC.Clear();
+      for (const auto& stroke : word->FStrokes) {
+        stroke->FLamps.Clear();
         LayoutGrid(*stroke, raster, progress);
       }
   }

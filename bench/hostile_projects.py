@@ -31,7 +31,7 @@ def header(name, diameter, gap):
              "FWordHeight=1000", "FWordWidth=1000"]
     lines += ["FRelativeH=0", "FRelativeW=0", "FRelativeD=0", "FRelativeSH=0", "FRelativeSW=0",
               "FEnableCoverLine=1", None, "LayPtType=0", "End Hole",
-              "Begin Word", "FWordStr=A", "FRealBound.Left=20", "FRealBound.Top=0",
+              "Begin Word", "FText=A", "FRealBound.Left=20", "FRealBound.Top=0",
               "FRealBound.Width=1000", "FRealBound.Height=1000", "Begin BHS", "Begin BH"]
     return lines
 

@@ -3,7 +3,7 @@
 // (every arrival adopts the whole tree so far).
 #include <benchmark/benchmark.h>
 
-#include "document/bh.h"
+#include "document/stroke.h"
 #include "outline/polygon_tree.h"
 
 namespace lumidot {
@@ -30,7 +30,7 @@ void BM_TreeOfRings(benchmark::State& State) {
       AddSquare(P, 100 + 50.0 * i, 500, 20);
       Tree.Insert(P);
     }
-    TBHs Strokes;
+    TStrokes Strokes;
     Tree.MakeStrokes(Strokes);
     benchmark::DoNotOptimize(Strokes.Count());
   }
@@ -47,7 +47,7 @@ void BM_TreeDeepInsideOut(benchmark::State& State) {
       AddSquare(P, 5000, 5000, 3.0 * i);
       Tree.Insert(P);
     }
-    TBHs Strokes;
+    TStrokes Strokes;
     Tree.MakeStrokes(Strokes);
     benchmark::DoNotOptimize(Strokes.Count());
   }

@@ -18,21 +18,21 @@ constexpr int kStrokes = 5;
 constexpr int kVertices = 1000;
 constexpr int kLamps = 60;
 
-const TWords& LargeSign() {
-  static TWords Words = [] {
-    TWords Result;
+const TDocument& LargeSign() {
+  static TDocument Words = [] {
+    TDocument Result;
     for (int C = 0; C < kCharacters; ++C) {
-      auto Word = std::make_unique<TWord>(QStringLiteral("您"));
+      auto Word = std::make_unique<TCharacter>(QStringLiteral("您"));
       Word->FRealBound = {C * 1000.0 + 20, 0, 1000, 1000};
       for (int S = 0; S < kStrokes; ++S) {
-        auto Stroke = std::make_unique<TBH>();
+        auto Stroke = std::make_unique<TStroke>();
         for (int V = 0; V < kVertices; ++V) {
-          Stroke->FBHM.AddXY(C * 1000 + V * 0.987654321, S * 200 + V / 7.0);
+          Stroke->FMainOutline.AddXY(C * 1000 + V * 0.987654321, S * 200 + V / 7.0);
         }
         for (int L = 0; L < kLamps; ++L) {
           Stroke->AddLamp({C * 1000.0 + L * 38 + 6, S * 200.0 + 6});
         }
-        Word->FBHs.Add(std::move(Stroke));
+        Word->FStrokes.Add(std::move(Stroke));
       }
       Result.Add(std::move(Word));
     }
@@ -42,10 +42,10 @@ const TWords& LargeSign() {
 }
 
 void BM_SaveLargeProject(benchmark::State& State) {
-  const TWords& Words = LargeSign();
+  const TDocument& Words = LargeSign();
   for (auto _ : State) {
     QStringList Lines;
-    SaveToStrings(Words, THole(), QStringLiteral("sign"), Lines);
+    SaveToStrings(Words, TLayoutParameters(), QStringLiteral("sign"), Lines);
     const QByteArray Bytes = EncodeLines(Lines);
     benchmark::DoNotOptimize(Bytes.size());
   }
@@ -54,12 +54,12 @@ BENCHMARK(BM_SaveLargeProject)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLargeProject(benchmark::State& State) {
   QStringList Lines;
-  SaveToStrings(LargeSign(), THole(), QStringLiteral("sign"), Lines);
+  SaveToStrings(LargeSign(), TLayoutParameters(), QStringLiteral("sign"), Lines);
   const QByteArray Bytes = EncodeLines(Lines);
   State.counters["MB"] = static_cast<double>(Bytes.size()) / 1e6;
   for (auto _ : State) {
     const TProjectFile File =
-        ParseProjectFile(TTextLines(Bytes, QStringLiteral("sign.lmd")), THole());
+        ParseProjectFile(TTextLines(Bytes, QStringLiteral("sign.lmd")), TLayoutParameters());
     benchmark::DoNotOptimize(File.Words.Count());
   }
 }

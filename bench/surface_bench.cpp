@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 
 #include "surface/sheet_picture.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
@@ -73,7 +73,7 @@ template <std::vector<IUnitPtr> (*Add)(ISheet&)>
 void BM_AddUnits(benchmark::State& State) {
   for (auto _ : State) {
     State.PauseTiming();
-    auto Control = std::make_unique<Tvgctrl>();
+    auto Control = std::make_unique<TDrawingView>();
     State.ResumeTiming();
     benchmark::DoNotOptimize(Add(Control->ActiveSheet()));
     State.PauseTiming();
@@ -90,7 +90,7 @@ BENCHMARK(BM_AddUnits<AddOutlines>)
 void BM_SelectAllDeleteSelected(benchmark::State& State) {
   for (auto _ : State) {
     State.PauseTiming();
-    auto Control = std::make_unique<Tvgctrl>();
+    auto Control = std::make_unique<TDrawingView>();
     ISheet& Sheet = Control->ActiveSheet();
     AddOutlines(Sheet);
     AddLamps(Sheet);
@@ -110,7 +110,7 @@ BENCHMARK(BM_SelectAllDeleteSelected)->Unit(benchmark::kMillisecond)->Iterations
 void BM_DeleteSelectedLamps(benchmark::State& State) {
   for (auto _ : State) {
     State.PauseTiming();
-    auto Control = std::make_unique<Tvgctrl>();
+    auto Control = std::make_unique<TDrawingView>();
     ISheet& Sheet = Control->ActiveSheet();
     AddOutlines(Sheet);
     const std::vector<IUnitPtr> Lamps = AddLamps(Sheet);
@@ -131,7 +131,7 @@ BENCHMARK(BM_DeleteSelectedLamps)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_DeleteUnitOneByOne(benchmark::State& State) {
   for (auto _ : State) {
     State.PauseTiming();
-    auto Control = std::make_unique<Tvgctrl>();
+    auto Control = std::make_unique<TDrawingView>();
     ISheet& Sheet = Control->ActiveSheet();
     AddOutlines(Sheet);
     const std::vector<IUnitPtr> Lamps = AddLamps(Sheet);
@@ -147,7 +147,7 @@ void BM_DeleteUnitOneByOne(benchmark::State& State) {
 BENCHMARK(BM_DeleteUnitOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FindEveryUnit(benchmark::State& State) {
-  Tvgctrl Control;
+  TDrawingView Control;
   ISheet& Sheet = Control.ActiveSheet();
   std::vector<std::string> Names;
   for (const IUnitPtr& Unit : AddOutlines(Sheet)) {
@@ -167,7 +167,7 @@ BENCHMARK(BM_FindEveryUnit)->Unit(benchmark::kMillisecond);
 // One paint of the whole sheet zoomed out, and one zoomed in, in an
 // 1200 x 800 window: what scrolling and zooming cost.
 void BM_PaintSheet(benchmark::State& State) {
-  Tvgctrl Control;
+  TDrawingView Control;
   Control.resize(1200, 800);
   ISheet& Sheet = Control.ActiveSheet();
   AddOutlines(Sheet);
@@ -198,7 +198,7 @@ void AddLampGrid(ISheet& Sheet, int Count) {
 // One stroke's 500 lamps deleted in one call and drawn again, on sheets of
 // 10,000 to 1,000,000 lamps: the cost is the stroke's, whatever the sheet.
 void BM_ReplaceStrokeLamps(benchmark::State& State) {
-  Tvgctrl Control;
+  TDrawingView Control;
   ISheet& Sheet = Control.ActiveSheet();
   AddLampGrid(Sheet, static_cast<int>(State.range(0)));
   std::vector<IUnitPtr> Stroke;
@@ -224,7 +224,7 @@ BENCHMARK(BM_ReplaceStrokeLamps)
 // to 2,000 pixels as the command line draws by default, and a PNG at
 // 0.9 px/mm (9,000 pixels a side, lamps 4.5 pixels wide).
 void BM_PictureOfAMillionLamps(benchmark::State& State, const char* Name, double Scale) {
-  Tvgctrl Control;
+  TDrawingView Control;
   AddLampGrid(Control.ActiveSheet(), 1'000'000);
   QTemporaryDir Dir;
   const QString Path = Dir.filePath(QString::fromUtf8(Name));

@@ -1,7 +1,7 @@
 // Shapes and parameters that tests of several folders share.
 #pragma once
 
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "geometry/polygon.h"
 
 namespace lumidot {

@@ -23,18 +23,18 @@
 
 #include "app/batch_heap.h"
 #include "app/document_session.h"
-#include "app/ini_file_mgr.h"
+#include "app/settings_store.h"
 #include "app/shop_settings.h"
 #include "app/stats_report.h"
 #include "app/terminal_progress.h"
-#include "document/layout_parameters.h"
+#include "document/new_text_parameters.h"
 #include "files/pdf_export.h"
 #include "files/safe_file.h"
 #include "files/save_naming.h"
 #include "files/text_file.h"
 #include "outline/glyph_outlines.h"
 #include "surface/sheet_picture.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 
 namespace lumidot {
 
@@ -244,7 +244,7 @@ class TCliDocument {
   }
 
  private:
-  Tvgctrl FControl;
+  TDrawingView FControl;
   TTerminalProgress FProgress;
   TDocumentSession FSession;
 };
@@ -514,7 +514,7 @@ int RunStats(const QStringList& ArgList) {
     CheckRegularInput(file);
   TCliDocument document(args.Common());
   // The settings store's values, each replaced by its option when given.
-  TPowerSettings power = ReadPowerSettings(GIniFileMgr);
+  TPowerSettings power = ReadPowerSettings(GSettingsStore);
   power.LampWatts = ParsePowerOption(args, "lamp-watts", power.LampWatts);
   power.SupplyWatts = ParsePowerOption(args, "supply-watts", power.SupplyWatts);
   power.SupplyLoad = ParsePowerOption(args, "supply-load", power.SupplyLoad);

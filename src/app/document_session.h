@@ -16,9 +16,9 @@
 #include "app/tree_model.h"
 #include "app/undo_history.h"
 #include "document/font.h"
-#include "document/layout_parameters.h"
+#include "document/new_text_parameters.h"
 #include "document/progress.h"
-#include "document/word.h"
+#include "document/character.h"
 #include "drawing/drawing_interface.h"
 #include "files/cell_export.h"
 #include "files/pdf_export.h"
@@ -45,13 +45,13 @@ struct TChangeSide;
 
 class TDocumentSession {
  public:
-  TDocumentSession(Ivgctrl& Control, IProgress& Progress);
+  TDocumentSession(IDrawingView& Control, IProgress& Progress);
   ~TDocumentSession();
   TDocumentSession(const TDocumentSession&) = delete;
   TDocumentSession& operator=(const TDocumentSession&) = delete;
 
   ISheet& Sheet() { return FControl.ActiveSheet(); }
-  Ivgctrl& Control() { return FControl; }
+  IDrawingView& Control() { return FControl; }
   // The tree of characters, strokes, outlines and lamps; every command
   // refreshes it after changing the document.
   TTreeModel& Tree() { return FTree; }
@@ -175,8 +175,8 @@ class TDocumentSession {
   // The tree shown again for the whole document.
   void RefreshTree();
 
-  TWords Words;
-  TWord* CurrentWord = nullptr;
+  TDocument Words;
+  TCharacter* CurrentWord = nullptr;
   bool IgnoreAddedUnits = true;
   IUnitPtr PopupUnit;
 
@@ -190,7 +190,7 @@ class TDocumentSession {
   void ReadProject(const QString& Path);
   void EditPopupStroke(const QString& Caption, const std::function<void()>& Command);
 
-  Ivgctrl& FControl;
+  IDrawingView& FControl;
   IProgress& FProgress;
   TTreeModel FTree{Words};
   TUndoHistory FHistory;

@@ -12,8 +12,8 @@
 #include <exception>
 
 #include "app/cli.h"
-#include "app/frm_progress.h"
-#include "app/ini_file_mgr.h"
+#include "app/progress_window.h"
+#include "app/settings_store.h"
 #include "app/main_window.h"
 #include "outline/glyph_outlines.h"
 
@@ -66,8 +66,8 @@ int RunGui(int argc, char** argv) {
   InstallFontSubstitutions();
   InstallQtTranslations();
 
-  TForm1 Form1;
-  TFrmProgress Progress(&Form1);
+  TMainWindow Form1;
+  TProgressWindow Progress(&Form1);
   Form1.SetProgressWindow(&Progress);
   Form1.show();
   const int Code = App.exec();

@@ -34,20 +34,20 @@
 #include <exception>
 
 #include "app/display_colors.h"
-#include "app/frm_about.h"
-#include "app/frm_config.h"
-#include "app/frm_guider.h"
-#include "app/frm_help.h"
-#include "app/frm_progress.h"
-#include "app/frm_shop_export.h"
-#include "app/frm_stats.h"
-#include "app/ini_file_mgr.h"
-#include "document/hole.h"
+#include "app/about_dialog.h"
+#include "app/settings_dialog.h"
+#include "app/new_text_dialog.h"
+#include "app/help_window.h"
+#include "app/progress_window.h"
+#include "app/shop_export_dialog.h"
+#include "app/stats_dialog.h"
+#include "app/settings_store.h"
+#include "document/layout_parameters.h"
 #include "files/cell_export.h"
 #include "files/save_naming.h"
 #include "geometry/point.h"
 #include "surface/sheet_picture.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 #include "tools/arrange.h"
 
 namespace lumidot {
@@ -245,54 +245,54 @@ bool MayReplace(TPrompts& Prompts, QWidget* Parent, const QString& Chosen,
 
 // --- progress relay ---
 
-IProgress& TForm1::TProgressRelay::Target() const {
+IProgress& TMainWindow::TProgressRelay::Target() const {
   if (Window != nullptr)
     return *Window;
   return FNobody;
 }
-void TForm1::TProgressRelay::SetOverallMax(int Value) {
+void TMainWindow::TProgressRelay::SetOverallMax(int Value) {
   Target().SetOverallMax(Value);
 }
-void TForm1::TProgressRelay::SetOverallPosition(int Value) {
+void TMainWindow::TProgressRelay::SetOverallPosition(int Value) {
   Target().SetOverallPosition(Value);
 }
-void TForm1::TProgressRelay::StepOverall() {
+void TMainWindow::TProgressRelay::StepOverall() {
   Target().StepOverall();
 }
-void TForm1::TProgressRelay::SetInnerMax(int Value) {
+void TMainWindow::TProgressRelay::SetInnerMax(int Value) {
   Target().SetInnerMax(Value);
 }
-void TForm1::TProgressRelay::SetInnerPosition(int Value) {
+void TMainWindow::TProgressRelay::SetInnerPosition(int Value) {
   Target().SetInnerPosition(Value);
 }
-void TForm1::TProgressRelay::StepInner() {
+void TMainWindow::TProgressRelay::StepInner() {
   Target().StepInner();
 }
-void TForm1::TProgressRelay::SetStatus(const QString& Text) {
+void TMainWindow::TProgressRelay::SetStatus(const QString& Text) {
   Target().SetStatus(Text);
 }
-void TForm1::TProgressRelay::AppendStatus(const QString& Text) {
+void TMainWindow::TProgressRelay::AppendStatus(const QString& Text) {
   Target().AppendStatus(Text);
 }
-QString TForm1::TProgressRelay::BaseStatus() const {
+QString TMainWindow::TProgressRelay::BaseStatus() const {
   return Target().BaseStatus();
 }
-void TForm1::TProgressRelay::Show() {
+void TMainWindow::TProgressRelay::Show() {
   Target().Show();
 }
-void TForm1::TProgressRelay::Hide() {
+void TMainWindow::TProgressRelay::Hide() {
   Target().Hide();
 }
 
 // --- construction ---
 
-TForm1::TForm1(TPrompts PromptsIn, QWidget* Parent)
+TMainWindow::TMainWindow(TPrompts PromptsIn, QWidget* Parent)
     : QMainWindow(Parent), Prompts(std::move(PromptsIn)) {
   setWindowTitle(QStringLiteral("Lumidot[*]"));
   move(kDesignLeft, kDesignTop);
   resize(kDesignWidth, kDesignHeight);
 
-  FSurface = new Tvgctrl(this);
+  FSurface = new TDrawingView(this);
   FSession = std::make_unique<TDocumentSession>(*FSurface, FProgress);
   FSession->IgnoreAddedUnits = true;
   FSession->KeepsUndo = true;
@@ -327,7 +327,7 @@ TForm1::TForm1(TPrompts PromptsIn, QWidget* Parent)
   qApp->installEventFilter(this);
 }
 
-TForm1::~TForm1() {
+TMainWindow::~TMainWindow() {
   qApp->removeEventFilter(this);
   FSurface->OnZoomChanged = nullptr;
   // The tree and the surface go with the window's children, after the
@@ -344,11 +344,11 @@ TForm1::~TForm1() {
   FSession.reset();
 }
 
-void TForm1::SetProgressWindow(TFrmProgress* Window) {
+void TMainWindow::SetProgressWindow(TProgressWindow* Window) {
   FProgress.Window = Window;
 }
 
-void TForm1::Run(const std::function<void()>& Command) {
+void TMainWindow::Run(const std::function<void()>& Command) {
   try {
     Command();
   } catch (const TOperationCancelled&) {
@@ -362,7 +362,7 @@ void TForm1::Run(const std::function<void()>& Command) {
   RefreshCommandState();
 }
 
-void TForm1::RefreshCommandState() {
+void TMainWindow::RefreshCommandState() {
   if (!FSession)
     return;
   CountLamps();
@@ -372,7 +372,7 @@ void TForm1::RefreshCommandState() {
                             Session().CurrentWord != nullptr);
 }
 
-void TForm1::CreateActions() {
+void TMainWindow::CreateActions() {
   QStyle* Style = style();
   const auto Make = [this](const QString& Text, const QIcon& Icon,
                            const std::function<void()>& Command) {
@@ -459,7 +459,7 @@ void TForm1::CreateActions() {
       Tool(TGlyph::Count, QStringLiteral("计算当前所需要的灯管数"), [this] { CountLamps(); });
 }
 
-void TForm1::CreateMenus() {
+void TMainWindow::CreateMenus() {
   const auto Entry = [this](QMenu* Menu, const QString& Text,
                             const std::function<void()>& Command) {
     QAction* Action = Menu->addAction(Text);
@@ -496,12 +496,12 @@ void TForm1::CreateMenus() {
   PopZoomOut = Entry(PopImage, QStringLiteral("放大"), [this] { Session().EnlargeOutline(); });
   PopZoomIn = Entry(PopImage, QStringLiteral("缩小"), [this] { Session().ShrinkOutline(); });
   PopImage->addSeparator();
-  PopRedrawBH = Entry(PopImage, QStringLiteral("重绘笔画"), [this] { Session().RedrawStroke(); });
+  PopRedrawStroke = Entry(PopImage, QStringLiteral("重绘笔画"), [this] { Session().RedrawStroke(); });
   QAction* HiddenDelete = Entry(PopImage, QStringLiteral("删除"), [this] { DeleteSelection(); });
   HiddenDelete->setVisible(false);
 }
 
-void TForm1::CreateToolBars() {
+void TMainWindow::CreateToolBars() {
   MainToolBar = addToolBar(QStringLiteral("Main"));
   MainToolBar->setMovable(false);
   MainToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -545,7 +545,7 @@ void TForm1::CreateToolBars() {
   DrawToolBar->addWidget(EdtLampCount);
 }
 
-void TForm1::CreatePanels() {
+void TMainWindow::CreatePanels() {
   GrpCharacters = new QGroupBox(QStringLiteral("字符属性"));
   TreeView = new QTreeView(GrpCharacters);
   TreeView->setModel(&Session().Tree());
@@ -603,7 +603,7 @@ void TForm1::CreatePanels() {
 
 // --- life cycle ---
 
-void TForm1::showEvent(QShowEvent* Event) {
+void TMainWindow::showEvent(QShowEvent* Event) {
   QMainWindow::showEvent(Event);
   if (FShown)
     return;
@@ -611,8 +611,8 @@ void TForm1::showEvent(QShowEvent* Event) {
   Run([this] { FormShow(); });
 }
 
-void TForm1::FormShow() {
-  const TIniFileMgr& Ini = GIniFileMgr;
+void TMainWindow::FormShow() {
+  const TSettingsStore& Ini = GSettingsStore;
   // The normal (not maximised) place and size of the window's inside; the
   // frame is the window manager's and is not stored.
   const QRect Now = geometry();
@@ -644,7 +644,7 @@ void TForm1::FormShow() {
   CtrlDown = false;
 }
 
-QRect TForm1::PlaceOnScreen(QRect Inside) const {
+QRect TMainWindow::PlaceOnScreen(QRect Inside) const {
   const int Title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
   const QPoint TitleBar(Inside.center().x(), Inside.top() - Title / 2);
   QScreen* Screen = QGuiApplication::screenAt(TitleBar);
@@ -669,7 +669,7 @@ QRect TForm1::PlaceOnScreen(QRect Inside) const {
   return Inside;
 }
 
-void TForm1::closeEvent(QCloseEvent* Event) {
+void TMainWindow::closeEvent(QCloseEvent* Event) {
   bool GoOn = false;
   Run([&] { GoOn = MaybeSave(); });
   if (!GoOn) {
@@ -682,8 +682,8 @@ void TForm1::closeEvent(QCloseEvent* Event) {
   Event->accept();
 }
 
-void TForm1::FormClose() {
-  TIniFileMgr& Ini = GIniFileMgr;
+void TMainWindow::FormClose() {
+  TSettingsStore& Ini = GSettingsStore;
   // A maximised window keeps the place it had before, so the next start
   // does not begin at the maximised frame's corner (above the screen).
   const QRect Normal = normalGeometry();
@@ -700,27 +700,27 @@ void TForm1::FormClose() {
 
 // --- zoom ---
 
-int TForm1::NextZoom(int Zoom, bool ZoomOut) {
+int TMainWindow::NextZoom(int Zoom, bool ZoomOut) {
   // Steps of 10 down to 10 %, then of 1, so a far view does not jump.
   if (ZoomOut)
     return Zoom > kZoomStep ? Zoom - kZoomStep : Zoom - 1;
   return Zoom >= kZoomStep ? Zoom + kZoomStep : Zoom + 1;
 }
 
-void TForm1::ZoomStep(bool ZoomOut) {
+void TMainWindow::ZoomStep(bool ZoomOut) {
   FSurface->SetZoom(NextZoom(FSurface->Zoom(), ZoomOut));
 }
 
-void TForm1::FitToWindow() {
+void TMainWindow::FitToWindow() {
   FSurface->FitToWindow();
 }
 
-void TForm1::ShowZoom() {
+void TMainWindow::ShowZoom() {
   if (CboRatio != nullptr)
     CboRatio->setEditText(QString::number(FSurface->Zoom()) + QStringLiteral("%"));
 }
 
-void TForm1::CboRatioSelect() {
+void TMainWindow::CboRatioSelect() {
   QString Text = CboRatio->currentText();
   const qsizetype Percent = Text.indexOf(QLatin1Char('%'));
   if (Percent >= 0)
@@ -734,7 +734,7 @@ void TForm1::CboRatioSelect() {
   ShowZoom();
 }
 
-bool TForm1::FormMouseWheel(QObject* Receiver, QWheelEvent* Event) {
+bool TMainWindow::FormMouseWheel(QObject* Receiver, QWheelEvent* Event) {
   auto* Widget = qobject_cast<QWidget*>(Receiver);
   if (Widget == nullptr || Widget->window() != this)
     return false;
@@ -751,7 +751,7 @@ bool TForm1::FormMouseWheel(QObject* Receiver, QWheelEvent* Event) {
   return true;
 }
 
-bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
+bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
   // Qt offers a wheel turn to the widget under the pointer, then to each
   // parent that ignores it; taken here at the first, a notch zooms once.
   if (Event->type() == QEvent::Wheel)
@@ -785,11 +785,11 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
 
 // --- generation ---
 
-void TForm1::NewText() {
+void TMainWindow::NewText() {
   if (!MaybeSave())
     return;
-  TFrmGuider Dialog(this, Prompts);
-  Dialog.SetMode(TFrmGuider::kNewTextMode);
+  TNewTextDialog Dialog(this, Prompts);
+  Dialog.SetMode(TNewTextDialog::kNewTextMode);
   if (Prompts.Exec(Dialog) != QDialog::Accepted)
     return;
   const TNewTextParams Params = Dialog.GetParams();
@@ -801,9 +801,9 @@ void TForm1::NewText() {
   ShowSkippedCharacters();
 }
 
-void TForm1::AddText() {
-  TFrmGuider Dialog(this, Prompts);
-  Dialog.SetMode(TFrmGuider::kAddTextMode);
+void TMainWindow::AddText() {
+  TNewTextDialog Dialog(this, Prompts);
+  Dialog.SetMode(TNewTextDialog::kAddTextMode);
   if (Prompts.Exec(Dialog) != QDialog::Accepted)
     return;
   Session().IgnoreAddedUnits = true;
@@ -811,7 +811,7 @@ void TForm1::AddText() {
   ShowSkippedCharacters();
 }
 
-void TForm1::ShowSkippedCharacters() {
+void TMainWindow::ShowSkippedCharacters() {
   // A minute on the status bar; the pointer's coordinates come back after.
   const QString Message = Session().SkippedMessage();
   if (Message.isEmpty())
@@ -822,7 +822,7 @@ void TForm1::ShowSkippedCharacters() {
 
 // --- file commands ---
 
-void TForm1::OpenProject() {
+void TMainWindow::OpenProject() {
   const QString Path = Prompts.OpenFile(this, kProjectFilter);
   if (Path.isEmpty())
     return;
@@ -840,13 +840,13 @@ void TForm1::OpenProject() {
   ActAddText->setEnabled(true);
 }
 
-bool TForm1::SaveProject() {
+bool TMainWindow::SaveProject() {
   if (FProjectPath.isEmpty())
     return SaveProjectAs();
   return SaveTo(FProjectPath);
 }
 
-bool TForm1::SaveProjectAs() {
+bool TMainWindow::SaveProjectAs() {
   const QString Path = Prompts.SaveFile(this, kProjectFilter);
   if (Path.isEmpty())
     return false;
@@ -857,7 +857,7 @@ bool TForm1::SaveProjectAs() {
   return SaveTo(Path);
 }
 
-bool TForm1::SaveTo(const QString& Path) {
+bool TMainWindow::SaveTo(const QString& Path) {
   const QStringList Written = Session().SaveProject(Path);
   // An empty project name writes nothing.
   if (Written.isEmpty())
@@ -867,7 +867,7 @@ bool TForm1::SaveTo(const QString& Path) {
   return true;
 }
 
-bool TForm1::MaybeSave() {
+bool TMainWindow::MaybeSave() {
   if (!Session().History().IsModified())
     return true;
   switch (Prompts.AskSave(this, QStringLiteral("当前项目已修改，是否保存？"))) {
@@ -881,12 +881,12 @@ bool TForm1::MaybeSave() {
   return false;
 }
 
-void TForm1::SetProjectPath(const QString& Path) {
+void TMainWindow::SetProjectPath(const QString& Path) {
   FProjectPath = Path;
   HistoryChanged();
 }
 
-void TForm1::HistoryChanged() {
+void TMainWindow::HistoryChanged() {
   const TUndoHistory& History = Session().History();
   ActUndo->setEnabled(History.CanUndo());
   ActUndo->setText(History.CanUndo() ? QStringLiteral("撤销 ") + History.UndoCaption()
@@ -906,26 +906,26 @@ void TForm1::HistoryChanged() {
   CountLamps();
 }
 
-void TForm1::Undo() {
+void TMainWindow::Undo() {
   TWaitCursor Wait;
   Session().Undo();
 }
 
-void TForm1::Redo() {
+void TMainWindow::Redo() {
   TWaitCursor Wait;
   Session().Redo();
 }
 
-void TForm1::Arrange(const QString& Caption, void (*Tool)(ISheet&)) {
+void TMainWindow::Arrange(const QString& Caption, void (*Tool)(ISheet&)) {
   Session().ArrangeSelection(Caption, Tool);
 }
 
-void TForm1::ShowStats() {
-  TFrmStats Window(Session(), this);
+void TMainWindow::ShowStats() {
+  TStatsDialog Window(Session(), this);
   Prompts.Exec(Window);
 }
 
-void TForm1::ExportCells() {
+void TMainWindow::ExportCells() {
   // Refused before a file is asked for.
   if (Session().LampCount() == 0) {
     Prompts.Inform(this, QString::fromUtf8(kNothingToExport));
@@ -944,7 +944,7 @@ void TForm1::ExportCells() {
     return;
   }
   if (Suffix == QLatin1String("dxf") || Suffix == QLatin1String("pdf")) {
-    TFrmShopExport Choices(Suffix == QLatin1String("pdf"), this);
+    TShopExportDialog Choices(Suffix == QLatin1String("pdf"), this);
     if (Prompts.Exec(Choices) != QDialog::Accepted)
       return;
     Choices.Remember();
@@ -962,7 +962,7 @@ void TForm1::ExportCells() {
     Prompts.Inform(this, QStringLiteral("有%1个灯管不在表格范围内，未导出。").arg(Written.Skipped));
 }
 
-void TForm1::DeleteText() {
+void TMainWindow::DeleteText() {
   if (!Prompts.Confirm(this, QStringLiteral("您确定要删除选中的文字吗？")))
     return;
   const QModelIndex Node = TreeView->currentIndex();
@@ -980,7 +980,7 @@ void TForm1::DeleteText() {
     TreeView->setCurrentIndex(Session().Tree().index(std::min(Index, Rows - 1), 0));
 }
 
-std::vector<IUnitPtr> TForm1::SelectedOutlines() {
+std::vector<IUnitPtr> TMainWindow::SelectedOutlines() {
   std::vector<IUnitPtr> Outlines;
   const IGroup& Selection = Session().Sheet().Selection();
   for (int I = 0; I < Selection.Count(); ++I) {
@@ -991,23 +991,23 @@ std::vector<IUnitPtr> TForm1::SelectedOutlines() {
   return Outlines;
 }
 
-void TForm1::ResizeSelectedOutlines(bool Enlarge) {
+void TMainWindow::ResizeSelectedOutlines(bool Enlarge) {
   Session().ResizeOutlines(SelectedOutlines(), Enlarge);
 }
 
-void TForm1::RedrawSelectedStrokes() {
+void TMainWindow::RedrawSelectedStrokes() {
   Session().RedrawStrokes(SelectedOutlines());
 }
 
-void TForm1::DeleteSelection() {
+void TMainWindow::DeleteSelection() {
   Session().DeleteSelection();
 }
 
-void TForm1::CountLamps() {
+void TMainWindow::CountLamps() {
   EdtLampCount->setText(QString::number(Session().LampCount()));
 }
 
-void TForm1::ShowHelp() {
+void TMainWindow::ShowHelp() {
   const QString Path =
       HelpFile.isEmpty()
           ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Help.html"))
@@ -1017,28 +1017,28 @@ void TForm1::ShowHelp() {
     return;
   }
   if (FHelp == nullptr)
-    FHelp = new TFrmHelp(this);
+    FHelp = new THelpWindow(this);
   FHelp->ShowFile(Path);
 }
 
-void TForm1::ShowSettings() {
-  TFrmConfig Dialog(this, Prompts);
+void TMainWindow::ShowSettings() {
+  TSettingsDialog Dialog(this, Prompts);
   Prompts.Exec(Dialog);
 }
 
-void TForm1::ShowAbout() {
-  TFrmAbout Dialog(this);
+void TMainWindow::ShowAbout() {
+  TAboutDialog Dialog(this);
   Prompts.Exec(Dialog);
 }
 
 // --- the surface and the tree ---
 
-void TForm1::Pen() {
+void TMainWindow::Pen() {
   Session().IgnoreAddedUnits = false;
   FSurface->BeginDrawUnit(kCircleKind, 0);
 }
 
-void TForm1::SurfaceAddUnit(const IUnitPtr& Unit) {
+void TMainWindow::SurfaceAddUnit(const IUnitPtr& Unit) {
   if (Session().IgnoreAddedUnits)
     return;
   const std::int64_t Before = Session().LampCount();
@@ -1050,7 +1050,7 @@ void TForm1::SurfaceAddUnit(const IUnitPtr& Unit) {
   Pen();
 }
 
-void TForm1::SurfaceRButtonDown(double /*X*/, double /*Y*/) {
+void TMainWindow::SurfaceRButtonDown(double /*X*/, double /*Y*/) {
   const IUnitPtr Unit = Session().Sheet().UnitAt(0);
   if (!Unit || Unit->Locked() || Unit->UnitType() != kLineUnitType) {
     FSurface->CancelTool();
@@ -1060,7 +1060,7 @@ void TForm1::SurfaceRButtonDown(double /*X*/, double /*Y*/) {
   PopImage->popup(QCursor::pos());
 }
 
-void TForm1::SurfaceMouseMove(double X, double Y) {
+void TMainWindow::SurfaceMouseMove(double X, double Y) {
   // One decimal is a tenth of a millimetre, finer than a hand can point.
   const QLocale Locale;
   StatusPanel->setText(QStringLiteral("坐标:(") + Locale.toString(X, 'f', 1) + QStringLiteral(",") +
@@ -1070,12 +1070,12 @@ void TForm1::SurfaceMouseMove(double X, double Y) {
     StatusNote->setText(FSurface->IsStray(Session().Sheet().UnitAt(0)) ? kStrayNote : QString());
 }
 
-void TForm1::TreeChange(const QModelIndex& Node) {
+void TMainWindow::TreeChange(const QModelIndex& Node) {
   if (!Node.isValid())
     return;
   ISheet& Sheet = Session().Sheet();
   Sheet.Selection().Clear();
-  TWord* Word = Session().Words.Items(TopAncestor(Node).row());
+  TCharacter* Word = Session().Words.Items(TopAncestor(Node).row());
   Session().CurrentWord = Word;
   const TTreeNodeKind Kind = TTreeModel::Kind(Node);
   if (Word != nullptr) {
@@ -1084,12 +1084,12 @@ void TForm1::TreeChange(const QModelIndex& Node) {
         Word->SelectAll(Sheet);
         break;
       case TTreeNodeKind::Stroke:
-        if (const TBH* Stroke = Word->GetStroke(Node.row()))
+        if (const TStroke* Stroke = Word->GetStroke(Node.row()))
           Stroke->SelectAll(Sheet);
         break;
       case TTreeNodeKind::Outlines:
       case TTreeNodeKind::Lamps:
-        if (const TBH* Stroke = Word->GetStroke(Node.parent().row())) {
+        if (const TStroke* Stroke = Word->GetStroke(Node.parent().row())) {
           if (Kind == TTreeNodeKind::Outlines)
             Stroke->SelectOutlines(Sheet);
           else
@@ -1107,7 +1107,7 @@ void TForm1::TreeChange(const QModelIndex& Node) {
   ActDeleteText->setEnabled(Word != nullptr && Kind == TTreeNodeKind::Character);
 }
 
-void TForm1::EnsureSelectionVisible() {
+void TMainWindow::EnsureSelectionVisible() {
   const IGroup& Selection = Session().Sheet().Selection();
   if (Selection.Count() == 0)
     return;

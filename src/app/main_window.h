@@ -1,4 +1,4 @@
-// TForm1, the main window: the document session, the tree of characters on
+// TMainWindow, the main window: the document session, the tree of characters on
 // the left, the drawing surface on the right, the tool bars, the menu and
 // the commands. Every command runs through Run, which shows the message of
 // an error that escapes it and lets the user go on.
@@ -27,11 +27,11 @@ class QTreeView;
 
 namespace lumidot {
 
-class TFrmHelp;
-class TFrmProgress;
-class Tvgctrl;
+class THelpWindow;
+class TProgressWindow;
+class TDrawingView;
 
-class TForm1 : public QMainWindow {
+class TMainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -41,15 +41,15 @@ class TForm1 : public QMainWindow {
   static constexpr int kDesignHeight = 612;
 
   // Prompts answers every question the window and its dialogs ask.
-  explicit TForm1(TPrompts Prompts = TPrompts::Interactive(), QWidget* Parent = nullptr);
-  ~TForm1() override;
+  explicit TMainWindow(TPrompts Prompts = TPrompts::Interactive(), QWidget* Parent = nullptr);
+  ~TMainWindow() override;
 
   // The progress window a generation shows; none until set (progress is
   // then reported to nobody).
-  void SetProgressWindow(TFrmProgress* Window);
+  void SetProgressWindow(TProgressWindow* Window);
 
   TDocumentSession& Session() { return *FSession; }
-  Tvgctrl& Surface() { return *FSurface; }
+  TDrawingView& Surface() { return *FSurface; }
   // Runs a command; an error escaping it is shown in a message box.
   void Run(const std::function<void()>& Command);
 
@@ -107,7 +107,7 @@ class TForm1 : public QMainWindow {
   // The user guide Help shows; empty: Help.html beside the program.
   QString HelpFile;
   // The help window, once Help has shown it.
-  TFrmHelp* HelpWindow() const { return FHelp; }
+  THelpWindow* HelpWindow() const { return FHelp; }
 
   // Controls, named as the commands know them.
   QToolBar* MainToolBar = nullptr;
@@ -162,7 +162,7 @@ class TForm1 : public QMainWindow {
   QMenu* PopImage = nullptr;
   QAction* PopZoomOut = nullptr;
   QAction* PopZoomIn = nullptr;
-  QAction* PopRedrawBH = nullptr;
+  QAction* PopRedrawStroke = nullptr;
 
   // Ctrl is held while the surface has the keyboard focus.
   bool CtrlDown = false;
@@ -176,7 +176,7 @@ class TForm1 : public QMainWindow {
   // Forwards the session's progress to the progress window, if any.
   class TProgressRelay final : public IProgress {
    public:
-    TFrmProgress* Window = nullptr;
+    TProgressWindow* Window = nullptr;
     void SetOverallMax(int Value) override;
     void SetOverallPosition(int Value) override;
     void StepOverall() override;
@@ -221,8 +221,8 @@ class TForm1 : public QMainWindow {
   bool SaveTo(const QString& Path);
 
   TProgressRelay FProgress;
-  Tvgctrl* FSurface = nullptr;
-  TFrmHelp* FHelp = nullptr;
+  TDrawingView* FSurface = nullptr;
+  THelpWindow* FHelp = nullptr;
   std::unique_ptr<TDocumentSession> FSession;
   bool FShown = false;
   // While the tree model refreshes, the tree's current row may move on its

@@ -4,7 +4,7 @@
 
 #include "app/document_session.h"
 #include "document/budget.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "layout/manual_edit.h"
 
 namespace lumidot {
@@ -27,25 +27,25 @@ class TIgnoreAddedUnits {
 
 // The characters at Indices now (the scope's characters, before its command
 // changes the list).
-std::vector<TWord*> CharactersAt(const TWords& Words, const std::vector<int>& Indices) {
-  std::vector<TWord*> Result;
+std::vector<TCharacter*> CharactersAt(const TDocument& Words, const std::vector<int>& Indices) {
+  std::vector<TCharacter*> Result;
   for (const int Index : Indices)
-    if (TWord* Word = Words.Items(Index))
+    if (TCharacter* Word = Words.Items(Index))
       Result.push_back(Word);
   return Result;
 }
 
 // The items a new layout of Stroke adds with Lamps lamps in place of the
 // ones it has (each lamp with its unit).
-double LayoutGrowth(const TBH& Stroke, double Lamps) {
+double LayoutGrowth(const TStroke& Stroke, double Lamps) {
   return 2 * (Lamps - Stroke.LampCount());
 }
 
-std::int64_t MaxLayoutLamps(const TBH& Stroke) {
+std::int64_t MaxLayoutLamps(const TStroke& Stroke) {
   return MaxLayoutLamps(Stroke, GHole.FRealWidth, GHole.FRealHeight);
 }
 
-double ExpectedLayoutLamps(const TBH& Stroke) {
+double ExpectedLayoutLamps(const TStroke& Stroke) {
   return ExpectedLayoutLamps(Stroke, GHole.FRealWidth, GHole.FRealHeight);
 }
 
@@ -62,14 +62,14 @@ void TDocumentSession::DeleteText(int Index) {
   std::erase(Others, Index);
   Scope.Characters.push_back(Index);
   Record(QStringLiteral("删除文字"), Scope, [&] {
-    TWord* Word = Words.Items(Index);
-    const std::vector<TWord*> Losing = CharactersAt(Words, Others);
+    TCharacter* Word = Words.Items(Index);
+    const std::vector<TCharacter*> Losing = CharactersAt(Words, Others);
     Word->SelectAll(Sheet());
     Sheet().DeleteSelected();
     if (CurrentWord == Word)
       CurrentWord = nullptr;
     Words.Delete(Index);
-    for (TWord* Other : Losing)
+    for (TCharacter* Other : Losing)
       ForgetErasedUnits(*Other, Sheet());
     RefreshTree();
   });
@@ -80,9 +80,9 @@ void TDocumentSession::DeleteSelection() {
   Record(QStringLiteral("删除选择"), Scope, [&] {
     // The scope's characters are the ones that drew a selected unit: only
     // they can lose one, so the command costs them, not the document.
-    const std::vector<TWord*> Losing = CharactersAt(Words, Scope.Characters);
+    const std::vector<TCharacter*> Losing = CharactersAt(Words, Scope.Characters);
     Sheet().DeleteSelected();
-    for (TWord* Word : Losing)
+    for (TCharacter* Word : Losing)
       ForgetErasedUnits(*Word, Sheet());
     RefreshTree();
   });
@@ -96,7 +96,7 @@ void TDocumentSession::AddPenLamp(const IUnitPtr& Unit) {
   TChangeScope Scope;
   Scope.Added.push_back(Unit);
   for (int I = 0; I < Words.Count() && Scope.Characters.empty(); ++I)
-    for (const auto& Stroke : Words.Items(I)->FBHs)
+    for (const auto& Stroke : Words.Items(I)->FStrokes)
       if (Stroke->ContainsUnit(Unit)) {
         Scope.Characters.push_back(I);
         break;
@@ -126,7 +126,7 @@ void TDocumentSession::ShrinkOutline() {
 }
 
 void TDocumentSession::RedrawStroke() {
-  if (const TBH* Stroke = PopupUnit ? Words.FindByOutline(PopupUnit) : nullptr)
+  if (const TStroke* Stroke = PopupUnit ? Words.FindByOutline(PopupUnit) : nullptr)
     CheckDocumentBudget(DocumentItems(Words) + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke)));
   EditPopupStroke(QStringLiteral("重绘笔画"), [&] {
     TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
@@ -140,7 +140,7 @@ void TDocumentSession::RedrawStroke() {
 namespace {
 
 // The characters owning the outlines, each once, in document order.
-std::vector<int> CharactersOf(const TWords& Words, const std::vector<IUnitPtr>& Outlines) {
+std::vector<int> CharactersOf(const TDocument& Words, const std::vector<IUnitPtr>& Outlines) {
   std::vector<int> Characters;
   for (int I = 0; I < Words.Count(); ++I)
     for (const IUnitPtr& Outline : Outlines)
@@ -172,9 +172,9 @@ void TDocumentSession::RedrawStrokes(const std::vector<IUnitPtr>& Outlines) {
   Record(QStringLiteral("重绘选定笔画"), Scope, [&] {
     TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
     TNullProgress Quiet;
-    std::vector<const TBH*> Done;
+    std::vector<const TStroke*> Done;
     for (const IUnitPtr& Outline : Outlines) {
-      const TBH* Stroke = Words.FindByOutline(Outline);
+      const TStroke* Stroke = Words.FindByOutline(Outline);
       if (Stroke == nullptr || std::find(Done.begin(), Done.end(), Stroke) != Done.end())
         continue;
       Done.push_back(Stroke);
@@ -191,7 +191,7 @@ void TDocumentSession::RelayoutAll() {
   std::int64_t Items = DocumentItems(Words);
   double Expected = static_cast<double>(Items);
   for (const auto& Word : Words)
-    for (const auto& Stroke : Word->FBHs)
+    for (const auto& Stroke : Word->FStrokes)
       Expected += LayoutGrowth(*Stroke, ExpectedLayoutLamps(*Stroke));
   CheckDocumentBudget(Expected);
 
@@ -203,9 +203,9 @@ void TDocumentSession::RelayoutAll() {
     FProgress.SetOverallMax(Words.Count());
     FProgress.SetOverallPosition(0);
     for (const auto& Word : Words) {
-      FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + Word->FWordStr +
+      FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + Word->FText +
                           QStringLiteral("] "));
-      for (const auto& Stroke : Word->FBHs) {
+      for (const auto& Stroke : Word->FStrokes) {
         CheckDocumentBudget(Items + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke)));
         Items -= StrokeItems(*Stroke);
         Redraw(*Stroke, Sheet(), FProgress);

@@ -4,7 +4,7 @@
 #include "app/document_session.h"
 #include "app/shop_settings.h"
 #include "document/budget.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "document/limits.h"
 #include "files/project_file.h"
 #include "files/safe_file.h"
@@ -46,7 +46,7 @@ void TDocumentSession::ReadProject(const QString& Path) {
       Words.Delete(Words.Count() - 1);
     }
   };
-  THole Hole = GHole;
+  TLayoutParameters Hole = GHole;
   QString Name;
   try {
     // The file may bring what the document's budget has left.
@@ -61,7 +61,7 @@ void TDocumentSession::ReadProject(const QString& Path) {
   // empty document keeps its positions.
   ShiftCharacters(Words, First, AppendShift(Words, First, Hole.FRealWidth));
 
-  const THole Previous = GHole;
+  const TLayoutParameters Previous = GHole;
   GHole = Hole;  // lamps are drawn with the file's diameter
   // The units added here are the program's, never pen-drawn lamps, even
   // while the pen is active.
@@ -90,7 +90,7 @@ void TDocumentSession::ReadProject(const QString& Path) {
 }
 
 TCellExport TDocumentSession::ExportCells(const QString& Path) {
-  return lumidot::ExportCells(Words, GHole, Path, ReadPowerSettings(GIniFileMgr));
+  return lumidot::ExportCells(Words, GHole, Path, ReadPowerSettings(GSettingsStore));
 }
 
 }  // namespace lumidot

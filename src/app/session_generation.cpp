@@ -8,7 +8,7 @@
 
 #include "app/document_session.h"
 #include "document/budget.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "document/limits.h"
 #include "files/text_file.h"
 #include "layout/render.h"
@@ -55,7 +55,7 @@ class TProgressShown {
 
 // How much the rendering stretches a new character's x: its box's width
 // over its height.
-double StretchOf(const TWord& Word) {
+double StretchOf(const TCharacter& Word) {
   return Word.FRealBound.Width / Word.FRealBound.Height;
 }
 
@@ -72,7 +72,7 @@ namespace {
 
 // GHole as New fills it from the dialog. This order matters: each setter
 // recomputes the pitches from the values set so far.
-void FillHole(THole& Hole, const TNewTextParams& Params) {
+void FillHole(TLayoutParameters& Hole, const TNewTextParams& Params) {
   Hole.SetRealInterH(Params.IntervalH);
   Hole.SetRealInterV(Params.IntervalV);
   Hole.SetRealDiameter(Params.Diameter);
@@ -94,7 +94,7 @@ class TKeepHole {
   TKeepHole& operator=(const TKeepHole&) = delete;
 
  private:
-  THole FSaved;
+  TLayoutParameters FSaved;
 };
 
 // What the layout and the drawing would refuse for CharacterCount
@@ -163,12 +163,12 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
     // Every new character gets its outlines before any is laid out.
     SkippedCharacters.clear();
     for (int i = oldCount; i < count; ++i) {
-      TWord& word = *Words.Items(i);
+      TCharacter& word = *Words.Items(i);
       if (!ExtractGlyphOutlines(word))
-        SkippedCharacters.append(word.FWordStr);
+        SkippedCharacters.append(word.FText);
       items += WordItems(word);
       CheckDocumentBudget(static_cast<double>(items));
-      for (const auto& stroke : word.FBHs)
+      for (const auto& stroke : word.FStrokes)
         expected += 2 * ExpectedLayoutLamps(*stroke, W, H, StretchOf(word));
     }
     CheckDocumentBudget(static_cast<double>(items) + expected);
@@ -182,9 +182,9 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
   FProgress.SetOverallPosition(0);
   DrawGridLines();
   for (int i = oldCount; i < count; ++i) {
-    TWord& word = *Words.Items(i);
+    TCharacter& word = *Words.Items(i);
     double most = 0;
-    for (const auto& stroke : word.FBHs)
+    for (const auto& stroke : word.FStrokes)
       most += 2 * static_cast<double>(MaxLayoutLamps(*stroke, W, H, StretchOf(word)));
     try {
       CheckDocumentBudget(static_cast<double>(items) + most);
@@ -193,7 +193,7 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
       throw;
     }
     items -= WordItems(word);
-    FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + word.FWordStr + QStringLiteral("] "));
+    FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + word.FText + QStringLiteral("] "));
     RenderCharacter(word, FControl, FProgress);
     items += WordItems(word);
     FTree.Refresh();

@@ -1,7 +1,7 @@
 // The shop outputs of a document session: statistics, DXF, PDF.
 #include "app/document_session.h"
 #include "app/shop_settings.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "files/dxf_export.h"
 
 namespace lumidot {
@@ -13,12 +13,12 @@ TLampStats TDocumentSession::Statistics(const TPowerSettings& Power) {
 
 void TDocumentSession::ExportDxf(const QString& Path, bool Mirror) {
   Words.RefreshFromUnits();
-  WriteDxf(Words, GHole, ReadPowerSettings(GIniFileMgr), Path, Mirror);
+  WriteDxf(Words, GHole, ReadPowerSettings(GSettingsStore), Path, Mirror);
 }
 
 int TDocumentSession::ExportPdf(const QString& Path, TPaper Paper, bool Mirror) {
   Words.RefreshFromUnits();
-  return WritePdfPattern(Words, GHole, ReadPowerSettings(GIniFileMgr), Path, Paper, Mirror);
+  return WritePdfPattern(Words, GHole, ReadPowerSettings(GSettingsStore), Path, Paper, Mirror);
 }
 
 }  // namespace lumidot

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "app/document_session.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "layout/manual_edit.h"
 
 namespace lumidot {
@@ -27,31 +27,31 @@ struct TChangeSide {
   // ascending.
   std::vector<int> Indices;
   // The characters, held only while the side is not current.
-  std::vector<std::unique_ptr<TWord>> Characters;
+  std::vector<std::unique_ptr<TCharacter>> Characters;
   // Units of the side outside its characters.
   std::vector<IUnitPtr> Extras;
   // The geometry of its units that stay on the sheet either way; held only
   // while the side is not current.
   std::vector<TUnitState> Geometry;
-  THole Hole;
+  TLayoutParameters Hole;
 };
 
 namespace {
 
 template <class TVisit>
-void ForEachUnit(const TWord& Word, TVisit&& Visit) {
-  for (const auto& Stroke : Word.FBHs) {
-    Visit(Stroke->FBHM.FUnit);
-    for (const auto& Hole : Stroke->FBHSub)
+void ForEachUnit(const TCharacter& Word, TVisit&& Visit) {
+  for (const auto& Stroke : Word.FStrokes) {
+    Visit(Stroke->FMainOutline.FUnit);
+    for (const auto& Hole : Stroke->FHoles)
       Visit(Hole->FUnit);
-    for (const auto& Lamp : Stroke->FBHC)
+    for (const auto& Lamp : Stroke->FLamps)
       Visit(Lamp->FUnit);
   }
 }
 
 // Marks the character's drawn units with its id, so that a search for the
 // owner of a unit can start there.
-void TagUnits(const TWord& Word) {
+void TagUnits(const TCharacter& Word) {
   ForEachUnit(Word, [&](const IUnitPtr& Unit) {
     if (Unit)
       Unit->SetOwnerTag(Word.Id());
@@ -66,37 +66,37 @@ void CopyPolygon(const TPolygon& From, TPolygon& To) {
 }
 
 // A copy of everything the character holds, referring to the same units.
-std::unique_ptr<TWord> CloneWord(const TWord& Word) {
-  auto Copy = std::make_unique<TWord>(Word.FWordStr);
+std::unique_ptr<TCharacter> CloneWord(const TCharacter& Word) {
+  auto Copy = std::make_unique<TCharacter>(Word.FText);
   Copy->FRealBound = Word.FRealBound;
-  for (const auto& Stroke : Word.FBHs) {
-    auto S = std::make_unique<TBH>();
-    CopyPolygon(Stroke->FBHM, S->FBHM);
-    for (const auto& Hole : Stroke->FBHSub) {
+  for (const auto& Stroke : Word.FStrokes) {
+    auto S = std::make_unique<TStroke>();
+    CopyPolygon(Stroke->FMainOutline, S->FMainOutline);
+    for (const auto& Hole : Stroke->FHoles) {
       auto H = std::make_unique<TPolygon>();
       CopyPolygon(*Hole, *H);
-      S->FBHSub.Add(std::move(H));
+      S->FHoles.Add(std::move(H));
     }
-    for (const auto& Lamp : Stroke->FBHC) {
-      auto L = std::make_unique<TCircle>();
+    for (const auto& Lamp : Stroke->FLamps) {
+      auto L = std::make_unique<TLamp>();
       L->FX = Lamp->FX;
       L->FY = Lamp->FY;
       L->FTouched = Lamp->FTouched;
       L->FRow = Lamp->FRow;
       L->FCol = Lamp->FCol;
       L->FUnit = Lamp->FUnit;
-      S->FBHC.Add(std::move(L));
+      S->FLamps.Add(std::move(L));
     }
-    Copy->FBHs.Add(std::move(S));
+    Copy->FStrokes.Add(std::move(S));
   }
   return Copy;
 }
 
-std::size_t WordCost(const TWord& Word) {
+std::size_t WordCost(const TCharacter& Word) {
   std::size_t Cost = 1;
-  for (const auto& Stroke : Word.FBHs) {
-    Cost += Stroke->FBHM.FPoints.size() + 2 * static_cast<std::size_t>(Stroke->FBHC.Count());
-    for (const auto& Hole : Stroke->FBHSub)
+  for (const auto& Stroke : Word.FStrokes) {
+    Cost += Stroke->FMainOutline.FPoints.size() + 2 * static_cast<std::size_t>(Stroke->FLamps.Count());
+    for (const auto& Hole : Stroke->FHoles)
       Cost += Hole->FPoints.size() + 1;
   }
   return Cost;
@@ -121,7 +121,7 @@ class TUnitSet {
 // command's side must know them. Chains to the handler in place.
 class TAddedUnits {
  public:
-  explicit TAddedUnits(Ivgctrl& Control) : FControl(Control), FPrevious(Control.OnAddUnit) {
+  explicit TAddedUnits(IDrawingView& Control) : FControl(Control), FPrevious(Control.OnAddUnit) {
     FControl.OnAddUnit = [this](const IUnitPtr& Unit) {
       FUnits.push_back(Unit);
       if (FPrevious)
@@ -135,7 +135,7 @@ class TAddedUnits {
   std::vector<IUnitPtr> FUnits;
 
  private:
-  Ivgctrl& FControl;
+  IDrawingView& FControl;
   std::function<void(const IUnitPtr&)> FPrevious;
 };
 
@@ -154,17 +154,17 @@ class TFlag {
 // where those still in the document and the ones it made stand.
 class TChangedCharacters {
  public:
-  void Note(const TWords& Words, const std::vector<int>& Indices) {
+  void Note(const TDocument& Words, const std::vector<int>& Indices) {
     for (const auto& Word : Words)
       FPresent.insert(Word.get());
     for (const int Index : Indices)
-      if (const TWord* Word = Words.Items(Index))
+      if (const TCharacter* Word = Words.Items(Index))
         FTouched.insert(Word);
   }
-  std::vector<int> Indices(const TWords& Words) const {
+  std::vector<int> Indices(const TDocument& Words) const {
     std::vector<int> Result;
     for (int I = 0; I < Words.Count(); ++I) {
-      const TWord* Word = Words.Items(I);
+      const TCharacter* Word = Words.Items(I);
       if (FTouched.contains(Word) || !FPresent.contains(Word))
         Result.push_back(I);
     }
@@ -172,8 +172,8 @@ class TChangedCharacters {
   }
 
  private:
-  std::unordered_set<const TWord*> FTouched;
-  std::unordered_set<const TWord*> FPresent;
+  std::unordered_set<const TCharacter*> FTouched;
+  std::unordered_set<const TCharacter*> FPresent;
 };
 
 std::vector<TUnitState> GeometryOf(const std::vector<IUnitPtr>& Units, const ISheet& Sheet) {
@@ -222,7 +222,7 @@ class TDocumentStep final : public TUndoStep {
 };
 
 // Defined here, where a side is a complete type.
-TDocumentSession::TDocumentSession(Ivgctrl& Control, IProgress& Progress)
+TDocumentSession::TDocumentSession(IDrawingView& Control, IProgress& Progress)
     : FControl(Control), FProgress(Progress) {
 }
 
@@ -236,7 +236,7 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
   ISheet& S = Sheet();
   TUnitSet CurrentUnits;
   for (const int Index : Current.Indices)
-    if (const TWord* Word = Words.Items(Index))
+    if (const TCharacter* Word = Words.Items(Index))
       ForEachUnit(*Word, [&](const IUnitPtr& Unit) { CurrentUnits.Add(Unit); });
   for (const IUnitPtr& Unit : Current.Extras)
     CurrentUnits.Add(Unit);
@@ -269,7 +269,7 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
     if (State.Unit->Geometry() != State.Geometry)
       State.Unit->SetGeometry(State.Geometry);
 
-  std::vector<std::unique_ptr<TWord>> Taken(Current.Indices.size());
+  std::vector<std::unique_ptr<TCharacter>> Taken(Current.Indices.size());
   for (std::size_t I = Current.Indices.size(); I-- > 0;)
     Taken[I] = Words.Extract(Current.Indices[I]);
   for (std::size_t I = 0; I < Held.Indices.size(); ++I) {
@@ -338,7 +338,7 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
     Indices.erase(std::unique(Indices.begin(), Indices.end()), Indices.end());
     TUnitSet Units;
     for (const int Index : Indices) {
-      const TWord* Word = Words.Items(Index);
+      const TCharacter* Word = Words.Items(Index);
       if (Word == nullptr)
         continue;
       Before.Indices.push_back(Index);
@@ -423,7 +423,7 @@ TChangeScope TDocumentSession::SelectionScope() {
   // Searches character Index for the units in Wanted, taking out those it
   // holds (retagging every unit it passes when asked).
   const auto Search = [&](int Index, std::unordered_set<const IUnit*>& Wanted, bool Retag) {
-    const TWord& Word = *Words.Items(Index);
+    const TCharacter& Word = *Words.Items(Index);
     bool Touched = false;
     ForEachUnit(Word, [&](const IUnitPtr& Unit) {
       if (!Unit)

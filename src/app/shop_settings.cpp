@@ -15,7 +15,7 @@ QString Section() {
 
 // The stored number, or Default when it is missing or does not pass Valid.
 template <typename TValid>
-double ReadNumber(const TIniFileMgr& Ini, const char* Key, double Default, TValid Valid) {
+double ReadNumber(const TSettingsStore& Ini, const char* Key, double Default, TValid Valid) {
   const std::optional<double> Value =
       ParseReal(Ini.ReadString(Section(), QString::fromLatin1(Key), QString()));
   return Value && Valid(*Value) ? *Value : Default;
@@ -23,7 +23,7 @@ double ReadNumber(const TIniFileMgr& Ini, const char* Key, double Default, TVali
 
 }  // namespace
 
-TPowerSettings ReadPowerSettings(const TIniFileMgr& Ini) {
+TPowerSettings ReadPowerSettings(const TSettingsStore& Ini) {
   const TPowerSettings Default;
   const auto Positive = [](double V) { return V > 0; };
   TPowerSettings Power;
@@ -34,19 +34,19 @@ TPowerSettings ReadPowerSettings(const TIniFileMgr& Ini) {
   return Power;
 }
 
-void WritePowerSettings(TIniFileMgr& Ini, const TPowerSettings& Power) {
+void WritePowerSettings(TSettingsStore& Ini, const TPowerSettings& Power) {
   Ini.WriteString(Section(), QString::fromLatin1(kKeyLampWatts), FormatReal(Power.LampWatts));
   Ini.WriteString(Section(), QString::fromLatin1(kKeySupplyWatts), FormatReal(Power.SupplyWatts));
   Ini.WriteString(Section(), QString::fromLatin1(kKeySupplyLoad), FormatReal(Power.SupplyLoad));
 }
 
-TPaper ReadPdfPaper(const TIniFileMgr& Ini) {
+TPaper ReadPdfPaper(const TSettingsStore& Ini) {
   return PaperFromName(Ini.ReadString(Section(), QString::fromLatin1(kKeyPdfPaper),
                                       QString::fromLatin1(kDefaultPdfPaper)))
       .value_or(TPaper::Plot);
 }
 
-void WritePdfPaper(TIniFileMgr& Ini, TPaper Paper) {
+void WritePdfPaper(TSettingsStore& Ini, TPaper Paper) {
   Ini.WriteString(Section(), QString::fromLatin1(kKeyPdfPaper), PaperName(Paper));
 }
 

@@ -3,7 +3,7 @@
 // the command line.
 #pragma once
 
-#include "app/ini_file_mgr.h"
+#include "app/settings_store.h"
 #include "files/pdf_export.h"
 #include "layout/lamp_stats.h"
 
@@ -12,14 +12,14 @@ namespace lumidot {
 // Each value from its key; a value that is missing, not a number or not
 // acceptable on its own (CheckPowerSettings) gives the first-use value
 // (0.72 W, 60 W, 80 %).
-TPowerSettings ReadPowerSettings(const TIniFileMgr& Ini);
+TPowerSettings ReadPowerSettings(const TSettingsStore& Ini);
 // Writes the three values, numbers with a point.
-void WritePowerSettings(TIniFileMgr& Ini, const TPowerSettings& Power);
+void WritePowerSettings(TSettingsStore& Ini, const TPowerSettings& Power);
 
 // The PDF paper last chosen (plot when none or unknown) and the mirror
 // switch.
-TPaper ReadPdfPaper(const TIniFileMgr& Ini);
-void WritePdfPaper(TIniFileMgr& Ini, TPaper Paper);
+TPaper ReadPdfPaper(const TSettingsStore& Ini);
+void WritePdfPaper(TSettingsStore& Ini, TPaper Paper);
 QString PaperName(TPaper Paper);
 
 }  // namespace lumidot

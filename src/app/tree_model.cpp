@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "document/word.h"
+#include "document/character.h"
 
 namespace lumidot {
 
@@ -80,9 +80,9 @@ const TNode* Ancestor(const TNode* Node, TTreeNodeKind Kind) {
   return Node;
 }
 
-std::vector<const void*> HoleKeys(const TBH& Stroke) {
+std::vector<const void*> HoleKeys(const TStroke& Stroke) {
   std::vector<const void*> Keys;
-  for (const auto& Hole : Stroke.FBHSub) {
+  for (const auto& Hole : Stroke.FHoles) {
     if (Hole->FUnit) {
       Keys.push_back(Hole->FUnit.get());
     }
@@ -90,9 +90,9 @@ std::vector<const void*> HoleKeys(const TBH& Stroke) {
   return Keys;
 }
 
-std::vector<IUnitPtr> HoleUnits(const TBH& Stroke) {
+std::vector<IUnitPtr> HoleUnits(const TStroke& Stroke) {
   std::vector<IUnitPtr> Units;
-  for (const auto& Hole : Stroke.FBHSub) {
+  for (const auto& Hole : Stroke.FHoles) {
     if (Hole->FUnit) {
       Units.push_back(Hole->FUnit);
     }
@@ -100,10 +100,10 @@ std::vector<IUnitPtr> HoleUnits(const TBH& Stroke) {
   return Units;
 }
 
-std::vector<IUnitPtr> LampUnits(const TBH& Stroke) {
+std::vector<IUnitPtr> LampUnits(const TStroke& Stroke) {
   std::vector<IUnitPtr> Units;
   Units.reserve(static_cast<std::size_t>(Stroke.LampCount()));
-  for (const auto& Lamp : Stroke.FBHC) {
+  for (const auto& Lamp : Stroke.FLamps) {
     if (Lamp->FUnit) {
       Units.push_back(Lamp->FUnit);
     }
@@ -113,7 +113,7 @@ std::vector<IUnitPtr> LampUnits(const TBH& Stroke) {
 
 }  // namespace
 
-TTreeModel::TTreeModel(const TWords& Words, QObject* Parent)
+TTreeModel::TTreeModel(const TDocument& Words, QObject* Parent)
     : QAbstractItemModel(Parent), FWords(Words), FRoot(std::make_unique<TNode>()) {
   FRoot->IsRoot = true;
 }
@@ -148,19 +148,19 @@ void TTreeModel::Fetch(TNode& Node) const {
   // Made from the document as it is now, found by the rows' places: rows
   // made between a change and its Refresh are then simply up to date.
   const TNode* CharacterNode = Ancestor(&Node, TTreeNodeKind::Character);
-  const TWord* Word = CharacterNode != nullptr ? FWords.Items(CharacterNode->Row) : nullptr;
+  const TCharacter* Word = CharacterNode != nullptr ? FWords.Items(CharacterNode->Row) : nullptr;
   const TNode* StrokeNode = Ancestor(&Node, TTreeNodeKind::Stroke);
-  const TBH* Stroke =
+  const TStroke* Stroke =
       (Word != nullptr && StrokeNode != nullptr) ? Word->GetStroke(StrokeNode->Row) : nullptr;
   if (Node.IsRoot) {
     for (const auto& W : FWords) {
       auto Child = MakeNode(Node, TTreeNodeKind::Character, W.get());
-      Child->Caption = W->FWordStr;
+      Child->Caption = W->FText;
       Node.Children.push_back(std::move(Child));
     }
   } else if (Node.Kind == TTreeNodeKind::Character) {
     if (Word != nullptr) {
-      for (const auto& S : Word->FBHs) {
+      for (const auto& S : Word->FStrokes) {
         Node.Children.push_back(MakeNode(Node, TTreeNodeKind::Stroke, S.get()));
       }
     }
@@ -168,9 +168,9 @@ void TTreeModel::Fetch(TNode& Node) const {
     Node.Children.push_back(MakeNode(Node, TTreeNodeKind::Outlines, nullptr));
     Node.Children.push_back(MakeNode(Node, TTreeNodeKind::Lamps, nullptr));
   } else if (Node.Kind == TTreeNodeKind::Outlines) {
-    if (Stroke != nullptr && Stroke->FBHM.FUnit) {
-      auto Child = MakeNode(Node, TTreeNodeKind::MainOutline, Stroke->FBHM.FUnit.get());
-      Child->Unit = Stroke->FBHM.FUnit;
+    if (Stroke != nullptr && Stroke->FMainOutline.FUnit) {
+      auto Child = MakeNode(Node, TTreeNodeKind::MainOutline, Stroke->FMainOutline.FUnit.get());
+      Child->Unit = Stroke->FMainOutline.FUnit;
       Node.Children.push_back(std::move(Child));
     }
   } else if (Stroke != nullptr) {
@@ -226,24 +226,24 @@ bool TTreeModel::hasChildren(const QModelIndex& Parent) const {
   if (Node->Kind == TTreeNodeKind::Stroke) {
     return true;
   }
-  const TWord* Word = FWords.Items(Ancestor(Node, TTreeNodeKind::Character)->Row);
+  const TCharacter* Word = FWords.Items(Ancestor(Node, TTreeNodeKind::Character)->Row);
   if (Word == nullptr) {
     return false;
   }
   if (Node->Kind == TTreeNodeKind::Character) {
-    return Word->FBHs.Count() > 0;
+    return Word->FStrokes.Count() > 0;
   }
-  const TBH* Stroke = Word->GetStroke(Ancestor(Node, TTreeNodeKind::Stroke)->Row);
+  const TStroke* Stroke = Word->GetStroke(Ancestor(Node, TTreeNodeKind::Stroke)->Row);
   if (Stroke == nullptr) {
     return false;
   }
   switch (Node->Kind) {
     case TTreeNodeKind::Outlines:
-      return static_cast<bool>(Stroke->FBHM.FUnit);
+      return static_cast<bool>(Stroke->FMainOutline.FUnit);
     case TTreeNodeKind::MainOutline:
       return !HoleKeys(*Stroke).empty();
     default:
-      for (const auto& Lamp : Stroke->FBHC) {
+      for (const auto& Lamp : Stroke->FLamps) {
         if (Lamp->FUnit) {
           return true;
         }
@@ -389,15 +389,15 @@ void TTreeModel::Sync(TNode& Node, const void* Object) {
       Keys.push_back(W.get());
     }
     SyncRows(Node, Node.Children, Keys, [&](std::size_t K) {
-      const TWord* W = FWords.Items(static_cast<int>(K));
+      const TCharacter* W = FWords.Items(static_cast<int>(K));
       auto Child = MakeNode(Node, TTreeNodeKind::Character, W);
-      Child->Caption = W->FWordStr;
+      Child->Caption = W->FText;
       return Child;
     });
     for (const auto& Child : Node.Children) {
-      const TWord* W = FWords.Items(Child->Row);
-      if (Child->Caption != W->FWordStr) {
-        Child->Caption = W->FWordStr;
+      const TCharacter* W = FWords.Items(Child->Row);
+      if (Child->Caption != W->FText) {
+        Child->Caption = W->FText;
         const QModelIndex Changed = IndexOf(*Child);
         Q_EMIT dataChanged(Changed, Changed, {Qt::DisplayRole});
       }
@@ -407,9 +407,9 @@ void TTreeModel::Sync(TNode& Node, const void* Object) {
   }
   switch (Node.Kind) {
     case TTreeNodeKind::Character: {
-      const auto& Word = *static_cast<const TWord*>(Object);
+      const auto& Word = *static_cast<const TCharacter*>(Object);
       std::vector<const void*> Keys;
-      for (const auto& S : Word.FBHs) {
+      for (const auto& S : Word.FStrokes) {
         Keys.push_back(S.get());
       }
       const bool Moved = SyncRows(Node, Node.Children, Keys, [&](std::size_t K) {
@@ -432,14 +432,14 @@ void TTreeModel::Sync(TNode& Node, const void* Object) {
       }
       break;
     case TTreeNodeKind::Outlines: {
-      const auto& Stroke = *static_cast<const TBH*>(Object);
+      const auto& Stroke = *static_cast<const TStroke*>(Object);
       std::vector<const void*> Keys;
-      if (Stroke.FBHM.FUnit) {
-        Keys.push_back(Stroke.FBHM.FUnit.get());
+      if (Stroke.FMainOutline.FUnit) {
+        Keys.push_back(Stroke.FMainOutline.FUnit.get());
       }
       SyncRows(Node, Node.Children, Keys, [&](std::size_t) {
-        auto Child = MakeNode(Node, TTreeNodeKind::MainOutline, Stroke.FBHM.FUnit.get());
-        Child->Unit = Stroke.FBHM.FUnit;
+        auto Child = MakeNode(Node, TTreeNodeKind::MainOutline, Stroke.FMainOutline.FUnit.get());
+        Child->Unit = Stroke.FMainOutline.FUnit;
         return Child;
       });
       for (const auto& Child : Node.Children) {
@@ -449,7 +449,7 @@ void TTreeModel::Sync(TNode& Node, const void* Object) {
     }
     case TTreeNodeKind::MainOutline:
     case TTreeNodeKind::Lamps: {
-      const auto& Stroke = *static_cast<const TBH*>(Object);
+      const auto& Stroke = *static_cast<const TStroke*>(Object);
       std::vector<IUnitPtr> Units =
           Node.Kind == TTreeNodeKind::MainOutline ? HoleUnits(Stroke) : LampUnits(Stroke);
       std::vector<const void*> Keys(Units.size());

@@ -22,7 +22,7 @@
 
 namespace lumidot {
 
-class TWords;
+class TDocument;
 
 enum class TTreeNodeKind {
   Character,    // the character's text
@@ -44,7 +44,7 @@ class TTreeModel final : public QAbstractItemModel {
   // A row that holds rows; the model's own business.
   struct TNode;
 
-  explicit TTreeModel(const TWords& Words, QObject* Parent = nullptr);
+  explicit TTreeModel(const TDocument& Words, QObject* Parent = nullptr);
   ~TTreeModel() override;
 
   // Brings the rows in line with the document; see above. Costs the
@@ -77,7 +77,7 @@ class TTreeModel final : public QAbstractItemModel {
   template <class TItem, class TMake>
   bool SyncRows(TNode& Node, std::vector<TItem>& Rows, std::vector<const void*> Keys, TMake Make);
 
-  const TWords& FWords;
+  const TDocument& FWords;
   std::unique_ptr<TNode> FRoot;
 };
 

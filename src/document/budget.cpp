@@ -35,23 +35,23 @@ bool UsablePitches(double W, double H, double XFactor) {
 
 }  // namespace
 
-std::int64_t StrokeItems(const TBH& Stroke) {
-  std::int64_t Items = OutlineItems(Stroke.FBHM) + 2 * std::int64_t{Stroke.LampCount()};
-  for (const auto& Hole : Stroke.FBHSub) {
+std::int64_t StrokeItems(const TStroke& Stroke) {
+  std::int64_t Items = OutlineItems(Stroke.FMainOutline) + 2 * std::int64_t{Stroke.LampCount()};
+  for (const auto& Hole : Stroke.FHoles) {
     Items += OutlineItems(*Hole);
   }
   return Items;
 }
 
-std::int64_t WordItems(const TWord& Word) {
+std::int64_t WordItems(const TCharacter& Word) {
   std::int64_t Items = 1;  // the character itself, with its tree node
-  for (const auto& Stroke : Word.FBHs) {
+  for (const auto& Stroke : Word.FStrokes) {
     Items += StrokeItems(*Stroke);
   }
   return Items;
 }
 
-std::int64_t DocumentItems(const TWords& Words) {
+std::int64_t DocumentItems(const TDocument& Words) {
   std::int64_t Items = 0;
   for (const auto& Word : Words) {
     Items += WordItems(*Word);
@@ -59,8 +59,8 @@ std::int64_t DocumentItems(const TWords& Words) {
   return Items;
 }
 
-std::int64_t MaxLayoutLamps(const TBH& Stroke, double W, double H, double XFactor) {
-  if (!UsablePitches(W, H, XFactor) || Stroke.FBHM.PointCount() == 0) {
+std::int64_t MaxLayoutLamps(const TStroke& Stroke, double W, double H, double XFactor) {
+  if (!UsablePitches(W, H, XFactor) || Stroke.FMainOutline.PointCount() == 0) {
     return 0;
   }
   const TBoundBox B = Stroke.GetBounds();  // as drawn, when it is
@@ -72,12 +72,12 @@ std::int64_t MaxLayoutLamps(const TBH& Stroke, double W, double H, double XFacto
                                               : std::int64_t{1} << 50;
 }
 
-double ExpectedLayoutLamps(const TBH& Stroke, double W, double H, double XFactor) {
+double ExpectedLayoutLamps(const TStroke& Stroke, double W, double H, double XFactor) {
   if (!UsablePitches(W, H, XFactor)) {
     return 0;
   }
-  double Twice = std::fabs(TwiceArea(Stroke.FBHM));
-  for (const auto& Hole : Stroke.FBHSub) {
+  double Twice = std::fabs(TwiceArea(Stroke.FMainOutline));
+  for (const auto& Hole : Stroke.FHoles) {
     Twice -= std::fabs(TwiceArea(*Hole));
   }
   const double Area = Twice > 0 ? Twice / 2 * XFactor : 0;

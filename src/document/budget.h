@@ -5,25 +5,25 @@
 
 #include <cstdint>
 
-#include "document/bh.h"
-#include "document/word.h"
+#include "document/stroke.h"
+#include "document/character.h"
 
 namespace lumidot {
 
 // The items held: each character one, each lamp two (itself and its drawn
 // unit, drawn or not yet), each outline its vertices plus its unit.
-std::int64_t StrokeItems(const TBH& Stroke);
-std::int64_t WordItems(const TWord& Word);
-std::int64_t DocumentItems(const TWords& Words);
+std::int64_t StrokeItems(const TStroke& Stroke);
+std::int64_t WordItems(const TCharacter& Word);
+std::int64_t DocumentItems(const TDocument& Words);
 
 // The most lamps a lattice layout of Stroke can place with pitches W × H:
 // one per lattice cell over the stroke's box, its x stretched by XFactor
 // first (the rendering's scale of a new character). 0 for pitches the
 // layout refuses anyway.
-std::int64_t MaxLayoutLamps(const TBH& Stroke, double W, double H, double XFactor = 1);
+std::int64_t MaxLayoutLamps(const TStroke& Stroke, double W, double H, double XFactor = 1);
 // The lamps such a layout is expected to place: the stroke's area (holes
 // taken off) over one cell.
-double ExpectedLayoutLamps(const TBH& Stroke, double W, double H, double XFactor = 1);
+double ExpectedLayoutLamps(const TStroke& Stroke, double W, double H, double XFactor = 1);
 
 // Throws std::runtime_error "项目过大，无法处理" with the count when Items
 // passes kMaxDocumentItems.

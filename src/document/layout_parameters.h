@@ -1,74 +1,65 @@
-// The parameters a new text is laid out with, their first-use values, and
-// the checks a new text must pass before anything is cleared. The new-text
-// dialog and the command line both read their fields through
-// ReadLayoutParameters, so they refuse the same input with the same message.
+// TLayoutParameters, the parameters of the open project (lamp diameter, gaps and pitch,
+// character box, font and layout switches), and the one instance GHole that
+// every part reads. GEdgePenColor is the pen the stroke rasteriser draws
+// outline edges with: white (edges outside the stroke) until the cover line
+// is first switched on, red (edges inside) for the rest of the run.
 #pragma once
 
-#include <QString>
-#include <functional>
-#include <optional>
+#include <cstdint>
 
 #include "document/font.h"
+#include "drawing/drawing_interface.h"
 
 namespace lumidot {
 
-// First-use values, in millimetres: what the new-text dialog shows without a
-// settings file and what the command line takes for an option not given.
-inline constexpr double kFirstUseWordWidth = 1000;
-inline constexpr double kFirstUseWordHeight = 1000;
-inline constexpr double kFirstUseDiameter = 26;
-inline constexpr double kFirstUseIntervalH = 12;
-inline constexpr double kFirstUseIntervalV = 12;
-inline constexpr double kFirstUseMargin = 1;
-inline constexpr bool kFirstUseUseMargin = false;
-inline constexpr int kFirstUseBorderType = 0;  // polyline
-inline constexpr const char* kFirstUseFontName = "宋体";
-inline constexpr bool kFirstUseBold = true;
-// 56 pixels of character height (42 points at 96 pixels per inch).
-inline constexpr int kFirstUseFontHeight = -56;
+inline constexpr TColor kWhite = 0xFFFFFF;
+inline constexpr TColor kRed = 0x0000FF;
 
-// 宋体, bold, 56 pixels: the new-text dialog's own font.
-TFont FirstUseFont();
+class TLayoutParameters {
+ public:
+  // Copyable, so a reader can fill a copy and commit it only when it is
+  // whole.
 
-// What New takes, in millimetres except the font, the margin switch and the
-// border kind (0 polyline, 1 spline); first-use values unless set.
-struct TNewTextParams {
-  QString Text;
-  TFont Font = FirstUseFont();
-  double WordWidth = kFirstUseWordWidth;
-  double WordHeight = kFirstUseWordHeight;
-  double Diameter = kFirstUseDiameter;
-  double IntervalH = kFirstUseIntervalH;
-  double IntervalV = kFirstUseIntervalV;
-  double Margin = kFirstUseMargin;
-  bool UseMargin = kFirstUseUseMargin;
-  int BorderType = kFirstUseBorderType;
+  // Each keeps FRealWidth = FRealDiameter + FRealInterH and
+  // FRealHeight = FRealDiameter + FRealInterV.
+  void SetRealDiameter(double Value);
+  void SetRealInterH(double Value);
+  void SetRealInterV(double Value);
+  void UpdateRealWidth() { FRealWidth = FRealDiameter + FRealInterH; }
+  void UpdateRealHeight() { FRealHeight = FRealDiameter + FRealInterV; }
+  // Copies every attribute of Font; the caller keeps its object.
+  void SetFont(const TFont& Font) { FFont = Font; }
+  // True also turns GEdgePenColor red; false leaves the pen as it is.
+  void SetEnableCoverLine(bool Value);
+
+  double FRealWidth = 0;
+  double FRealHeight = 0;
+  double FRealInterH = 0;
+  double FRealInterV = 0;
+  double FRealDiameter = 0;
+  // FRelative*, LayPtType: carried through the project file unchanged.
+  std::int32_t FRelativeH = 0;
+  std::int32_t FRelativeW = 0;
+  std::int32_t FRelativeD = 0;
+  TFont FFont;
+  double FWordHeight = 0;
+  double FWordWidth = 0;
+  std::int32_t FRelativeSH = 0;
+  std::int32_t FRelativeSW = 0;
+  bool FEnableCoverLine = false;
+  std::uint8_t LayPtType = 0;
+  double FMargin = 1.0;
+  bool FAutoExpand = true;
+  bool FUseMargin = false;
+  // Outline kind of the script export: 0 polyline, 1 spline.
+  std::int32_t FBorderType = 0;
 };
 
-// The fields a check can blame.
-enum class TLayoutField { IntervalV, IntervalH, Diameter, WordHeight, Margin, WordWidth, Text };
+extern TLayoutParameters GHole;
+extern TColor GEdgePenColor;
 
-// The first check that failed: the field to give the focus to, and the
-// message for the user.
-struct TLayoutProblem {
-  TLayoutField Field;
-  QString Message;
-};
-
-// The front end's number for a field as the user wrote it; nullopt when
-// the text is no number. Each front end has its own notation (the dialog
-// the locale's, the command line a point).
-using TLayoutNumberReader = std::function<std::optional<double>(TLayoutField)>;
-
-// Reads the numbers of Params through ReadNumber in the dialog's order
-// (vertical gap, horizontal gap, diameter, height, margin, width), then
-// checks the values; Params.Text, Font, UseMargin and BorderType are taken
-// as they stand. Returns the first problem, with Params partly filled, or
-// nullopt when Params may go to New.
-std::optional<TLayoutProblem> ReadLayoutParameters(const TLayoutNumberReader& ReadNumber,
-                                                   TNewTextParams& Params);
-
-// The checks on values alone, in order; the first problem or nullopt.
-std::optional<TLayoutProblem> CheckLayoutParameters(const TNewTextParams& Params);
+// GHole back to its creation values and GEdgePenColor back to white, as at
+// program start; for tests and for a command line that runs several jobs.
+void ResetProjectGlobals();
 
 }  // namespace lumidot

@@ -1,7 +1,7 @@
 // The drawing surface as the model sees it: a sheet of units (polylines and
 // lamp circles) in millimetres, y downwards, a selection, and a control that
 // shows the sheet. Plain C++, so the geometry can hold and read units; the
-// Qt implementation lives in vgctrl.h.
+// Qt implementation lives in surface/drawing_view.h.
 //
 // Units are shared: the sheet owns them, the model keeps counted references.
 // A unit deleted from the sheet stays a valid object: reading it gives its
@@ -148,9 +148,9 @@ class ISheet {
   virtual TFloatPoint ClientToSheet(const TFloatPoint& Client) const = 0;
 };
 
-class Ivgctrl {
+class IDrawingView {
  public:
-  virtual ~Ivgctrl() = default;
+  virtual ~IDrawingView() = default;
 
   virtual ISheet& ActiveSheet() = 0;
   // Percent; clamped to 1 .. 1000.

@@ -203,7 +203,7 @@ QString CellName(int Column, int Row) {
   return Letters + QString::number(Row);
 }
 
-std::int64_t ExportColumnCount(const TWords& Words, const THole& Hole) {
+std::int64_t ExportColumnCount(const TDocument& Words, const TLayoutParameters& Hole) {
   const double N = Words.Count() * Hole.FWordWidth / Hole.FRealWidth;
   if (std::isnan(N) || N <= 0) {
     return 0;
@@ -214,7 +214,7 @@ std::int64_t ExportColumnCount(const TWords& Words, const THole& Hole) {
   return Round(N);
 }
 
-TCellExport ExportCells(TWords& Words, const THole& Hole, const QString& Path,
+TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const QString& Path,
                         const TPowerSettings& Power) {
   TCellExport Result;
   if (Words.LampCount() == 0) {
@@ -258,8 +258,8 @@ TCellExport ExportCells(TWords& Words, const THole& Hole, const QString& Path,
   }
 
   for (const auto& Word : Words) {
-    for (const auto& Stroke : Word->FBHs) {
-      for (const auto& Lamp : Stroke->FBHC) {
+    for (const auto& Stroke : Word->FStrokes) {
+      for (const auto& Lamp : Stroke->FLamps) {
         // Trunc cuts towards zero: a lamp less than one pitch below the top
         // edge has row 0, one left of the sheet a negative column.
         const double Col = std::trunc(Lamp->FX / Hole.FRealWidth);

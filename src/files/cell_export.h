@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "document/hole.h"
-#include "document/word.h"
+#include "document/layout_parameters.h"
+#include "document/character.h"
 #include "layout/lamp_stats.h"
 
 namespace lumidot {
@@ -29,7 +29,7 @@ QString CellName(int Column, int Row);
 // n = Round(characters × FWordWidth / FRealWidth), halves to even; 0 when
 // that is not a number or negative, and a large sentinel when it is larger
 // than any column count (an infinite quotient included).
-std::int64_t ExportColumnCount(const TWords& Words, const THole& Hole);
+std::int64_t ExportColumnCount(const TDocument& Words, const TLayoutParameters& Hole);
 
 struct TCellExport {
   QString Path;              // the workbook written
@@ -48,7 +48,7 @@ struct TCellExport {
 // Power: a row per character, the total, the supplies and the settings.
 // Throws std::runtime_error naming the path when the workbook cannot be
 // made or written, and like CheckPowerSettings for bad settings.
-TCellExport ExportCells(TWords& Words, const THole& Hole, const QString& Path,
+TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const QString& Path,
                         const TPowerSettings& Power = TPowerSettings());
 
 }  // namespace lumidot

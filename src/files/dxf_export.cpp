@@ -163,7 +163,7 @@ void WriteEntities(TDxfWriter& Dxf, const TShopDrawing& Drawing) {
 
 }  // namespace
 
-QByteArray DxfText(const TWords& Words, const THole& Hole, const TPowerSettings& Power,
+QByteArray DxfText(const TDocument& Words, const TLayoutParameters& Hole, const TPowerSettings& Power,
                    bool Mirror) {
   const TLampStats Stats = ComputeLampStats(Words, Power);
   const TShopDrawing Drawing = BuildShopDrawing(Words, Hole, Stats, Mirror);
@@ -175,7 +175,7 @@ QByteArray DxfText(const TWords& Words, const THole& Hole, const TPowerSettings&
   return Dxf.Take();
 }
 
-void WriteDxf(const TWords& Words, const THole& Hole, const TPowerSettings& Power,
+void WriteDxf(const TDocument& Words, const TLayoutParameters& Hole, const TPowerSettings& Power,
               const QString& Path, bool Mirror) {
   WriteFileAtomically(Path, DxfText(Words, Hole, Power, Mirror));
 }

@@ -8,8 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "document/hole.h"
-#include "document/word.h"
+#include "document/layout_parameters.h"
+#include "document/character.h"
 #include "layout/lamp_stats.h"
 
 namespace lumidot {
@@ -18,12 +18,12 @@ namespace lumidot {
 // Chinese code page (ANSI_936); a character outside it is written as
 // \U+XXXX. Mirror reflects the drawing left to right (labels stay
 // readable). Throws like CheckPowerSettings for bad settings.
-QByteArray DxfText(const TWords& Words, const THole& Hole, const TPowerSettings& Power,
+QByteArray DxfText(const TDocument& Words, const TLayoutParameters& Hole, const TPowerSettings& Power,
                    bool Mirror);
 
 // Writes DxfText to Path atomically. Throws std::runtime_error naming the
 // path when it cannot be written.
-void WriteDxf(const TWords& Words, const THole& Hole, const TPowerSettings& Power,
+void WriteDxf(const TDocument& Words, const TLayoutParameters& Hole, const TPowerSettings& Power,
               const QString& Path, bool Mirror);
 
 }  // namespace lumidot

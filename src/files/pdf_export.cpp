@@ -197,7 +197,7 @@ std::optional<TPaper> PaperFromName(const QString& Name) {
   return std::nullopt;
 }
 
-int WritePdfPattern(const TWords& Words, const THole& Hole, const TPowerSettings& Power,
+int WritePdfPattern(const TDocument& Words, const TLayoutParameters& Hole, const TPowerSettings& Power,
                     const QString& Path, TPaper Paper, bool Mirror) {
   const TLampStats Stats = ComputeLampStats(Words, Power);
   const TShopDrawing Drawing = BuildShopDrawing(Words, Hole, Stats, Mirror);

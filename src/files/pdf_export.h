@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "document/hole.h"
-#include "document/word.h"
+#include "document/layout_parameters.h"
+#include "document/character.h"
 #include "layout/lamp_stats.h"
 
 namespace lumidot {
@@ -40,7 +40,7 @@ inline constexpr int kMaxPdfPages = 2000;
 // Mirror reflects the drawing left to right (labels stay readable).
 // Throws std::runtime_error naming the path when the pattern cannot be made
 // or written, and like CheckPowerSettings for bad settings.
-int WritePdfPattern(const TWords& Words, const THole& Hole, const TPowerSettings& Power,
+int WritePdfPattern(const TDocument& Words, const TLayoutParameters& Hole, const TPowerSettings& Power,
                     const QString& Path, TPaper Paper, bool Mirror);
 
 }  // namespace lumidot

@@ -140,11 +140,11 @@ void AddPointBlock(const TPolygon& Polygon, TLineSink& Lines) {
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-// The parameter lines, in file order: each THole field the file keeps, by
+// The parameter lines, in file order: each TLayoutParameters field the file keeps, by
 // its key. The writer writes every row; the reader expects the rows on
 // consecutive lines in this order.
-using THoleField = std::variant<double THole::*, std::int32_t THole::*, bool THole::*,
-                                TFont THole::*, std::uint8_t THole::*>;
+using THoleField = std::variant<double TLayoutParameters::*, std::int32_t TLayoutParameters::*, bool TLayoutParameters::*,
+                                TFont TLayoutParameters::*, std::uint8_t TLayoutParameters::*>;
 
 struct THoleKey {
   const char* Key;
@@ -152,21 +152,21 @@ struct THoleKey {
 };
 
 const THoleKey kHoleKeys[] = {
-    {"FRealWidth", &THole::FRealWidth},
-    {"FRealHeight", &THole::FRealHeight},
-    {"FRealInterH", &THole::FRealInterH},
-    {"FRealInterV", &THole::FRealInterV},
-    {"FRealDiameter", &THole::FRealDiameter},
-    {"FWordHeight", &THole::FWordHeight},
-    {"FWordWidth", &THole::FWordWidth},
-    {"FRelativeH", &THole::FRelativeH},
-    {"FRelativeW", &THole::FRelativeW},
-    {"FRelativeD", &THole::FRelativeD},
-    {"FRelativeSH", &THole::FRelativeSH},
-    {"FRelativeSW", &THole::FRelativeSW},
-    {"FEnableCoverLine", &THole::FEnableCoverLine},
-    {"FFont", &THole::FFont},
-    {"LayPtType", &THole::LayPtType},
+    {"FRealWidth", &TLayoutParameters::FRealWidth},
+    {"FRealHeight", &TLayoutParameters::FRealHeight},
+    {"FRealInterH", &TLayoutParameters::FRealInterH},
+    {"FRealInterV", &TLayoutParameters::FRealInterV},
+    {"FRealDiameter", &TLayoutParameters::FRealDiameter},
+    {"FWordHeight", &TLayoutParameters::FWordHeight},
+    {"FWordWidth", &TLayoutParameters::FWordWidth},
+    {"FRelativeH", &TLayoutParameters::FRelativeH},
+    {"FRelativeW", &TLayoutParameters::FRelativeW},
+    {"FRelativeD", &TLayoutParameters::FRelativeD},
+    {"FRelativeSH", &TLayoutParameters::FRelativeSH},
+    {"FRelativeSW", &TLayoutParameters::FRelativeSW},
+    {"FEnableCoverLine", &TLayoutParameters::FEnableCoverLine},
+    {"FFont", &TLayoutParameters::FFont},
+    {"LayPtType", &TLayoutParameters::LayPtType},
 };
 
 // One visitor per direction; each handles every kind of field.
@@ -184,7 +184,7 @@ TOverloaded(Kinds...) -> TOverloaded<Kinds...>;
 
 namespace {
 
-void SaveHead(const THole& Hole, const QString& Name, TLineSink& Lines) {
+void SaveHead(const TLayoutParameters& Hole, const QString& Name, TLineSink& Lines) {
   // No value may carry a line break: it would end its line and let the
   // rest be read as lines of their own.
   if (HasLineBreak(Hole.FFont.Name())) {
@@ -197,7 +197,7 @@ void SaveHead(const THole& Hole, const QString& Name, TLineSink& Lines) {
   Lines.Add(kEndHole);
 }
 
-void SaveWords(const TWords& Words, const THole& Hole, const QString& Name, TLineSink& Lines) {
+void SaveWords(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name, TLineSink& Lines) {
   SaveHead(Hole, Name, Lines);
   for (const auto& Word : Words) {
     Lines.Add(kBeginWord);
@@ -209,50 +209,50 @@ void SaveWords(const TWords& Words, const THole& Hole, const QString& Name, TLin
 
 }  // namespace
 
-void SaveToStrings(const TWords& Words, const THole& Hole, const QString& Name,
+void SaveToStrings(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name,
                    QStringList& Lines) {
   TLineList List(Lines);
   SaveWords(Words, Hole, Name, List);
 }
 
-QByteArray EncodeProject(const TWords& Words, const THole& Hole, const QString& Name) {
+QByteArray EncodeProject(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name) {
   // About 20 bytes a lamp (two items: itself and its unit) and a vertex.
   TEncodedLines Bytes(static_cast<std::size_t>(DocumentItems(Words)) * 12 + 1024);
   SaveWords(Words, Hole, Name, Bytes);
   return Bytes.Take();
 }
 
-void SaveToStrings(const THole& Hole, TLineSink& Lines) {
+void SaveToStrings(const TLayoutParameters& Hole, TLineSink& Lines) {
   for (const THoleKey& Key : kHoleKeys) {
     const QString Value =
         std::visit(TOverloaded{
                        // The integer fields go through the real format too; for
                        // integers it is plain decimal.
-                       [&Hole](double THole::*F) { return FormatReal(Hole.*F); },
-                       [&Hole](std::int32_t THole::*F) { return FormatReal(Hole.*F); },
-                       [&Hole](bool THole::*F) { return QString::fromLatin1(Hole.*F ? "1" : "0"); },
-                       [&Hole](TFont THole::*F) { return FontToStr(Hole.*F); },
-                       [&Hole](std::uint8_t THole::*F) { return QString::number(Hole.*F); },
+                       [&Hole](double TLayoutParameters::*F) { return FormatReal(Hole.*F); },
+                       [&Hole](std::int32_t TLayoutParameters::*F) { return FormatReal(Hole.*F); },
+                       [&Hole](bool TLayoutParameters::*F) { return QString::fromLatin1(Hole.*F ? "1" : "0"); },
+                       [&Hole](TFont TLayoutParameters::*F) { return FontToStr(Hole.*F); },
+                       [&Hole](std::uint8_t TLayoutParameters::*F) { return QString::number(Hole.*F); },
                    },
                    Key.Field);
     Lines.Add(QLatin1String(Key.Key) + QLatin1Char('=') + Value);
   }
 }
 
-void SaveToStrings(const TWord& Word, TLineSink& Lines) {
-  if (HasLineBreak(Word.FWordStr)) {
+void SaveToStrings(const TCharacter& Word, TLineSink& Lines) {
+  if (HasLineBreak(Word.FText)) {
     throw std::runtime_error(kLineBreakInText);
   }
-  Lines.Add("FWordStr=" + Word.FWordStr);
+  Lines.Add("FWordStr=" + Word.FText);
   TAsciiLine Line;
   Lines.AddAscii((Line.Begin() << "FRealBound.Left=").Real(Word.FRealBound.Left).Line());
   Lines.AddAscii((Line.Begin() << "FRealBound.Top=").Real(Word.FRealBound.Top).Line());
   Lines.AddAscii((Line.Begin() << "FRealBound.Width=").Real(Word.FRealBound.Width).Line());
   Lines.AddAscii((Line.Begin() << "FRealBound.Height=").Real(Word.FRealBound.Height).Line());
-  SaveToStrings(Word.FBHs, Lines);
+  SaveToStrings(Word.FStrokes, Lines);
 }
 
-void SaveToStrings(const TBHs& Strokes, TLineSink& Lines) {
+void SaveToStrings(const TStrokes& Strokes, TLineSink& Lines) {
   Lines.Add(kBeginBHS);
   for (const auto& Stroke : Strokes) {
     Lines.Add(kBeginBH);
@@ -262,15 +262,15 @@ void SaveToStrings(const TBHs& Strokes, TLineSink& Lines) {
   Lines.Add(kEndBHS);
 }
 
-void SaveToStrings(const TBH& Stroke, TLineSink& Lines) {
+void SaveToStrings(const TStroke& Stroke, TLineSink& Lines) {
   Lines.Add(kBeginBHM);
-  SaveToStrings(Stroke.FBHM, Lines);
+  SaveToStrings(Stroke.FMainOutline, Lines);
   Lines.Add(kEndBHM);
   Lines.Add(kBeginBHSub);
-  SaveToStrings(Stroke.FBHSub, Lines);
+  SaveToStrings(Stroke.FHoles, Lines);
   Lines.Add(kEndBHSub);
   Lines.Add(kBeginBHC);
-  SaveToStrings(Stroke.FBHC, Lines);
+  SaveToStrings(Stroke.FLamps, Lines);
   Lines.Add(kEndBHC);
 }
 
@@ -288,7 +288,7 @@ void SaveToStrings(const TPolygon& Polygon, TLineSink& Lines) {
   AddPointBlock(Polygon, Lines);
 }
 
-void SaveToStrings(const TCircles& Lamps, TLineSink& Lines) {
+void SaveToStrings(const TLamps& Lamps, TLineSink& Lines) {
   Lines.Add(kBeginCircle);
   TAsciiLine Line;
   for (const auto& Lamp : Lamps) {
@@ -297,7 +297,7 @@ void SaveToStrings(const TCircles& Lamps, TLineSink& Lines) {
   Lines.Add(kEndCircle);
 }
 
-void SaveToStrings(const TCircle& Lamp, TLineSink& Lines) {
+void SaveToStrings(const TLamp& Lamp, TLineSink& Lines) {
   TAsciiLine Line;
   AddXYLine(Line, Lamp.FX, Lamp.FY, Lines);
 }
@@ -353,7 +353,7 @@ void TLineReader::Spend(std::int64_t Items, int Index) const {
   }
 }
 
-void LoadFromStrings(TWords& Words, THole& Hole, const TLineReader& Lines, QString& Name) {
+void LoadFromStrings(TDocument& Words, TLayoutParameters& Hole, const TLineReader& Lines, QString& Name) {
   // The writer always starts with "Begin Words" and ends with "End Words":
   // a file without them is not a project, or was cut short.
   int Index = 0;
@@ -363,8 +363,8 @@ void LoadFromStrings(TWords& Words, THole& Hole, const TLineReader& Lines, QStri
   }
   while (Line != kEndWords) {
     if (Line == kBeginWord) {
-      auto Word = std::make_unique<TWord>();
-      TWord& Added = *Word;
+      auto Word = std::make_unique<TCharacter>();
+      TCharacter& Added = *Word;
       Words.Add(std::move(Word));
       LoadFromStrings(Added, Lines, Index);
     } else if (Line == kBeginHole) {
@@ -377,7 +377,7 @@ void LoadFromStrings(TWords& Words, THole& Hole, const TLineReader& Lines, QStri
   }
 }
 
-void LoadFromStrings(THole& Hole, const TLineReader& Lines, int& Index) {
+void LoadFromStrings(TLayoutParameters& Hole, const TLineReader& Lines, int& Index) {
   // Positional: each expected key has its own line; a line with another
   // key is used up all the same and the field keeps its value.
   for (const THoleKey& Key : kHoleKeys) {
@@ -389,15 +389,15 @@ void LoadFromStrings(THole& Hole, const TLineReader& Lines, int& Index) {
     }
     std::visit(
         TOverloaded{
-            [&](double THole::*F) { Hole.*F = RealValue(Lines, Index, Line, Name); },
-            [&](std::int32_t THole::*F) {
+            [&](double TLayoutParameters::*F) { Hole.*F = RealValue(Lines, Index, Line, Name); },
+            [&](std::int32_t TLayoutParameters::*F) {
               Hole.*F = static_cast<std::int32_t>(
                   IntegerValue(Lines, Index, Line, Name, kInt32Min, kInt32Max));
             },
             // Assigned directly, without SetEnableCoverLine: the edge
             // pen stays.
-            [&](bool THole::*F) { Hole.*F = ValueOf(Line) == QLatin1String("1"); },
-            [&](TFont THole::*F) {
+            [&](bool TLayoutParameters::*F) { Hole.*F = ValueOf(Line) == QLatin1String("1"); },
+            [&](TFont TLayoutParameters::*F) {
               try {
                 TFont Font = Hole.*F;
                 StrToFont(ValueOf(Line), Font);
@@ -411,7 +411,7 @@ void LoadFromStrings(THole& Hole, const TLineReader& Lines, int& Index) {
                            Line);
               }
             },
-            [&](std::uint8_t THole::*F) {
+            [&](std::uint8_t TLayoutParameters::*F) {
               Hole.*F = static_cast<std::uint8_t>(IntegerValue(Lines, Index, Line, Name, 0, 255));
             },
         },
@@ -419,7 +419,7 @@ void LoadFromStrings(THole& Hole, const TLineReader& Lines, int& Index) {
   }
 }
 
-void LoadFromStrings(TWord& Word, const TLineReader& Lines, int& Index) {
+void LoadFromStrings(TCharacter& Word, const TLineReader& Lines, int& Index) {
   auto Next = [&](const char* Key) -> std::optional<QString> {
     ++Index;
     const QString Line = Lines.Line(Index, QStringLiteral("字符行“%1=”").arg(QLatin1String(Key)));
@@ -429,8 +429,8 @@ void LoadFromStrings(TWord& Word, const TLineReader& Lines, int& Index) {
     return Line;
   };
   if (const auto Line = Next("FWordStr")) {
-    Word.FWordStr = ValueOf(*Line);
-    if (HasLineBreak(Word.FWordStr)) {
+    Word.FText = ValueOf(*Line);
+    if (HasLineBreak(Word.FText)) {
       Lines.Fail(Index, QStringLiteral("不含换行符的文字"), *Line);
     }
   }
@@ -445,16 +445,16 @@ void LoadFromStrings(TWord& Word, const TLineReader& Lines, int& Index) {
       *Field = RealValue(Lines, Index, *Line, QLatin1String(Key));
     }
   }
-  LoadFromStrings(Word.FBHs, Lines, Index);
+  LoadFromStrings(Word.FStrokes, Lines, Index);
 }
 
-void LoadFromStrings(TBHs& Strokes, const TLineReader& Lines, int& Index) {
+void LoadFromStrings(TStrokes& Strokes, const TLineReader& Lines, int& Index) {
   ++Index;
   QString Line = Lines.Line(Index, Quoted(kEndBHS));
   while (Line != kEndBHS) {
     if (Line == kBeginBH) {
-      auto Stroke = std::make_unique<TBH>();
-      TBH& Added = *Stroke;
+      auto Stroke = std::make_unique<TStroke>();
+      TStroke& Added = *Stroke;
       Strokes.Add(std::move(Stroke));
       LoadFromStrings(Added, Lines, Index);
     }
@@ -463,15 +463,15 @@ void LoadFromStrings(TBHs& Strokes, const TLineReader& Lines, int& Index) {
   }
 }
 
-void LoadFromStrings(TBH& Stroke, const TLineReader& Lines, int& Index) {
+void LoadFromStrings(TStroke& Stroke, const TLineReader& Lines, int& Index) {
   QString Line = Lines.Line(Index, Quoted(kEndBH));
   while (Line != kEndBH) {
     if (Line == kBeginBHM) {
-      LoadFromStrings(Stroke.FBHM, Lines, Index);
+      LoadFromStrings(Stroke.FMainOutline, Lines, Index);
     } else if (Line == kBeginBHSub) {
-      LoadFromStrings(Stroke.FBHSub, Lines, Index);
+      LoadFromStrings(Stroke.FHoles, Lines, Index);
     } else if (Line == kBeginBHC) {
-      LoadFromStrings(Stroke.FBHC, Lines, Index);
+      LoadFromStrings(Stroke.FLamps, Lines, Index);
     }
     ++Index;
     Line = Lines.Line(Index, Quoted(kEndBH));
@@ -517,7 +517,7 @@ void LoadFromStrings(TPolygon& Polygon, const TLineReader& Lines, int& Index) {
   }
 }
 
-void LoadFromStrings(TCircles& Lamps, const TLineReader& Lines, int& Index) {
+void LoadFromStrings(TLamps& Lamps, const TLineReader& Lines, int& Index) {
   while (Lines.Line(Index, Quoted(kBeginCircle)) != kBeginCircle) {
     ++Index;
   }
@@ -538,27 +538,27 @@ void LoadFromStrings(TCircles& Lamps, const TLineReader& Lines, int& Index) {
       static_cast<void>(Lines.Line(Index, ExpectedEnd));
     }
     Lines.Spend(2, Index);  // the lamp and its unit
-    TCircle& Lamp = *Lamps.Add(std::make_unique<TCircle>());
+    TLamp& Lamp = *Lamps.Add(std::make_unique<TLamp>());
     const TFloatPoint Checked = CheckedPoint(Lines, Index, P, What);
     Lamp.FX = Checked.X;
     Lamp.FY = Checked.Y;
   }
 }
 
-void LoadFromStrings(TCircle& Lamp, const TLineReader& Lines, int& Index) {
+void LoadFromStrings(TLamp& Lamp, const TLineReader& Lines, int& Index) {
   const TFloatPoint P = PointLine(Lines, Index, LampExpected());
   Lamp.FX = P.X;
   Lamp.FY = P.Y;
 }
 
-TProjectFile ParseProjectFile(const TTextLines& Text, const THole& Start) {
+TProjectFile ParseProjectFile(const TTextLines& Text, const TLayoutParameters& Start) {
   TProjectFile File;
   File.Hole = Start;
   LoadFromStrings(File.Words, File.Hole, TLineReader(Text), File.NameLine);
   return File;
 }
 
-TProjectFile ReadProjectFile(const QString& Path, const THole& Start) {
+TProjectFile ReadProjectFile(const QString& Path, const TLayoutParameters& Start) {
   return ParseProjectFile(ReadTextFile(Path), Start);
 }
 

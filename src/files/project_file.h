@@ -4,7 +4,7 @@
 // the key ends at the first "=". Reals use the general number format.
 //
 // Reading never draws and never touches GHole: the file's characters are
-// appended to the document given and its parameters go into the THole
+// appended to the document given and its parameters go into the TLayoutParameters
 // given, so a caller can read into a document of its own and take the
 // result only when the whole file was read.
 #pragma once
@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "document/limits.h"
-#include "document/word.h"
+#include "document/character.h"
 #include "files/line_sink.h"
 #include "files/text_file.h"
 
@@ -28,19 +28,19 @@ namespace lumidot {
 // The whole file: "Begin Words", "Name=" + Name, the parameters between
 // "Begin Hole" and "End Hole", one "Begin Word" … "End Word" section per
 // character, "End Words".
-void SaveToStrings(const TWords& Words, const THole& Hole, const QString& Name, QStringList& Lines);
+void SaveToStrings(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name, QStringList& Lines);
 // The whole file as saved (EncodeLines of the lines above), encoded line
 // by line.
-QByteArray EncodeProject(const TWords& Words, const THole& Hole, const QString& Name);
+QByteArray EncodeProject(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name);
 // The 15 parameter lines (FRealWidth= … LayPtType=).
-void SaveToStrings(const THole& Hole, TLineSink& Lines);
+void SaveToStrings(const TLayoutParameters& Hole, TLineSink& Lines);
 // The text and box lines, then the strokes section.
-void SaveToStrings(const TWord& Word, TLineSink& Lines);
+void SaveToStrings(const TCharacter& Word, TLineSink& Lines);
 // "Begin BHS", "Begin BH" … "End BH" per stroke, "End BHS".
-void SaveToStrings(const TBHs& Strokes, TLineSink& Lines);
+void SaveToStrings(const TStrokes& Strokes, TLineSink& Lines);
 // The main outline, the holes and the lamps of one stroke, each in its
 // markers.
-void SaveToStrings(const TBH& Stroke, TLineSink& Lines);
+void SaveToStrings(const TStroke& Stroke, TLineSink& Lines);
 // "Begin Polygons", "Begin Polygon" point block "End Polygon" per outline,
 // "End Polygons".
 void SaveToStrings(const TPolygons& Polygons, TLineSink& Lines);
@@ -48,9 +48,9 @@ void SaveToStrings(const TPolygons& Polygons, TLineSink& Lines);
 // "End PolygonPts".
 void SaveToStrings(const TPolygon& Polygon, TLineSink& Lines);
 // "Begin Circle", one lamp line per lamp, "End  Circle" (two blanks).
-void SaveToStrings(const TCircles& Lamps, TLineSink& Lines);
+void SaveToStrings(const TLamps& Lamps, TLineSink& Lines);
 // The lamp line "FX=FY" (the top-left corner of the lamp's square).
-void SaveToStrings(const TCircle& Lamp, TLineSink& Lines);
+void SaveToStrings(const TLamp& Lamp, TLineSink& Lines);
 
 // --- readers ---
 
@@ -95,33 +95,33 @@ class TLineReader {
 // parameters into Hole. The first line must be "Begin Words" and the file
 // must reach "End Words": anything else is not a whole project file. Name
 // receives the whole "Name=" line.
-void LoadFromStrings(TWords& Words, THole& Hole, const TLineReader& Lines, QString& Name);
+void LoadFromStrings(TDocument& Words, TLayoutParameters& Hole, const TLineReader& Lines, QString& Name);
 // The 15 parameter lines after "Begin Hole", by position: a line whose key
 // is not the expected one is used up and its field keeps its value.
-void LoadFromStrings(THole& Hole, const TLineReader& Lines, int& Index);
+void LoadFromStrings(TLayoutParameters& Hole, const TLineReader& Lines, int& Index);
 // The 5 lines after "Begin Word", by position, then the strokes.
-void LoadFromStrings(TWord& Word, const TLineReader& Lines, int& Index);
-void LoadFromStrings(TBHs& Strokes, const TLineReader& Lines, int& Index);
-void LoadFromStrings(TBH& Stroke, const TLineReader& Lines, int& Index);
+void LoadFromStrings(TCharacter& Word, const TLineReader& Lines, int& Index);
+void LoadFromStrings(TStrokes& Strokes, const TLineReader& Lines, int& Index);
+void LoadFromStrings(TStroke& Stroke, const TLineReader& Lines, int& Index);
 // Every "Begin Polygon" up to "End Polygons" becomes a hole (FIsOuter false).
 void LoadFromStrings(TPolygons& Polygons, const TLineReader& Lines, int& Index);
 // Replaces the vertices with the next point block. A count larger than the
 // lines that follow is refused before anything is allocated.
 void LoadFromStrings(TPolygon& Polygon, const TLineReader& Lines, int& Index);
-void LoadFromStrings(TCircles& Lamps, const TLineReader& Lines, int& Index);
-void LoadFromStrings(TCircle& Lamp, const TLineReader& Lines, int& Index);
+void LoadFromStrings(TLamps& Lamps, const TLineReader& Lines, int& Index);
+void LoadFromStrings(TLamp& Lamp, const TLineReader& Lines, int& Index);
 
 // A project file read whole into a document of its own.
 struct TProjectFile {
-  TWords Words;
-  THole Hole;
+  TDocument Words;
+  TLayoutParameters Hole;
   QString NameLine;  // the "Name=" line as found, unused by the open command
 };
 
 // Reads Text (Source names it in errors) with the parameters starting from
 // Start: fields the file does not give keep Start's values.
-TProjectFile ParseProjectFile(const TTextLines& Text, const THole& Start);
+TProjectFile ParseProjectFile(const TTextLines& Text, const TLayoutParameters& Start);
 // Reads the file at Path whole.
-TProjectFile ReadProjectFile(const QString& Path, const THole& Start);
+TProjectFile ReadProjectFile(const QString& Path, const TLayoutParameters& Start);
 
 }  // namespace lumidot

@@ -31,7 +31,7 @@ void AddPointLine(TAsciiLine& Line, double X, double Y, TLineSink& Lines) {
 }
 
 // One lamp: a red circle of the given radius around its square's centre.
-void WriteLamp(const TCircle& Lamp, double Radius, TAsciiLine& Line, TLineSink& Lines) {
+void WriteLamp(const TLamp& Lamp, double Radius, TAsciiLine& Line, TLineSink& Lines) {
   Lines.AddAscii("(entmake");
   Lines.AddAscii("(list (cons 0 \"CIRCLE\")");
   Lines.AddAscii("(cons 62 10)");
@@ -54,7 +54,7 @@ QString ScriptSymbol(const QString& ProjectName) {
   return Symbol;
 }
 
-void WriteScript(const TWords& Words, const THole& Hole, const QString& Name, TLineSink& Lines) {
+void WriteScript(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name, TLineSink& Lines) {
   Lines.Add("(defun c:" + ScriptSymbol(Name) + " ()");
   for (const auto& Word : Words) {
     WriteScript(*Word, Hole, Lines);
@@ -63,13 +63,13 @@ void WriteScript(const TWords& Words, const THole& Hole, const QString& Name, TL
   Lines.AddAscii(")");
 }
 
-void WriteScript(const TWords& Words, const THole& Hole, const QString& Name, QStringList& Lines) {
+void WriteScript(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name, QStringList& Lines) {
   Lines.clear();
   TLineList List(Lines);
   WriteScript(Words, Hole, Name, List);
 }
 
-QByteArray EncodeScript(const TWords& Words, const THole& Hole, const QString& Name) {
+QByteArray EncodeScript(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name) {
   // About 110 bytes a lamp and 45 a vertex; a lamp is two items (itself
   // and its unit), a vertex one.
   TEncodedLines Bytes(static_cast<std::size_t>(DocumentItems(Words)) * 56 + 256);
@@ -77,29 +77,29 @@ QByteArray EncodeScript(const TWords& Words, const THole& Hole, const QString& N
   return Bytes.Take();
 }
 
-void WriteScript(const TWord& Word, const THole& Hole, TLineSink& Lines) {
-  WriteScript(Word.FBHs, Hole, Lines);
+void WriteScript(const TCharacter& Word, const TLayoutParameters& Hole, TLineSink& Lines) {
+  WriteScript(Word.FStrokes, Hole, Lines);
 }
 
-void WriteScript(const TBHs& Strokes, const THole& Hole, TLineSink& Lines) {
+void WriteScript(const TStrokes& Strokes, const TLayoutParameters& Hole, TLineSink& Lines) {
   for (const auto& Stroke : Strokes) {
     WriteScript(*Stroke, Hole, Lines);
   }
 }
 
-void WriteScript(const TBH& Stroke, const THole& Hole, TLineSink& Lines) {
-  WriteScript(Stroke.FBHM, Hole, Lines);
-  for (const auto& Polygon : Stroke.FBHSub) {
+void WriteScript(const TStroke& Stroke, const TLayoutParameters& Hole, TLineSink& Lines) {
+  WriteScript(Stroke.FMainOutline, Hole, Lines);
+  for (const auto& Polygon : Stroke.FHoles) {
     WriteScript(*Polygon, Hole, Lines);
   }
   TAsciiLine Line;
   const double Radius = Hole.FRealDiameter / 2;
-  for (const auto& Lamp : Stroke.FBHC) {
+  for (const auto& Lamp : Stroke.FLamps) {
     WriteLamp(*Lamp, Radius, Line, Lines);
   }
 }
 
-void WriteScript(const TPolygon& Polygon, const THole& Hole, TLineSink& Lines) {
+void WriteScript(const TPolygon& Polygon, const TLayoutParameters& Hole, TLineSink& Lines) {
   Lines.AddAscii("(entmake");
   if (Hole.FBorderType == 1) {
     Lines.AddAscii("(list (cons 0 \"LEADER\")");
@@ -115,7 +115,7 @@ void WriteScript(const TPolygon& Polygon, const THole& Hole, TLineSink& Lines) {
   Lines.AddAscii("))");
 }
 
-void WriteScript(const TCircle& Lamp, const THole& Hole, TLineSink& Lines) {
+void WriteScript(const TLamp& Lamp, const TLayoutParameters& Hole, TLineSink& Lines) {
   TAsciiLine Line;
   WriteLamp(Lamp, Hole.FRealDiameter / 2, Line, Lines);
 }

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "document/hole.h"
-#include "document/word.h"
+#include "document/layout_parameters.h"
+#include "document/character.h"
 #include "files/line_sink.h"
 
 namespace lumidot {
@@ -23,18 +23,18 @@ QString ScriptSymbol(const QString& ProjectName);
 // entities of every character in order, the zoom line and ")". Outlines are
 // LEADERs when Hole.FBorderType is 1, else LWPOLYLINEs; lamps are circles
 // of diameter Hole.FRealDiameter.
-void WriteScript(const TWords& Words, const THole& Hole, const QString& Name, QStringList& Lines);
-void WriteScript(const TWords& Words, const THole& Hole, const QString& Name, TLineSink& Lines);
+void WriteScript(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name, QStringList& Lines);
+void WriteScript(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name, TLineSink& Lines);
 // The whole script as the file holds it (EncodeLines of WriteScript),
 // encoded line by line.
-QByteArray EncodeScript(const TWords& Words, const THole& Hole, const QString& Name);
-void WriteScript(const TWord& Word, const THole& Hole, TLineSink& Lines);
-void WriteScript(const TBHs& Strokes, const THole& Hole, TLineSink& Lines);
+QByteArray EncodeScript(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name);
+void WriteScript(const TCharacter& Word, const TLayoutParameters& Hole, TLineSink& Lines);
+void WriteScript(const TStrokes& Strokes, const TLayoutParameters& Hole, TLineSink& Lines);
 // The main outline, each hole, each lamp.
-void WriteScript(const TBH& Stroke, const THole& Hole, TLineSink& Lines);
+void WriteScript(const TStroke& Stroke, const TLayoutParameters& Hole, TLineSink& Lines);
 // One outline entity; "(cons 90 4)" whatever the number of vertices.
-void WriteScript(const TPolygon& Polygon, const THole& Hole, TLineSink& Lines);
+void WriteScript(const TPolygon& Polygon, const TLayoutParameters& Hole, TLineSink& Lines);
 // One lamp entity: a circle of colour 10 around the square's centre.
-void WriteScript(const TCircle& Lamp, const THole& Hole, TLineSink& Lines);
+void WriteScript(const TLamp& Lamp, const TLayoutParameters& Hole, TLineSink& Lines);
 
 }  // namespace lumidot

@@ -43,7 +43,7 @@ std::vector<TFloatPoint> OnceAround(const TPolygon& Outline) {
   return Points;
 }
 
-void AddGrid(const TWords& Words, const THole& Hole, TShopDrawing& Drawing) {
+void AddGrid(const TDocument& Words, const TLayoutParameters& Hole, TShopDrawing& Drawing) {
   if (!(Hole.FRealWidth >= 1 && Hole.FRealHeight >= 1 && Hole.FRealWidth < 1e8 &&
         Hole.FRealHeight < 1e8)) {
     return;
@@ -77,7 +77,7 @@ QString ShopLabelText(int Index, const TCharacterStats& Character) {
   return Text;
 }
 
-TShopDrawing BuildShopDrawing(const TWords& Words, const THole& Hole, const TLampStats& Stats,
+TShopDrawing BuildShopDrawing(const TDocument& Words, const TLayoutParameters& Hole, const TLampStats& Stats,
                               bool Mirror) {
   TShopDrawing Drawing;
   const double Radius = Hole.FRealDiameter / 2;
@@ -86,7 +86,7 @@ TShopDrawing BuildShopDrawing(const TWords& Words, const THole& Hole, const TLam
   TBounds All;
   for (const auto& Word : Words) {
     TBounds Bounds;
-    for (const auto& Stroke : Word->FBHs) {
+    for (const auto& Stroke : Word->FStrokes) {
       auto AddOutline = [&](const TPolygon& Outline) {
         std::vector<TFloatPoint> Points = OnceAround(Outline);
         if (Points.size() < 2) {
@@ -97,11 +97,11 @@ TShopDrawing BuildShopDrawing(const TWords& Words, const THole& Hole, const TLam
         }
         Drawing.Outlines.push_back(std::move(Points));
       };
-      AddOutline(Stroke->FBHM);
-      for (const auto& Inner : Stroke->FBHSub) {
+      AddOutline(Stroke->FMainOutline);
+      for (const auto& Inner : Stroke->FHoles) {
         AddOutline(*Inner);
       }
-      for (const auto& Lamp : Stroke->FBHC) {
+      for (const auto& Lamp : Stroke->FLamps) {
         const TFloatPoint C = Lamp->Centre(Hole.FRealDiameter);
         Bounds.Add(C.X - Radius, C.Y - Radius);
         Bounds.Add(C.X + Radius, C.Y + Radius);
@@ -133,7 +133,7 @@ TShopDrawing BuildShopDrawing(const TWords& Words, const THole& Hole, const TLam
   int Index = 0;
   for (const auto& Word : Words) {
     const TBounds& B = Characters[static_cast<std::size_t>(Index)];
-    if (B.Any && Word->FBHs.Count() > 0) {
+    if (B.Any && Word->FStrokes.Count() > 0) {
       const double BoxHeight = Word->FRealBound.Height / 25;
       const double Height = std::isfinite(BoxHeight) ? std::clamp(BoxHeight, 5.0, 40.0) : 5.0;
       TShopLabel Label;

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "document/hole.h"
-#include "document/word.h"
+#include "document/layout_parameters.h"
+#include "document/character.h"
 #include "geometry/point.h"
 #include "layout/lamp_stats.h"
 
@@ -52,7 +52,7 @@ QString ShopLabelText(int Index, const TCharacterStats& Character);
 // Round(1.2 × FWordHeight / FRealHeight) rows) unless it would be absurdly
 // large. Mirror reflects everything about the middle of the outlines' and
 // lamps' extent; label texts still read left to right.
-TShopDrawing BuildShopDrawing(const TWords& Words, const THole& Hole, const TLampStats& Stats,
+TShopDrawing BuildShopDrawing(const TDocument& Words, const TLayoutParameters& Hole, const TLampStats& Stats,
                               bool Mirror);
 
 }  // namespace lumidot

@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "document/bh.h"
+#include "document/stroke.h"
 #include "document/color.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "document/limits.h"
 #include "document/progress.h"
 #include "layout/inflate.h"
@@ -83,7 +83,7 @@ QPolygon RasterPolygon(const TPolygon& P, std::int64_t DX, std::int64_t DY) {
 // origin, storing only the rows and columns its rounded vertices (plus a
 // margin for the one-pixel pen) can reach: the lamps come out as with the
 // whole raster, whose other pixels are all background.
-void PrepareRaster(const TBH& Stroke, QImage& Raster, std::int64_t Width, std::int64_t Height,
+void PrepareRaster(const TStroke& Stroke, QImage& Raster, std::int64_t Width, std::int64_t Height,
                    std::int64_t XOrigin) {
   std::int64_t minX = std::numeric_limits<std::int64_t>::max();
   std::int64_t minY = minX;
@@ -100,8 +100,8 @@ void PrepareRaster(const TBH& Stroke, QImage& Raster, std::int64_t Width, std::i
       maxY = std::max(maxY, r.Y);
     }
   };
-  take(Stroke.FBHM);
-  for (const auto& hole : Stroke.FBHSub)
+  take(Stroke.FMainOutline);
+  for (const auto& hole : Stroke.FHoles)
     take(*hole);
 
   std::int64_t left = 0, top = 0, right = 0, bottom = 0;  // right, bottom exclusive
@@ -162,7 +162,7 @@ bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::
   return false;
 }
 
-void Rasterize(const TBH& Stroke, QImage& Bitmap, int XOrigin) {
+void Rasterize(const TStroke& Stroke, QImage& Bitmap, int XOrigin) {
   if (Bitmap.isNull())
     return;
   Bitmap.fill(kRasterBackground);
@@ -177,13 +177,13 @@ void Rasterize(const TBH& Stroke, QImage& Bitmap, int XOrigin) {
   const std::int64_t dx = std::int64_t{XOrigin} + Bitmap.offset().x();
   const std::int64_t dy = Bitmap.offset().y();
   painter.setBrush(ink);
-  painter.drawPolygon(RasterPolygon(Stroke.FBHM, dx, dy), Qt::OddEvenFill);
+  painter.drawPolygon(RasterPolygon(Stroke.FMainOutline, dx, dy), Qt::OddEvenFill);
   painter.setBrush(background);
-  for (const auto& hole : Stroke.FBHSub)
+  for (const auto& hole : Stroke.FHoles)
     painter.drawPolygon(RasterPolygon(*hole, dx, dy), Qt::OddEvenFill);
 }
 
-void LayoutGrid(TBH& Stroke, QImage& Bitmap, IProgress& Progress) {
+void LayoutGrid(TStroke& Stroke, QImage& Bitmap, IProgress& Progress) {
   const TLattice lattice = CheckedLattice();
   const double W = lattice.W;
   const double H = lattice.H;
@@ -249,16 +249,16 @@ void LayoutGrid(TBH& Stroke, QImage& Bitmap, IProgress& Progress) {
 
   if (GHole.FAutoExpand) {
     // One grid of the lamps for all outlines: they do not move meanwhile.
-    const TLampGrid grid = LampGridFor(Stroke.FBHC);
-    Inflate(Stroke.FBHM, &Stroke.FBHC, 0, &grid);
-    for (const auto& hole : Stroke.FBHSub)
-      Inflate(*hole, &Stroke.FBHC, 0, &grid);
+    const TLampGrid grid = LampGridFor(Stroke.FLamps);
+    Inflate(Stroke.FMainOutline, &Stroke.FLamps, 0, &grid);
+    for (const auto& hole : Stroke.FHoles)
+      Inflate(*hole, &Stroke.FLamps, 0, &grid);
   }
 }
 
-void LayoutAndDraw(TBHs& Strokes, Ivgctrl& Control, QImage& Bitmap, IProgress& Progress) {
+void LayoutAndDraw(TStrokes& Strokes, IDrawingView& Control, QImage& Bitmap, IProgress& Progress) {
   for (int i = 0; i < Strokes.Count(); ++i) {
-    TBH& stroke = *Strokes.Items(i);
+    TStroke& stroke = *Strokes.Items(i);
     const QString k = QString::number(i + 1);
     Progress.AppendStatus(QStringLiteral("--第") + k + QStringLiteral("画"));
     LayoutGrid(stroke, Bitmap, Progress);

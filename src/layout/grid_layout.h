@@ -16,7 +16,7 @@
 #include <QImage>
 #include <cstdint>
 
-#include "document/bh.h"
+#include "document/stroke.h"
 #include "document/progress.h"
 #include "drawing/drawing_interface.h"
 #include "geometry/point.h"
@@ -56,15 +56,15 @@ bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::
 
 // Paints the stroke area into Bitmap, x shifted by -XOrigin, for the lamp
 // placement. Bitmap is a Grayscale8 image (as LayoutGrid prepares it).
-void Rasterize(const TBH& Stroke, QImage& Bitmap, int XOrigin);
+void Rasterize(const TStroke& Stroke, QImage& Bitmap, int XOrigin);
 // Places lamps on the lamp lattice inside the stroke, then pushes the
 // outlines out past crossing lamps.
-void LayoutGrid(TBH& Stroke, QImage& Bitmap, IProgress& Progress);
+void LayoutGrid(TStroke& Stroke, QImage& Bitmap, IProgress& Progress);
 // Whether pixel (X, Y) of a raster painted by Rasterize is a stroke pixel.
 inline bool IsStrokePixel(const QImage& Raster, int X, int Y) {
   return Raster.constScanLine(Y)[X] != 0xFF;
 }
 // Lays out and draws every stroke in order, with progress.
-void LayoutAndDraw(TBHs& Strokes, Ivgctrl& Control, QImage& Bitmap, IProgress& Progress);
+void LayoutAndDraw(TStrokes& Strokes, IDrawingView& Control, QImage& Bitmap, IProgress& Progress);
 
 }  // namespace lumidot

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 
 namespace lumidot {
 
@@ -123,7 +123,7 @@ class TEdgeScan {
         FMinY(std::min(Edge.FY1, Edge.FY2) - GHole.FRealHeight),
         FMaxY(std::max(Edge.FY1, Edge.FY2) + GHole.FRealHeight) {}
 
-  void Look(TCircle& Lamp) {
+  void Look(TLamp& Lamp) {
     const bool Marked = Lamp.FTouched;
     if (Marked && FClearance == nullptr)
       return;
@@ -179,7 +179,7 @@ class TEdgeScan {
 
 }  // namespace
 
-bool ScanEdgeLamps(const TSegment& Edge, TCircles& Lamps, double& Depth,
+bool ScanEdgeLamps(const TSegment& Edge, TLamps& Lamps, double& Depth,
                    TEdgeClearance* Clearance) {
   TEdgeScan Scan(Edge, Clearance);
   for (const auto& Lamp : Lamps)
@@ -187,7 +187,7 @@ bool ScanEdgeLamps(const TSegment& Edge, TCircles& Lamps, double& Depth,
   return Scan.Finish(Depth);
 }
 
-bool ScanEdgeLamps(const TSegment& Edge, TCircles& Lamps, const TLampGrid& Grid, double& Depth,
+bool ScanEdgeLamps(const TSegment& Edge, TLamps& Lamps, const TLampGrid& Grid, double& Depth,
                    TEdgeClearance* Clearance) {
   TEdgeScan Scan(Edge, Clearance);
   // The lamps in the box, in list order, as the plain scan meets them.
@@ -198,7 +198,7 @@ bool ScanEdgeLamps(const TSegment& Edge, TCircles& Lamps, const TLampGrid& Grid,
   return Scan.Finish(Depth);
 }
 
-TLampGrid LampGridFor(const TCircles& Lamps) {
+TLampGrid LampGridFor(const TLamps& Lamps) {
   return TLampGrid(Lamps, GHole.FRealDiameter / 2, GHole.FRealWidth, GHole.FRealHeight);
 }
 
@@ -212,7 +212,7 @@ void OffsetRun(TSegments& Edges, int From, int To, double D) {
   }
 }
 
-void Inflate(TPolygon& Polygon, TCircles* Lamps, double Distance, const TLampGrid* Grid) {
+void Inflate(TPolygon& Polygon, TLamps* Lamps, double Distance, const TLampGrid* Grid) {
   // Too few vertices for an edge: nothing to move.
   if (Polygon.PointCount() < 2)
     return;
@@ -234,8 +234,8 @@ void Inflate(TPolygon& Polygon, TCircles* Lamps, double Distance, const TLampGri
     // Margin mode does not apply here: the user asked for this distance.
     OffsetRun(Edges, 0, E, Match ? -Distance : Distance);
   } else {
-    TCircles NoLamps;
-    TCircles& LampList = Lamps != nullptr ? *Lamps : NoLamps;
+    TLamps NoLamps;
+    TLamps& LampList = Lamps != nullptr ? *Lamps : NoLamps;
     // One grid for all edges, unless the caller shares one.
     std::optional<TLampGrid> OwnGrid;
     if (Grid == nullptr || Lamps == nullptr)

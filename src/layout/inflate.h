@@ -4,7 +4,7 @@
 // it. Free functions, so the plain geometry needs to know nothing of lamps.
 #pragma once
 
-#include "document/circle.h"
+#include "document/lamp.h"
 #include "geometry/polygon.h"
 #include "geometry/segment.h"
 #include "layout/lamp_grid.h"
@@ -42,11 +42,11 @@ namespace lumidot {
 //
 // Grid, when given, indexes Lamps (see LampGridFor) and saves building one
 // for this call; a stroke's outlines share one.
-void Inflate(TPolygon& Polygon, TCircles* Lamps, double Distance, const TLampGrid* Grid = nullptr);
+void Inflate(TPolygon& Polygon, TLamps* Lamps, double Distance, const TLampGrid* Grid = nullptr);
 
 // The grid of Lamps that the push-out searches, with the project's lamp
 // radius and pitches.
-TLampGrid LampGridFor(const TCircles& Lamps);
+TLampGrid LampGridFor(const TLamps& Lamps);
 
 // Margin mode: for each side of an edge (in the working frame), the smallest
 // gap between the edge's line and the circle of a nearby lamp that faces the
@@ -63,11 +63,11 @@ struct TEdgeClearance {
 // centre lies within one lamp pitch of the edge's box are looked at.
 // Clearance, when given, is measured over the marked lamps as well, so an
 // edge is never pulled in past a lamp that another edge has claimed.
-bool ScanEdgeLamps(const TSegment& Edge, TCircles& Lamps, double& Depth,
+bool ScanEdgeLamps(const TSegment& Edge, TLamps& Lamps, double& Depth,
                    TEdgeClearance* Clearance = nullptr);
 // The same, looking only at the lamps that Grid (built over Lamps as they
 // are) places near the search box; the result and the marks are the same.
-bool ScanEdgeLamps(const TSegment& Edge, TCircles& Lamps, const TLampGrid& Grid, double& Depth,
+bool ScanEdgeLamps(const TSegment& Edge, TLamps& Lamps, const TLampGrid& Grid, double& Depth,
                    TEdgeClearance* Clearance = nullptr);
 
 // Moves edges From .. To - 1 by D to the right of their direction of travel

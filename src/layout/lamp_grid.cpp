@@ -30,7 +30,7 @@ std::size_t CellOf(double Value, double Origin, double Cell, std::size_t Count,
 
 }  // namespace
 
-TLampGrid::TLampGrid(const TCircles& Lamps, double Radius, double CellW, double CellH) {
+TLampGrid::TLampGrid(const TLamps& Lamps, double Radius, double CellW, double CellH) {
   std::vector<TCentre> Centres;
   Centres.reserve(static_cast<std::size_t>(Lamps.Count()));
   int Index = 0;

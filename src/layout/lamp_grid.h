@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "document/circle.h"
+#include "document/lamp.h"
 
 namespace lumidot {
 
@@ -16,7 +16,7 @@ class TLampGrid {
   // cells of about CellW × CellH (made coarser when the lamps are sparse, so
   // the grid never has many more cells than lamps). The list must not gain,
   // lose or move lamps while the grid is in use.
-  TLampGrid(const TCircles& Lamps, double Radius, double CellW, double CellH);
+  TLampGrid(const TLamps& Lamps, double Radius, double CellW, double CellH);
 
   // Replaces Out by the list indices, increasing, of every lamp whose centre
   // may lie strictly inside (MinX, MaxX) × (MinY, MaxY), and perhaps a few

@@ -58,9 +58,9 @@ double OutlineArea(const TPolygon& Outline) {
   return std::fabs(Twice) / 2;
 }
 
-double StrokeArea(const TBH& Stroke) {
-  double Area = OutlineArea(Stroke.FBHM);
-  for (const auto& Hole : Stroke.FBHSub) {
+double StrokeArea(const TStroke& Stroke) {
+  double Area = OutlineArea(Stroke.FMainOutline);
+  for (const auto& Hole : Stroke.FHoles) {
     Area -= OutlineArea(*Hole);
   }
   return Area > 0 ? Area : 0;
@@ -113,17 +113,17 @@ std::vector<TSupply> AssignSupplies(const std::vector<std::int64_t>& LampCounts,
   return Supplies;
 }
 
-TLampStats ComputeLampStats(const TWords& Words, const TPowerSettings& Power) {
+TLampStats ComputeLampStats(const TDocument& Words, const TPowerSettings& Power) {
   CheckPowerSettings(Power);
   TLampStats Stats;
   std::vector<std::int64_t> Counts;
   for (const auto& Word : Words) {
     TCharacterStats Row;
-    Row.Text = Word->FWordStr;
+    Row.Text = Word->FText;
     Row.Lamps = Word->LampCount();
     Row.Watts = static_cast<double>(Row.Lamps) * Power.LampWatts;
     double AreaMm2 = 0;
-    for (const auto& Stroke : Word->FBHs) {
+    for (const auto& Stroke : Word->FStrokes) {
       AreaMm2 += StrokeArea(*Stroke);
     }
     Row.AreaM2 = AreaMm2 / 1e6;

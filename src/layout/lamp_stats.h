@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/bh.h"
-#include "document/word.h"
+#include "document/stroke.h"
+#include "document/character.h"
 #include "geometry/polygon.h"
 
 namespace lumidot {
@@ -31,7 +31,7 @@ void CheckPowerSettings(const TPowerSettings& Power);
 // fewer than three vertices. A repeated closing vertex adds nothing.
 double OutlineArea(const TPolygon& Outline);
 // The main outline's area minus the holes' areas, never below 0, in mm².
-double StrokeArea(const TBH& Stroke);
+double StrokeArea(const TStroke& Stroke);
 
 // Which supplies feed one character: a run of consecutive numbers counted
 // from 1, or none for a character without lamps.
@@ -79,7 +79,7 @@ struct TLampStats {
 // The figures of the document as the model holds it (callers that show the
 // drawing read it back with RefreshFromUnits first). Throws like
 // CheckPowerSettings for bad settings.
-TLampStats ComputeLampStats(const TWords& Words, const TPowerSettings& Power);
+TLampStats ComputeLampStats(const TDocument& Words, const TPowerSettings& Power);
 
 // "1", "2-4", or "" for a character without supplies: the numbers a label
 // or a table row shows.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 
 namespace lumidot {
 

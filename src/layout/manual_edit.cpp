@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "layout/grid_layout.h"
 #include "layout/inflate.h"
 #include "layout/lattice_snap.h"
@@ -22,27 +22,27 @@ bool IsErased(const ISheet& Sheet, const IUnitPtr& Unit) {
 }
 
 // Prunes one character's strokes; returns the lamps dropped.
-std::int64_t ForgetErasedUnits(TBHs& Strokes, ISheet& Sheet) {
+std::int64_t ForgetErasedUnits(TStrokes& Strokes, ISheet& Sheet) {
   std::int64_t Dropped = 0;
   for (int s = Strokes.Count() - 1; s >= 0; --s) {
-    TBH& Stroke = *Strokes.Items(s);
-    if (IsErased(Sheet, Stroke.FBHM.FUnit)) {
+    TStroke& Stroke = *Strokes.Items(s);
+    if (IsErased(Sheet, Stroke.FMainOutline.FUnit)) {
       // Without its main outline the stroke has no area left: it goes, and
       // so do its holes and lamps still drawn.
-      for (const auto& Sub : Stroke.FBHSub)
+      for (const auto& Sub : Stroke.FHoles)
         DeleteIfOnSheet(Sheet, Sub->FUnit);
-      for (const auto& Lamp : Stroke.FBHC)
+      for (const auto& Lamp : Stroke.FLamps)
         DeleteIfOnSheet(Sheet, Lamp->FUnit);
       Dropped += Stroke.LampCount();
       Strokes.Delete(s);
       continue;
     }
-    for (int i = Stroke.FBHSub.Count() - 1; i >= 0; --i)
-      if (IsErased(Sheet, Stroke.FBHSub.Items(i)->FUnit))
-        Stroke.FBHSub.Delete(i);
-    for (int i = Stroke.FBHC.Count() - 1; i >= 0; --i)
-      if (IsErased(Sheet, Stroke.FBHC.Items(i)->FUnit)) {
-        Stroke.FBHC.Delete(i);
+    for (int i = Stroke.FHoles.Count() - 1; i >= 0; --i)
+      if (IsErased(Sheet, Stroke.FHoles.Items(i)->FUnit))
+        Stroke.FHoles.Delete(i);
+    for (int i = Stroke.FLamps.Count() - 1; i >= 0; --i)
+      if (IsErased(Sheet, Stroke.FLamps.Items(i)->FUnit)) {
+        Stroke.FLamps.Delete(i);
         ++Dropped;
       }
   }
@@ -59,25 +59,25 @@ void SizeAndSnapPenLamp(IUnit& Unit) {
   Unit.SetTop(SnapToLattice(Unit.Top(), GHole.FRealHeight, GHole.FRealInterV));
 }
 
-bool AddPenLamp(TWords& Words, const IUnitPtr& Unit) {
+bool AddPenLamp(TDocument& Words, const IUnitPtr& Unit) {
   if (!Unit)
     return false;
   SizeAndSnapPenLamp(*Unit);
   return Words.AddLampUnit(Unit);
 }
 
-void Redraw(TBH& Stroke, ISheet& Sheet, IProgress& Progress) {
-  Stroke.FBHC.RemoveUnits(Sheet);
-  Stroke.FBHC.Clear();
-  RefreshFromUnit(Stroke.FBHM);
-  for (const auto& Sub : Stroke.FBHSub)
+void Redraw(TStroke& Stroke, ISheet& Sheet, IProgress& Progress) {
+  Stroke.FLamps.RemoveUnits(Sheet);
+  Stroke.FLamps.Clear();
+  RefreshFromUnit(Stroke.FMainOutline);
+  for (const auto& Sub : Stroke.FHoles)
     RefreshFromUnit(*Sub);
   QImage Bitmap;
   LayoutGrid(Stroke, Bitmap, Progress);
   Stroke.Draw(Sheet, 0, Progress);
 }
 
-TPolygon* ResizeOutline(TWords& Words, const IUnitPtr& Unit, bool Enlarge) {
+TPolygon* ResizeOutline(TDocument& Words, const IUnitPtr& Unit, bool Enlarge) {
   if (!Unit)
     return nullptr;
   TPolygon* Outline = Words.FindOutline(Unit);
@@ -97,10 +97,10 @@ TPolygon* ResizeOutline(TWords& Words, const IUnitPtr& Unit, bool Enlarge) {
   return Outline;
 }
 
-TBH* RedrawStrokeOf(TWords& Words, const IUnitPtr& Unit, ISheet& Sheet, IProgress& Progress) {
+TStroke* RedrawStrokeOf(TDocument& Words, const IUnitPtr& Unit, ISheet& Sheet, IProgress& Progress) {
   if (!Unit)
     return nullptr;
-  TBH* Stroke = Words.FindByOutline(Unit);
+  TStroke* Stroke = Words.FindByOutline(Unit);
   if (Stroke)
     Redraw(*Stroke, Sheet, Progress);
   return Stroke;
@@ -113,15 +113,15 @@ bool IsOnSheet(const ISheet& Sheet, const IUnitPtr& Unit) {
   return Unit && Sheet.FindUnit(Unit->Name()).get() == Unit.get();
 }
 
-std::int64_t ForgetErasedUnits(TWords& Words, ISheet& Sheet) {
+std::int64_t ForgetErasedUnits(TDocument& Words, ISheet& Sheet) {
   std::int64_t Dropped = 0;
   for (const auto& Word : Words)
     Dropped += ForgetErasedUnits(*Word, Sheet);
   return Dropped;
 }
 
-std::int64_t ForgetErasedUnits(TWord& Word, ISheet& Sheet) {
-  return ForgetErasedUnits(Word.FBHs, Sheet);
+std::int64_t ForgetErasedUnits(TCharacter& Word, ISheet& Sheet) {
+  return ForgetErasedUnits(Word.FStrokes, Sheet);
 }
 
 }  // namespace lumidot

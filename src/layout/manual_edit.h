@@ -5,14 +5,14 @@
 #pragma once
 
 #include "document/progress.h"
-#include "document/word.h"
+#include "document/character.h"
 #include "drawing/drawing_interface.h"
 
 namespace lumidot {
 
 // Drops the stroke's lamps and lays them out anew from the outlines as
 // drawn now.
-void Redraw(TBH& Stroke, ISheet& Sheet, IProgress& Progress);
+void Redraw(TStroke& Stroke, ISheet& Sheet, IProgress& Progress);
 
 // Sizes a pen-drawn unit to the lamp diameter and moves its corner to the
 // lattice: into the cell holding the corner as drawn, half a gap from the
@@ -23,18 +23,18 @@ void SizeAndSnapPenLamp(IUnit& Unit);
 // SizeAndSnapPenLamp, then the unit is offered to the characters in order;
 // true when a stroke took it as a lamp. A unit nobody takes stays on the
 // sheet as a plain unit.
-bool AddPenLamp(TWords& Words, const IUnitPtr& Unit);
+bool AddPenLamp(TDocument& Words, const IUnitPtr& Unit);
 
 // The outline drawn as Unit grows (Enlarge) or shrinks by 1 mm: a main
 // outline moves outwards or inwards, a hole widens or narrows. The outline
 // first takes its points from the unit, so edits made in the drawing are
 // kept, and the unit shows the result. The lamps are not touched. Returns
 // the outline, or nullptr (nothing done) when Unit is no outline.
-TPolygon* ResizeOutline(TWords& Words, const IUnitPtr& Unit, bool Enlarge);
+TPolygon* ResizeOutline(TDocument& Words, const IUnitPtr& Unit, bool Enlarge);
 
-// The stroke owning Unit as an outline is laid out again (TBH::Redraw).
+// The stroke owning Unit as an outline is laid out again (TStroke::Redraw).
 // Returns it, or nullptr (nothing done) when Unit is no outline.
-TBH* RedrawStrokeOf(TWords& Words, const IUnitPtr& Unit, ISheet& Sheet, IProgress& Progress);
+TStroke* RedrawStrokeOf(TDocument& Words, const IUnitPtr& Unit, ISheet& Sheet, IProgress& Progress);
 
 // Whether Unit is still on the sheet (the sheet's unit of that name is this
 // very unit). False for none.
@@ -45,9 +45,9 @@ bool IsOnSheet(const ISheet& Sheet, const IUnitPtr& Unit);
 // main outline's unit is gone leaves its character, and its remaining units
 // leave the sheet. Items that were never drawn stay. Characters stay, even
 // with no stroke left. Returns the number of lamps that left the document.
-std::int64_t ForgetErasedUnits(TWords& Words, ISheet& Sheet);
+std::int64_t ForgetErasedUnits(TDocument& Words, ISheet& Sheet);
 // The same for one character, at the cost of that character alone: enough
 // after a deletion when Word is the only character that drew a deleted unit.
-std::int64_t ForgetErasedUnits(TWord& Word, ISheet& Sheet);
+std::int64_t ForgetErasedUnits(TCharacter& Word, ISheet& Sheet);
 
 }  // namespace lumidot

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "document/bh.h"
-#include "document/hole.h"
+#include "document/stroke.h"
+#include "document/layout_parameters.h"
 #include "document/limits.h"
 #include "document/polygon_unit.h"
-#include "document/word.h"
+#include "document/character.h"
 #include "layout/grid_layout.h"
 
 namespace lumidot {
@@ -69,21 +69,21 @@ void DrawGridLines(ISheet& Sheet, int CharacterCount) {
     AddGridLine(Sheet, m * Wr, 0, m * Wr, NH * Hr);
 }
 
-void RenderCharacter(TWord& Word, Ivgctrl& Control, IProgress& Progress) {
+void RenderCharacter(TCharacter& Word, IDrawingView& Control, IProgress& Progress) {
   const double factor = Word.FRealBound.Width / Word.FRealBound.Height;
   const double left = Word.FRealBound.Left;
-  if (Word.FBHs.Count() > 0) {
+  if (Word.FStrokes.Count() > 0) {
     // Only a character with strokes needs a sane box; a blank is fine with any.
     if (!std::isfinite(factor) || !(std::fabs(left) <= kMaxCoordinate))
       throw std::runtime_error(kTooLargeMessage);
-    Word.FBHs.Scale(true, false, factor);
-    Word.FBHs.ShiftX(static_cast<int>(Round(left)));
+    Word.FStrokes.Scale(true, false, factor);
+    Word.FStrokes.ShiftX(static_cast<int>(Round(left)));
   }
   QImage raster;
-  LayoutAndDraw(Word.FBHs, Control, raster, Progress);
+  LayoutAndDraw(Word.FStrokes, Control, raster, Progress);
 }
 
-int AppendShift(const TWords& Words, int First, double Pitch) {
+int AppendShift(const TDocument& Words, int First, double Pitch) {
   double Right = -kMaxCoordinate;
   double Left = kMaxCoordinate;
   for (int i = 0; i < Words.Count(); ++i) {
@@ -103,15 +103,15 @@ int AppendShift(const TWords& Words, int First, double Pitch) {
   return static_cast<int>(std::min(std::ceil(Need / Step) * Step, kMaxCoordinate));
 }
 
-void ShiftCharacters(TWords& Words, int First, int DX) {
+void ShiftCharacters(TDocument& Words, int First, int DX) {
   for (int i = std::max(First, 0); i < Words.Count(); ++i) {
-    TWord& Word = *Words.Items(i);
+    TCharacter& Word = *Words.Items(i);
     Word.FRealBound.Left += DX;
-    Word.FBHs.ShiftX(DX);
+    Word.FStrokes.ShiftX(DX);
   }
 }
 
-void DrawGridUnder(ISheet& Sheet, const TWords& Words) {
+void DrawGridUnder(ISheet& Sheet, const TDocument& Words) {
   double Right = 0;
   for (const auto& Word : Words)
     Right = std::max(Right, Word->FRealBound.Left + Word->FRealBound.Width);
@@ -126,28 +126,28 @@ void DrawGridUnder(ISheet& Sheet, const TWords& Words) {
   }
 }
 
-void DrawLoaded(TWord& Word, ISheet& Sheet) {
-  for (const auto& Stroke : Word.FBHs) {
-    Draw(Stroke->FBHM, Sheet, 0);
-    for (const auto& Hole : Stroke->FBHSub)
+void DrawLoaded(TCharacter& Word, ISheet& Sheet) {
+  for (const auto& Stroke : Word.FStrokes) {
+    Draw(Stroke->FMainOutline, Sheet, 0);
+    for (const auto& Hole : Stroke->FHoles)
       Draw(*Hole, Sheet, 0);
-    for (const auto& Lamp : Stroke->FBHC)
+    for (const auto& Lamp : Stroke->FLamps)
       Lamp->Draw(Sheet, 0);
   }
 }
 
-void RemoveDrawn(TWord& Word, ISheet& Sheet) {
+void RemoveDrawn(TCharacter& Word, ISheet& Sheet) {
   auto Remove = [&Sheet](IUnitPtr& Unit) {
     if (Unit) {
       Sheet.DeleteUnit(Unit);
       Unit.reset();
     }
   };
-  for (const auto& Stroke : Word.FBHs) {
-    Remove(Stroke->FBHM.FUnit);
-    for (const auto& Hole : Stroke->FBHSub)
+  for (const auto& Stroke : Word.FStrokes) {
+    Remove(Stroke->FMainOutline.FUnit);
+    for (const auto& Hole : Stroke->FHoles)
       Remove(Hole->FUnit);
-    for (const auto& Lamp : Stroke->FBHC)
+    for (const auto& Lamp : Stroke->FLamps)
       Remove(Lamp->FUnit);
   }
 }

@@ -8,8 +8,8 @@
 
 namespace lumidot {
 
-class TWord;
-class TWords;
+class TCharacter;
+class TDocument;
 
 // Draws the grid lines for a document of CharacterCount characters with
 // GHole's character box and pitches: Round(N × FWordWidth / FRealWidth)
@@ -24,24 +24,24 @@ void CheckGridLines(int CharacterCount);
 // Scales a newly extracted character's x by its box's width over height,
 // shifts it to its box (by Round(Left)), then lays out and draws its strokes
 // in order into the control's active sheet.
-void RenderCharacter(TWord& Word, Ivgctrl& Control, IProgress& Progress);
+void RenderCharacter(TCharacter& Word, IDrawingView& Control, IProgress& Progress);
 
 // How far to the right characters First .. end, just read from a file, move
 // when appended: the smallest whole number of lamp pitches (Pitch rounded,
 // as the lattice is) that puts their leftmost box at or right of the
 // rightmost box of the characters before First, so their lamps stay on the
 // lattice. 0 when nothing comes before First or nothing overlaps.
-int AppendShift(const TWords& Words, int First, double Pitch);
+int AppendShift(const TDocument& Words, int First, double Pitch);
 // Moves characters First .. end, boxes and strokes, DX to the right.
-void ShiftCharacters(TWords& Words, int First, int DX);
+void ShiftCharacters(TDocument& Words, int First, int DX);
 // The lattice grid under every character box of the document (GHole's
 // pitches), as a New draws it; nothing when the pitches admit no lattice.
-void DrawGridUnder(ISheet& Sheet, const TWords& Words);
+void DrawGridUnder(ISheet& Sheet, const TDocument& Words);
 
 // Draws what a file reader made: every stroke's main outline, holes and
 // lamps, in order, unshifted; lamps get the diameter in GHole.
-void DrawLoaded(TWord& Word, ISheet& Sheet);
+void DrawLoaded(TCharacter& Word, ISheet& Sheet);
 // Deletes every unit of the character from the sheet and forgets them.
-void RemoveDrawn(TWord& Word, ISheet& Sheet);
+void RemoveDrawn(TCharacter& Word, ISheet& Sheet);
 
 }  // namespace lumidot

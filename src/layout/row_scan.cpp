@@ -103,7 +103,7 @@ void SplitFinite(const std::vector<double>& Values, std::vector<std::size_t>& Fi
 
 }  // namespace
 
-std::vector<bool> AcceptedCentres(const TBH& Stroke, const std::vector<double>& RowY,
+std::vector<bool> AcceptedCentres(const TStroke& Stroke, const std::vector<double>& RowY,
                                   const std::vector<double>& ColumnX) {
   const std::size_t Columns = ColumnX.size();
   std::vector<bool> Accepted(RowY.size() * Columns, false);
@@ -139,9 +139,9 @@ std::vector<bool> AcceptedCentres(const TBH& Stroke, const std::vector<double>& 
             {std::min(YA, YB), std::max(YA, YB), &P, Polygon, static_cast<std::uint32_t>(I)});
     }
   };
-  AddEdges(Stroke.FBHM, 0);
+  AddEdges(Stroke.FMainOutline, 0);
   std::uint32_t Polygon = 0;
-  for (const auto& Hole : Stroke.FBHSub)
+  for (const auto& Hole : Stroke.FHoles)
     AddEdges(*Hole, ++Polygon);
   std::sort(Edges.begin(), Edges.end(),
             [](const TEdgeRef& A, const TEdgeRef& B) { return A.YMin < B.YMin; });

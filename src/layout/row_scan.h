@@ -5,7 +5,7 @@
 // crossings with the rows plus the cells, not cells × vertices × holes, and
 // holds one row's crossings at a time.
 //
-// The answers are those of TBH::AcceptsLampCentre, bit for bit: along one
+// The answers are those of TStroke::AcceptsLampCentre, bit for bit: along one
 // horizontal line TPolygon::IsPointInside does everything but its last
 // comparison (crossing x >= point x) independently of the point's x, so
 // that work is done here once per edge and row with the same arithmetic.
@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "document/bh.h"
+#include "document/stroke.h"
 
 namespace lumidot {
 
@@ -22,7 +22,7 @@ namespace lumidot {
 // Stroke.AcceptsLampCentre({ColumnX[Column], RowY[Row]}) holds: the point
 // lies inside the main outline and inside none of the holes. Rows and
 // columns may come in any order and may repeat.
-std::vector<bool> AcceptedCentres(const TBH& Stroke, const std::vector<double>& RowY,
+std::vector<bool> AcceptedCentres(const TStroke& Stroke, const std::vector<double>& RowY,
                                   const std::vector<double>& ColumnX);
 
 }  // namespace lumidot

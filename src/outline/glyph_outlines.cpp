@@ -16,9 +16,9 @@
 #include <stdexcept>
 
 #include "document/font.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "document/limits.h"
-#include "document/word.h"
+#include "document/character.h"
 #include "geometry/point.h"
 #include "geometry/polygon.h"
 #include "outline/polygon_tree.h"
@@ -191,17 +191,17 @@ std::vector<std::vector<QPoint>> CutOutlines(const std::vector<QPoint>& Points) 
   return outlines;
 }
 
-bool ExtractGlyphOutlines(TWord& Word) {
+bool ExtractGlyphOutlines(TCharacter& Word) {
   const double height = GHole.FWordHeight;
   if (std::isnan(height) || height > kMaxGlyphPixels)
     throw std::runtime_error(kTooLargeMessage);
   // Half a millimetre or less (or a negative height) rounds to no glyph.
   const int pixels = static_cast<int>(Round(std::max(height, 0.0)));
 
-  const std::optional<QFont> font = DrawingFont(Word.FWordStr, GHole.FFont.ToQFont());
+  const std::optional<QFont> font = DrawingFont(Word.FText, GHole.FFont.ToQFont());
   std::vector<QPoint> points;
   if (font && pixels >= 1)
-    points = GlyphPathPoints(Word.FWordStr, *font, EmPixels(pixels));
+    points = GlyphPathPoints(Word.FText, *font, EmPixels(pixels));
   TPolygonTree tree;
   TPolygon work;
   for (const std::vector<QPoint>& outline : CutOutlines(points)) {
@@ -210,7 +210,7 @@ bool ExtractGlyphOutlines(TWord& Word) {
       work.AddXY(p.x(), p.y());
     tree.Insert(work);
   }
-  tree.MakeStrokes(Word.FBHs);
+  tree.MakeStrokes(Word.FStrokes);
   return font.has_value();
 }
 

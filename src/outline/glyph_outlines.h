@@ -11,7 +11,7 @@
 
 namespace lumidot {
 
-class TWord;
+class TCharacter;
 
 // Maps the Windows family names that projects and settings carry to the
 // fonts we install (宋体 and SimSun to AR PL UMing CN, 黑体 and SimHei to
@@ -59,6 +59,6 @@ std::vector<std::vector<QPoint>> CutOutlines(const std::vector<QPoint>& Points);
 // character no installed font can draw leaves no strokes and returns false;
 // otherwise true. Throws std::runtime_error when the height is too large to
 // draw.
-bool ExtractGlyphOutlines(TWord& Word);
+bool ExtractGlyphOutlines(TCharacter& Word);
 
 }  // namespace lumidot

@@ -1,7 +1,7 @@
 // The containment tree of one glyph's outlines and the strokes made from it.
 #include "outline/polygon_tree.h"
 
-#include "document/bh.h"
+#include "document/stroke.h"
 
 namespace lumidot {
 
@@ -139,7 +139,7 @@ TPolygonNode* TPolygonTree::AdoptChild(TPolygonNode* R, TPolygonNode* F, const T
   return R;
 }
 
-void TPolygonTree::MakeStrokes(TBHs& List) const {
+void TPolygonTree::MakeStrokes(TStrokes& List) const {
   List.Clear();
   // Chains still to visit, each given by its first node; the next chain
   // to visit is on top, so the order is that of a depth-first walk over
@@ -154,7 +154,7 @@ void TPolygonTree::MakeStrokes(TBHs& List) const {
     Pending.pop_back();
     if (N->FLevel % 2 == 1) {
       for (const TPolygonNode* M = N; M != nullptr; M = M->FNext) {
-        auto Stroke = std::make_unique<TBH>();
+        auto Stroke = std::make_unique<TStroke>();
         Stroke->SetMain(M->FPolygon);
         for (const TPolygonNode* C = M->FFirstChild; C != nullptr; C = C->FNext) {
           Stroke->AddSub(C->FPolygon);

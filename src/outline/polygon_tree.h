@@ -11,7 +11,7 @@
 
 namespace lumidot {
 
-class TBHs;
+class TStrokes;
 
 // One node: its own copy of an outline and its links. The children of a
 // node form a doubly linked chain starting at FFirstChild.
@@ -41,7 +41,7 @@ class TPolygonTree {
   TPolygonNode* Insert(const TPolygon& P);
   // Empties List, then appends one stroke per outer contour: the top-level
   // contours in chain order first, then depth first those nested in holes.
-  void MakeStrokes(TBHs& List) const;
+  void MakeStrokes(TStrokes& List) const;
 
   const TPolygonNode* Root() const { return FRoot; }
 

@@ -17,7 +17,7 @@ inline constexpr double kMaxPicturePixels = 100e6;
 // PixelsPerMm 0 fits 2000 pixels on the longer side of the drawing; a
 // negative or non-finite scale, or one giving a picture past the limits
 // above, throws. An empty sheet gives a small white picture. Sheet must be
-// the sheet of a Tvgctrl (a TSheet).
+// the sheet of a TDrawingView (a TSheet).
 // TrueScale (SVG only) gives the picture's width and height in millimetres
 // of the sheet, 10 mm of margin included, so it imports at its real size;
 // PixelsPerMm and the pixel limits do not apply then.

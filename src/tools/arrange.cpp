@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "layout/lattice_snap.h"
 
 namespace lumidot {

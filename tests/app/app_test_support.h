@@ -11,9 +11,9 @@
 #include <functional>
 
 #include "app/display_colors.h"
-#include "app/ini_file_mgr.h"
+#include "app/settings_store.h"
 #include "app/prompts.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 
 #include <QFile>
 #include <ostream>
@@ -94,12 +94,12 @@ class TAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
-    GIniFileMgr.SetFileName(SettingsPath());
+    GSettingsStore.SetFileName(SettingsPath());
     ResetProjectGlobals();
     ResetDisplayColors();
   }
   void TearDown() override {
-    GIniFileMgr.SetFileName(QString());
+    GSettingsStore.SetFileName(QString());
     ResetProjectGlobals();
     ResetDisplayColors();
   }
@@ -108,7 +108,7 @@ class TAppTest : public ::testing::Test {
   QString SettingsPath() const { return FDir.filePath(QStringLiteral("System.ini")); }
   QString TempPath(const QString& Name) const { return FDir.filePath(Name); }
   QString Setting(const QString& Key) const {
-    return GIniFileMgr.ReadString(QStringLiteral("system"), Key, QStringLiteral("<absent>"));
+    return GSettingsStore.ReadString(QStringLiteral("system"), Key, QStringLiteral("<absent>"));
   }
 
  private:

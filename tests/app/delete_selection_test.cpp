@@ -12,22 +12,22 @@
 #include <vector>
 
 #include "app/document_session.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "layout/manual_edit.h"
 #include "outline/glyph_outlines.h"
 #include "session_test_support.h"
 #include "surface/sheet.h"
 #include "surface/unit.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
 
 // The real control seen through a sheet that counts how often a unit is
 // looked up by name: every check whether a unit is still drawn is one.
-class TCountingControl final : public Ivgctrl, public ISheet {
+class TCountingControl final : public IDrawingView, public ISheet {
  public:
-  explicit TCountingControl(Tvgctrl& Real) : FReal(Real), FSheet(Real.ActiveSheet()) {
+  explicit TCountingControl(TDrawingView& Real) : FReal(Real), FSheet(Real.ActiveSheet()) {
     FReal.OnAddUnit = [this](const IUnitPtr& Unit) {
       if (OnAddUnit)
         OnAddUnit(Unit);
@@ -36,7 +36,7 @@ class TCountingControl final : public Ivgctrl, public ISheet {
 
   int Lookups = 0;
 
-  // Ivgctrl
+  // IDrawingView
   ISheet& ActiveSheet() override { return *this; }
   int Zoom() const override { return FReal.Zoom(); }
   void SetZoom(int Percent) override { FReal.SetZoom(Percent); }
@@ -73,7 +73,7 @@ class TCountingControl final : public Ivgctrl, public ISheet {
   }
 
  private:
-  Tvgctrl& FReal;
+  TDrawingView& FReal;
   ISheet& FSheet;
 };
 
@@ -88,7 +88,7 @@ class DeleteSelectionTest : public ::testing::Test {
   void TearDown() override { ResetProjectGlobals(); }
 
   void New(const QString& Text) { Session.NewText(testing::SmallTextParams(Text)); }
-  TBH& Stroke(int Character, int Index) { return testing::StrokeOf(Session, Character, Index); }
+  TStroke& Stroke(int Character, int Index) { return testing::StrokeOf(Session, Character, Index); }
   void Select(const std::vector<IUnitPtr>& Units) { testing::SelectOnly(Session, Units); }
   // The saved project and the units on the sheet by name.
   std::string Saved() {
@@ -105,7 +105,7 @@ class DeleteSelectionTest : public ::testing::Test {
   }
 
   QTemporaryDir Dir;
-  Tvgctrl Vg;
+  TDrawingView Vg;
   TCountingControl Counting{Vg};
   TNullProgress Progress;
   TDocumentSession Session{Counting, Progress};
@@ -127,7 +127,7 @@ const TTagCase kTagCases[] = {
      }},
     {"a character that is gone",
      [](TDocumentSession&, const IUnitPtr& Lamp, const IUnitPtr& Outline) {
-       const std::uint64_t Gone = TWord().Id();
+       const std::uint64_t Gone = TCharacter().Id();
        Lamp->SetOwnerTag(Gone);
        Outline->SetOwnerTag(Gone);
      }},
@@ -148,8 +148,8 @@ TEST_F(DeleteSelectionTest, AnyTagsGiveTheResultOfSearchingTheWholeDocument) {
     for (const bool DeleteText : {false, true}) {
       SCOPED_TRACE(std::string(Case.Name) + (DeleteText ? ", delete text" : ", delete selection"));
       New(QStringLiteral("您好口"));
-      const IUnitPtr Lamp = Stroke(0, 0).FBHC.Items(0)->FUnit;
-      const IUnitPtr Outline = Stroke(1, 0).FBHM.FUnit;
+      const IUnitPtr Lamp = Stroke(0, 0).FLamps.Items(0)->FUnit;
+      const IUnitPtr Outline = Stroke(1, 0).FMainOutline.FUnit;
       const IUnitPtr Stray = Session.Sheet().AddUnit(kCircleKind, 5000, 5000, 8, 8);
       const std::vector<IUnitPtr> Selected{Lamp, Outline, Stray};
       Case.Tag(Session, Lamp, Outline);
@@ -162,13 +162,13 @@ TEST_F(DeleteSelectionTest, AnyTagsGiveTheResultOfSearchingTheWholeDocument) {
       Case.Tag(Session, Lamp, Outline);
 
       const std::string Before = Saved();
-      const int Strokes = Session.Words.Items(1)->FBHs.Count();
+      const int Strokes = Session.Words.Items(1)->FStrokes.Count();
       if (DeleteText)
         Session.DeleteText(2);
       else
         Session.DeleteSelection();
       const std::string After = Saved();
-      EXPECT_EQ(Session.Words.Items(1)->FBHs.Count(), Strokes - 1);
+      EXPECT_EQ(Session.Words.Items(1)->FStrokes.Count(), Strokes - 1);
       for (int Round = 0; Round < 2; ++Round) {
         Session.Undo();
         EXPECT_EQ(Saved(), Before);
@@ -200,8 +200,8 @@ TEST_F(DeleteSelectionTest, DeletingOneLampLooksAtItsCharacterOnly) {
     const std::int64_t Lamps = Session.Words.LampCount();
     // A tag only a search of the other characters would mend.
     if (Session.Words.Count() > 1)
-      Stroke(1, 0).FBHM.FUnit->SetOwnerTag(0);
-    Select({Stroke(0, 0).FBHC.Items(0)->FUnit});
+      Stroke(1, 0).FMainOutline.FUnit->SetOwnerTag(0);
+    Select({Stroke(0, 0).FLamps.Items(0)->FUnit});
     Counting.Lookups = 0;
     Session.DeleteSelection();
     Counts.push_back(Counting.Lookups);
@@ -211,7 +211,7 @@ TEST_F(DeleteSelectionTest, DeletingOneLampLooksAtItsCharacterOnly) {
     Session.Redo();
     Counts.push_back(Counting.Lookups);
     if (Session.Words.Count() > 1) {
-      EXPECT_EQ(Stroke(1, 0).FBHM.FUnit->OwnerTag(), 0u);
+      EXPECT_EQ(Stroke(1, 0).FMainOutline.FUnit->OwnerTag(), 0u);
     }
   }
   ASSERT_EQ(Counts.size(), 4u);

@@ -9,9 +9,9 @@
 
 #include "app/document_session.h"
 #include "tree_test_support.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "layout/manual_edit.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -24,9 +24,9 @@ void FillSquare(TPolygon& P, double X0, double Y0, double X1, double Y1) {
 }
 
 // A square stroke 380 high from X0 to X1, with a hole 100 in from each side.
-std::unique_ptr<TBH> Stroke(double X0, double X1, bool WithHole) {
-  auto S = std::make_unique<TBH>();
-  FillSquare(S->FBHM, X0, 0, X1, 380);
+std::unique_ptr<TStroke> Stroke(double X0, double X1, bool WithHole) {
+  auto S = std::make_unique<TStroke>();
+  FillSquare(S->FMainOutline, X0, 0, X1, 380);
   if (WithHole) {
     TPolygon Hole;
     FillSquare(Hole, X0 + 100, 100, X1 - 100, 280);
@@ -46,25 +46,25 @@ class EditingTest : public ::testing::Test {
   void TearDown() override { ResetProjectGlobals(); }
 
   // A character of strokes, drawn and laid out, listed in the tree.
-  TWord& Character(const QString& Text, std::vector<std::unique_ptr<TBH>> Strokes) {
-    auto W = std::make_unique<TWord>(Text);
+  TCharacter& Character(const QString& Text, std::vector<std::unique_ptr<TStroke>> Strokes) {
+    auto W = std::make_unique<TCharacter>(Text);
     for (auto& S : Strokes) {
       S->Draw(Session.Sheet(), 0, Quiet);
       Redraw(*S, Session.Sheet(), Quiet);
-      W->FBHs.Add(std::move(S));
+      W->FStrokes.Add(std::move(S));
     }
-    TWord& Result = *Session.Words.Items(Session.Words.Add(std::move(W)));
+    TCharacter& Result = *Session.Words.Items(Session.Words.Add(std::move(W)));
     Tree.Refresh();
     return Result;
   }
 
-  TWord& Ring(const QString& Text, double X0) {
-    std::vector<std::unique_ptr<TBH>> Strokes;
+  TCharacter& Ring(const QString& Text, double X0) {
+    std::vector<std::unique_ptr<TStroke>> Strokes;
     Strokes.push_back(Stroke(X0, X0 + 380, true));
     return Character(Text, std::move(Strokes));
   }
 
-  Tvgctrl Vg;
+  TDrawingView Vg;
   TProgressState Progress;
   TNullProgress Quiet;
   TDocumentSession Session{Vg, Progress};
@@ -72,19 +72,19 @@ class EditingTest : public ::testing::Test {
 };
 
 TEST_F(EditingTest, DeletingLampsAndAHoleBySelectionLowersTheCount) {
-  TWord& W = Ring(QStringLiteral("口"), 0);
-  TBH& S = *W.GetStroke(0);
+  TCharacter& W = Ring(QStringLiteral("口"), 0);
+  TStroke& S = *W.GetStroke(0);
   const std::int64_t Before = Session.Words.LampCount();
   ASSERT_GE(S.LampCount(), 3);
   ISheet& Sheet = Session.Sheet();
   for (int i = 0; i < 3; ++i)
-    Sheet.Selection().Add(S.FBHC.Items(i)->FUnit);
-  Sheet.Selection().Add(S.FBHSub.Items(0)->FUnit);
+    Sheet.Selection().Add(S.FLamps.Items(i)->FUnit);
+  Sheet.Selection().Add(S.FHoles.Items(0)->FUnit);
 
   Session.DeleteSelection();
 
   EXPECT_EQ(Session.Words.LampCount(), Before - 3);
-  EXPECT_EQ(S.FBHSub.Count(), 0);
+  EXPECT_EQ(S.FHoles.Count(), 0);
   EXPECT_EQ(LampNodes(Tree, 0, 0), S.LampCount());
   // The main outline has no hole node under it any more.
   EXPECT_EQ(TreeRows(Tree, {0, 0, 0, 0}), 0);
@@ -93,22 +93,22 @@ TEST_F(EditingTest, DeletingLampsAndAHoleBySelectionLowersTheCount) {
   QTemporaryDir Folder;
   ASSERT_TRUE(Folder.isValid());
   ASSERT_EQ(Session.SaveProject(Folder.filePath(QStringLiteral("ring.lmd"))).size(), 2);
-  Tvgctrl OtherVg;
+  TDrawingView OtherVg;
   TDocumentSession Reopened(OtherVg, Quiet);
   Reopened.OpenProject(Folder.filePath(QStringLiteral("ring.lmd")));
   ASSERT_EQ(Reopened.Words.Count(), 1);
-  ASSERT_EQ(Reopened.Words.Items(0)->FBHs.Count(), 1);
+  ASSERT_EQ(Reopened.Words.Items(0)->FStrokes.Count(), 1);
   EXPECT_EQ(Reopened.Words.LampCount(), Before - 3);
-  EXPECT_EQ(Reopened.Words.Items(0)->GetStroke(0)->FBHSub.Count(), 0);
+  EXPECT_EQ(Reopened.Words.Items(0)->GetStroke(0)->FHoles.Count(), 0);
 }
 
 TEST_F(EditingTest, DeletingAMainOutlineDropsItsStrokeAndItsUnits) {
-  TWord& W = Ring(QStringLiteral("口"), 0);
-  const IUnitPtr Hole = W.GetStroke(0)->FBHSub.Items(0)->FUnit;
-  const IUnitPtr Lamp = W.GetStroke(0)->FBHC.Items(0)->FUnit;
-  Session.Sheet().Selection().Add(W.GetStroke(0)->FBHM.FUnit);
+  TCharacter& W = Ring(QStringLiteral("口"), 0);
+  const IUnitPtr Hole = W.GetStroke(0)->FHoles.Items(0)->FUnit;
+  const IUnitPtr Lamp = W.GetStroke(0)->FLamps.Items(0)->FUnit;
+  Session.Sheet().Selection().Add(W.GetStroke(0)->FMainOutline.FUnit);
   Session.DeleteSelection();
-  EXPECT_EQ(W.FBHs.Count(), 0);
+  EXPECT_EQ(W.FStrokes.Count(), 0);
   EXPECT_EQ(Session.Words.LampCount(), 0);
   EXPECT_FALSE(IsOnSheet(Session.Sheet(), Hole));
   EXPECT_FALSE(IsOnSheet(Session.Sheet(), Lamp));
@@ -118,10 +118,10 @@ TEST_F(EditingTest, DeletingAMainOutlineDropsItsStrokeAndItsUnits) {
 
 TEST_F(EditingTest, DeleteTextAlsoForgetsTheOtherSelectedUnits) {
   Ring(QStringLiteral("甲"), 0);
-  TWord& Other = Ring(QStringLiteral("乙"), 400);
+  TCharacter& Other = Ring(QStringLiteral("乙"), 400);
   const int OtherLamps = Other.GetStroke(0)->LampCount();
   // A lamp of the other character and a stray circle were selected.
-  Session.Sheet().Selection().Add(Other.GetStroke(0)->FBHC.Items(0)->FUnit);
+  Session.Sheet().Selection().Add(Other.GetStroke(0)->FLamps.Items(0)->FUnit);
   const IUnitPtr Stray = Session.Sheet().AddUnit(kCircleKind, 2000, 2000, 26, 26);
   Session.Sheet().Selection().Add(Stray);
   Session.CurrentWord = Session.Words.Items(0);
@@ -144,8 +144,8 @@ TEST_F(EditingTest, DeleteTextAlsoForgetsTheOtherSelectedUnits) {
 }
 
 TEST_F(EditingTest, PenLampIsListedAndRedrawDoesNotTakeItsOwnLampsForPenLamps) {
-  TWord& W = Ring(QStringLiteral("口"), 0);
-  TBH& S = *W.GetStroke(0);
+  TCharacter& W = Ring(QStringLiteral("口"), 0);
+  TStroke& S = *W.GetStroke(0);
   // The window's handler: while the pen is armed every added unit is a lamp.
   Vg.OnAddUnit = [this](const IUnitPtr& Unit) {
     if (!Session.IgnoreAddedUnits)
@@ -157,14 +157,14 @@ TEST_F(EditingTest, PenLampIsListedAndRedrawDoesNotTakeItsOwnLampsForPenLamps) {
   // A lamp drawn in the hole: the ring takes it and the tree lists it.
   const IUnitPtr Pen = Session.Sheet().AddUnit(kCircleKind, 170, 170, 30, 30);
   ASSERT_EQ(S.LampCount(), Laid + 1);
-  EXPECT_EQ(S.FBHC.Items(Laid)->FUnit, Pen);
+  EXPECT_EQ(S.FLamps.Items(Laid)->FUnit, Pen);
   EXPECT_EQ(LampNodes(Tree, 0, 0), Laid + 1);
   EXPECT_EQ(TreeNode(Tree, {0, 0, 1, Laid}).data().toString(),
             QString::fromStdString(Pen->Name()));
 
   // The redraw adds lamp units with the pen still armed: they must not come
   // back as a second set of lamps.
-  Session.PopupUnit = S.FBHM.FUnit;
+  Session.PopupUnit = S.FMainOutline.FUnit;
   Session.RedrawStroke();
   EXPECT_EQ(S.LampCount(), Laid);
   EXPECT_FALSE(Session.IgnoreAddedUnits);
@@ -173,9 +173,9 @@ TEST_F(EditingTest, PenLampIsListedAndRedrawDoesNotTakeItsOwnLampsForPenLamps) {
 }
 
 TEST_F(EditingTest, PopupCommandsFollowThePopupUnit) {
-  TWord& W = Ring(QStringLiteral("口"), 0);
-  TBH& S = *W.GetStroke(0);
-  const IUnitPtr Hole = S.FBHSub.Items(0)->FUnit;
+  TCharacter& W = Ring(QStringLiteral("口"), 0);
+  TStroke& S = *W.GetStroke(0);
+  const IUnitPtr Hole = S.FHoles.Items(0)->FUnit;
   const double Width = Hole->Width();  // as the push-out left it
   Session.PopupUnit = Hole;
   Session.EnlargeOutline();
@@ -194,15 +194,15 @@ TEST_F(EditingTest, PopupCommandsFollowThePopupUnit) {
 }
 
 TEST_F(EditingTest, RelayoutAllLaysEveryStrokeOutAgain) {
-  std::vector<std::unique_ptr<TBH>> Strokes;
+  std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(0, 380, true));
   Strokes.push_back(Stroke(400, 780, false));
-  TWord& First = Character(QStringLiteral("甲"), std::move(Strokes));
-  TWord& Second = Ring(QStringLiteral("乙"), 836);  // 22 pitches: the same lattice phase
+  TCharacter& First = Character(QStringLiteral("甲"), std::move(Strokes));
+  TCharacter& Second = Ring(QStringLiteral("乙"), 836);  // 22 pitches: the same lattice phase
   const int Counts[] = {First.GetStroke(0)->LampCount(), First.GetStroke(1)->LampCount()};
   EXPECT_EQ(Second.GetStroke(0)->LampCount(), Counts[0]);
   // A lamp deleted from the solid stroke, and a pen lamp in the ring's hole.
-  Session.Sheet().Selection().Add(First.GetStroke(1)->FBHC.Items(0)->FUnit);
+  Session.Sheet().Selection().Add(First.GetStroke(1)->FLamps.Items(0)->FUnit);
   Session.DeleteSelection();
   ASSERT_TRUE(AddPenLamp(Session.Words, Session.Sheet().AddUnit(kCircleKind, 170, 170, 26, 26)));
   ASSERT_EQ(First.GetStroke(0)->LampCount(), Counts[0] + 1);

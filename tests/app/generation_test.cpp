@@ -8,11 +8,11 @@
 
 #include "app/document_session.h"
 #include "tree_test_support.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "outline/glyph_outlines.h"
 #include "surface/sheet.h"
 #include "surface/unit.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
@@ -73,7 +73,7 @@ class Generation : public testing::Test {
     return count;
   }
 
-  Tvgctrl Control;
+  TDrawingView Control;
   TRecordingProgress Progress;
   TDocumentSession Session;
   TTreeModel& Tree = Session.Tree();
@@ -105,25 +105,25 @@ TEST_F(Generation, NewTextFillsTheParametersAndGeneratesEveryCharacter) {
   const QString texts[] = {QStringLiteral("A"), QStringLiteral(" "), QStringLiteral("您")};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    const TWord& word = *Session.Words.Items(i);
-    EXPECT_EQ(word.FWordStr, texts[i]);
+    const TCharacter& word = *Session.Words.Items(i);
+    EXPECT_EQ(word.FText, texts[i]);
     EXPECT_EQ(word.FRealBound.Left, 20 + 1000 * i);
     EXPECT_EQ(TreeCaption(Tree, {i}), texts[i]);
   }
-  const TWord& blank = *Session.Words.Items(1);
-  EXPECT_EQ(blank.FBHs.Count(), 0);
+  const TCharacter& blank = *Session.Words.Items(1);
+  EXPECT_EQ(blank.FStrokes.Count(), 0);
   EXPECT_EQ(TreeRows(Tree, {1}), 0);
-  const TWord& nin = *Session.Words.Items(2);
-  ASSERT_GT(nin.FBHs.Count(), 3);
+  const TCharacter& nin = *Session.Words.Items(2);
+  ASSERT_GT(nin.FStrokes.Count(), 3);
   EXPECT_GT(nin.LampCount(), 50);
-  EXPECT_EQ(TreeRows(Tree, {2}), nin.FBHs.Count());
+  EXPECT_EQ(TreeRows(Tree, {2}), nin.FStrokes.Count());
   EXPECT_EQ(TreeCaption(Tree, {2, 0}), QStringLiteral("第1画"));
   // Every outline and lamp is drawn, inside the character's box.
-  for (const auto& stroke : nin.FBHs) {
-    ASSERT_NE(stroke->FBHM.FUnit, nullptr);
-    EXPECT_GE(stroke->FBHM.FUnit->Left(), 2020 - 30);
-    EXPECT_LE(stroke->FBHM.FUnit->Left() + stroke->FBHM.FUnit->Width(), 3020 + 30);
-    for (const auto& lamp : stroke->FBHC)
+  for (const auto& stroke : nin.FStrokes) {
+    ASSERT_NE(stroke->FMainOutline.FUnit, nullptr);
+    EXPECT_GE(stroke->FMainOutline.FUnit->Left(), 2020 - 30);
+    EXPECT_LE(stroke->FMainOutline.FUnit->Left() + stroke->FMainOutline.FUnit->Width(), 3020 + 30);
+    for (const auto& lamp : stroke->FLamps)
       EXPECT_NE(lamp->FUnit, nullptr);
   }
 
@@ -144,22 +144,22 @@ TEST_F(Generation, CharactersAreGraphemeClustersAndRepeatsCount) {
   Session.NewText(Params(QStringLiteral("您您") + QString::fromUcs4(U"\U00020000") +
                          QStringLiteral("e\u0301")));
   ASSERT_EQ(Session.Words.Count(), 4);
-  EXPECT_EQ(Session.Words.Items(0)->FWordStr, QStringLiteral("您"));
-  EXPECT_EQ(Session.Words.Items(1)->FWordStr, QStringLiteral("您"));
-  EXPECT_EQ(Session.Words.Items(2)->FWordStr, QString::fromUcs4(U"\U00020000"));
-  EXPECT_EQ(Session.Words.Items(3)->FWordStr, QStringLiteral("e\u0301"));
+  EXPECT_EQ(Session.Words.Items(0)->FText, QStringLiteral("您"));
+  EXPECT_EQ(Session.Words.Items(1)->FText, QStringLiteral("您"));
+  EXPECT_EQ(Session.Words.Items(2)->FText, QString::fromUcs4(U"\U00020000"));
+  EXPECT_EQ(Session.Words.Items(3)->FText, QStringLiteral("e\u0301"));
   // The same glyph twice; the lamps differ as the lattice meets each box
   // at another offset.
-  EXPECT_EQ(Session.Words.Items(0)->FBHs.Count(), Session.Words.Items(1)->FBHs.Count());
+  EXPECT_EQ(Session.Words.Items(0)->FStrokes.Count(), Session.Words.Items(1)->FStrokes.Count());
   EXPECT_GT(Session.Words.Items(1)->LampCount(), 0);
   EXPECT_EQ(Tree.rowCount(), 4);
 }
 
 TEST_F(Generation, AddTextLeavesTheFirstCharactersUntouched) {
   Session.NewText(Params(QStringLiteral("您")));
-  const TWord& first = *Session.Words.Items(0);
-  const IUnitPtr outline = first.FBHs.Items(0)->FBHM.FUnit;
-  const IUnitPtr lamp = first.FBHs.Items(0)->FBHC.Items(0)->FUnit;
+  const TCharacter& first = *Session.Words.Items(0);
+  const IUnitPtr outline = first.FStrokes.Items(0)->FMainOutline.FUnit;
+  const IUnitPtr lamp = first.FStrokes.Items(0)->FLamps.Items(0)->FUnit;
   const std::int64_t lamps = first.LampCount();
   const int units = Control.Sheet().UnitCount();
 
@@ -168,8 +168,8 @@ TEST_F(Generation, AddTextLeavesTheFirstCharactersUntouched) {
   EXPECT_TRUE(Session.IgnoreAddedUnits);
   ASSERT_EQ(Session.Words.Count(), 2);
   EXPECT_EQ(&first, Session.Words.Items(0));
-  EXPECT_EQ(first.FBHs.Items(0)->FBHM.FUnit, outline);
-  EXPECT_EQ(first.FBHs.Items(0)->FBHC.Items(0)->FUnit, lamp);
+  EXPECT_EQ(first.FStrokes.Items(0)->FMainOutline.FUnit, outline);
+  EXPECT_EQ(first.FStrokes.Items(0)->FLamps.Items(0)->FUnit, lamp);
   EXPECT_EQ(first.LampCount(), lamps);
   EXPECT_EQ(Session.Words.Items(1)->FRealBound.Left, 1020);
   EXPECT_EQ(Tree.rowCount(), 2);

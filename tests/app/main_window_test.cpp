@@ -23,21 +23,21 @@
 #include <QWheelEvent>
 #include <memory>
 
-#include "app/frm_guider.h"
-#include "app/frm_help.h"
-#include "app/frm_progress.h"
+#include "app/new_text_dialog.h"
+#include "app/help_window.h"
+#include "app/progress_window.h"
 #include "app_test_support.h"
 #include "surface/sheet.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 #include "tree_test_support.h"
 
 namespace lumidot::testing {
 namespace {
 
 // The new-text dialog's OK, after Fill has changed its fields.
-std::function<int(QDialog&)> AcceptGuider(std::function<void(TFrmGuider&)> Fill = nullptr) {
+std::function<int(QDialog&)> AcceptGuider(std::function<void(TNewTextDialog&)> Fill = nullptr) {
   return [Fill](QDialog& Dialog) {
-    auto& Guider = static_cast<TFrmGuider&>(Dialog);
+    auto& Guider = static_cast<TNewTextDialog&>(Dialog);
     if (Fill)
       Fill(Guider);
     Guider.CheckAndAccept();
@@ -56,7 +56,7 @@ class MainWindowTest : public TAppTest {
     TAppTest::TearDown();
   }
   void Open() {
-    Window = std::make_unique<TForm1>(Scripted.Prompts);
+    Window = std::make_unique<TMainWindow>(Scripted.Prompts);
     Window->show();
   }
   void Restart() {
@@ -67,7 +67,7 @@ class MainWindowTest : public TAppTest {
   // New with the dialog's fields (from the settings) changed by Fill.
   void New(const QString& Text) {
     Scripted.DialogScripts.push_back(
-        AcceptGuider([Text](TFrmGuider& G) { G.EdtText->setText(Text); }));
+        AcceptGuider([Text](TNewTextDialog& G) { G.EdtText->setText(Text); }));
     Window->NewText();
   }
   TTreeModel& Tree() { return Window->Session().Tree(); }
@@ -86,7 +86,7 @@ class MainWindowTest : public TAppTest {
   }
 
   TScriptedPrompts Scripted;
-  std::unique_ptr<TForm1> Window;
+  std::unique_ptr<TMainWindow> Window;
 };
 
 TEST_F(MainWindowTest, FirstStartUsesTheDesignedPlaceAndRatio) {
@@ -132,7 +132,7 @@ TEST_F(MainWindowTest, RatioBoxAlwaysShowsTheZoomInForce) {
 }
 
 TEST_F(MainWindowTest, CtrlWheelZoomsOneStepWhereverThePointerIs) {
-  Tvgctrl& Surface = Window->Surface();
+  TDrawingView& Surface = Window->Surface();
   QTest::keyPress(&Surface, Qt::Key_Control);
   EXPECT_TRUE(Window->CtrlDown);
   SendWheel(Surface.viewport(), -120, Qt::ControlModifier);
@@ -165,10 +165,10 @@ TEST_F(MainWindowTest, CtrlWheelZoomsOneStepWhereverThePointerIs) {
 TEST_F(MainWindowTest, ZoomStepsGoDownToOnePercent) {
   const std::pair<int, int> Out[] = {{100, 90}, {20, 10}, {10, 9}, {2, 1}, {1, 0}};
   for (const auto& [From, To] : Out)
-    EXPECT_EQ(TForm1::NextZoom(From, true), To) << From;
+    EXPECT_EQ(TMainWindow::NextZoom(From, true), To) << From;
   const std::pair<int, int> In[] = {{1, 2}, {9, 10}, {10, 20}, {100, 110}};
   for (const auto& [From, To] : In)
-    EXPECT_EQ(TForm1::NextZoom(From, false), To) << From;
+    EXPECT_EQ(TMainWindow::NextZoom(From, false), To) << From;
   Window->Surface().SetZoom(2);
   Window->ActZoomOut->trigger();
   Window->ActZoomOut->trigger();
@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, ZoomStepsGoDownToOnePercent) {
 
 TEST_F(MainWindowTest, CtrlWheelKeepsTheSheetPointUnderThePointer) {
   New("您好");
-  Tvgctrl& Surface = Window->Surface();
+  TDrawingView& Surface = Window->Surface();
   Surface.SetZoom(50);
   Surface.ScrollTo(1000, 500);
   const QPoint Pointer(230, 170);
@@ -197,14 +197,14 @@ TEST_F(MainWindowTest, CtrlWheelKeepsTheSheetPointUnderThePointer) {
 }
 
 TEST_F(MainWindowTest, FitToWindowShowsAWholeTwentyCharacterSign) {
-  Scripted.DialogScripts.push_back(AcceptGuider([](TFrmGuider& G) {
+  Scripted.DialogScripts.push_back(AcceptGuider([](TNewTextDialog& G) {
     G.EdtText->setText(QString(20, QChar(0x4E00)));  // 一, twenty times
     G.EdtWordWidth->setText("300");
     G.EdtWordHeight->setText("300");
   }));
   Window->NewText();
   ASSERT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
-  Tvgctrl& Surface = Window->Surface();
+  TDrawingView& Surface = Window->Surface();
   const QRectF Drawing = Surface.Sheet().UnitsExtent();
   ASSERT_GT(Drawing.width(), 20 * 300 - 300);
   Window->activateWindow();
@@ -237,8 +237,8 @@ TEST_F(MainWindowTest, SettingsComeBackAfterARestart) {
 
   // A damaged file asks for no giant window.
   Window->close();
-  GIniFileMgr.WriteInteger("system", "Form1Width", 1000000);
-  GIniFileMgr.WriteString("system", "Form1Height", "abc");
+  GSettingsStore.WriteInteger("system", "Form1Width", 1000000);
+  GSettingsStore.WriteString("system", "Form1Height", "abc");
   Restart();
   EXPECT_LE(Window->width(), 4096);
   EXPECT_EQ(Window->height(), 612);
@@ -265,8 +265,8 @@ TEST_F(MainWindowTest, AMaximisedWindowKeepsItsNormalPlaceAndTheTitleBarOnScreen
   const int Title = Window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
   for (const QPoint& Stored : {QPoint(250, -40), QPoint(-5000, 100), QPoint(250, 50000)}) {
     Window->close();
-    GIniFileMgr.WriteInteger("system", "Form1Left", Stored.x());
-    GIniFileMgr.WriteInteger("system", "Form1Top", Stored.y());
+    GSettingsStore.WriteInteger("system", "Form1Left", Stored.x());
+    GSettingsStore.WriteInteger("system", "Form1Top", Stored.y());
     Restart();
     const QRect Place = Window->geometry();
     EXPECT_GE(Place.top() - Title, Screen.top()) << Stored.x() << "," << Stored.y();
@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, NewCancelAndAddText) {
 
   // Cancel: nothing moves, not even GHole.
   Scripted.DialogScripts.push_back([](QDialog& Dialog) {
-    static_cast<TFrmGuider&>(Dialog).EdtDiameter->setText("5");
+    static_cast<TNewTextDialog&>(Dialog).EdtDiameter->setText("5");
     return static_cast<int>(QDialog::Rejected);
   });
   Window->NewText();
@@ -304,7 +304,7 @@ TEST_F(MainWindowTest, NewCancelAndAddText) {
   EXPECT_EQ(GHole.FRealDiameter, 26);
   EXPECT_EQ(Setting("Diameter"), "5");
 
-  Scripted.DialogScripts.push_back(AcceptGuider([](TFrmGuider& G) {
+  Scripted.DialogScripts.push_back(AcceptGuider([](TNewTextDialog& G) {
     EXPECT_EQ(G.EdtDiameter->text(), "26");
     EXPECT_FALSE(G.EdtDiameter->isEnabled());
     G.EdtText->setText("您");
@@ -323,7 +323,7 @@ TEST_F(MainWindowTest, StatusBarNamesTheCharactersNoFontCanDraw) {
   New("您ᚠ好𠀀");
   EXPECT_TRUE(Scripted.Errors.isEmpty());
   ASSERT_EQ(Window->Session().Words.Count(), 4);
-  EXPECT_EQ(Window->Session().Words.Items(1)->FBHs.Count(), 0);
+  EXPECT_EQ(Window->Session().Words.Items(1)->FStrokes.Count(), 0);
   EXPECT_GT(Window->Session().Words.Items(2)->LampCount(), 0);
   EXPECT_EQ(Window->DrawStatusBar->currentMessage(),
             "没有字体能显示这些字符，已跳过：ᚠ (U+16A0)，𠀀 (U+20000)");
@@ -332,7 +332,7 @@ TEST_F(MainWindowTest, StatusBarNamesTheCharactersNoFontCanDraw) {
 }
 
 TEST_F(MainWindowTest, GenerationShowsTheProgressWindowThenHidesIt) {
-  TFrmProgress Progress(Window.get());
+  TProgressWindow Progress(Window.get());
   Window->SetProgressWindow(&Progress);
   New("您好");
   EXPECT_GT(Progress.PaintCount(), 0);
@@ -357,9 +357,9 @@ TEST_F(MainWindowTest, CtrlDDeletesTheSelectedUnitsFromTheDocument) {
 
 TEST_F(MainWindowTest, TreeNodesSelectTheirUnits) {
   New("您");
-  TBH* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
+  TStroke* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
   ASSERT_NE(Stroke, nullptr);
-  const int Outlines = 1 + Stroke->FBHSub.Count();
+  const int Outlines = 1 + Stroke->FHoles.Count();
   const int Lamps = Stroke->LampCount();
 
   Window->TreeView->setCurrentIndex(Node({0}));
@@ -382,7 +382,7 @@ TEST_F(MainWindowTest, TreeNodesSelectTheirUnits) {
 
 TEST_F(MainWindowTest, ChoosingAFarCharacterScrollsToIt) {
   New("您好");
-  Tvgctrl& Surface = Window->Surface();
+  TDrawingView& Surface = Window->Surface();
   Surface.SetZoom(100);
   Surface.ScrollTo(0, 0);
   const QPointF Before = Surface.PixelToSheet(QPointF(0, 0));
@@ -397,12 +397,12 @@ TEST_F(MainWindowTest, ChoosingAFarCharacterScrollsToIt) {
 
 TEST_F(MainWindowTest, PenDrawsALampThatJoinsItsStrokeUntilTheRightClick) {
   New("您");
-  TBH* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
+  TStroke* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
   ASSERT_NE(Stroke, nullptr);
   ASSERT_GT(Stroke->LampCount(), 0);
   const long long Lamps = Window->Session().LampCount();
   // Over an existing lamp of the stroke, so the new one lies inside it.
-  const IUnitPtr Existing = Stroke->FBHC.Items(0)->FUnit;
+  const IUnitPtr Existing = Stroke->FLamps.Items(0)->FUnit;
   const double X = Existing->Left() + 3;
   const double Y = Existing->Top() + 3;
 
@@ -416,7 +416,7 @@ TEST_F(MainWindowTest, PenDrawsALampThatJoinsItsStrokeUntilTheRightClick) {
   QTest::mouseRelease(Viewport, Qt::LeftButton, Qt::NoModifier, To);
   EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
   EXPECT_EQ(Window->Session().LampCount(), Lamps + 1);
-  EXPECT_EQ(Stroke->FBHC.Items(Stroke->LampCount() - 1)->FUnit->Width(), 26);
+  EXPECT_EQ(Stroke->FLamps.Items(Stroke->LampCount() - 1)->FUnit->Width(), 26);
   EXPECT_EQ(Tree().rowCount(Node({0, 0, 1})), Stroke->LampCount());
   // Armed again for the next lamp.
   EXPECT_FALSE(Window->Session().IgnoreAddedUnits);
@@ -435,7 +435,7 @@ TEST_F(MainWindowTest, PenDrawsALampThatJoinsItsStrokeUntilTheRightClick) {
 TEST_F(MainWindowTest, APenCircleNoStrokeTakesIsStrayAndStaysInSight) {
   New("您");
   const long long Lamps = Window->Session().LampCount();
-  TBH* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
+  TStroke* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
   ASSERT_NE(Stroke, nullptr);
   // Beside the character's box, outside every stroke.
   Window->ActPen->trigger();
@@ -451,13 +451,13 @@ TEST_F(MainWindowTest, APenCircleNoStrokeTakesIsStrayAndStaysInSight) {
   EXPECT_TRUE(Window->Surface().IsStray(Stray));
   // Drawn grey above everything: a pixel of its dashed rim is grey.
   const QImage Before = Window->Surface().grab().toImage();
-  Window->PopRedrawBH->trigger();  // nothing popped up: changes nothing
-  Window->Session().PopupUnit = Stroke->FBHM.FUnit;
-  Window->PopRedrawBH->trigger();
+  Window->PopRedrawStroke->trigger();  // nothing popped up: changes nothing
+  Window->Session().PopupUnit = Stroke->FMainOutline.FUnit;
+  Window->PopRedrawStroke->trigger();
   EXPECT_TRUE(Window->Surface().IsStray(Stray));
   EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
   // A lamp drawn inside a stroke clears the note.
-  const IUnitPtr Existing = Stroke->FBHC.Items(0)->FUnit;
+  const IUnitPtr Existing = Stroke->FLamps.Items(0)->FUnit;
   const QPoint Inside = PixelOf(Existing->Left() + 3, Existing->Top() + 3);
   QTest::mousePress(Viewport, Qt::LeftButton, Qt::NoModifier, Inside);
   QTest::mouseMove(Viewport, Inside + QPoint(20, 20));
@@ -474,7 +474,7 @@ TEST_F(MainWindowTest, RightClickGivesTheStrokeMenuOnOutlinesOnly) {
   EXPECT_FALSE(Window->PopImage->isVisible());
   EXPECT_EQ(Window->Session().PopupUnit, nullptr);
 
-  const IUnitPtr Outline = Window->Session().Words.Items(0)->GetStroke(0)->FBHM.FUnit;
+  const IUnitPtr Outline = Window->Session().Words.Items(0)->GetStroke(0)->FMainOutline.FUnit;
   const double X = Outline->GetProperty("Points[0].x");
   const double Y = Outline->GetProperty("Points[0].y");
   QTest::mouseClick(Viewport, Qt::RightButton, Qt::NoModifier, PixelOf(X, Y));
@@ -483,16 +483,16 @@ TEST_F(MainWindowTest, RightClickGivesTheStrokeMenuOnOutlinesOnly) {
   Window->PopImage->hide();
   EXPECT_EQ(Window->PopZoomOut->text(), "放大");
   EXPECT_EQ(Window->PopZoomIn->text(), "缩小");
-  EXPECT_EQ(Window->PopRedrawBH->text(), "重绘笔画");
-  Window->PopRedrawBH->trigger();
+  EXPECT_EQ(Window->PopRedrawStroke->text(), "重绘笔画");
+  Window->PopRedrawStroke->trigger();
   EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
 }
 
 TEST_F(MainWindowTest, OutlineButtonsActOnTheSelectedOutlines) {
   New("您");
-  TBH* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
+  TStroke* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
   ASSERT_NE(Stroke, nullptr);
-  const IUnitPtr Main = Stroke->FBHM.FUnit;
+  const IUnitPtr Main = Stroke->FMainOutline.FUnit;
   const double Width = Main->Width();
   // Nothing selected: nothing changes.
   Window->Session().Sheet().Selection().Clear();

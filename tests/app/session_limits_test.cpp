@@ -11,7 +11,7 @@
 
 #include "app/document_session.h"
 #include "document/budget.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "document/limits.h"
 #include "files/codepage.h"
 #include "files/files_fixture.h"
@@ -20,7 +20,7 @@
 #include "files/text_file.h"
 #include "outline/glyph_outlines.h"
 #include "surface/sheet.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
@@ -31,14 +31,14 @@ using testing::ReadBytes;
 
 // Count squares of Side mm side by side, no lamps, on a lattice of Pitch.
 QByteArray Squares(int Count, double Side, double Pitch) {
-  TWords Words;
+  TDocument Words;
   for (int i = 0; i < Count; ++i) {
     const double Left = 20 + i * (Side + 11);
-    TWord& Word = AddWord(Words, QStringLiteral("口"), Left);
+    TCharacter& Word = AddWord(Words, QStringLiteral("口"), Left);
     AddStroke(Word, {{Left, 0}, {Left + Side, 0}, {Left + Side, Side}, {Left, Side}, {Left, 0}}, {},
               {});
   }
-  THole Hole = testing::DefaultHole();
+  TLayoutParameters Hole = testing::DefaultHole();
   Hole.FRealWidth = Pitch;
   Hole.FRealHeight = Pitch;
   Hole.FRealDiameter = Pitch / 2;
@@ -71,7 +71,7 @@ class SessionLimits : public ::testing::Test {
     return QStringLiteral("(no error)");
   }
 
-  Tvgctrl Control;
+  TDrawingView Control;
   TNullProgress Progress;
   TDocumentSession Session{Control, Progress};
   QTemporaryDir Dir;
@@ -146,8 +146,8 @@ TEST_F(SessionLimits, WorkPastTheDocumentBudgetIsRefusedBeforeItStarts) {
 
 TEST_F(SessionLimits, TheReaderStopsAtTheBudgetNamingTheLine) {
   const TTextLines Text(Squares(3, 10, 38), QStringLiteral("three.lmd"));
-  TWords Words;
-  THole Hole;
+  TDocument Words;
+  TLayoutParameters Hole;
   QString Name;
   // Each square: five vertices and its unit.
   EXPECT_NO_THROW(LoadFromStrings(Words, Hole, TLineReader(Text, 18), Name));

@@ -22,7 +22,7 @@ inline TNewTextParams SmallTextParams(const QString& Text) {
   return P;
 }
 
-inline TBH& StrokeOf(TDocumentSession& Session, int Character, int Index) {
+inline TStroke& StrokeOf(TDocumentSession& Session, int Character, int Index) {
   return *Session.Words.Items(Character)->GetStroke(Index);
 }
 

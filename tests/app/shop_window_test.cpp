@@ -10,9 +10,9 @@
 #include <QTableWidget>
 #include <memory>
 
-#include "app/frm_guider.h"
-#include "app/frm_shop_export.h"
-#include "app/frm_stats.h"
+#include "app/new_text_dialog.h"
+#include "app/shop_export_dialog.h"
+#include "app/stats_dialog.h"
 #include "app/main_window.h"
 #include "app_test_support.h"
 
@@ -23,10 +23,10 @@ class ShopWindowTest : public TAppTest {
  protected:
   void SetUp() override {
     TAppTest::SetUp();
-    Window = std::make_unique<TForm1>(Scripted.Prompts);
+    Window = std::make_unique<TMainWindow>(Scripted.Prompts);
     Window->show();
     Scripted.DialogScripts.push_back([](QDialog& Dialog) {
-      static_cast<TFrmGuider&>(Dialog).EdtText->setText(QStringLiteral("您"));
+      static_cast<TNewTextDialog&>(Dialog).EdtText->setText(QStringLiteral("您"));
       return QDialog::Accepted;
     });
     Window->NewText();
@@ -37,7 +37,7 @@ class ShopWindowTest : public TAppTest {
   }
 
   TScriptedPrompts Scripted;
-  std::unique_ptr<TForm1> Window;
+  std::unique_ptr<TMainWindow> Window;
 };
 
 TEST_F(ShopWindowTest, StatsWindowRecomputesAndKeepsItsSettings) {
@@ -45,7 +45,7 @@ TEST_F(ShopWindowTest, StatsWindowRecomputesAndKeepsItsSettings) {
   ASSERT_GT(Lamps, 50);
   int SuppliesAt60 = 0, SuppliesAt30 = 0;
   Scripted.DialogScripts.push_back([&](QDialog& Dialog) {
-    auto& Stats = dynamic_cast<TFrmStats&>(Dialog);
+    auto& Stats = dynamic_cast<TStatsDialog&>(Dialog);
     EXPECT_EQ(Stats.EdtLampWatts->value(), 0.72);    // first use
     EXPECT_EQ(Stats.GridCharacters->rowCount(), 2);  // the character and the total
     EXPECT_EQ(Stats.GridCharacters->item(1, 2)->text().toLongLong(), Lamps);
@@ -68,7 +68,7 @@ TEST_F(ShopWindowTest, StatsWindowRecomputesAndKeepsItsSettings) {
 TEST_F(ShopWindowTest, ExportWritesDrawingsByTheChosenType) {
   Scripted.SavePath = TempPath("sign.pdf");
   Scripted.DialogScripts.push_back([](QDialog& Dialog) {
-    auto& Choices = dynamic_cast<TFrmShopExport&>(Dialog);
+    auto& Choices = dynamic_cast<TShopExportDialog&>(Dialog);
     EXPECT_TRUE(Choices.RbPlot->isChecked());
     EXPECT_TRUE(Choices.RbA4->isVisible());
     Choices.RbA4->setChecked(true);
@@ -82,7 +82,7 @@ TEST_F(ShopWindowTest, ExportWritesDrawingsByTheChosenType) {
   // A DXF asks only for the mirror, which starts as last chosen.
   Scripted.SavePath = TempPath("sign.dxf");
   Scripted.DialogScripts.push_back([](QDialog& Dialog) {
-    auto& Choices = dynamic_cast<TFrmShopExport&>(Dialog);
+    auto& Choices = dynamic_cast<TShopExportDialog&>(Dialog);
     EXPECT_FALSE(Choices.RbA4->isVisible());
     EXPECT_TRUE(Choices.ChkMirror->isChecked());
     return QDialog::Accepted;

@@ -12,8 +12,8 @@
 
 #include "app/tree_model.h"
 #include "document/progress.h"
-#include "document/word.h"
-#include "surface/vgctrl.h"
+#include "document/character.h"
+#include "surface/drawing_view.h"
 #include "test_support.h"
 #include "tree_test_support.h"
 
@@ -26,9 +26,9 @@ class TreeModelTest : public ::testing::Test {
   void TearDown() override { ResetProjectGlobals(); }
 
   // A square stroke 100 mm wide at X with Lamps lamps and maybe a hole.
-  std::unique_ptr<TBH> Stroke(double X, int Lamps, bool WithHole, bool Drawn) {
-    auto S = std::make_unique<TBH>();
-    AddRect(S->FBHM, X, 0, X + 100, 100);
+  std::unique_ptr<TStroke> Stroke(double X, int Lamps, bool WithHole, bool Drawn) {
+    auto S = std::make_unique<TStroke>();
+    AddRect(S->FMainOutline, X, 0, X + 100, 100);
     if (WithHole) {
       TPolygon Hole;
       AddRect(Hole, X + 40, 40, X + 60, 60);
@@ -40,14 +40,14 @@ class TreeModelTest : public ::testing::Test {
       S->Draw(Sheet, 0, Quiet);
     return S;
   }
-  TWord& Add(const QString& Text, std::vector<std::unique_ptr<TBH>> Strokes = {}) {
-    auto W = std::make_unique<TWord>(Text);
+  TCharacter& Add(const QString& Text, std::vector<std::unique_ptr<TStroke>> Strokes = {}) {
+    auto W = std::make_unique<TCharacter>(Text);
     for (auto& S : Strokes)
-      W->FBHs.Add(std::move(S));
+      W->FStrokes.Add(std::move(S));
     return *Words.Items(Words.Add(std::move(W)));
   }
-  TWord& Add(const QString& Text, std::unique_ptr<TBH> S) {
-    std::vector<std::unique_ptr<TBH>> Strokes;
+  TCharacter& Add(const QString& Text, std::unique_ptr<TStroke> S) {
+    std::vector<std::unique_ptr<TStroke>> Strokes;
     Strokes.push_back(std::move(S));
     return Add(Text, std::move(Strokes));
   }
@@ -56,23 +56,23 @@ class TreeModelTest : public ::testing::Test {
     return static_cast<TTreeNodeKind>(TreeNode(Model, Path).data(TTreeModel::KindRole).toInt());
   }
 
-  Tvgctrl Vg;
+  TDrawingView Vg;
   ISheet& Sheet = Vg.ActiveSheet();
   TNullProgress Quiet;
-  TWords Words;
+  TDocument Words;
   TTreeModel Model{Words};
   // Checks every answer and signal of the model against Qt's rules.
   QAbstractItemModelTester Tester{&Model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 TEST_F(TreeModelTest, RowsCaptionsAndKindsFollowTheDocument) {
-  std::vector<std::unique_ptr<TBH>> Strokes;
+  std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(0, 4, true, true));
   Strokes.push_back(Stroke(200, 2, true, false));  // not drawn: no unit rows
-  const TWord& First = Add(QStringLiteral("𠀀"), std::move(Strokes));
+  const TCharacter& First = Add(QStringLiteral("𠀀"), std::move(Strokes));
   Add(QStringLiteral("木"));
   Model.Refresh();
-  const TBH& Drawn = *First.GetStroke(0);
+  const TStroke& Drawn = *First.GetStroke(0);
 
   const struct {
     std::initializer_list<int> Path;
@@ -83,10 +83,10 @@ TEST_F(TreeModelTest, RowsCaptionsAndKindsFollowTheDocument) {
       {{0}, TTreeNodeKind::Character, QStringLiteral("𠀀"), 2},
       {{0, 0}, TTreeNodeKind::Stroke, QStringLiteral("第1画"), 2},
       {{0, 0, 0}, TTreeNodeKind::Outlines, QStringLiteral("线"), 1},
-      {{0, 0, 0, 0}, TTreeNodeKind::MainOutline, Name(Drawn.FBHM.FUnit), 1},
-      {{0, 0, 0, 0, 0}, TTreeNodeKind::Hole, Name(Drawn.FBHSub.Items(0)->FUnit), 0},
+      {{0, 0, 0, 0}, TTreeNodeKind::MainOutline, Name(Drawn.FMainOutline.FUnit), 1},
+      {{0, 0, 0, 0, 0}, TTreeNodeKind::Hole, Name(Drawn.FHoles.Items(0)->FUnit), 0},
       {{0, 0, 1}, TTreeNodeKind::Lamps, QStringLiteral("圆"), 4},
-      {{0, 0, 1, 3}, TTreeNodeKind::Lamp, Name(Drawn.FBHC.Items(3)->FUnit), 0},
+      {{0, 0, 1, 3}, TTreeNodeKind::Lamp, Name(Drawn.FLamps.Items(3)->FUnit), 0},
       {{0, 1}, TTreeNodeKind::Stroke, QStringLiteral("第2画"), 2},
       {{0, 1, 0}, TTreeNodeKind::Outlines, QStringLiteral("线"), 0},
       {{0, 1, 1}, TTreeNodeKind::Lamps, QStringLiteral("圆"), 0},
@@ -109,7 +109,7 @@ TEST_F(TreeModelTest, RowsCaptionsAndKindsFollowTheDocument) {
 
 TEST_F(TreeModelTest, RefreshSendsOnlyTheRowsThatLeftOrCame) {
   Add(QStringLiteral("甲"), Stroke(0, 6, false, true));
-  TWord& B = Add(QStringLiteral("乙"), Stroke(200, 6, false, true));
+  TCharacter& B = Add(QStringLiteral("乙"), Stroke(200, 6, false, true));
   Add(QStringLiteral("丙"), Stroke(400, 6, false, true));
   Model.Refresh();
   ASSERT_EQ(TreeRows(Model, {1, 0, 1}), 6);  // the lamps of 乙 are shown
@@ -123,7 +123,7 @@ TEST_F(TreeModelTest, RefreshSendsOnlyTheRowsThatLeftOrCame) {
   EXPECT_EQ(Removed.count() + Inserted.count(), 0);
 
   // Two lamps apart: two removals, the lamps between stay.
-  TCircles& Lamps = B.GetStroke(0)->FBHC;
+  TLamps& Lamps = B.GetStroke(0)->FLamps;
   Lamps.Delete(3);
   Lamps.Delete(1);
   Model.Refresh();
@@ -147,9 +147,9 @@ TEST_F(TreeModelTest, RefreshSendsOnlyTheRowsThatLeftOrCame) {
 
   // New characters are appended; a stroke laid out anew gets new lamp rows.
   Add(QStringLiteral("丁"));
-  TBH& S = *B.GetStroke(0);
-  S.FBHC.RemoveUnits(Sheet);
-  S.FBHC.Clear();
+  TStroke& S = *B.GetStroke(0);
+  S.FLamps.RemoveUnits(Sheet);
+  S.FLamps.Clear();
   for (int I = 0; I < 5; ++I)
     S.AddLamp({200.0 + I * 20, 50})->Draw(Sheet, 0);
   Inserted.clear();
@@ -159,12 +159,12 @@ TEST_F(TreeModelTest, RefreshSendsOnlyTheRowsThatLeftOrCame) {
   EXPECT_EQ(TreeRows(Model, {}), 3);
   EXPECT_EQ(TreeCaption(Model, {2}), QStringLiteral("丁"));
   ASSERT_EQ(TreeRows(Model, {0, 0, 1}), 5);
-  EXPECT_EQ(TreeCaption(Model, {0, 0, 1, 4}), Name(S.FBHC.Items(4)->FUnit));
+  EXPECT_EQ(TreeCaption(Model, {0, 0, 1, 4}), Name(S.FLamps.Items(4)->FUnit));
   EXPECT_EQ(Inserted.count(), 2);
 
   // A caption changed in place is announced.
   QSignalSpy Changed(&Model, &QAbstractItemModel::dataChanged);
-  Words.Items(1)->FWordStr = QStringLiteral("戊");
+  Words.Items(1)->FText = QStringLiteral("戊");
   Model.Refresh();
   EXPECT_EQ(TreeCaption(Model, {1}), QStringLiteral("戊"));
   EXPECT_GE(Changed.count(), 1);
@@ -172,7 +172,7 @@ TEST_F(TreeModelTest, RefreshSendsOnlyTheRowsThatLeftOrCame) {
 
 TEST_F(TreeModelTest, AViewKeepsItsExpandedRowsAcrossEdits) {
   Add(QStringLiteral("甲"), Stroke(0, 3, false, true));
-  TWord& B = Add(QStringLiteral("乙"), Stroke(200, 3, false, true));
+  TCharacter& B = Add(QStringLiteral("乙"), Stroke(200, 3, false, true));
   Model.Refresh();
   QTreeView View;
   View.setModel(&Model);

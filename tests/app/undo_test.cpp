@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "app/document_session.h"
-#include "app/frm_progress.h"
+#include "app/progress_window.h"
 #include "app/undo_history.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "files/project_file.h"
 #include "outline/glyph_outlines.h"
 #include "session_test_support.h"
 #include "surface/sheet.h"
 #include "surface/unit.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 #include "test_support.h"
 #include "tools/arrange.h"
 
@@ -79,16 +79,16 @@ class UndoTest : public ::testing::Test {
     Units.sort();
     return Lines + Units;
   }
-  TBH& Stroke(int Character, int Index) { return testing::StrokeOf(Session, Character, Index); }
+  TStroke& Stroke(int Character, int Index) { return testing::StrokeOf(Session, Character, Index); }
   void Select(const std::vector<IUnitPtr>& Units) { testing::SelectOnly(Session, Units); }
   // Two lamps and the main outline of the first stroke of character 1.
   void SelectSome() {
-    TBH& S = Stroke(1, 0);
-    Select({S.FBHC.Items(0)->FUnit, S.FBHC.Items(1)->FUnit, S.FBHM.FUnit});
+    TStroke& S = Stroke(1, 0);
+    Select({S.FLamps.Items(0)->FUnit, S.FLamps.Items(1)->FUnit, S.FMainOutline.FUnit});
   }
 
   QTemporaryDir Dir;
-  Tvgctrl Vg;
+  TDrawingView Vg;
   TCancellingProgress Progress;
   TDocumentSession Session{Vg, Progress};
 };
@@ -154,7 +154,7 @@ const TChange kChanges[] = {
      }},
     {"pen lamp", "画灯",
      [](UndoTest& T, TDocumentSession& S) {
-       const TCircle& Lamp = *T.Stroke(0, 0).FBHC.Items(0);
+       const TLamp& Lamp = *T.Stroke(0, 0).FLamps.Items(0);
        S.AddPenLamp(S.Sheet().AddUnit(kCircleKind, Lamp.FX + 3, Lamp.FY + 2, 4, 4));
      }},
     {"stray pen circle", "画灯",
@@ -163,40 +163,40 @@ const TChange kChanges[] = {
      }},
     {"enlarge", "放大",
      [](UndoTest& T, TDocumentSession& S) {
-       S.PopupUnit = T.Stroke(0, 0).FBHM.FUnit;
+       S.PopupUnit = T.Stroke(0, 0).FMainOutline.FUnit;
        S.EnlargeOutline();
      }},
     {"shrink", "缩小",
      [](UndoTest& T, TDocumentSession& S) {
-       S.PopupUnit = T.Stroke(1, 0).FBHM.FUnit;
+       S.PopupUnit = T.Stroke(1, 0).FMainOutline.FUnit;
        S.ShrinkOutline();
      }},
     {"redraw", "重绘笔画",
      [](UndoTest& T, TDocumentSession& S) {
-       S.PopupUnit = T.Stroke(0, 0).FBHM.FUnit;
+       S.PopupUnit = T.Stroke(0, 0).FMainOutline.FUnit;
        S.RedrawStroke();
      },
      // Moved first, so the layout changes.
      [](UndoTest& T) {
-       const IUnitPtr& Outline = T.Stroke(0, 0).FBHM.FUnit;
+       const IUnitPtr& Outline = T.Stroke(0, 0).FMainOutline.FUnit;
        Outline->SetLeft(Outline->Left() + 7);
      }},
     {"enlarge selected outlines", "选定边框放大",
      [](UndoTest& T, TDocumentSession& S) {
-       S.ResizeOutlines({T.Stroke(0, 0).FBHM.FUnit, T.Stroke(1, 0).FBHM.FUnit}, true);
+       S.ResizeOutlines({T.Stroke(0, 0).FMainOutline.FUnit, T.Stroke(1, 0).FMainOutline.FUnit}, true);
      }},
     {"redraw selected strokes", "重绘选定笔画",
      [](UndoTest& T, TDocumentSession& S) {
-       S.RedrawStrokes({T.Stroke(0, 0).FBHM.FUnit, T.Stroke(1, 0).FBHM.FUnit});
+       S.RedrawStrokes({T.Stroke(0, 0).FMainOutline.FUnit, T.Stroke(1, 0).FMainOutline.FUnit});
      },
      [](UndoTest& T) {
-       const IUnitPtr& Outline = T.Stroke(1, 0).FBHM.FUnit;
+       const IUnitPtr& Outline = T.Stroke(1, 0).FMainOutline.FUnit;
        Outline->SetLeft(Outline->Left() + 7);
      }},
     {"drag", "移动",
      [](UndoTest& T, TDocumentSession& S) {
-       TBH& Stroke = T.Stroke(1, 0);
-       const std::vector<IUnitPtr> Units{Stroke.FBHM.FUnit, Stroke.FBHC.Items(0)->FUnit};
+       TStroke& Stroke = T.Stroke(1, 0);
+       const std::vector<IUnitPtr> Units{Stroke.FMainOutline.FUnit, Stroke.FLamps.Items(0)->FUnit};
        S.BeginUnitsEdit(Units);
        for (const IUnitPtr& Unit : Units)
          Unit->SetTop(Unit->Top() + 12.5);
@@ -204,7 +204,7 @@ const TChange kChanges[] = {
      }},
     {"vertex drag", "移动顶点",
      [](UndoTest& T, TDocumentSession& S) {
-       const IUnitPtr Outline = T.Stroke(0, 0).FBHM.FUnit;
+       const IUnitPtr Outline = T.Stroke(0, 0).FMainOutline.FUnit;
        S.BeginUnitsEdit({Outline});
        Outline->SetProperty("Points[1].x", Outline->GetProperty("Points[1].x") + 9);
        S.EndUnitsEdit("移动顶点");
@@ -245,12 +245,12 @@ const TChange kChanges[] = {
        Arranged(S, "对齐到网格", SnapToGrid);
      },
      [](UndoTest& T) {
-       const IUnitPtr& Lamp = T.Stroke(1, 0).FBHC.Items(0)->FUnit;
+       const IUnitPtr& Lamp = T.Stroke(1, 0).FLamps.Items(0)->FUnit;
        Lamp->SetLeft(Lamp->Left() + 3);
      }},
     {"relayout", "重新布点", [](UndoTest&, TDocumentSession& S) { S.RelayoutAll(); },
      [](UndoTest& T) {
-       const IUnitPtr& Outline = T.Stroke(1, 0).FBHM.FUnit;
+       const IUnitPtr& Outline = T.Stroke(1, 0).FMainOutline.FUnit;
        Outline->SetLeft(Outline->Left() - 5);
      }},
 };
@@ -266,13 +266,13 @@ TEST_F(UndoEveryChange, UndoGivesTheSameBytesAndTreeAndRedoTheChangedOnes) {
 TEST_F(UndoTest, StepsFindTheUnitsOfStepsUndoneAfterThem) {
   const QByteArray Start = Saved();
   // A lamp moved, then its character deleted, then the other redrawn.
-  const IUnitPtr Lamp = Stroke(0, 0).FBHC.Items(0)->FUnit;
+  const IUnitPtr Lamp = Stroke(0, 0).FLamps.Items(0)->FUnit;
   Session.BeginUnitsEdit({Lamp});
   Lamp->SetLeft(Lamp->Left() + 4);
   Session.EndUnitsEdit(QStringLiteral("移动"));
   const QByteArray Moved = Saved();
   Session.DeleteText(0);
-  Session.PopupUnit = Stroke(0, 0).FBHM.FUnit;
+  Session.PopupUnit = Stroke(0, 0).FMainOutline.FUnit;
   Session.RedrawStroke();
   const QByteArray End = Saved();
   ASSERT_EQ(Session.History().DoneCount(), 4);  // the fixture's New first
@@ -282,7 +282,7 @@ TEST_F(UndoTest, StepsFindTheUnitsOfStepsUndoneAfterThem) {
   EXPECT_EQ(Saved(), Moved);
   Session.Undo();
   EXPECT_EQ(Saved(), Start);
-  EXPECT_EQ(Session.Words.Items(0)->GetStroke(0)->FBHC.Items(0)->FUnit, Lamp);
+  EXPECT_EQ(Session.Words.Items(0)->GetStroke(0)->FLamps.Items(0)->FUnit, Lamp);
   for (int I = 0; I < 3; ++I)
     Session.Redo();
   EXPECT_EQ(Saved(), End);

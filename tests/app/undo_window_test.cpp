@@ -10,7 +10,7 @@
 #include <QTreeView>
 #include <memory>
 
-#include "app/frm_guider.h"
+#include "app/new_text_dialog.h"
 #include "app/main_window.h"
 #include "app_test_support.h"
 
@@ -21,7 +21,7 @@ class UndoWindowTest : public TAppTest {
  protected:
   void SetUp() override {
     TAppTest::SetUp();
-    Window = std::make_unique<TForm1>(Scripted.Prompts);
+    Window = std::make_unique<TMainWindow>(Scripted.Prompts);
     Window->show();
   }
   void TearDown() override {
@@ -30,7 +30,7 @@ class UndoWindowTest : public TAppTest {
   }
   void New(const QString& Text) {
     Scripted.DialogScripts.push_back([Text](QDialog& Dialog) {
-      auto& Guider = static_cast<TFrmGuider&>(Dialog);
+      auto& Guider = static_cast<TNewTextDialog&>(Dialog);
       Guider.EdtText->setText(Text);
       Guider.CheckAndAccept();
       return Guider.result();
@@ -48,24 +48,24 @@ class UndoWindowTest : public TAppTest {
   }
 
   TScriptedPrompts Scripted;
-  std::unique_ptr<TForm1> Window;
+  std::unique_ptr<TMainWindow> Window;
 };
 
 TEST_F(UndoWindowTest, CtrlDOnAStrokeIsTakenBackByCtrlZ) {
   New("您好");
   TDocumentSession& Session = Window->Session();
   const long long Lamps = Session.LampCount();
-  const int Strokes = Session.Words.Items(0)->FBHs.Count();
+  const int Strokes = Session.Words.Items(0)->FStrokes.Count();
   Window->TreeView->setCurrentIndex(Session.Tree().index(0, 0, Session.Tree().index(0, 0)));
   Key(Qt::Key_D, Qt::ControlModifier);
   EXPECT_LT(Session.LampCount(), Lamps);
-  EXPECT_EQ(Session.Words.Items(0)->FBHs.Count(), Strokes - 1);
+  EXPECT_EQ(Session.Words.Items(0)->FStrokes.Count(), Strokes - 1);
   EXPECT_EQ(Window->ActUndo->text(), "撤销 删除选择");
   EXPECT_TRUE(Window->MenuEdit->actions().contains(Window->ActUndo));
 
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Session.LampCount(), Lamps);
-  EXPECT_EQ(Session.Words.Items(0)->FBHs.Count(), Strokes);
+  EXPECT_EQ(Session.Words.Items(0)->FStrokes.Count(), Strokes);
   EXPECT_EQ(Window->ActRedo->text(), "重做 删除选择");
   Key(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_LT(Session.LampCount(), Lamps);

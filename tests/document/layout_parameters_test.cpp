@@ -1,118 +1,97 @@
-// The checks a new text passes before New, shared by the new-text dialog and
-// the command line: the order of the fields, the field blamed and the
-// message.
+// Project parameters: creation values, the pitch invariant and the edge pen.
+#include "document/layout_parameters.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-#include "document/layout_parameters.h"
+#include <algorithm>
+#include <array>
+#include <functional>
 
 namespace lumidot {
 namespace {
 
-TEST(LayoutParameters, FirstUseValuesPass) {
-  TNewTextParams Params;
-  EXPECT_EQ(Params.Font.Name(), QStringLiteral("宋体"));
-  EXPECT_TRUE(Params.Font.Bold());
-  EXPECT_EQ(Params.Font.Height(), -56);
-  // The text is the one value without a first-use default.
-  EXPECT_TRUE(CheckLayoutParameters(Params));
-  Params.Text = QStringLiteral("您");
-  EXPECT_FALSE(CheckLayoutParameters(Params));
+class LayoutParametersTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetProjectGlobals(); }
+  void TearDown() override { ResetProjectGlobals(); }
+};
+
+TEST_F(LayoutParametersTest, CreationValues) {
+  const TLayoutParameters& hole = GHole;
+  for (double length : {hole.FRealWidth, hole.FRealHeight, hole.FRealInterH, hole.FRealInterV,
+                        hole.FRealDiameter, hole.FWordHeight, hole.FWordWidth}) {
+    EXPECT_EQ(length, 0.0);
+  }
+  for (int value : {hole.FRelativeH, hole.FRelativeW, hole.FRelativeD, hole.FRelativeSH,
+                    hole.FRelativeSW, hole.FBorderType, int{hole.LayPtType}}) {
+    EXPECT_EQ(value, 0);
+  }
+  EXPECT_EQ(hole.FMargin, 1.0);
+  EXPECT_TRUE(hole.FAutoExpand);
+  EXPECT_FALSE(hole.FUseMargin);
+  EXPECT_FALSE(hole.FEnableCoverLine);
+  EXPECT_EQ(hole.FFont, TFont());
+  EXPECT_EQ(GEdgePenColor, kWhite);
 }
 
-TEST(LayoutParameters, TheFirstFailingCheckNamesItsField) {
-  struct TCase {
-    const char* Name;
-    std::optional<TLayoutField> NoNumber;  // the field whose text is no number
-    double Diameter;
-    double IntervalH;
-    double IntervalV;
-    std::optional<TLayoutField> Field;  // nullopt: all checks pass
-    const char* Message;
+TEST_F(LayoutParametersTest, PitchesAre38InEverySetterOrder) {
+  using TSetter = std::function<void(TLayoutParameters&)>;
+  std::array<int, 3> order = {0, 1, 2};
+  const std::array<TSetter, 3> setters = {
+      [](TLayoutParameters& h) { h.SetRealDiameter(26); },
+      [](TLayoutParameters& h) { h.SetRealInterH(12); },
+      [](TLayoutParameters& h) { h.SetRealInterV(12); },
   };
-  using F = TLayoutField;
-  const TCase Cases[] = {
-      {"vertical gap before the rest", F::IntervalV, 0.5, 12, 12, F::IntervalV,
-       "灯管垂直距离中输入了非法数字"},
-      {"width is read last", F::WordWidth, 0.5, 12, 12, F::WordWidth, "字宽中输入了非法数字"},
-      {"margin text", F::Margin, 26, 12, 12, F::Margin, "边距中输入了非法数字"},
-      {"diameter below the margin", {}, 0.5, 12, 12, F::Margin, "边距过大！"},
-      {"negative horizontal gap", {}, 2, -1.5, 12, F::IntervalH, "间距不能为负数"},
-      {"negative vertical gap before horizontal", {}, 2, -1, -1.01, F::IntervalV, "间距不能为负数"},
-      {"zero diameter before the margin", {}, 0, 12, 12, F::Diameter, "灯管直径必须大于0"},
-      {"no gaps and a diameter equal to the margin", {}, 1, 0, 0, {}, ""},
-  };
-  for (const TCase& Case : Cases) {
-    SCOPED_TRACE(Case.Name);
-    TNewTextParams Params;
-    Params.Text = QStringLiteral("您");
-    const auto Read = [&Case](TLayoutField Field) -> std::optional<double> {
-      if (Field == Case.NoNumber)
-        return std::nullopt;
-      switch (Field) {
-        case F::Diameter:
-          return Case.Diameter;
-        case F::IntervalH:
-          return Case.IntervalH;
-        case F::IntervalV:
-          return Case.IntervalV;
-        case F::Margin:
-          return 1.0;
-        default:
-          return 1000.0;
-      }
-    };
-    const std::optional<TLayoutProblem> Problem = ReadLayoutParameters(Read, Params);
-    ASSERT_EQ(Problem.has_value(), Case.Field.has_value());
-    if (Problem) {
-      EXPECT_EQ(Problem->Field, *Case.Field);
-      EXPECT_EQ(Problem->Message, QString::fromUtf8(Case.Message));
-    } else {
-      EXPECT_EQ(Params.Diameter, Case.Diameter);
-      EXPECT_EQ(Params.IntervalH, Case.IntervalH);
-      EXPECT_EQ(Params.IntervalV, Case.IntervalV);
-      EXPECT_EQ(Params.WordWidth, 1000);
-    }
-  }
+  do {
+    TLayoutParameters hole;
+    for (int i : order)
+      setters[i](hole);
+    SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2]);
+    EXPECT_EQ(hole.FRealWidth, 38.0);
+    EXPECT_EQ(hole.FRealHeight, 38.0);
+  } while (std::next_permutation(order.begin(), order.end()));
 }
 
-TEST(LayoutParameters, SizesDiameterGapsAndTextComeBeforeTheOldChecks) {
-  struct TCase {
-    const char* Name;
-    void (*Change)(TNewTextParams&);
-    TLayoutField Field;
-    const char* Message;
-  };
-  using F = TLayoutField;
-  const TCase Cases[] = {
-      {"zero width", [](TNewTextParams& P) { P.WordWidth = 0; }, F::WordWidth,
-       "字符宽度和高度必须大于0"},
-      {"negative height", [](TNewTextParams& P) { P.WordHeight = -1000; }, F::WordHeight,
-       "字符宽度和高度必须大于0"},
-      {"not a number", [](TNewTextParams& P) { P.WordHeight = std::nan(""); }, F::WordHeight,
-       "字符宽度和高度必须大于0"},
-      {"negative diameter", [](TNewTextParams& P) { P.Diameter = -5; }, F::Diameter,
-       "灯管直径必须大于0"},
-      {"empty text", [](TNewTextParams& P) { P.Text.clear(); }, F::Text, "请输入文字"},
-      {"pitch below 1 mm without a margin",
-       [](TNewTextParams& P) {
-         P.Margin = 0;
-         P.Diameter = 0.5;
-         P.IntervalH = 0;
-       },
-       F::Diameter, "灯管中心距不能小于1毫米"},
-  };
-  for (const TCase& Case : Cases) {
-    SCOPED_TRACE(Case.Name);
-    TNewTextParams Params;
-    Params.Text = QStringLiteral("您");
-    Case.Change(Params);
-    const std::optional<TLayoutProblem> Problem = CheckLayoutParameters(Params);
-    ASSERT_TRUE(Problem);
-    EXPECT_EQ(Problem->Field, Case.Field);
-    EXPECT_EQ(Problem->Message, QString::fromUtf8(Case.Message));
-  }
+TEST_F(LayoutParametersTest, GapSetterMovesOnlyItsOwnPitch) {
+  TLayoutParameters hole;
+  hole.SetRealDiameter(26);
+  hole.SetRealInterV(12);
+  hole.SetRealInterH(20);
+  EXPECT_EQ(hole.FRealWidth, 46.0);
+  EXPECT_EQ(hole.FRealHeight, 38.0);
+}
+
+TEST_F(LayoutParametersTest, PitchFromAFileStaysUntilTheNextSetter) {
+  TLayoutParameters hole;
+  hole.FRealDiameter = 26;
+  hole.FRealInterH = 12;
+  hole.FRealWidth = 50;  // as a project file may give it
+  hole.SetRealInterV(12);
+  EXPECT_EQ(hole.FRealWidth, 50.0);
+  hole.SetRealInterH(12);
+  EXPECT_EQ(hole.FRealWidth, 38.0);
+}
+
+TEST_F(LayoutParametersTest, EdgePenTurnsRedOnceAndStaysRed) {
+  GHole.SetEnableCoverLine(false);
+  EXPECT_EQ(GEdgePenColor, kWhite);
+  GHole.SetEnableCoverLine(true);
+  EXPECT_EQ(GEdgePenColor, kRed);
+  GHole.SetEnableCoverLine(false);
+  EXPECT_FALSE(GHole.FEnableCoverLine);
+  EXPECT_EQ(GEdgePenColor, kRed);
+  ResetProjectGlobals();
+  EXPECT_EQ(GEdgePenColor, kWhite);
+}
+
+TEST_F(LayoutParametersTest, SetFontCopiesTheCallersFont) {
+  TFont font;
+  font.SetName(QStringLiteral("黑体"));
+  font.SetSize(42);
+  GHole.SetFont(font);
+  font.SetName(QStringLiteral("Arial"));
+  EXPECT_EQ(GHole.FFont.Name(), QStringLiteral("黑体"));
+  EXPECT_EQ(GHole.FFont.Size(), 42);
 }
 
 }  // namespace

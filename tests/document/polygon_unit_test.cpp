@@ -6,7 +6,7 @@
 
 #include "document/polygon_unit.h"
 #include "geometry/polygon.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
@@ -19,7 +19,7 @@ class PolygonUnitTest : public ::testing::Test {
     }
   }
 
-  Tvgctrl Control;
+  TDrawingView Control;
   ISheet& Sheet;
   TPolygon Square;
 };

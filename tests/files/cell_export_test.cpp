@@ -71,11 +71,11 @@ TEST(CellName, NamesColumnsAToXFD) {
 
 TEST(ExportCells, EmptyOrTooWideIsRefusedBeforeWriting) {
   QTemporaryDir Dir;
-  TWords Words;
+  TDocument Words;
   for (int i = 0; i < 10; ++i) {
     AddWord(Words, "A");
   }
-  const auto Refusal = [&](const THole& Hole) {
+  const auto Refusal = [&](const TLayoutParameters& Hole) {
     try {
       ExportCells(Words, Hole, Dir.filePath("wide.xls"));
     } catch (const std::runtime_error& Error) {
@@ -86,7 +86,7 @@ TEST(ExportCells, EmptyOrTooWideIsRefusedBeforeWriting) {
   // Characters without a lamp: nothing to export.
   EXPECT_EQ(Refusal(DefaultHole()), "没有可导出的灯管");
   AddStroke(*Words.Items(0), {{0, 0}}, {}, {{0, 38}});
-  THole Wide = DefaultHole();
+  TLayoutParameters Wide = DefaultHole();
   Wide.FWordWidth = 16385 * 38 / 10.0;
   EXPECT_EQ(ExportColumnCount(Words, Wide), 16385);
   EXPECT_EQ(Refusal(Wide), "列数过多，无法导出，最大列数为16384列！");
@@ -94,13 +94,13 @@ TEST(ExportCells, EmptyOrTooWideIsRefusedBeforeWriting) {
   Wide.FWordWidth = 16384 * 38 / 10.0;
   EXPECT_EQ(Refusal(Wide), "<exported>");
   EXPECT_EQ(ExportColumnCount(Words, DefaultHole()), 263);
-  EXPECT_EQ(ExportColumnCount(TWords(), THole()), 0);  // 0 / 0: nothing to widen
+  EXPECT_EQ(ExportColumnCount(TDocument(), TLayoutParameters()), 0);  // 0 / 0: nothing to widen
 }
 
 TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
   QTemporaryDir Dir;
-  TWords Words;
-  TWord& Word = AddWord(Words, "A");
+  TDocument Words;
+  TCharacter& Word = AddWord(Words, "A");
   AddStroke(Word, {{0, 0}}, {},
             {{775, 120},    // column 20, row 3: U3
              {780, 130},    // the same pitch cell again
@@ -116,7 +116,7 @@ TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
   EXPECT_EQ(Export.Columns, 53);  // Round(2 × 1000 / 38)
   EXPECT_EQ(Export.Cells, 5);
   EXPECT_EQ(Export.Skipped, 3);
-  const TCircle& Lamp = *Word.FBHs.Items(0)->FBHC.Items(0);
+  const TLamp& Lamp = *Word.FStrokes.Items(0)->FLamps.Items(0);
   EXPECT_EQ(Lamp.FCol, 20);
   EXPECT_EQ(Lamp.FRow, 3);
 
@@ -153,7 +153,7 @@ TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
 
 TEST(ExportCells, FailureNamesThePathAndLeavesTheOldFile) {
   QTemporaryDir Dir;
-  TWords Words;
+  TDocument Words;
   AddStroke(AddWord(Words, "A"), {{0, 0}}, {}, {{0, 38}});
   const QString Missing = Dir.filePath("no/such/folder/shop.xls");
   try {

@@ -66,8 +66,8 @@ TDxfRead ReadDxf(const QString& Path) {
 
 // Two characters: a 200 × 200 stroke with a 100 × 100 hole and two lamps,
 // and a 100 × 100 stroke with one lamp.
-TWords TwoCharacters() {
-  TWords Words;
+TDocument TwoCharacters() {
+  TDocument Words;
   AddStroke(AddWord(Words, "您", 20), {{20, 100}, {220, 100}, {220, 300}, {20, 300}, {20, 100}},
             {{{70, 150}, {170, 150}, {170, 250}, {70, 250}, {70, 150}}}, {{30, 110}, {180, 260}});
   AddStroke(AddWord(Words, "한", 1020),
@@ -142,7 +142,7 @@ TEST(DxfExport, MirrorReflectsAboutTheDrawingsMiddle) {
 TEST(DxfExport, EmptyDocumentIsAValidDrawing) {
   QTemporaryDir Dir;
   const QString Path = Dir.filePath("empty.dxf");
-  WriteDxf(TWords(), DefaultHole(), TPowerSettings(), Path, false);
+  WriteDxf(TDocument(), DefaultHole(), TPowerSettings(), Path, false);
   const TDxfRead Dxf = ReadDxf(Path);
   LUMIDOT_REQUIRE_TOOL(!Dxf.Read.isEmpty(), "python3-ezdxf");
   EXPECT_TRUE(Dxf.Audit.contains("No errors found")) << Dxf.Audit.toStdString();

@@ -10,8 +10,8 @@
 #include <memory>
 #include <utility>
 
-#include "document/hole.h"
-#include "document/word.h"
+#include "document/layout_parameters.h"
+#include "document/character.h"
 
 namespace lumidot::testing {
 
@@ -36,35 +36,35 @@ inline void FillPolygon(TPolygon& Polygon, TPoints Points) {
 }
 
 // A stroke with a main outline, holes and lamps (top-left corners).
-inline TBH& AddStroke(TWord& Word, TPoints Main, std::initializer_list<TPoints> Holes,
+inline TStroke& AddStroke(TCharacter& Word, TPoints Main, std::initializer_list<TPoints> Holes,
                       TPoints Lamps) {
-  auto Stroke = std::make_unique<TBH>();
-  FillPolygon(Stroke->FBHM, Main);
+  auto Stroke = std::make_unique<TStroke>();
+  FillPolygon(Stroke->FMainOutline, Main);
   for (const TPoints& Hole : Holes) {
     auto Polygon = std::make_unique<TPolygon>();
     Polygon->FIsOuter = false;
     FillPolygon(*Polygon, Hole);
-    Stroke->FBHSub.Add(std::move(Polygon));
+    Stroke->FHoles.Add(std::move(Polygon));
   }
   for (const auto& [X, Y] : Lamps) {
     Stroke->AddLamp({X, Y});
   }
-  TBH& Added = *Stroke;
-  Word.FBHs.Add(std::move(Stroke));
+  TStroke& Added = *Stroke;
+  Word.FStrokes.Add(std::move(Stroke));
   return Added;
 }
 
-inline TWord& AddWord(TWords& Words, const QString& Text, double Left = 20) {
-  auto Word = std::make_unique<TWord>(Text);
+inline TCharacter& AddWord(TDocument& Words, const QString& Text, double Left = 20) {
+  auto Word = std::make_unique<TCharacter>(Text);
   Word->FRealBound = {Left, 0, 1000, 1000};
-  TWord& Added = *Word;
+  TCharacter& Added = *Word;
   Words.Add(std::move(Word));
   return Added;
 }
 
 // The dialog's first-use parameters: gaps 12, diameter 26, box 1000.
-inline THole DefaultHole() {
-  THole Hole;
+inline TLayoutParameters DefaultHole() {
+  TLayoutParameters Hole;
   Hole.SetRealInterH(12);
   Hole.SetRealInterV(12);
   Hole.SetRealDiameter(26);

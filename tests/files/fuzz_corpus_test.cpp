@@ -12,12 +12,12 @@
 #include <cstring>
 
 #include "app/document_session.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "files/reader_checks.h"
 #include "files_fixture.h"
 #include "surface/sheet.h"
 #include "surface/sheet_picture.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
@@ -50,7 +50,7 @@ TEST(FuzzCorpus, ProjectFilesReadOrFailCleanly) {
 
 TEST(FuzzCorpus, WhatOpensLaysOutAndDrawsOrFailsCleanly) {
   QTemporaryDir Dir;
-  Tvgctrl Control;
+  TDrawingView Control;
   TNullProgress Progress;
   TDocumentSession Session(Control, Progress);
   int Drawn = 0;

@@ -54,22 +54,22 @@ double Points(double Mm) {
 
 // One character: a 100 × 100 stroke at (20, 100) with one lamp centred at
 // (53, 143), or a stroke Width long.
-TWords OneLamp(double Width = 100) {
-  TWords Words;
+TDocument OneLamp(double Width = 100) {
+  TDocument Words;
   AddStroke(AddWord(Words, "口", 20),
             {{20, 100}, {20 + Width, 100}, {20 + Width, 200}, {20, 200}, {20, 100}}, {},
             {{40, 130}});
   return Words;
 }
 
-QRectF ExtentOf(const TWords& Words, bool Mirror = false) {
+QRectF ExtentOf(const TDocument& Words, bool Mirror = false) {
   return BuildShopDrawing(Words, DefaultHole(), ComputeLampStats(Words, TPowerSettings()), Mirror)
       .Extent;
 }
 
 TEST(PdfExport, PaperSizesAndPageCounts) {
   QTemporaryDir Dir;
-  const TWords Wide = OneLamp(400);
+  const TDocument Wide = OneLamp(400);
   const QRectF Extent = ExtentOf(Wide);
   ASSERT_EQ(Extent.width(), 400);   // the label is narrower
   ASSERT_EQ(Extent.height(), 160);  // 100 and the 40 mm label above
@@ -100,7 +100,7 @@ TEST(PdfExport, RenderedPageShowsTheLampAtItsPlace) {
   QTemporaryDir Dir;
   for (const bool Mirror : {false, true}) {
     SCOPED_TRACE(Mirror);
-    const TWords Words = OneLamp();
+    const TDocument Words = OneLamp();
     const QString Path = Dir.filePath("lamp.pdf");
     WritePdfPattern(Words, DefaultHole(), TPowerSettings(), Path, TPaper::Plot, Mirror);
     // 127 dpi: 5 pixels a millimetre.

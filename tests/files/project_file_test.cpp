@@ -21,13 +21,13 @@ using testing::DataPath;
 using testing::DefaultHole;
 using testing::ReadBytes;
 
-QByteArray SaveBytes(const TWords& Words, const THole& Hole, const QString& Name) {
+QByteArray SaveBytes(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name) {
   QStringList Lines;
   SaveToStrings(Words, Hole, Name, Lines);
   return EncodeLines(Lines);
 }
 
-TProjectFile Parse(const QByteArray& Bytes, const THole& Start = DefaultHole()) {
+TProjectFile Parse(const QByteArray& Bytes, const TLayoutParameters& Start = DefaultHole()) {
   return ParseProjectFile(TTextLines(Bytes, QStringLiteral("test.lmd")), Start);
 }
 
@@ -66,32 +66,32 @@ TEST(ProjectFileGolden, ReadsEveryField) {
   EXPECT_EQ(File.Hole.FFont.Height(), -56);
   EXPECT_TRUE(File.Hole.FFont.Bold());
   ASSERT_EQ(File.Words.Count(), 2);
-  const TWord& First = *File.Words.Items(0);
-  EXPECT_EQ(First.FWordStr, QStringLiteral("您"));
+  const TCharacter& First = *File.Words.Items(0);
+  EXPECT_EQ(First.FText, QStringLiteral("您"));
   EXPECT_EQ(First.FRealBound, (TRealBound{20, 0, 1000, 1000}));
-  ASSERT_EQ(First.FBHs.Count(), 2);
-  const TBH& Stroke = *First.FBHs.Items(0);
-  EXPECT_EQ(Stroke.FBHM.PointCount(), 5);
-  EXPECT_EQ(Stroke.FBHM.GetPoint(1), (TFloatPoint{520.25, 100}));
-  EXPECT_TRUE(Stroke.FBHM.FIsOuter);
-  ASSERT_EQ(Stroke.FBHSub.Count(), 1);
-  EXPECT_FALSE(Stroke.FBHSub.Items(0)->FIsOuter);
-  EXPECT_EQ(Stroke.FBHSub.Items(0)->GetPoint(2), (TFloatPoint{150, 1e-5}));
-  ASSERT_EQ(Stroke.FBHC.Count(), 3);
-  EXPECT_EQ(Stroke.FBHC.Items(1)->FX, -7.5);
-  EXPECT_FALSE(Stroke.FBHC.Items(0)->FUnit);
-  const TBH& Empty = *First.FBHs.Items(1);
-  EXPECT_EQ(Empty.FBHM.PointCount(), 0);
-  EXPECT_EQ(Empty.FBHSub.Count(), 0);
-  EXPECT_EQ(Empty.FBHC.Count(), 0);
+  ASSERT_EQ(First.FStrokes.Count(), 2);
+  const TStroke& Stroke = *First.FStrokes.Items(0);
+  EXPECT_EQ(Stroke.FMainOutline.PointCount(), 5);
+  EXPECT_EQ(Stroke.FMainOutline.GetPoint(1), (TFloatPoint{520.25, 100}));
+  EXPECT_TRUE(Stroke.FMainOutline.FIsOuter);
+  ASSERT_EQ(Stroke.FHoles.Count(), 1);
+  EXPECT_FALSE(Stroke.FHoles.Items(0)->FIsOuter);
+  EXPECT_EQ(Stroke.FHoles.Items(0)->GetPoint(2), (TFloatPoint{150, 1e-5}));
+  ASSERT_EQ(Stroke.FLamps.Count(), 3);
+  EXPECT_EQ(Stroke.FLamps.Items(1)->FX, -7.5);
+  EXPECT_FALSE(Stroke.FLamps.Items(0)->FUnit);
+  const TStroke& Empty = *First.FStrokes.Items(1);
+  EXPECT_EQ(Empty.FMainOutline.PointCount(), 0);
+  EXPECT_EQ(Empty.FHoles.Count(), 0);
+  EXPECT_EQ(Empty.FLamps.Count(), 0);
   EXPECT_EQ(File.Words.LampCount(), 4);
 }
 
 TEST(ProjectFileReader, EqualsSignCharacterAndLenientHeader) {
   const TProjectFile Equals = ReadProjectFile(DataPath("equals_sign.lmd"), DefaultHole());
-  EXPECT_EQ(Equals.Words.Items(0)->FWordStr, QStringLiteral("="));
+  EXPECT_EQ(Equals.Words.Items(0)->FText, QStringLiteral("="));
 
-  THole Start = DefaultHole();
+  TLayoutParameters Start = DefaultHole();
   Start.LayPtType = 7;
   Start.SetEnableCoverLine(false);
   const TProjectFile Missing = ReadProjectFile(DataPath("missing_laypttype.lmd"), Start);
@@ -129,14 +129,14 @@ TEST(ProjectFileReader, PositionalReadersSkipLinesWithAnotherKey) {
   const TProjectFile File = Parse(Bytes);
   ASSERT_EQ(File.Words.Count(), 1);
   EXPECT_EQ(File.Words.Items(0)->FRealBound, (TRealBound{0, 0, 9, 8}));
-  EXPECT_EQ(File.Words.Items(0)->FBHs.Items(0)->FBHM.GetPoint(0), (TFloatPoint{1, 2}));
+  EXPECT_EQ(File.Words.Items(0)->FStrokes.Items(0)->FMainOutline.GetPoint(0), (TFloatPoint{1, 2}));
 }
 
 TEST(ProjectFileWriter, DefaultDocumentLayout) {
-  TWords Words;
-  TWord& Word = AddWord(Words, QStringLiteral("您"));
+  TDocument Words;
+  TCharacter& Word = AddWord(Words, QStringLiteral("您"));
   AddStroke(Word, {{20, 0}, {30, 0}, {20, 0}}, {}, {{58, 120}});
-  THole Hole = DefaultHole();
+  TLayoutParameters Hole = DefaultHole();
   Hole.SetEnableCoverLine(true);
   QStringList Lines;
   SaveToStrings(Words, Hole, "shop", Lines);
@@ -193,12 +193,12 @@ TEST(ProjectFileWriter, DefaultDocumentLayout) {
 }
 
 TEST(ProjectFileWriter, CharacterOutsideGbkSurvives) {
-  TWords Words;
+  TDocument Words;
   AddWord(Words, QStringLiteral("𠀀"));
   const QByteArray Bytes = SaveBytes(Words, DefaultHole(), QStringLiteral("𠀀"));
   EXPECT_FALSE(Bytes.contains('?'));
   const TProjectFile File = Parse(Bytes);
-  EXPECT_EQ(File.Words.Items(0)->FWordStr, QStringLiteral("𠀀"));
+  EXPECT_EQ(File.Words.Items(0)->FText, QStringLiteral("𠀀"));
   EXPECT_EQ(SaveBytes(File.Words, File.Hole, ProjectName(File)), Bytes);
 }
 
@@ -285,8 +285,8 @@ TEST(ProjectFileReader, PointLinesOutsideAsciiAreNamedAsText) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.What);
     const TTextLines Text(Case.Bytes, QStringLiteral("test.lmd"));
-    TWords Words;
-    THole Hole;
+    TDocument Words;
+    TLayoutParameters Hole;
     QString Name;
     try {
       LoadFromStrings(Words, Hole, TLineReader(Text, Case.MaxItems), Name);
@@ -341,14 +341,14 @@ TEST(TextFile, WriteIsAtomicAndFailuresNameThePath) {
 }
 
 TEST(ProjectFileWriter, FilesBuiltACharacterAtATimeEqualTheirLines) {
-  const TProjectFile File = ReadProjectFile(DataPath("two_characters.lmd"), THole());
+  const TProjectFile File = ReadProjectFile(DataPath("two_characters.lmd"), TLayoutParameters());
   QStringList Lines;
   SaveToStrings(File.Words, File.Hole, QStringLiteral("a\nb"), Lines);
   EXPECT_EQ(EncodeProject(File.Words, File.Hole, QStringLiteral("a\nb")), EncodeLines(Lines));
   EXPECT_EQ(Lines[1], "Name=a_b");  // a line break never reaches the file
   WriteScript(File.Words, File.Hole, QStringLiteral("two"), Lines);
   EXPECT_EQ(EncodeScript(File.Words, File.Hole, QStringLiteral("two")), EncodeLines(Lines));
-  EXPECT_EQ(EncodeScript(TWords(), File.Hole, QStringLiteral("two")),
+  EXPECT_EQ(EncodeScript(TDocument(), File.Hole, QStringLiteral("two")),
             "(defun c:two ()\r\n(command \"zoom\" \"e\")\r\n)\r\n");
 }
 

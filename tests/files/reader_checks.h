@@ -15,7 +15,7 @@
 #include <string>
 
 #include "document/font.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "files/codepage.h"
 #include "files/font_codec.h"
 #include "files/project_file.h"
@@ -110,7 +110,7 @@ inline QByteArray SavedWithoutFont(const TProjectFile& File) {
 inline TInputCheck CheckProjectFileInput(const QByteArray& Bytes, const QString& Source) {
   std::optional<TProjectFile> File;
   try {
-    File.emplace(ParseProjectFile(TTextLines(Bytes, Source), THole()));
+    File.emplace(ParseProjectFile(TTextLines(Bytes, Source), TLayoutParameters()));
   } catch (const std::runtime_error& Error) {
     if (!QString::fromUtf8(Error.what()).contains(Source))
       return {false, "the refusal does not name the file: " + std::string(Error.what())};
@@ -120,7 +120,7 @@ inline TInputCheck CheckProjectFileInput(const QByteArray& Bytes, const QString&
   SaveToStrings(File->Words, File->Hole, File->NameLine.mid(5), Lines);
   std::optional<TProjectFile> Again;
   try {
-    Again.emplace(ParseProjectFile(TTextLines(EncodeLines(Lines), Source), THole()));
+    Again.emplace(ParseProjectFile(TTextLines(EncodeLines(Lines), Source), TLayoutParameters()));
   } catch (const std::runtime_error& Error) {
     return {true, "the project we wrote was refused: " + std::string(Error.what())};
   }

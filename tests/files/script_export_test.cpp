@@ -14,12 +14,12 @@ using testing::DefaultHole;
 
 TEST(WriteScript, EmptyDocumentIsThreeLines) {
   QStringList Lines = {"left over from the last save"};
-  WriteScript(TWords(), DefaultHole(), "shop", Lines);
+  WriteScript(TDocument(), DefaultHole(), "shop", Lines);
   EXPECT_EQ(Lines, (QStringList{"(defun c:shop ()", "(command \"zoom\" \"e\")", ")"}));
 }
 
 TEST(WriteScript, OutlinesThenHolesThenLampsWithYUpwards) {
-  TWords Words;
+  TDocument Words;
   AddStroke(AddWord(Words, "A"), {{20, 100}, {30, 12.5}, {20, 100}}, {{{22, -3}, {23, 4}}},
             {{58, 120}});
   QStringList Lines;
@@ -52,11 +52,11 @@ TEST(WriteScript, OutlinesThenHolesThenLampsWithYUpwards) {
 }
 
 TEST(WriteScript, SplineBorderMakesEveryOutlineALeader) {
-  TWords Words;
+  TDocument Words;
   AddStroke(AddWord(Words, "A"),
             {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 2}, {1, 2}, {0, 0}},  // 7 vertices
             {{{0.5, 0.5}, {0.6, 0.5}, {0.5, 0.5}}}, {{-20, -40}});
-  THole Hole = DefaultHole();
+  TLayoutParameters Hole = DefaultHole();
   Hole.FBorderType = 1;
   QStringList Lines;
   WriteScript(Words, Hole, "shop", Lines);
@@ -74,7 +74,7 @@ TEST(ScriptSymbol, CharactersThatCannotStandInASymbolBecomeUnderscores) {
   EXPECT_EQ(ScriptSymbol("a(b)\"c'd;e|f\tg\nh"), "a_b__c_d_e_f_g_h");
   EXPECT_EQ(ScriptSymbol(QStringLiteral("招牌　店")), QStringLiteral("招牌_店"));
   QStringList Lines;
-  WriteScript(TWords(), DefaultHole(), ") (command \"erase\"", Lines);
+  WriteScript(TDocument(), DefaultHole(), ") (command \"erase\"", Lines);
   EXPECT_EQ(Lines.first(), "(defun c:___command__erase_ ()");
 }
 

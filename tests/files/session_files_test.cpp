@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 
 #include "app/document_session.h"
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
 #include "surface/sheet.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
@@ -32,7 +32,7 @@ class SessionFiles : public ::testing::Test {
     return Result.remove(Begin, Result.indexOf("\r\n", Begin) - Begin);
   }
 
-  Tvgctrl Control;
+  TDrawingView Control;
   TNullProgress Progress;
   TDocumentSession Session{Control, Progress};
   TTreeModel& Tree = Session.Tree();
@@ -50,7 +50,7 @@ TEST_F(SessionFiles, OpenAppendsDrawsAndSavesBackTheSameFile) {
   // lattice grid under the three boxes the two characters reach into: 79
   // columns of 38, 31 rows of 38.5 (Round(3000 / 38), Round(1200 / 38.5)).
   EXPECT_EQ(Units(), 8 + 79 + 31);
-  const TCircle& Lamp = *Session.Words.Items(0)->FBHs.Items(0)->FBHC.Items(0);
+  const TLamp& Lamp = *Session.Words.Items(0)->FStrokes.Items(0)->FLamps.Items(0);
   ASSERT_TRUE(Lamp.FUnit);
   EXPECT_EQ(Lamp.FUnit->Width(), 26);  // the file's diameter
 
@@ -63,13 +63,13 @@ TEST_F(SessionFiles, OpenAppendsDrawsAndSavesBackTheSameFile) {
   // A second open appends after the characters already there.
   Session.OpenProject(DataPath("equals_sign.lmd"));
   ASSERT_EQ(Session.Words.Count(), 3);
-  EXPECT_EQ(Session.Words.Items(2)->FWordStr, "=");
+  EXPECT_EQ(Session.Words.Items(2)->FText, "=");
   EXPECT_EQ(Tree.rowCount(), 3);
 }
 
 TEST_F(SessionFiles, SaveReadsTheDrawingBackFirst) {
   Session.OpenProject(DataPath("equals_sign.lmd"));
-  TCircle& Lamp = *Session.Words.Items(0)->FBHs.Items(0)->FBHC.Items(0);
+  TLamp& Lamp = *Session.Words.Items(0)->FStrokes.Items(0)->FLamps.Items(0);
   Lamp.FUnit->SetLeft(100.5);
   const QStringList Written = Session.SaveProject(Dir.filePath("moved"));
   EXPECT_TRUE(ReadBytes(Written[1]).contains("\r\n100.5=0\r\n"));
@@ -78,7 +78,7 @@ TEST_F(SessionFiles, SaveReadsTheDrawingBackFirst) {
 
 TEST_F(SessionFiles, RefusedFileChangesNothing) {
   Session.OpenProject(DataPath("two_characters.lmd"));
-  const THole Before = GHole;
+  const TLayoutParameters Before = GHole;
   const int UnitsBefore = Units();
   QByteArray Broken = ReadBytes(DataPath("equals_sign.lmd"));
   Broken.replace("FRealDiameter=26", "FRealDiameter=30");
@@ -160,16 +160,16 @@ TEST_F(SessionFiles, OpenAppendsRightOfTheDocumentOnTheLatticeWithTheGridUnder) 
   // to clear, 53 pitches of 38 = 2014.
   EXPECT_EQ(Session.Words.Items(2)->FRealBound.Left, 20 + 2014);
   EXPECT_EQ(Session.Words.Items(3)->FRealBound.Left, 1020 + 2014);
-  ASSERT_GT(Session.Words.Items(0)->FBHs.Count(), 0);
-  for (int s = 0; s < Session.Words.Items(0)->FBHs.Count(); ++s) {
-    const TBH& Before = *Session.Words.Items(0)->FBHs.Items(s);
-    const TBH& After = *Session.Words.Items(2)->FBHs.Items(s);
-    ASSERT_EQ(After.FBHM.FPoints.size(), Before.FBHM.FPoints.size());
-    for (std::size_t p = 0; p < Before.FBHM.FPoints.size(); ++p)
-      EXPECT_EQ(After.FBHM.FPoints[p].X, Before.FBHM.FPoints[p].X + 2014);
-    for (int l = 0; l < Before.FBHC.Count(); ++l) {
-      EXPECT_EQ(After.FBHC.Items(l)->FX, Before.FBHC.Items(l)->FX + 2014);
-      EXPECT_EQ(After.FBHC.Items(l)->FUnit->Left(), Before.FBHC.Items(l)->FX + 2014);
+  ASSERT_GT(Session.Words.Items(0)->FStrokes.Count(), 0);
+  for (int s = 0; s < Session.Words.Items(0)->FStrokes.Count(); ++s) {
+    const TStroke& Before = *Session.Words.Items(0)->FStrokes.Items(s);
+    const TStroke& After = *Session.Words.Items(2)->FStrokes.Items(s);
+    ASSERT_EQ(After.FMainOutline.FPoints.size(), Before.FMainOutline.FPoints.size());
+    for (std::size_t p = 0; p < Before.FMainOutline.FPoints.size(); ++p)
+      EXPECT_EQ(After.FMainOutline.FPoints[p].X, Before.FMainOutline.FPoints[p].X + 2014);
+    for (int l = 0; l < Before.FLamps.Count(); ++l) {
+      EXPECT_EQ(After.FLamps.Items(l)->FX, Before.FLamps.Items(l)->FX + 2014);
+      EXPECT_EQ(After.FLamps.Items(l)->FUnit->Left(), Before.FLamps.Items(l)->FX + 2014);
     }
   }
 }

@@ -10,10 +10,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "document/bh.h"
-#include "document/hole.h"
+#include "document/stroke.h"
+#include "document/layout_parameters.h"
 #include "document/progress.h"
-#include "document/word.h"
+#include "document/character.h"
 #include "layout/lattice_snap.h"
 #include "outline/glyph_outlines.h"
 #include "test_support.h"
@@ -21,15 +21,15 @@
 namespace lumidot {
 namespace {
 
-std::unique_ptr<TBH> RectStroke(double Left, double Top, double Right, double Bottom) {
-  auto stroke = std::make_unique<TBH>();
-  AddRect(stroke->FBHM, Left, Top, Right, Bottom);
+std::unique_ptr<TStroke> RectStroke(double Left, double Top, double Right, double Bottom) {
+  auto stroke = std::make_unique<TStroke>();
+  AddRect(stroke->FMainOutline, Left, Top, Right, Bottom);
   return stroke;
 }
 
-std::vector<TFloatPoint> Corners(const TBH& Stroke) {
+std::vector<TFloatPoint> Corners(const TStroke& Stroke) {
   std::vector<TFloatPoint> corners;
-  for (const auto& lamp : Stroke.FBHC)
+  for (const auto& lamp : Stroke.FLamps)
     corners.push_back({lamp->FX, lamp->FY});
   return corners;
 }
@@ -44,7 +44,7 @@ class TRecordingProgress : public TProgressState {
   }
 };
 
-std::string ErrorOf(TBH& Stroke) {
+std::string ErrorOf(TStroke& Stroke) {
   QImage raster;
   TNullProgress progress;
   try {
@@ -132,7 +132,7 @@ TEST_F(GridLayout, LampsSitCentredInTheCellsOfOneLattice) {
       return count;
     };
     EXPECT_EQ(stroke->LampCount(), inside(c.Left, c.Right) * inside(c.Top, c.Bottom));
-    for (const auto& lamp : stroke->FBHC) {
+    for (const auto& lamp : stroke->FLamps) {
       const double cx = lamp->FX + c.Diameter / 2;
       const double cy = lamp->FY + c.Diameter / 2;
       EXPECT_NEAR(cx - pitch / 2, pitch * std::round((cx - pitch / 2) / pitch), 1e-9) << cx;
@@ -153,7 +153,7 @@ TEST_F(GridLayout, PenSnapPutsALampWhereTheLayoutDoesAlsoForFractionalPitches) {
     TNullProgress progress;
     LayoutGrid(*stroke, raster, progress);
     ASSERT_GT(stroke->LampCount(), 20);
-    for (const auto& lamp : stroke->FBHC) {
+    for (const auto& lamp : stroke->FLamps) {
       // A circle drawn anywhere in the lamp's square snaps onto the lamp.
       for (const double d : {0.0, 2.0, 4.5}) {
         EXPECT_DOUBLE_EQ(SnapToLattice(lamp->FX + d, GHole.FRealWidth, GHole.FRealInterH),
@@ -181,7 +181,7 @@ TEST_F(GridLayout, HoleRejectsALampWhoseBlockHoldsStrokePixels) {
   LayoutGrid(*holed, raster, progress);
   EXPECT_TRUE(CellHasStroke(raster, 82, 82, 38, 38));
 
-  auto has = [](const TBH& s, double X, double Y) {
+  auto has = [](const TStroke& s, double X, double Y) {
     for (const TFloatPoint& c : Corners(s))
       if (c.X == X && c.Y == Y)
         return true;
@@ -201,11 +201,11 @@ TEST_F(GridLayout, LayoutAppendsToTheLampsAlreadyThere) {
   TNullProgress progress;
   LayoutGrid(*stroke, raster, progress);
   ASSERT_EQ(stroke->LampCount(), 26);
-  EXPECT_EQ(stroke->FBHC.Items(0)->FX, -500);
+  EXPECT_EQ(stroke->FLamps.Items(0)->FX, -500);
 }
 
 TEST_F(GridLayout, EmptyStrokeGetsNoLamps) {
-  TBH stroke;
+  TStroke stroke;
   QImage raster;
   TRecordingProgress progress;
   LayoutGrid(stroke, raster, progress);
@@ -222,7 +222,7 @@ TEST_F(GridLayout, AutoExpandPushesTheOutlinePastCrossingLamps) {
   LayoutGrid(*stroke, raster, progress);
   ASSERT_GT(stroke->LampCount(), 0);
   double maxX = 0;
-  for (const TFloatPoint& p : stroke->FBHM.FPoints)
+  for (const TFloatPoint& p : stroke->FMainOutline.FPoints)
     maxX = std::max(maxX, p.X);
   EXPECT_GE(maxX, 32 - 0.01);
 }
@@ -302,13 +302,13 @@ TEST_F(Rasterize, SameStrokeGivesTheSameRasterEveryTime) {
   // raster neighbouring teeth share bytes and a write could be lost: now
   // and then one of these paintings came out different (more often on a
   // busy machine).
-  auto comb = std::make_unique<TBH>();
+  auto comb = std::make_unique<TStroke>();
   for (int i = 0; i < 100; ++i) {
-    comb->FBHM.AddXY(i * 3.0, 0);
-    comb->FBHM.AddXY(i * 3.0 + 2, 400);
+    comb->FMainOutline.AddXY(i * 3.0, 0);
+    comb->FMainOutline.AddXY(i * 3.0 + 2, 400);
   }
-  comb->FBHM.AddXY(300, 450);
-  comb->FBHM.AddXY(0, 450);
+  comb->FMainOutline.AddXY(300, 450);
+  comb->FMainOutline.AddXY(0, 450);
   QImage first(310, 460, QImage::Format_Grayscale8);
   lumidot::Rasterize(*comb, first, 0);
   QImage again(310, 460, QImage::Format_Grayscale8);
@@ -327,19 +327,19 @@ TEST_F(Rasterize, StoredWindowMatchesTheWholeRaster) {
   font.SetName(QStringLiteral("宋体"));
   GHole.SetFont(font);
   GHole.FWordHeight = 1000;
-  TWord word(QStringLiteral("您"));
+  TCharacter word(QStringLiteral("您"));
   ExtractGlyphOutlines(word);
-  ASSERT_GT(word.FBHs.Count(), 2);
+  ASSERT_GT(word.FStrokes.Count(), 2);
   for (const TColor pen : {kRed, kWhite}) {
     GEdgePenColor = pen;
-    for (const auto& stroke : word.FBHs) {
+    for (const auto& stroke : word.FStrokes) {
       const TBoundBox b = stroke->GetBounds();
       const int width = static_cast<int>(Round(b.MaxX - b.MinX));
       const int height = static_cast<int>(Round(b.MaxY));
       const int origin = static_cast<int>(Round(b.MinX));
-      TBH copy;
-      copy.SetMain(stroke->FBHM);
-      for (const auto& hole : stroke->FBHSub)
+      TStroke copy;
+      copy.SetMain(stroke->FMainOutline);
+      for (const auto& hole : stroke->FHoles)
         copy.AddSub(*hole);
       QImage window;
       TNullProgress progress;
@@ -394,7 +394,7 @@ TEST_F(GridLayout, HugeOrUndefinedSizesAreRefusedWithoutWork) {
   GHole.SetRealInterH(12);
   GHole.SetRealInterV(12);
   GHole.SetRealDiameter(26);
-  const std::pair<const char*, std::unique_ptr<TBH>> cases[] = {
+  const std::pair<const char*, std::unique_ptr<TStroke>> cases[] = {
       {"far away", RectStroke(1e12, 0, 1e12 + 100, 100)},
       {"infinite", RectStroke(0, 0, std::numeric_limits<double>::infinity(), 100)},
       {"undefined", RectStroke(0, 0, std::numeric_limits<double>::quiet_NaN(), 100)},

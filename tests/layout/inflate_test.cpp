@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "layout/inflate.h"
 #include "layout/outline_checks.h"
 
@@ -43,8 +43,8 @@ void ExpectPoints(const TPolygon& P, const TPoints& Expected, double Tolerance =
   }
 }
 
-TCircle* AddLamp(TCircles& Lamps, double X, double Y) {
-  return Lamps.Add(std::make_unique<TCircle>(TFloatPoint{X, Y}));
+TLamp* AddLamp(TLamps& Lamps, double X, double Y) {
+  return Lamps.Add(std::make_unique<TLamp>(TFloatPoint{X, Y}));
 }
 
 class InflateTest : public testing::Test {
@@ -187,7 +187,7 @@ TEST_F(InflateTest, CornerOfUnmovedEdgesStaysExactly) {
   // A run without crossing lamps stays; its corners are not recomputed.
   const TPoints Skewed = {{0.1, 0.3}, {10.7, 0.2}, {10.3, 9.9}, {0.2, 10.1}, {0.1, 0.3}};
   auto P = FromPoints(Skewed, true);
-  TCircles Lamps;
+  TLamps Lamps;
   Inflate(*P, &Lamps, 0);
   EXPECT_EQ(P->FPoints, Skewed);
 }
@@ -197,15 +197,15 @@ TEST_F(InflateTest, FewerThanTwoVerticesChangeNothing) {
   Inflate(*One, nullptr, 1);
   ExpectPoints(*One, {{3, 4}});
   auto None = Make({});
-  TCircles Lamps;
+  TLamps Lamps;
   Inflate(*None, &Lamps, 0);
   EXPECT_EQ(None->PointCount(), 0);
 }
 
 TEST_F(InflateTest, AutoExpandPushesPastCrossingLamps) {
   auto P = FromPoints(kSquare, true);
-  TCircles Lamps;
-  TCircle* Right = AddLamp(Lamps, 7, 3);  // centre (9, 5): 1 beyond x = 10
+  TLamps Lamps;
+  TLamp* Right = AddLamp(Lamps, 7, 3);  // centre (9, 5): 1 beyond x = 10
   Inflate(*P, &Lamps, 0);
   ExpectPoints(*P, {{0, 0}, {11, 0}, {11, 10}, {0, 10}, {0, 0}});
   EXPECT_TRUE(Right->FTouched);
@@ -214,7 +214,7 @@ TEST_F(InflateTest, AutoExpandPushesPastCrossingLamps) {
   ExpectPoints(*P, {{0, 0}, {11, 0}, {11, 10}, {0, 10}, {0, 0}});
 
   auto Q = FromPoints(kSquare, true);
-  TCircles Two;
+  TLamps Two;
   AddLamp(Two, 7, 3);
   AddLamp(Two, 3, -0.5);  // centre (5, 1.5): 0.5 beyond y = 0
   Inflate(*Q, &Two, 0);
@@ -224,7 +224,7 @@ TEST_F(InflateTest, AutoExpandPushesPastCrossingLamps) {
 TEST_F(InflateTest, AutoExpandOfInnerOutlineGrowsTheStrokeIntoTheHole) {
   for (const TPoints& Points : {kSquare, kReversed}) {
     auto Hole = FromPoints(Points, false);
-    TCircles Lamps;
+    TLamps Lamps;
     AddLamp(Lamps, 9, 3);  // centre (11, 5): 1 into the hole past x = 10
     Inflate(*Hole, &Lamps, 0);
     for (const TFloatPoint& V : Hole->FPoints) {
@@ -236,9 +236,9 @@ TEST_F(InflateTest, AutoExpandOfInnerOutlineGrowsTheStrokeIntoTheHole) {
 
 TEST_F(InflateTest, TangentLampIsMarkedButMovesNothing) {
   auto P = FromPoints(kSquare, true);
-  TCircles Lamps;
-  TCircle* Tangent = AddLamp(Lamps, 6, 3);  // centre (8, 5), exactly 2 from x = 10
-  TCircle* Far = AddLamp(Lamps, 30, 3);     // outside every search box
+  TLamps Lamps;
+  TLamp* Tangent = AddLamp(Lamps, 6, 3);  // centre (8, 5), exactly 2 from x = 10
+  TLamp* Far = AddLamp(Lamps, 30, 3);     // outside every search box
   Inflate(*P, &Lamps, 0);
   ExpectPoints(*P, kSquare);
   EXPECT_TRUE(Tangent->FTouched);
@@ -250,7 +250,7 @@ TEST_F(InflateTest, RunsEndAtTurnsAcrossThePositiveXDirection) {
   // but their stored angles lie either side of 0 / 2*pi: two runs, so only
   // the crossed one moves.
   auto P = Make({{0, 0}, {10, -1}, {20, 0}, {20, 10}, {0, 10}, {0, 0}});
-  TCircles Lamps;
+  TLamps Lamps;
   AddLamp(Lamps, 3, -1);  // centre (5, 1), about 0.51 beyond the first edge
   Inflate(*P, &Lamps, 0);
   ExpectPoints(*P,
@@ -264,10 +264,10 @@ TEST_F(InflateTest, RunsEndAtTurnsAcrossThePositiveXDirection) {
 
 TEST_F(InflateTest, ScanEdgeLampsMeasuresTheDeepestCrossing) {
   const TSegment Edge({10, 0}, {10, 10}, true);
-  TCircles Lamps;
+  TLamps Lamps;
   AddLamp(Lamps, 7, 3);    // 1 beyond
   AddLamp(Lamps, 7.5, 1);  // 1.5 beyond
-  TCircle* Marked = AddLamp(Lamps, 8.5, 6);
+  TLamp* Marked = AddLamp(Lamps, 8.5, 6);
   Marked->FTouched = true;  // would reach 2.5 beyond, but is already claimed
   double Depth = -1;
   EXPECT_TRUE(ScanEdgeLamps(Edge, Lamps, Depth));
@@ -298,7 +298,7 @@ TEST_F(MarginTest, MainOutlinesKeepTheMarginInBothOrientations) {
   };
   for (const Case& C : Cases) {
     auto P = FromPoints(C.Points, true);
-    TCircles Lamps;
+    TLamps Lamps;
     AddLamp(Lamps, 7, 3);
     Inflate(*P, &Lamps, 0);
     ExpectPoints(*P, C.Expected);
@@ -314,7 +314,7 @@ TEST_F(MarginTest, InnerOutlinesKeepTheMarginInBothOrientations) {
   for (const auto& [Points, Expected] :
        {std::pair{kSquare, Square}, std::pair{kReversed, Reversed}}) {
     auto Hole = FromPoints(Points, false);
-    TCircles Lamps;
+    TLamps Lamps;
     AddLamp(Lamps, 9, 3);
     AddLamp(Lamps, 3, -6);
     Inflate(*Hole, &Lamps, 0);
@@ -324,7 +324,7 @@ TEST_F(MarginTest, InnerOutlinesKeepTheMarginInBothOrientations) {
 
 TEST_F(MarginTest, NoLampNearAndFixedDistancesAreLeftAlone) {
   auto P = FromPoints(kSquare, true);
-  TCircles Lamps;
+  TLamps Lamps;
   AddLamp(Lamps, 40, 40);
   Inflate(*P, &Lamps, 0);
   ExpectPoints(*P, kSquare);
@@ -337,7 +337,7 @@ TEST_F(MarginTest, NeverPullsInPastALampClaimedByAnotherEdge) {
   // lies 0 clear of the bottom edge y = 10. Lamp B (centre (3, 5)) lies 3
   // clear of it. The bottom edge must not be pulled in past lamp A.
   auto P = FromPoints(kSquare, true);
-  TCircles Lamps;
+  TLamps Lamps;
   AddLamp(Lamps, 7, 6);
   AddLamp(Lamps, 1, 3);
   Inflate(*P, &Lamps, 0);

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "document/hole.h"
+#include "document/layout_parameters.h"
 #include "layout/inflate.h"
 #include "test_support.h"
 
@@ -20,11 +20,11 @@ namespace {
 
 // Two copies of one lamp list: one scanned plainly, one through the grid.
 struct TTwin {
-  TCircles Plain;
-  TCircles Gridded;
+  TLamps Plain;
+  TLamps Gridded;
   void Add(double X, double Y) {
-    Plain.Add(std::make_unique<TCircle>(TFloatPoint{X, Y}));
-    Gridded.Add(std::make_unique<TCircle>(TFloatPoint{X, Y}));
+    Plain.Add(std::make_unique<TLamp>(TFloatPoint{X, Y}));
+    Gridded.Add(std::make_unique<TLamp>(TFloatPoint{X, Y}));
   }
 };
 
@@ -135,7 +135,7 @@ TEST_F(LampGrid, ScansAsThePlainScanOnRandomLampsAndEdges) {
 }
 
 TEST_F(LampGrid, NoLampsFindNothing) {
-  TCircles None;
+  TLamps None;
   const TLampGrid Grid = LampGridFor(None);
   std::vector<int> Near = {1, 2};
   Grid.Near(-HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, Near);

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "document/bh.h"
-#include "document/word.h"
+#include "document/stroke.h"
+#include "document/character.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -17,28 +17,28 @@ namespace {
 
 // A character holding a 100 × 100 mm square stroke with a 50 × 50 hole and
 // the given number of lamps.
-TWord& AddSquareWithHole(TWords& Words, const QString& Text, double Left, int Lamps) {
-  auto Word = std::make_unique<TWord>(Text);
-  auto Stroke = std::make_unique<TBH>();
-  AddRect(Stroke->FBHM, Left, 0, Left + 100, 100);
+TCharacter& AddSquareWithHole(TDocument& Words, const QString& Text, double Left, int Lamps) {
+  auto Word = std::make_unique<TCharacter>(Text);
+  auto Stroke = std::make_unique<TStroke>();
+  AddRect(Stroke->FMainOutline, Left, 0, Left + 100, 100);
   auto Hole = std::make_unique<TPolygon>();
   Hole->FIsOuter = false;
   AddRect(*Hole, Left + 25, 25, Left + 75, 75);
-  Stroke->FBHSub.Add(std::move(Hole));
+  Stroke->FHoles.Add(std::move(Hole));
   for (int i = 0; i < Lamps; ++i) {
     Stroke->AddLamp({Left + 2, 2.0 + 30 * i});
   }
-  Word->FBHs.Add(std::move(Stroke));
-  TWord& Added = *Word;
+  Word->FStrokes.Add(std::move(Stroke));
+  TCharacter& Added = *Word;
   Words.Add(std::move(Word));
   return Added;
 }
 
 TEST(LampStats, SquareStrokeWithHoleIs0_0075SquareMetres) {
-  TWords Words;
+  TDocument Words;
   AddSquareWithHole(Words, "口", 20, 3);
   AddSquareWithHole(Words, "回", 200, 0);
-  Words.Add(std::make_unique<TWord>(" "));  // no strokes at all
+  Words.Add(std::make_unique<TCharacter>(" "));  // no strokes at all
 
   const TLampStats Stats = ComputeLampStats(Words, TPowerSettings());
   ASSERT_EQ(Stats.Characters.size(), 3u);
@@ -78,7 +78,7 @@ TEST(LampStats, AreaIgnoresDirectionAndFarOffset) {
 }
 
 TEST(LampStats, EmptyDocumentHasNothing) {
-  const TLampStats Stats = ComputeLampStats(TWords(), TPowerSettings());
+  const TLampStats Stats = ComputeLampStats(TDocument(), TPowerSettings());
   EXPECT_TRUE(Stats.Characters.empty());
   EXPECT_TRUE(Stats.Supplies.empty());
   EXPECT_EQ(Stats.Lamps, 0);
@@ -155,7 +155,7 @@ TEST(LampStats, BadSettingsAreRefusedWithTheirName) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Message);
     try {
-      ComputeLampStats(TWords(), {Case.LampWatts, Case.SupplyWatts, Case.SupplyLoad});
+      ComputeLampStats(TDocument(), {Case.LampWatts, Case.SupplyWatts, Case.SupplyLoad});
       ADD_FAILURE() << "accepted";
     } catch (const std::runtime_error& Error) {
       EXPECT_STREQ(Error.what(), Case.Message);

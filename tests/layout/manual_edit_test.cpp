@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "document/hole.h"
-#include "surface/vgctrl.h"
+#include "document/layout_parameters.h"
+#include "surface/drawing_view.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -29,9 +29,9 @@ void Fill(TPolygon& P, const TPoints& Points) {
     P.AddXY(Point.X, Point.Y);
 }
 
-std::unique_ptr<TBH> Stroke(const TPoints& Main, const std::vector<TPoints>& Holes = {}) {
-  auto S = std::make_unique<TBH>();
-  Fill(S->FBHM, Main);
+std::unique_ptr<TStroke> Stroke(const TPoints& Main, const std::vector<TPoints>& Holes = {}) {
+  auto S = std::make_unique<TStroke>();
+  Fill(S->FMainOutline, Main);
   for (const TPoints& Hole : Holes) {
     TPolygon P;
     Fill(P, Hole);
@@ -41,9 +41,9 @@ std::unique_ptr<TBH> Stroke(const TPoints& Main, const std::vector<TPoints>& Hol
 }
 
 // Lamp corners, sorted, so layouts can be compared whatever their order.
-TPoints Corners(const TBH& S) {
+TPoints Corners(const TStroke& S) {
   TPoints Result;
-  for (const auto& Lamp : S.FBHC)
+  for (const auto& Lamp : S.FLamps)
     Result.push_back({Lamp->FX, Lamp->FY});
   std::sort(Result.begin(), Result.end(), [](const TFloatPoint& A, const TFloatPoint& B) {
     return A.X != B.X ? A.X < B.X : A.Y < B.Y;
@@ -77,11 +77,11 @@ class ManualEditTest : public ::testing::Test {
   ISheet& Sheet() { return Vg.ActiveSheet(); }
 
   // A character holding the strokes, drawn into the sheet without lamps.
-  TWord& Character(std::vector<std::unique_ptr<TBH>> Strokes) {
-    auto W = std::make_unique<TWord>(QStringLiteral("口"));
+  TCharacter& Character(std::vector<std::unique_ptr<TStroke>> Strokes) {
+    auto W = std::make_unique<TCharacter>(QStringLiteral("口"));
     for (auto& S : Strokes) {
       S->Draw(Sheet(), 0, Quiet);
-      W->FBHs.Add(std::move(S));
+      W->FStrokes.Add(std::move(S));
     }
     return *Words.Items(Words.Add(std::move(W)));
   }
@@ -90,8 +90,8 @@ class ManualEditTest : public ::testing::Test {
     return Sheet().AddUnit(kCircleKind, Left, Top, 40, 30);
   }
 
-  Tvgctrl Vg;
-  TWords Words;
+  TDrawingView Vg;
+  TDocument Words;
   TNullProgress Quiet;
 };
 
@@ -127,37 +127,37 @@ TEST_F(ManualEditTest, PenCircleWithPitchBelowOneMillimetreIsRefusedUntouched) {
 TEST_F(ManualEditTest, CircleInAHoleGoesToTheLastStrokeContainingIt) {
   // The ring's hole holds the centre of the snapped circle (158, 158) + 13;
   // only main outlines are tested, so the ring takes it.
-  std::vector<std::unique_ptr<TBH>> Strokes;
+  std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(Square(0, 0, 380, 380), {Square(100, 100, 280, 280)}));
-  TWord& Ring = Character(std::move(Strokes));
+  TCharacter& Ring = Character(std::move(Strokes));
   IUnitPtr First = PenCircle(170, 170);
   ASSERT_TRUE(AddPenLamp(Words, First));
-  TBH& RingStroke = *Ring.GetStroke(0);
+  TStroke& RingStroke = *Ring.GetStroke(0);
   ASSERT_EQ(RingStroke.LampCount(), 1);
-  EXPECT_EQ(RingStroke.FBHC.Items(0)->FUnit, First);
-  EXPECT_DOUBLE_EQ(RingStroke.FBHC.Items(0)->FX, 158);
-  EXPECT_DOUBLE_EQ(RingStroke.FBHC.Items(0)->FY, 158);
+  EXPECT_EQ(RingStroke.FLamps.Items(0)->FUnit, First);
+  EXPECT_DOUBLE_EQ(RingStroke.FLamps.Items(0)->FX, 158);
+  EXPECT_DOUBLE_EQ(RingStroke.FLamps.Items(0)->FY, 158);
 
   // A stroke listed later inside the hole wins over the ring.
-  Ring.FBHs.Add(Stroke(Square(120, 120, 260, 260)));
+  Ring.FStrokes.Add(Stroke(Square(120, 120, 260, 260)));
   Ring.GetStroke(1)->Draw(Sheet(), 0, Quiet);
   IUnitPtr Second = PenCircle(170, 170);
   ASSERT_TRUE(AddPenLamp(Words, Second));
   EXPECT_EQ(RingStroke.LampCount(), 1);
   ASSERT_EQ(Ring.GetStroke(1)->LampCount(), 1);
-  EXPECT_EQ(Ring.GetStroke(1)->FBHC.Items(0)->FUnit, Second);
+  EXPECT_EQ(Ring.GetStroke(1)->FLamps.Items(0)->FUnit, Second);
 
   // Of two characters holding the centre, the first one takes it.
-  std::vector<std::unique_ptr<TBH>> Covering;
+  std::vector<std::unique_ptr<TStroke>> Covering;
   Covering.push_back(Stroke(Square(0, 0, 400, 400)));
-  TWord& Later = Character(std::move(Covering));
+  TCharacter& Later = Character(std::move(Covering));
   ASSERT_TRUE(AddPenLamp(Words, PenCircle(170, 170)));
   EXPECT_EQ(Ring.LampCount(), 3);
   EXPECT_EQ(Later.LampCount(), 0);
 }
 
 TEST_F(ManualEditTest, CircleInEmptySpaceIsSnappedButTakenByNobody) {
-  std::vector<std::unique_ptr<TBH>> Strokes;
+  std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(Square(0, 0, 380, 380)));
   Character(std::move(Strokes));
   IUnitPtr Unit = PenCircle(1000, 1000);
@@ -169,11 +169,11 @@ TEST_F(ManualEditTest, CircleInEmptySpaceIsSnappedButTakenByNobody) {
 }
 
 TEST_F(ManualEditTest, EnlargeAndShrinkActOnTheClickedOutlineItself) {
-  std::vector<std::unique_ptr<TBH>> Strokes;
+  std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(Square(0, 0, 380, 380), {Square(100, 100, 280, 280)}));
-  TBH& S = *Character(std::move(Strokes)).GetStroke(0);
-  const IUnitPtr Main = S.FBHM.FUnit;
-  const IUnitPtr Hole = S.FBHSub.Items(0)->FUnit;
+  TStroke& S = *Character(std::move(Strokes)).GetStroke(0);
+  const IUnitPtr Main = S.FMainOutline.FUnit;
+  const IUnitPtr Hole = S.FHoles.Items(0)->FUnit;
   const struct {
     const char* Name;
     IUnitPtr Unit;
@@ -206,39 +206,39 @@ TEST_F(ManualEditTest, EnlargeAndShrinkActOnTheClickedOutlineItself) {
 }
 
 TEST_F(ManualEditTest, EnlargeKeepsAVertexTheUserDragged) {
-  std::vector<std::unique_ptr<TBH>> Strokes;
+  std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(Square(0, 0, 380, 380)));
-  TBH& S = *Character(std::move(Strokes)).GetStroke(0);
-  S.FBHM.FUnit->SetProperty("Points[2].x", 480);
-  S.FBHM.FUnit->Update();
-  ResizeOutline(Words, S.FBHM.FUnit, true);
+  TStroke& S = *Character(std::move(Strokes)).GetStroke(0);
+  S.FMainOutline.FUnit->SetProperty("Points[2].x", 480);
+  S.FMainOutline.FUnit->Update();
+  ResizeOutline(Words, S.FMainOutline.FUnit, true);
   // The dragged corner moved out by more than 1 mm along x, not back to 381.
-  EXPECT_GT(UnitPoints(*S.FBHM.FUnit, 5)[2].X, 480);
+  EXPECT_GT(UnitPoints(*S.FMainOutline.FUnit, 5)[2].X, 480);
 }
 
 TEST_F(ManualEditTest, EnlargeTwiceThenRedrawLaysOutTheGrownOutline) {
   const TPoints Main = Square(20, 20, 208, 208);
-  std::vector<std::unique_ptr<TBH>> Strokes;
+  std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(Main));
-  TBH& S = *Character(std::move(Strokes)).GetStroke(0);
+  TStroke& S = *Character(std::move(Strokes)).GetStroke(0);
   Redraw(S, Sheet(), Quiet);
   ASSERT_EQ(Corners(S), FreshLayout(Main));
   std::vector<IUnitPtr> OldUnits;
-  for (const auto& Lamp : S.FBHC)
+  for (const auto& Lamp : S.FLamps)
     OldUnits.push_back(Lamp->FUnit);
   ASSERT_FALSE(OldUnits.empty());
 
-  ResizeOutline(Words, S.FBHM.FUnit, true);
-  ResizeOutline(Words, S.FBHM.FUnit, true);
+  ResizeOutline(Words, S.FMainOutline.FUnit, true);
+  ResizeOutline(Words, S.FMainOutline.FUnit, true);
   EXPECT_EQ(S.LampCount(), static_cast<int>(OldUnits.size()));  // lamps wait for the redraw
-  ASSERT_EQ(RedrawStrokeOf(Words, S.FBHM.FUnit, Sheet(), Quiet), &S);
+  ASSERT_EQ(RedrawStrokeOf(Words, S.FMainOutline.FUnit, Sheet(), Quiet), &S);
 
   const TPoints Grown = FreshLayout(Square(18, 18, 210, 210));
   EXPECT_EQ(Corners(S), Grown);
   EXPECT_NE(Grown.size(), OldUnits.size());  // the growth reaches a new row and column
   for (const IUnitPtr& Old : OldUnits)
     EXPECT_FALSE(IsOnSheet(Sheet(), Old));
-  for (const auto& Lamp : S.FBHC) {
+  for (const auto& Lamp : S.FLamps) {
     ASSERT_TRUE(Lamp->FUnit);
     EXPECT_TRUE(IsOnSheet(Sheet(), Lamp->FUnit));
     EXPECT_DOUBLE_EQ(Lamp->FUnit->Left(), Lamp->FX);
@@ -247,16 +247,16 @@ TEST_F(ManualEditTest, EnlargeTwiceThenRedrawLaysOutTheGrownOutline) {
 }
 
 TEST_F(ManualEditTest, RedrawAfterAVertexDragLaysOutTheDraggedOutline) {
-  std::vector<std::unique_ptr<TBH>> Strokes;
+  std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(Square(20, 20, 208, 208)));
-  TBH& S = *Character(std::move(Strokes)).GetStroke(0);
+  TStroke& S = *Character(std::move(Strokes)).GetStroke(0);
   Redraw(S, Sheet(), Quiet);
   const std::size_t Before = Corners(S).size();
 
   // The bottom-right corner dragged to (300, 250).
-  S.FBHM.FUnit->SetProperty("Points[2].x", 300);
-  S.FBHM.FUnit->SetProperty("Points[2].Y", 250);
-  S.FBHM.FUnit->Update();
+  S.FMainOutline.FUnit->SetProperty("Points[2].x", 300);
+  S.FMainOutline.FUnit->SetProperty("Points[2].Y", 250);
+  S.FMainOutline.FUnit->Update();
   Redraw(S, Sheet(), Quiet);
 
   const TPoints Dragged = FreshLayout({{20, 20}, {208, 20}, {300, 250}, {20, 208}, {20, 20}});
@@ -265,37 +265,37 @@ TEST_F(ManualEditTest, RedrawAfterAVertexDragLaysOutTheDraggedOutline) {
 }
 
 TEST_F(ManualEditTest, DeletedUnitsLeaveTheDocument) {
-  std::vector<std::unique_ptr<TBH>> Strokes;
+  std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(Square(0, 0, 380, 380), {Square(100, 100, 280, 280)}));
   Strokes.push_back(Stroke(Square(400, 0, 780, 380), {Square(500, 100, 680, 280)}));
-  TWord& W = Character(std::move(Strokes));
+  TCharacter& W = Character(std::move(Strokes));
   for (int i = 0; i < 2; ++i)
     Redraw(*W.GetStroke(i), Sheet(), Quiet);
-  TBH& Kept = *W.GetStroke(0);
+  TStroke& Kept = *W.GetStroke(0);
   const int KeptLamps = Kept.LampCount();
   ASSERT_GE(KeptLamps, 3);
   const std::int64_t Total = Words.LampCount();
 
   // Two lamps and the hole of the first stroke, the main outline of the
   // second, and a stray circle nobody knows.
-  const IUnitPtr Gone[] = {Kept.FBHC.Items(0)->FUnit, Kept.FBHC.Items(2)->FUnit};
-  const IUnitPtr SecondHole = W.GetStroke(1)->FBHSub.Items(0)->FUnit;
-  const IUnitPtr SecondLamp = W.GetStroke(1)->FBHC.Items(0)->FUnit;
+  const IUnitPtr Gone[] = {Kept.FLamps.Items(0)->FUnit, Kept.FLamps.Items(2)->FUnit};
+  const IUnitPtr SecondHole = W.GetStroke(1)->FHoles.Items(0)->FUnit;
+  const IUnitPtr SecondLamp = W.GetStroke(1)->FLamps.Items(0)->FUnit;
   const int SecondLamps = W.GetStroke(1)->LampCount();
   for (const IUnitPtr& Unit : Gone)
     Sheet().Selection().Add(Unit);
-  Sheet().Selection().Add(Kept.FBHSub.Items(0)->FUnit);
-  Sheet().Selection().Add(W.GetStroke(1)->FBHM.FUnit);
+  Sheet().Selection().Add(Kept.FHoles.Items(0)->FUnit);
+  Sheet().Selection().Add(W.GetStroke(1)->FMainOutline.FUnit);
   Sheet().Selection().Add(PenCircle(2000, 2000));
   Sheet().DeleteSelected();
 
   EXPECT_EQ(ForgetErasedUnits(Words, Sheet()), 2 + SecondLamps);
-  ASSERT_EQ(W.FBHs.Count(), 1);
+  ASSERT_EQ(W.FStrokes.Count(), 1);
   EXPECT_EQ(W.GetStroke(0), &Kept);
   EXPECT_EQ(Kept.LampCount(), KeptLamps - 2);
-  EXPECT_EQ(Kept.FBHSub.Count(), 0);
+  EXPECT_EQ(Kept.FHoles.Count(), 0);
   EXPECT_EQ(Words.LampCount(), Total - 2 - SecondLamps);
-  for (const auto& Lamp : Kept.FBHC)
+  for (const auto& Lamp : Kept.FLamps)
     EXPECT_TRUE(IsOnSheet(Sheet(), Lamp->FUnit));
   // The dropped stroke's own units left the sheet with it.
   EXPECT_FALSE(IsOnSheet(Sheet(), SecondHole));

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <vector>
 
-#include "document/bh.h"
-#include "document/hole.h"
+#include "document/stroke.h"
 #include "document/layout_parameters.h"
+#include "document/new_text_parameters.h"
 #include "document/progress.h"
-#include "document/word.h"
+#include "document/character.h"
 #include "layout/grid_layout.h"
 #include "layout/outline_checks.h"
 #include "outline/glyph_outlines.h"
@@ -56,29 +56,29 @@ struct TOutlineCopy {
   std::vector<std::vector<TFloatPoint>> Holes;
 };
 
-TOutlineCopy CopyOutlines(const TBH& Stroke) {
-  TOutlineCopy copy{Stroke.FBHM.FPoints, {}};
-  for (const auto& hole : Stroke.FBHSub)
+TOutlineCopy CopyOutlines(const TStroke& Stroke) {
+  TOutlineCopy copy{Stroke.FMainOutline.FPoints, {}};
+  for (const auto& hole : Stroke.FHoles)
     copy.Holes.push_back(hole->FPoints);
   return copy;
 }
 
 // Lays the stroke out (with the push-out) and checks the moved outlines
 // against those before and every lamp against the lattice.
-void LayOutAndCheck(TBH& Stroke, double Reach) {
+void LayOutAndCheck(TStroke& Stroke, double Reach) {
   const TOutlineCopy before = CopyOutlines(Stroke);
   QImage raster;
   TNullProgress progress;
   LayoutGrid(Stroke, raster, progress);
-  EXPECT_LE(FarthestVertex(Stroke.FBHM.FPoints, before.Main), Reach);
+  EXPECT_LE(FarthestVertex(Stroke.FMainOutline.FPoints, before.Main), Reach);
   for (std::size_t i = 0; i < before.Holes.size(); ++i)
-    EXPECT_LE(FarthestVertex(Stroke.FBHSub.Items(static_cast<int>(i))->FPoints, before.Holes[i]),
+    EXPECT_LE(FarthestVertex(Stroke.FHoles.Items(static_cast<int>(i))->FPoints, before.Holes[i]),
               Reach)
         << "hole " << i;
   const double W = GHole.FRealWidth;
   const double H = GHole.FRealHeight;
   const double r = GHole.FRealDiameter / 2;
-  for (const auto& lamp : Stroke.FBHC) {
+  for (const auto& lamp : Stroke.FLamps) {
     const double kx = (lamp->FX + r - W / 2) / W;
     const double ky = (lamp->FY + r - H / 2) / H;
     ASSERT_NEAR(kx * W, std::round(kx) * W, 1e-9) << lamp->FX;
@@ -113,14 +113,14 @@ TEST(OutlineFit, PushedOutOutlinesStayNearAndLampsOnTheLattice) {
     GHole.SetFont(font);
     const double reach = 2 * (params.Diameter / 2 + (GHole.FUseMargin ? GHole.FMargin : 0));
 
-    TWord word{QString(c)};
+    TCharacter word{QString(c)};
     ExtractGlyphOutlines(word);
-    word.FBHs.ShiftX(20);
-    for (const auto& stroke : word.FBHs) {
+    word.FStrokes.ShiftX(20);
+    for (const auto& stroke : word.FStrokes) {
       LayOutAndCheck(*stroke, reach);
       lamps += stroke->LampCount();
       // Laid out again from the pushed-out outlines, as a redraw does.
-      stroke->FBHC.Clear();
+      stroke->FLamps.Clear();
       LayOutAndCheck(*stroke, reach);
     }
   }

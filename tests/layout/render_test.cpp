@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "document/bh.h"
-#include "document/hole.h"
-#include "document/word.h"
+#include "document/stroke.h"
+#include "document/layout_parameters.h"
+#include "document/character.h"
 #include "surface/sheet.h"
 #include "surface/unit.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -52,7 +52,7 @@ class Render : public testing::Test {
     return lines;
   }
 
-  Tvgctrl Control;
+  TDrawingView Control;
 };
 
 TEST_F(Render, GridLinesOfOneCharacterAtPitch38) {
@@ -116,8 +116,8 @@ TEST_F(Render, GridLinesRefuseBadPitchesAndTooManyLines) {
 }
 
 TEST_F(Render, StrokeDrawsOutlinesThenLampsWithInnerProgress) {
-  TBH stroke;
-  AddRect(stroke.FBHM, 0, 0, 100, 100);
+  TStroke stroke;
+  AddRect(stroke.FMainOutline, 0, 0, 100, 100);
   TPolygon hole;
   AddRect(hole, 40, 40, 60, 60);
   stroke.AddSub(hole);
@@ -128,46 +128,46 @@ TEST_F(Render, StrokeDrawsOutlinesThenLampsWithInnerProgress) {
 
   const std::vector<TUnit*> units = Sheet().Units();
   ASSERT_EQ(units.size(), 4u);
-  EXPECT_EQ(Sheet().SharedUnit(*units[0]), stroke.FBHM.FUnit);
-  EXPECT_EQ(Sheet().SharedUnit(*units[1]), stroke.FBHSub.Items(0)->FUnit);
-  EXPECT_EQ(Sheet().SharedUnit(*units[2]), stroke.FBHC.Items(0)->FUnit);
-  EXPECT_EQ(Sheet().SharedUnit(*units[3]), stroke.FBHC.Items(1)->FUnit);
-  EXPECT_EQ(stroke.FBHM.FUnit->Left(), 10);
-  EXPECT_EQ(stroke.FBHC.Items(1)->FUnit->Left(), 80);
-  EXPECT_EQ(stroke.FBHC.Items(1)->FUnit->Width(), 26);
+  EXPECT_EQ(Sheet().SharedUnit(*units[0]), stroke.FMainOutline.FUnit);
+  EXPECT_EQ(Sheet().SharedUnit(*units[1]), stroke.FHoles.Items(0)->FUnit);
+  EXPECT_EQ(Sheet().SharedUnit(*units[2]), stroke.FLamps.Items(0)->FUnit);
+  EXPECT_EQ(Sheet().SharedUnit(*units[3]), stroke.FLamps.Items(1)->FUnit);
+  EXPECT_EQ(stroke.FMainOutline.FUnit->Left(), 10);
+  EXPECT_EQ(stroke.FLamps.Items(1)->FUnit->Left(), 80);
+  EXPECT_EQ(stroke.FLamps.Items(1)->FUnit->Width(), 26);
   EXPECT_EQ(progress.InnerMax(), 2);
   EXPECT_EQ(progress.InnerPosition(), 2);
 
   // Drawn again: the outlines keep their units, the lamps get fresh ones.
-  const IUnitPtr outline = stroke.FBHM.FUnit;
+  const IUnitPtr outline = stroke.FMainOutline.FUnit;
   stroke.Draw(Sheet(), 0, progress);
-  EXPECT_EQ(stroke.FBHM.FUnit, outline);
+  EXPECT_EQ(stroke.FMainOutline.FUnit, outline);
   EXPECT_EQ(Sheet().UnitCount(), 4);
 }
 
 TEST_F(Render, CharacterIsScaledToItsBoxShiftedAndLaidOut) {
   // A character box half as wide as high, at left 520.4: x halves, then
   // shifts by Round(520.4) = 520; lamps keep the full diameter.
-  TWord word(QStringLiteral("口"));
+  TCharacter word(QStringLiteral("口"));
   word.SetBoundLeft(520.4);
   word.SetBoundWidth(500);
   word.SetBoundHeight(1000);
-  auto stroke = std::make_unique<TBH>();
-  AddRect(stroke->FBHM, 0, 0, 400, 400);
-  word.FBHs.Add(std::move(stroke));
+  auto stroke = std::make_unique<TStroke>();
+  AddRect(stroke->FMainOutline, 0, 0, 400, 400);
+  word.FStrokes.Add(std::move(stroke));
   GHole.FAutoExpand = false;
 
   TRecordingProgress progress;
   progress.SetStatus(QStringLiteral("当前处理的文字：[口] "));
   RenderCharacter(word, Control, progress);
 
-  const TBH& placed = *word.FBHs.Items(0);
-  const TBoundBox b = placed.FBHM.GetBounds();
+  const TStroke& placed = *word.FStrokes.Items(0);
+  const TBoundBox b = placed.FMainOutline.GetBounds();
   EXPECT_EQ(b.MinX, 520);
   EXPECT_EQ(b.MaxX, 720);
   EXPECT_EQ(b.MaxY, 400);
   ASSERT_GT(placed.LampCount(), 0);
-  for (const auto& lamp : placed.FBHC) {
+  for (const auto& lamp : placed.FLamps) {
     ASSERT_NE(lamp->FUnit, nullptr);
     EXPECT_EQ(lamp->FUnit->Width(), 26);
     // On the lattice: corners half a gap inside cells of 38 mm.

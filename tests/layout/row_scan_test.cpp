@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "document/bh.h"
+#include "document/stroke.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -23,9 +23,9 @@ void SetPoints(TPolygon& P, const TPoints& Points) {
   P.FPoints = Points;
 }
 
-std::unique_ptr<TBH> Stroke(const TPoints& Main, const std::vector<TPoints>& Holes = {}) {
-  auto S = std::make_unique<TBH>();
-  SetPoints(S->FBHM, Main);
+std::unique_ptr<TStroke> Stroke(const TPoints& Main, const std::vector<TPoints>& Holes = {}) {
+  auto S = std::make_unique<TStroke>();
+  SetPoints(S->FMainOutline, Main);
   for (const TPoints& H : Holes) {
     TPolygon P;
     SetPoints(P, H);
@@ -38,7 +38,7 @@ std::unique_ptr<TBH> Stroke(const TPoints& Main, const std::vector<TPoints>& Hol
 // edge meets a row (worked out independently of the test, with and without
 // the level vertex taken one lower), the neighbouring doubles of each, and
 // points between and beyond them.
-std::vector<double> ProbeXs(const TBH& S, const std::vector<double>& Rows) {
+std::vector<double> ProbeXs(const TStroke& S, const std::vector<double>& Rows) {
   std::vector<double> Xs;
   auto Add = [&Xs](double X) {
     if (!std::isfinite(X))
@@ -66,8 +66,8 @@ std::vector<double> ProbeXs(const TBH& S, const std::vector<double>& Rows) {
       }
     }
   };
-  FromPolygon(S.FBHM);
-  for (const auto& H : S.FBHSub)
+  FromPolygon(S.FMainOutline);
+  for (const auto& H : S.FHoles)
     FromPolygon(*H);
   Add(-1e6);
   Add(1e6);
@@ -81,7 +81,7 @@ std::vector<double> ProbeXs(const TBH& S, const std::vector<double>& Rows) {
 
 // Every cell answers as AcceptsLampCentre does. Returns how many cells are
 // inside, since shapes without any prove little.
-int ExpectSameAnswers(const TBH& S, const std::vector<double>& Rows,
+int ExpectSameAnswers(const TStroke& S, const std::vector<double>& Rows,
                       const std::vector<double>& Columns) {
   const std::vector<bool> Accepted = AcceptedCentres(S, Rows, Columns);
   EXPECT_EQ(Accepted.size(), Rows.size() * Columns.size());
@@ -99,14 +99,14 @@ int ExpectSameAnswers(const TBH& S, const std::vector<double>& Rows,
   return Inside;
 }
 
-int ExpectSameAnswers(const TBH& S, const std::vector<double>& Rows) {
+int ExpectSameAnswers(const TStroke& S, const std::vector<double>& Rows) {
   return ExpectSameAnswers(S, Rows, ProbeXs(S, Rows));
 }
 
 // Rows at every vertex level, half way between, one above and below, and
 // the neighbouring doubles of each vertex level, in a shuffled order with
 // repeats.
-std::vector<double> RowsFor(const TBH& S) {
+std::vector<double> RowsFor(const TStroke& S) {
   std::vector<double> Rows;
   auto FromPolygon = [&Rows](const TPolygon& P) {
     for (const TFloatPoint& V : P.FPoints) {
@@ -116,8 +116,8 @@ std::vector<double> RowsFor(const TBH& S) {
       Rows.push_back(std::nextafter(V.Y, HUGE_VAL));
     }
   };
-  FromPolygon(S.FBHM);
-  for (const auto& H : S.FBHSub)
+  FromPolygon(S.FMainOutline);
+  for (const auto& H : S.FHoles)
     FromPolygon(*H);
   std::mt19937 Random(7);
   std::shuffle(Rows.begin(), Rows.end(), Random);
@@ -212,7 +212,7 @@ TEST(RowScan, AnswersAsThePlainTestOnRandomStrokes) {
     std::vector<double> Columns;
     for (int X = -4; X <= 164; ++X)
       Columns.push_back(X * 0.25);
-    for (const TFloatPoint& V : S->FBHM.FPoints)
+    for (const TFloatPoint& V : S->FMainOutline.FPoints)
       for (const double X : {V.X, std::nextafter(V.X, -HUGE_VAL), std::nextafter(V.X, HUGE_VAL)})
         Columns.push_back(X);
     Inside += ExpectSameAnswers(*S, Rows, Columns);

@@ -10,8 +10,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "document/hole.h"
-#include "document/word.h"
+#include "document/layout_parameters.h"
+#include "document/character.h"
 
 namespace lumidot {
 namespace {
@@ -65,10 +65,10 @@ class GlyphOutlines : public testing::Test {
   }
   void TearDown() override { ResetProjectGlobals(); }
 
-  static TBoundBox StrokesBounds(const TWord& Word) {
+  static TBoundBox StrokesBounds(const TCharacter& Word) {
     TBoundBox box{1e18, 1e18, -1e18, -1e18};
-    for (const auto& stroke : Word.FBHs)
-      for (const TFloatPoint& p : stroke->FBHM.FPoints) {
+    for (const auto& stroke : Word.FStrokes)
+      for (const TFloatPoint& p : stroke->FMainOutline.FPoints) {
         box.MinX = std::min(box.MinX, p.X);
         box.MinY = std::min(box.MinY, p.Y);
         box.MaxX = std::max(box.MaxX, p.X);
@@ -98,29 +98,29 @@ TEST_F(GlyphOutlines, EveryFigureOfThePathEndsOnItsFirstPoint) {
 }
 
 TEST_F(GlyphOutlines, GlyphWithAHoleGivesOneStrokeWithOneInnerOutline) {
-  TWord word(QStringLiteral("口"));
+  TCharacter word(QStringLiteral("口"));
   ExtractGlyphOutlines(word);
-  ASSERT_EQ(word.FBHs.Count(), 1);
-  const TBH& stroke = *word.FBHs.Items(0);
-  EXPECT_EQ(stroke.FBHSub.Count(), 1);
+  ASSERT_EQ(word.FStrokes.Count(), 1);
+  const TStroke& stroke = *word.FStrokes.Items(0);
+  EXPECT_EQ(stroke.FHoles.Count(), 1);
   EXPECT_EQ(stroke.LampCount(), 0);
-  EXPECT_EQ(stroke.FBHM.FPoints.front(), stroke.FBHM.FPoints.back());
-  EXPECT_FALSE(stroke.FBHSub.Items(0)->FIsOuter);
-  EXPECT_EQ(stroke.FBHM.FUnit, nullptr);
+  EXPECT_EQ(stroke.FMainOutline.FPoints.front(), stroke.FMainOutline.FPoints.back());
+  EXPECT_FALSE(stroke.FHoles.Items(0)->FIsOuter);
+  EXPECT_EQ(stroke.FMainOutline.FUnit, nullptr);
 }
 
 TEST_F(GlyphOutlines, ExtractionReplacesEarlierStrokes) {
-  TWord word(QStringLiteral("口"));
+  TCharacter word(QStringLiteral("口"));
   ExtractGlyphOutlines(word);
   ExtractGlyphOutlines(word);
-  EXPECT_EQ(word.FBHs.Count(), 1);
+  EXPECT_EQ(word.FStrokes.Count(), 1);
 }
 
 TEST_F(GlyphOutlines, BlankAndEmptyTextsGiveNoStrokes) {
   for (const QString& text : {QStringLiteral(" "), QString()}) {
-    TWord word(text);
+    TCharacter word(text);
     ExtractGlyphOutlines(word);
-    EXPECT_EQ(word.FBHs.Count(), 0);
+    EXPECT_EQ(word.FStrokes.Count(), 0);
   }
 }
 
@@ -128,9 +128,9 @@ TEST_F(GlyphOutlines, HeightsThatRoundBelowOnePixelGiveNoStrokes) {
   for (const double height : {0.0, 0.5, -20.0, -1e300}) {
     SCOPED_TRACE(height);
     GHole.FWordHeight = height;
-    TWord word(QStringLiteral("您"));
+    TCharacter word(QStringLiteral("您"));
     ExtractGlyphOutlines(word);
-    EXPECT_EQ(word.FBHs.Count(), 0);
+    EXPECT_EQ(word.FStrokes.Count(), 0);
   }
 }
 
@@ -139,7 +139,7 @@ TEST_F(GlyphOutlines, TooLargeOrUndefinedHeightIsRefused) {
        {2e6, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
     SCOPED_TRACE(height);
     GHole.FWordHeight = height;
-    TWord word(QStringLiteral("您"));
+    TCharacter word(QStringLiteral("您"));
     try {
       ExtractGlyphOutlines(word);
       ADD_FAILURE() << "no error";
@@ -152,12 +152,12 @@ TEST_F(GlyphOutlines, TooLargeOrUndefinedHeightIsRefused) {
 TEST_F(GlyphOutlines, TallGlyphsScaleWithTheHeight) {
   // Beyond the size font engines handle well the glyph is drawn smaller and
   // scaled; it must come out where a direct drawing would.
-  TWord small(QStringLiteral("您"));
+  TCharacter small(QStringLiteral("您"));
   ExtractGlyphOutlines(small);
   GHole.FWordHeight = 30000;
-  TWord tall(QStringLiteral("您"));
+  TCharacter tall(QStringLiteral("您"));
   ExtractGlyphOutlines(tall);
-  ASSERT_EQ(tall.FBHs.Count(), small.FBHs.Count());
+  ASSERT_EQ(tall.FStrokes.Count(), small.FStrokes.Count());
   const TBoundBox s = StrokesBounds(small);
   const TBoundBox t = StrokesBounds(tall);
   EXPECT_NEAR(t.MinX, 30 * s.MinX, 40);
@@ -183,15 +183,15 @@ TEST(FontPointSize, RoundsTheNegatedSizeHalvesToEvenAt96PixelsPerInch) {
 
 TEST_F(GlyphOutlines, GlyphIsDrawnAtTheRoundTripEmHeight) {
   GHole.FWordHeight = 1002;
-  TWord word(QStringLiteral("口"));
+  TCharacter word(QStringLiteral("口"));
   ASSERT_TRUE(ExtractGlyphOutlines(word));
   const TBoundBox drawn = StrokesBounds(word);
-  const std::optional<QFont> font = DrawingFont(word.FWordStr, GHole.FFont.ToQFont());
+  const std::optional<QFont> font = DrawingFont(word.FText, GHole.FFont.ToQFont());
   ASSERT_TRUE(font);
   for (const int pixels : {1003, 1002}) {
     SCOPED_TRACE(pixels);
     TBoundBox box{1e18, 1e18, -1e18, -1e18};
-    for (const QPoint& p : GlyphPathPoints(word.FWordStr, *font, pixels)) {
+    for (const QPoint& p : GlyphPathPoints(word.FText, *font, pixels)) {
       box.MinY = std::min<double>(box.MinY, p.y());
       box.MaxY = std::max<double>(box.MaxY, p.y());
     }
@@ -208,10 +208,10 @@ TEST_F(GlyphOutlines, CharactersNoInstalledFontHasGetNoStrokes) {
     GHole.SetFont(font);
     for (const char* text : {"ᚠ", "𠀀", "ঌ"}) {
       SCOPED_TRACE(testing::Message() << text << " in " << family);
-      TWord word(QString::fromUtf8(text));
-      EXPECT_FALSE(DrawingFont(word.FWordStr, GHole.FFont.ToQFont()));
+      TCharacter word(QString::fromUtf8(text));
+      EXPECT_FALSE(DrawingFont(word.FText, GHole.FFont.ToQFont()));
       EXPECT_FALSE(ExtractGlyphOutlines(word));
-      EXPECT_EQ(word.FBHs.Count(), 0);
+      EXPECT_EQ(word.FStrokes.Count(), 0);
     }
   }
 }
@@ -235,8 +235,8 @@ TEST_F(GlyphOutlines, CharacterTheFontLacksIsBorrowed) {
     TFont font = GHole.FFont;
     font.SetName(QString::fromUtf8(c.Family));
     GHole.SetFont(font);
-    TWord word(QString::fromUtf8(c.Text));
-    const std::optional<QFont> drawing = DrawingFont(word.FWordStr, GHole.FFont.ToQFont());
+    TCharacter word(QString::fromUtf8(c.Text));
+    const std::optional<QFont> drawing = DrawingFont(word.FText, GHole.FFont.ToQFont());
     ASSERT_TRUE(drawing);
     const QString drawnBy = QFontInfo(*drawing).family();
     if (c.DrawnBy != nullptr) {
@@ -248,7 +248,7 @@ TEST_F(GlyphOutlines, CharacterTheFontLacksIsBorrowed) {
     }
     EXPECT_TRUE(ExtractGlyphOutlines(word));
     // A real glyph: several pieces, no single missing-glyph box.
-    EXPECT_GE(word.FBHs.Count(), c.MinStrokes);
+    EXPECT_GE(word.FStrokes.Count(), c.MinStrokes);
   }
 }
 

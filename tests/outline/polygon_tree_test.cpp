@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/bh.h"
+#include "document/stroke.h"
 
 namespace lumidot {
 namespace {
@@ -37,7 +37,7 @@ TFloatPoint Key(const TPolygon& P) {
 }
 
 // Each stroke as "main: hole hole ..." with outlines named by Names' keys.
-std::vector<std::string> Describe(const TBHs& Strokes,
+std::vector<std::string> Describe(const TStrokes& Strokes,
                                   const std::vector<std::pair<std::string, TFloatPoint>>& Names) {
   auto NameOf = [&](const TPolygon& P) {
     for (const auto& [Name, K] : Names) {
@@ -49,9 +49,9 @@ std::vector<std::string> Describe(const TBHs& Strokes,
   };
   std::vector<std::string> Out;
   for (const auto& S : Strokes) {
-    std::string Text = NameOf(S->FBHM) + ":";
-    EXPECT_TRUE(S->FBHM.FIsOuter);
-    for (const auto& Hole : S->FBHSub) {
+    std::string Text = NameOf(S->FMainOutline) + ":";
+    EXPECT_TRUE(S->FMainOutline.FIsOuter);
+    for (const auto& Hole : S->FHoles) {
       Text += ' ';
       Text += NameOf(*Hole);
       EXPECT_FALSE(Hole->FIsOuter);
@@ -87,8 +87,8 @@ TEST_P(PolygonTreeCases, MakesTheExpectedStrokes) {
     ASSERT_NE(It, Shapes.end());
     Tree.Insert(*It->second);
   }
-  TBHs Strokes;
-  Strokes.Add(std::make_unique<TBH>());  // emptied by MakeStrokes
+  TStrokes Strokes;
+  Strokes.Add(std::make_unique<TStroke>());  // emptied by MakeStrokes
   Tree.MakeStrokes(Strokes);
   EXPECT_EQ(Describe(Strokes, Names), GetParam().Expected);
 }
@@ -118,7 +118,7 @@ TEST(PolygonTree, RingInARingGivesTwoStrokesForEveryArrivalOrder) {
     for (int i : Order) {
       Tree.Insert(*Outlines[static_cast<std::size_t>(i)]);
     }
-    TBHs Strokes;
+    TStrokes Strokes;
     Tree.MakeStrokes(Strokes);
     EXPECT_EQ(Describe(Strokes, Names), (std::vector<std::string>{"A: B", "C: D"}));
     ++Orders;
@@ -173,7 +173,7 @@ TEST(PolygonTree, NewOutlineAdoptsFirstAndThirdSiblingInPlaceOfTheFirst) {
     EXPECT_EQ(N->FLevel, 2);
   }
 
-  TBHs Strokes;
+  TStrokes Strokes;
   Tree.MakeStrokes(Strokes);
   EXPECT_EQ(Describe(Strokes, {{"A", Key(*A)}, {"B", Key(*B)}, {"C", Key(*C)}, {"U", Key(U)}}),
             (std::vector<std::string>{"U: A C", "B:"}));
@@ -195,14 +195,14 @@ TEST(PolygonTree, DeepNestingArrivingInsideOutAlternatesOuterAndHole) {
   for (int i = 1; i <= kDepth; ++i) {
     Tree.Insert(*Square(3.0 * i));  // 3 mm apart
   }
-  TBHs Strokes;
+  TStrokes Strokes;
   Tree.MakeStrokes(Strokes);
   ASSERT_EQ(Strokes.Count(), kDepth / 2);
   for (int k = 0; k < Strokes.Count(); ++k) {
-    const TBH* S = Strokes.Items(k);
-    EXPECT_EQ(Key(S->FBHM).X, kCentre - 3.0 * (kDepth - 2 * k));
-    ASSERT_EQ(S->FBHSub.Count(), 1);
-    EXPECT_EQ(Key(*S->FBHSub.Items(0)).X, kCentre - 3.0 * (kDepth - 2 * k - 1));
+    const TStroke* S = Strokes.Items(k);
+    EXPECT_EQ(Key(S->FMainOutline).X, kCentre - 3.0 * (kDepth - 2 * k));
+    ASSERT_EQ(S->FHoles.Count(), 1);
+    EXPECT_EQ(Key(*S->FHoles.Items(0)).X, kCentre - 3.0 * (kDepth - 2 * k - 1));
   }
 }
 

@@ -10,7 +10,7 @@
 #include <QXmlStreamReader>
 
 #include "surface/sheet_picture.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
@@ -41,7 +41,7 @@ class SheetPictureTest : public ::testing::Test {
   }
   QString PathOf(const char* Name) const { return Dir.filePath(QString::fromUtf8(Name)); }
 
-  Tvgctrl Control;
+  TDrawingView Control;
   ISheet& Sheet;
   QTemporaryDir Dir;
 };

@@ -13,7 +13,7 @@
 
 #include "line_units.h"
 #include "surface/sheet.h"
-#include "surface/vgctrl.h"
+#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
@@ -30,7 +30,7 @@ class SheetTest : public ::testing::Test {
     return {Unit.Left(), Unit.Top(), Unit.Width(), Unit.Height()};
   }
 
-  Tvgctrl Control;
+  TDrawingView Control;
   ISheet& Sheet;
 };
 
@@ -204,7 +204,7 @@ TEST_F(SheetTest, SelectionHoldsEachUnitOnceWithItsUnionBox) {
   EXPECT_THROW(Selection.Items(2), std::runtime_error);
 
   // Units deleted or of another sheet are not taken.
-  Tvgctrl Other;
+  TDrawingView Other;
   const IUnitPtr Foreign = Other.ActiveSheet().AddUnit(kCircleKind, 0, 0, 1, 1);
   Selection.Add(Foreign);
   Selection.Add(nullptr);
@@ -293,7 +293,7 @@ TEST_F(SheetTest, DeletedUnitKeepsItsLastGeometryAndIgnoresWrites) {
   EXPECT_EQ(Sheet.Selection().Count(), 0);
 
   // Units the model still holds survive the whole control.
-  auto Gone = std::make_unique<Tvgctrl>();
+  auto Gone = std::make_unique<TDrawingView>();
   const IUnitPtr Orphan = Gone->ActiveSheet().AddUnit(kCircleKind, 1, 1, 2, 2);
   Gone->ActiveSheet().Selection().Add(Orphan);
   Gone.reset();

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "document/hole.h"
-#include "surface/vgctrl.h"
+#include "document/layout_parameters.h"
+#include "surface/drawing_view.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -43,7 +43,7 @@ class ArrangeTest : public ::testing::Test {
     EXPECT_DOUBLE_EQ(Unit->Height(), B.Height);
   }
 
-  Tvgctrl Vg;
+  TDrawingView Vg;
 };
 
 TEST_F(ArrangeTest, AlignmentsMoveEveryUnitToTheOutermostEdgeKeepingSizes) {

@@ -1,0 +1,34 @@
+// The choices of a DXF or PDF export: the PDF's paper (one plot page, or
+// tiles of A4 or A3) and whether the drawing is mirrored left to right for
+// marking from the back of the face. Starts with the choices last made and
+// keeps them in the settings store when accepted.
+#pragma once
+
+#include <QDialog>
+
+#include "files/pdf_export.h"
+
+class QCheckBox;
+class QRadioButton;
+
+namespace lumidot {
+
+class TShopExportDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Pdf shows the paper choice; a DXF asks only for the mirror.
+  explicit TShopExportDialog(bool Pdf, QWidget* Parent = nullptr);
+
+  TPaper Paper() const;
+  bool Mirror() const;
+  // Writes the choices to the settings store.
+  void Remember() const;
+
+  QRadioButton* RbPlot = nullptr;
+  QRadioButton* RbA4 = nullptr;
+  QRadioButton* RbA3 = nullptr;
+  QCheckBox* ChkMirror = nullptr;
+};
+
+}  // namespace lumidot

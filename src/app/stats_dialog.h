@@ -1,0 +1,42 @@
+// The statistics window (统计): per character and in total the lamps,
+// watts, supplies and stroke area, and the supplies with their load, for
+// the power settings shown at its top. Changing a setting recomputes the
+// tables; the settings go to the settings store when the window closes.
+#pragma once
+
+#include <QDialog>
+
+#include "layout/lamp_stats.h"
+
+class QDoubleSpinBox;
+class QLabel;
+class QTableWidget;
+
+namespace lumidot {
+
+class TDocumentSession;
+
+class TStatsDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TStatsDialog(TDocumentSession& Session, QWidget* Parent = nullptr);
+  ~TStatsDialog() override;
+
+  TPowerSettings Power() const;
+  // Recomputes the tables for the settings shown; a bad combination of
+  // settings is said in the message line and empties the tables.
+  void Recompute();
+
+  QDoubleSpinBox* EdtLampWatts = nullptr;
+  QDoubleSpinBox* EdtSupplyWatts = nullptr;
+  QDoubleSpinBox* EdtSupplyLoad = nullptr;
+  QLabel* LblMessage = nullptr;
+  QTableWidget* GridCharacters = nullptr;
+  QTableWidget* GridSupplies = nullptr;
+
+ private:
+  TDocumentSession& FSession;
+};
+
+}  // namespace lumidot

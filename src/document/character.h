@@ -1,0 +1,102 @@
+// TCharacter, one character of the sign's text with its box on the sheet and its
+// strokes; and TDocument, the document: the characters in the order of the
+// text, of the tree and of every writer.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "document/stroke.h"
+#include "drawing/drawing_interface.h"
+
+namespace lumidot {
+
+// A character's box on the drawing sheet, in millimetres.
+struct TRealBound {
+  double Left = 0;
+  double Top = 0;
+  double Width = 0;
+  double Height = 0;
+  friend bool operator==(const TRealBound&, const TRealBound&) = default;
+};
+
+class TCharacter {
+ public:
+  // One displayed character (possibly several UTF-16 code units, or empty
+  // for a character about to be read from a file); no strokes, box all 0.
+  explicit TCharacter(const QString& Text = QString());
+  TCharacter(const TCharacter&) = delete;
+  TCharacter& operator=(const TCharacter&) = delete;
+
+  // Unique among the characters made while the program runs, never 0 and
+  // never reused (a copy gets its own): the owner tag its units carry.
+  std::uint64_t Id() const { return FId; }
+
+  void SetBoundLeft(double Value) { FRealBound.Left = Value; }
+  void SetBoundWidth(double Value) { FRealBound.Width = Value; }
+  void SetBoundHeight(double Value) { FRealBound.Height = Value; }
+
+  std::int64_t LampCount() const { return FStrokes.LampCount(); }
+  // Offers a pen-drawn unit to the strokes; true when one took it as a
+  // lamp.
+  bool AddLampUnit(const IUnitPtr& Unit) { return FStrokes.AddLampUnit(Unit); }
+  // The stroke at Index, or nullptr outside the strokes.
+  TStroke* GetStroke(int Index) const { return FStrokes.Items(Index); }
+  // The outline drawn as Unit (main outlines before holes, strokes in
+  // order), or nullptr.
+  TPolygon* FindOutline(const IUnitPtr& Unit) const;
+  void RefreshFromUnits() { FStrokes.RefreshFromUnits(); }
+
+  // Adds every drawn unit of the character to the sheet's selection.
+  void SelectAll(ISheet& Sheet) const { FStrokes.SelectAll(Sheet); }
+  // Deletes the character's units from the sheet: SelectAll, then
+  // DeleteSelected. The selection is not emptied first, so units that were
+  // already selected go too.
+  void EraseUnits(ISheet& Sheet) const;
+
+  TStrokes FStrokes;
+  QString FText;
+  TRealBound FRealBound;
+
+ private:
+  std::uint64_t FId;
+};
+
+class TDocument {
+ public:
+  // Appends W (owned) and returns its index.
+  int Add(std::unique_ptr<TCharacter> W);
+  // nullptr for an index outside the list.
+  TCharacter* Items(int Index) const;
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // Removes and frees the character; its drawn units stay on the sheet.
+  void Delete(int Index);
+  void Clear() { FItems.clear(); }
+  // Takes the character out and hands it over (nullptr outside the list),
+  // and puts one in at Index (clamped to the list), for undoing a change.
+  std::unique_ptr<TCharacter> Extract(int Index);
+  void Insert(int Index, std::unique_ptr<TCharacter> W);
+
+  // Appends a character whose box is GHole's character box, placed by its
+  // index: Left = index × FWordWidth + 20, Top 0. Returns the index.
+  int AddCharacter(const QString& Text);
+  std::int64_t LampCount() const;
+  // Offers a pen-drawn unit to the characters in order until one takes it;
+  // true when one did.
+  bool AddLampUnit(const IUnitPtr& Unit);
+  // The first stroke, characters in order, owning Unit as an outline.
+  TStroke* FindByOutline(const IUnitPtr& Unit) const;
+  // The first outline, characters in order, drawn as Unit.
+  TPolygon* FindOutline(const IUnitPtr& Unit) const;
+  void RefreshFromUnits();
+
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
+
+ private:
+  std::vector<std::unique_ptr<TCharacter>> FItems;
+};
+
+}  // namespace lumidot

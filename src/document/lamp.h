@@ -1,0 +1,70 @@
+// TLamp, one lamp hole of the sign, and TLamps, the lamps of a stroke.
+// A lamp stores only the top-left corner of its square; its size is always
+// the project's lamp diameter (GHole.FRealDiameter) at the time of use.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "drawing/drawing_interface.h"
+#include "geometry/point.h"
+
+namespace lumidot {
+
+class TLamp {
+ public:
+  TLamp() = default;
+  // A lamp whose square has its top-left corner at P, not drawn yet.
+  explicit TLamp(const TFloatPoint& P) : FX(P.X), FY(P.Y) {}
+  TLamp(const TLamp&) = delete;
+  TLamp& operator=(const TLamp&) = delete;
+
+  // A lamp taken over from a drawn unit: its corner is the unit's left and
+  // top, and the unit (left at its size) becomes the lamp's unit.
+  static std::unique_ptr<TLamp> CreateFromUnit(const IUnitPtr& Unit);
+
+  // Removes the current unit from the sheet (if any) and adds a fresh "圆"
+  // unit of the lamp diameter at (FX + DX, FY); a lamp never keeps two units.
+  void Draw(ISheet& Sheet, int DX);
+  void ShiftX(int DX) { FX += DX; }
+  // Moves the corner only; the lamp keeps the project's diameter.
+  void Scale(bool ScaleX, bool ScaleY, double Factor);
+  // Takes the corner back from the unit; nothing without one.
+  void RefreshFromUnit();
+  // Adds FUnit to the sheet's selection; nothing without one.
+  void SelectUnit(ISheet& Sheet) const;
+
+  TFloatPoint Centre(double Diameter) const { return {FX + Diameter / 2, FY + Diameter / 2}; }
+
+  double FX = 0;
+  double FY = 0;
+  bool FTouched = false;  // set by the outline push-out; nothing clears it
+  int FRow = 0;           // lattice row and column, filled by the workbook export
+  int FCol = 0;
+  IUnitPtr FUnit;
+};
+
+class TLamps {
+ public:
+  TLamp* Add(std::unique_ptr<TLamp> Lamp);
+  TLamp* AddFromUnit(const IUnitPtr& Unit) { return Add(TLamp::CreateFromUnit(Unit)); }
+  // nullptr for an index outside the list.
+  TLamp* Items(int Index) const;
+  int Count() const { return static_cast<int>(FItems.size()); }
+  void Delete(int Index);
+  void Clear() { FItems.clear(); }
+
+  void SelectUnits(ISheet& Sheet) const;
+  void RefreshFromUnits();
+  // Deletes every lamp's unit from the sheet in one call. The lamps stay in
+  // the list, undrawn, so they can be drawn again.
+  void RemoveUnits(ISheet& Sheet);
+
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
+
+ private:
+  std::vector<std::unique_ptr<TLamp>> FItems;
+};
+
+}  // namespace lumidot
