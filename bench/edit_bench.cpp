@@ -12,15 +12,15 @@
 #include <QTreeView>
 #include <memory>
 
-#include "app/document_session.h"
-#include "app/progress_window.h"
-#include "app/main_window.h"
-#include "app/tree_model.h"
 #include "bench_sign.h"
-#include "document/layout_parameters.h"
 #include "document/character.h"
+#include "document/layout_parameters.h"
 #include "outline/glyph_outlines.h"
+#include "session/document_session.h"
 #include "surface/drawing_view.h"
+#include "window/main_window.h"
+#include "window/progress_window.h"
+#include "window/tree_model.h"
 
 namespace lumidot {
 namespace {

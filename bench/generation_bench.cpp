@@ -7,12 +7,12 @@
 #include <QImage>
 #include <memory>
 
-#include "app/document_session.h"
 #include "bench_sign.h"
-#include "document/layout_parameters.h"
 #include "document/character.h"
+#include "document/layout_parameters.h"
 #include "layout/grid_layout.h"
 #include "outline/glyph_outlines.h"
+#include "session/document_session.h"
 #include "surface/drawing_view.h"
 
 namespace lumidot {

@@ -40,7 +40,7 @@ def release_lumidot():
                         "-DCMAKE_BUILD_TYPE=Release"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", build, "--target", "lumidot"], check=True,
                    stdout=subprocess.DEVNULL)
-    return os.path.join(build, "src", "app", "lumidot")
+    return os.path.join(build, "bin", "lumidot")
 
 
 def ensure_shapely():

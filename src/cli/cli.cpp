@@ -1,0 +1,648 @@
+// The command line: lumidot SUBCOMMAND [OPTIONS]. Every subcommand is one
+// row of kSubcommands (its name, its usage and the function that runs it);
+// the options every subcommand takes, the headless application, the
+// document session and the outputs are shared here.
+#include "cli/cli.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "cli/batch_heap.h"
+#include "cli/stats_report.h"
+#include "cli/terminal_progress.h"
+#include "document/new_text_parameters.h"
+#include "files/pdf_export.h"
+#include "files/safe_file.h"
+#include "files/save_naming.h"
+#include "files/text_file.h"
+#include "outline/glyph_outlines.h"
+#include "session/document_session.h"
+#include "settings/settings_store.h"
+#include "settings/shop_settings.h"
+#include "surface/drawing_view.h"
+#include "surface/sheet_picture.h"
+
+namespace lumidot {
+
+namespace {
+
+constexpr const char* kVersion = LUMIDOT_VERSION;  // the project version, from the build
+
+// An unknown subcommand or option or a missing value: exit 2 with the usage.
+class TUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Qt's own chatter (a missing runtime folder, font fallbacks) would mix
+// with our one-line messages on stderr; only its serious messages pass.
+void QuietQtMessages(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+  if (Type == QtCriticalMsg || Type == QtFatalMsg) {
+    const QByteArray text = (Message + QLatin1Char('\n')).toUtf8();
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+  }
+}
+
+void PrintError(const QString& Message) {
+  // One line, whatever the message holds.
+  const QString line = ReplaceLineBreaks(Message, QLatin1Char(' '));
+  const QByteArray text = (QStringLiteral("lumidot: ") + line + QLatin1Char('\n')).toUtf8();
+  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+}
+
+void PrintLine(std::FILE* Stream, const QString& Line) {
+  const QByteArray text = (Line + QLatin1Char('\n')).toUtf8();
+  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), Stream);
+}
+
+// What every subcommand and the window take.
+struct TCommonOptions {
+  QString Settings;
+  bool Quiet = false;
+};
+
+// The options of one subcommand on top of the common ones, read with
+// QCommandLineParser: "--name value" and "--name=value", "-o OUT" and
+// "-oOUT", options anywhere among the other arguments, "--" ends them.
+class TParsedArguments {
+ public:
+  // Adds an option with a value (ValueName) or a switch (no ValueName).
+  TParsedArguments& Option(QStringList Names, const QString& ValueName = QString()) {
+    FParser.addOption(QCommandLineOption(std::move(Names), QString(), ValueName));
+    return *this;
+  }
+
+  // Parses the arguments after the subcommand (or, for the window, after
+  // the program name); throws TUsageError.
+  void Parse(const QStringList& Arguments) {
+    Option({QStringLiteral("settings")}, QStringLiteral("FILE")).Option({QStringLiteral("quiet")});
+    if (!FParser.parse(QStringList{QStringLiteral("lumidot")} + Arguments)) {
+      const QStringList unknown = FParser.unknownOptionNames();
+      if (!unknown.isEmpty())
+        throw TUsageError(("未知选项 " + Dashed(unknown.first())).toStdString());
+      throw TUsageError(FParser.errorText().toStdString());
+    }
+    if (IsSet("settings") && Value("settings").isEmpty())
+      throw TUsageError("选项 --settings 缺少文件名");
+  }
+
+  TCommonOptions Common() const { return {Value("settings"), IsSet("quiet")}; }
+  bool IsSet(const char* Name) const { return FParser.isSet(QLatin1String(Name)); }
+  // The last value given; empty when not given.
+  QString Value(const char* Name) const { return FParser.value(QLatin1String(Name)); }
+  // Every value given, in order.
+  QStringList Values(const char* Name) const { return FParser.values(QLatin1String(Name)); }
+  // Which of two switches came last; nullopt when neither was given.
+  std::optional<bool> LastOf(const char* Yes, const char* No) const {
+    std::optional<bool> last;
+    for (const QString& name : FParser.optionNames()) {
+      if (name == QLatin1String(Yes))
+        last = true;
+      else if (name == QLatin1String(No))
+        last = false;
+    }
+    return last;
+  }
+  QStringList Positional() const { return FParser.positionalArguments(); }
+
+ private:
+  static QString Dashed(const QString& Name) {
+    return (Name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + Name;
+  }
+
+  QCommandLineParser FParser;
+};
+
+[[noreturn]] void ExtraArgument(const QString& Arg) {
+  throw TUsageError(("多余的参数 " + Arg).toStdString());
+}
+
+// A decimal number with a point as separator (an exponent is allowed), and
+// finite; otherwise nullopt.
+std::optional<double> ParseNumber(const QString& Text) {
+  const QByteArray bytes = Text.trimmed().toUtf8();
+  const char* first = bytes.constData();
+  const char* last = first + bytes.size();
+  if (first != last && *first == '+')
+    ++first;
+  double value = 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (first == last || error != std::errc() || end != last || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+// A .png or .svg path gets a picture of the sheet; any other is a project.
+bool IsPicture(const QString& Path) {
+  const QString suffix = QFileInfo(Path).suffix().toLower();
+  return suffix == QLatin1String("png") || suffix == QLatin1String("svg");
+}
+
+bool HasSuffix(const QString& Path, const char* Suffix) {
+  return QFileInfo(Path).suffix().compare(QLatin1String(Suffix), Qt::CaseInsensitive) == 0;
+}
+
+// A picture, a DXF drawing or a PDF pattern: what render may write.
+bool IsDrawing(const QString& Path) {
+  return IsPicture(Path) || HasSuffix(Path, "dxf") || HasSuffix(Path, "pdf");
+}
+
+// How the outputs are drawn: a picture's scale (0 fits it) or true size,
+// the PDF's paper, and whether DXF and PDF are mirrored.
+struct TOutputOptions {
+  double PixelsPerMm = 0;
+  bool TrueScale = false;
+  TPaper Paper = TPaper::Plot;
+  bool Mirror = false;
+};
+
+// The files writing Output would write, as Write below writes them.
+QStringList PathsWrittenFor(const QString& Output) {
+  if (IsDrawing(Output))
+    return {Output};
+  const TSaveNaming naming = SplitSavePath(Output);
+  if (naming.ProjectName.isEmpty())
+    return {};
+  return {naming.ScriptPath(), naming.ProjectPath()};
+}
+
+// The naming rules may write beside the path given ("shop.relayout.lmd"
+// writes shop.lmd): no output may replace an input. Checked before any
+// work.
+void RefuseOverwritingInputs(const QStringList& Outputs, const QStringList& Inputs) {
+  for (const QString& output : Outputs) {
+    for (const QString& written : PathsWrittenFor(output)) {
+      for (const QString& input : Inputs) {
+        if (QFileInfo(written).absoluteFilePath() == QFileInfo(input).absoluteFilePath() ||
+            SameFile(written, input))
+          throw std::runtime_error(QStringLiteral("-o %1 会写入“%2”，而它是输入文件“%3”，不能覆盖")
+                                       .arg(output, written, input)
+                                       .toStdString());
+      }
+    }
+  }
+}
+
+// The document a subcommand works on, with the surface, the tree and the
+// progress display the window would have; nothing is shown.
+class TCliDocument {
+ public:
+  explicit TCliDocument(const TCommonOptions& Options)
+      : FProgress(stderr, !Options.Quiet), FSession(FControl, FProgress) {
+    // A settings file that is there must be a regular file: reading a named
+    // pipe would wait forever.
+    const QString settings = ResolveSettingsPath(Options.Settings);
+    if (QFileInfo::exists(settings) || QFileInfo(settings).isSymLink())
+      CheckRegularInput(settings);
+    SelectSettingsFile(Options.Settings);
+  }
+
+  TDocumentSession& Session() { return FSession; }
+
+  // Writes one output as a picture, a DXF drawing, a PDF pattern or as a
+  // project the way the save command saves, and prints every path written.
+  void Write(const QString& Path, const TOutputOptions& Options) {
+    // True size means millimetres of an SVG; DXF and PDF are true size anyway.
+    if (Options.TrueScale && HasSuffix(Path, "png"))
+      throw std::runtime_error(("--true-scale 只适用于 .svg 图片：" + Path).toStdString());
+    if (IsPicture(Path)) {
+      SaveSheetPicture(FSession.Sheet(), Path, Options.PixelsPerMm, Options.TrueScale);
+      PrintLine(stdout, Path);
+      return;
+    }
+    if (HasSuffix(Path, "dxf")) {
+      FSession.ExportDxf(Path, Options.Mirror);
+      PrintLine(stdout, Path);
+      return;
+    }
+    if (HasSuffix(Path, "pdf")) {
+      FSession.ExportPdf(Path, Options.Paper, Options.Mirror);
+      PrintLine(stdout, Path);
+      return;
+    }
+    const QStringList written = FSession.SaveProject(Path);
+    // The save command writes nothing for an empty project name; here that
+    // must not pass for success.
+    if (written.isEmpty())
+      throw std::runtime_error(("项目名称为空，没有保存：" + Path).toStdString());
+    for (const QString& path : written)
+      PrintLine(stdout, path);
+  }
+
+ private:
+  TDrawingView FControl;
+  TTerminalProgress FProgress;
+  TDocumentSession FSession;
+};
+
+// The smallest picture scale: a thousand kilometres (the largest drawing)
+// still gets a pixel.
+constexpr double kMinScale = 1e-6;
+
+// Reads "--scale PX" for a picture.
+double ParseScale(const QString& Text) {
+  const std::optional<double> scale = ParseNumber(Text);
+  if (!scale || !(*scale > 0))
+    throw std::runtime_error("--scale 的值必须是正数");
+  if (*scale < kMinScale)
+    throw std::runtime_error(("--scale " + Text + " 太小：每毫米至少 0.000001 像素").toStdString());
+  return *scale;
+}
+
+// The options of every subcommand that writes drawings.
+void AddOutputOptions(TParsedArguments& Args) {
+  Args.Option({QStringLiteral("scale")}, QStringLiteral("PX"))
+      .Option({QStringLiteral("true-scale")})
+      .Option({QStringLiteral("paper")}, QStringLiteral("plot|a4|a3"))
+      .Option({QStringLiteral("mirror")});
+}
+
+TOutputOptions ReadOutputOptions(const TParsedArguments& Args) {
+  TOutputOptions options;
+  if (Args.IsSet("scale"))
+    options.PixelsPerMm = ParseScale(Args.Value("scale"));
+  options.TrueScale = Args.IsSet("true-scale");
+  if (Args.IsSet("paper")) {
+    const std::optional<TPaper> paper = PaperFromName(Args.Value("paper"));
+    if (!paper)
+      throw std::runtime_error("--paper 只能是 plot、a4 或 a3");
+    options.Paper = *paper;
+  }
+  options.Mirror = Args.IsSet("mirror");
+  return options;
+}
+
+// --- layout ---
+
+int RunLayout(const QStringList& ArgList) {
+  TParsedArguments args;
+  args.Option({QStringLiteral("text")}, QStringLiteral("TEXT"))
+      .Option({QStringLiteral("add")}, QStringLiteral("TEXT"))
+      .Option({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("OUT"))
+      .Option({QStringLiteral("font")}, QStringLiteral("FAMILY"))
+      .Option({QStringLiteral("bold")})
+      .Option({QStringLiteral("no-bold")})
+      .Option({QStringLiteral("width")}, QStringLiteral("MM"))
+      .Option({QStringLiteral("height")}, QStringLiteral("MM"))
+      .Option({QStringLiteral("diameter")}, QStringLiteral("MM"))
+      .Option({QStringLiteral("gap-h")}, QStringLiteral("MM"))
+      .Option({QStringLiteral("gap-v")}, QStringLiteral("MM"))
+      .Option({QStringLiteral("border")}, QStringLiteral("0|1"));
+  AddOutputOptions(args);
+  args.Parse(ArgList);
+  if (!args.Positional().isEmpty())
+    ExtraArgument(args.Positional().first());
+  if (!args.IsSet("text"))
+    throw TUsageError("layout 需要 --text TEXT");
+  const QStringList outputs = args.Values("o");
+  if (outputs.isEmpty())
+    throw TUsageError("layout 需要 -o OUT");
+
+  // The new-text dialog's checks, in its order and with its messages. An
+  // option not given keeps its first-use value, and so does the margin,
+  // which is no option.
+  TNewTextParams params;
+  params.Text = args.Value("text");
+  const auto readNumber = [&args, &params](TLayoutField Field) -> std::optional<double> {
+    const auto given = [&args](const char* Name, double Default) -> std::optional<double> {
+      return args.IsSet(Name) ? ParseNumber(args.Value(Name)) : Default;
+    };
+    switch (Field) {
+      case TLayoutField::IntervalV:
+        return given("gap-v", params.IntervalV);
+      case TLayoutField::IntervalH:
+        return given("gap-h", params.IntervalH);
+      case TLayoutField::Diameter:
+        return given("diameter", params.Diameter);
+      case TLayoutField::WordHeight:
+        return given("height", params.WordHeight);
+      case TLayoutField::WordWidth:
+        return given("width", params.WordWidth);
+      case TLayoutField::Margin:
+      case TLayoutField::Text:
+        break;
+    }
+    return params.Margin;
+  };
+  if (const std::optional<TLayoutProblem> problem = ReadLayoutParameters(readNumber, params))
+    throw std::runtime_error(problem->Message.toStdString());
+  const QString border = args.IsSet("border") ? args.Value("border") : QStringLiteral("0");
+  if (border == QLatin1String("0"))
+    params.BorderType = 0;
+  else if (border == QLatin1String("1"))
+    params.BorderType = 1;
+  else
+    throw std::runtime_error("--border 只能是 0（多段线）或 1（样条曲线）");
+  if (args.IsSet("font")) {
+    if (args.Value("font").trimmed().isEmpty())
+      throw std::runtime_error("--font 的字体名称不能为空");
+    params.Font.SetName(args.Value("font"));
+  }
+  params.Font.SetBold(args.LastOf("bold", "no-bold").value_or(kFirstUseBold));
+  const TOutputOptions output = ReadOutputOptions(args);
+
+  TCliDocument document(args.Common());
+  // Characters no font can draw are skipped, said, and no failure.
+  const auto sayskipped = [&document] {
+    if (const QString skipped = document.Session().SkippedMessage(); !skipped.isEmpty())
+      PrintError(skipped);
+  };
+  document.Session().NewText(params);
+  sayskipped();
+  for (const QString& add : args.Values("add")) {
+    document.Session().AddText(add);
+    sayskipped();
+  }
+  for (const QString& path : outputs)
+    document.Write(path, output);
+  return 0;
+}
+
+// --- subcommands on project files ---
+
+// What open, relayout, count, xlsx and render take: project files, the
+// common options, outputs and how to draw them.
+struct TFileArguments {
+  TCommonOptions Common;
+  QStringList Files;
+  QStringList Outputs;
+  TOutputOptions Output;
+};
+
+TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs) {
+  TParsedArguments args;
+  if (TakesOutputs) {
+    args.Option({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("OUT"));
+    AddOutputOptions(args);
+  }
+  args.Parse(ArgList);
+  TFileArguments parsed;
+  parsed.Common = args.Common();
+  parsed.Files = args.Positional();
+  if (parsed.Files.isEmpty())
+    throw TUsageError("缺少项目文件 FILE.lmd");
+  if (TakesOutputs) {
+    parsed.Outputs = args.Values("o");
+    if (parsed.Outputs.isEmpty())
+      throw TUsageError("缺少 -o OUT");
+    parsed.Output = ReadOutputOptions(args);
+  }
+  // Every input is checked at once, before any work: a named pipe or a
+  // folder would otherwise only fail (or wait) when its turn comes.
+  for (const QString& file : parsed.Files)
+    CheckRegularInput(file);
+  return parsed;
+}
+
+// Opens every file in turn, appending as the open command does.
+void OpenAll(TCliDocument& Document, const QStringList& Files) {
+  for (const QString& file : Files)
+    Document.Session().OpenProject(file);
+}
+
+int RunOpen(const QStringList& ArgList) {
+  const TFileArguments parsed = ParseFileArguments(ArgList, true);
+  RefuseOverwritingInputs(parsed.Outputs, parsed.Files);
+  TCliDocument document(parsed.Common);
+  OpenAll(document, parsed.Files);
+  for (const QString& output : parsed.Outputs)
+    document.Write(output, parsed.Output);
+  return 0;
+}
+
+int RunRelayout(const QStringList& ArgList) {
+  const TFileArguments parsed = ParseFileArguments(ArgList, true);
+  if (parsed.Files.size() != 1)
+    throw TUsageError("relayout 只接受一个项目文件");
+  RefuseOverwritingInputs(parsed.Outputs, parsed.Files);
+  TCliDocument document(parsed.Common);
+  OpenAll(document, parsed.Files);
+  try {
+    document.Session().RelayoutAll();
+  } catch (const std::exception& e) {
+    // The layout's own messages name no file.
+    throw std::runtime_error(QStringLiteral("项目文件“%1”无法重新布点：%2")
+                                 .arg(parsed.Files.first(), QString::fromUtf8(e.what()))
+                                 .toStdString());
+  }
+  for (const QString& output : parsed.Outputs)
+    document.Write(output, parsed.Output);
+  return 0;
+}
+
+int RunCount(const QStringList& ArgList) {
+  const TFileArguments parsed = ParseFileArguments(ArgList, false);
+  TCliDocument document(parsed.Common);
+  OpenAll(document, parsed.Files);
+  PrintLine(stdout, QString::number(document.Session().LampCount()));
+  return 0;
+}
+
+int RunXlsx(const QStringList& ArgList) {
+  const TFileArguments parsed = ParseFileArguments(ArgList, true);
+  QStringList workbooks;
+  for (const QString& output : parsed.Outputs)
+    workbooks << WorkbookPath(output);
+  RefuseOverwritingInputs(workbooks, parsed.Files);
+  TCliDocument document(parsed.Common);
+  OpenAll(document, parsed.Files);
+  for (const QString& output : parsed.Outputs) {
+    const TCellExport exported = document.Session().ExportCells(output);
+    if (exported.Skipped > 0)
+      PrintLine(
+          stderr,
+          QStringLiteral("lumidot: 有%1个灯管不在表格范围内，未导出。").arg(exported.Skipped));
+    PrintLine(stdout, exported.Path);
+  }
+  return 0;
+}
+
+int RunRender(const QStringList& ArgList) {
+  const TFileArguments parsed = ParseFileArguments(ArgList, true);
+  for (const QString& output : parsed.Outputs)
+    if (!IsDrawing(output))
+      throw std::runtime_error(
+          ("render 只能输出 .png 或 .svg 图片、.dxf 图纸或 .pdf 图样：" + output).toStdString());
+  RefuseOverwritingInputs(parsed.Outputs, parsed.Files);
+  TCliDocument document(parsed.Common);
+  OpenAll(document, parsed.Files);
+  for (const QString& output : parsed.Outputs)
+    document.Write(output, parsed.Output);
+  return 0;
+}
+
+// Reads a power option: a positive number (the load at most 100).
+double ParsePowerOption(const TParsedArguments& Args, const char* Name, double Value) {
+  if (!Args.IsSet(Name))
+    return Value;
+  const std::optional<double> number = ParseNumber(Args.Value(Name));
+  const bool load = std::strcmp(Name, "supply-load") == 0;
+  if (!number || !(*number > 0) || (load && *number > 100))
+    throw std::runtime_error(
+        QStringLiteral("--%1 的值必须是%2")
+            .arg(QLatin1String(Name),
+                 load ? QStringLiteral("大于0且不超过100的百分数") : QStringLiteral("正数"))
+            .toStdString());
+  return *number;
+}
+
+int RunStats(const QStringList& ArgList) {
+  TParsedArguments args;
+  args.Option({QStringLiteral("lamp-watts")}, QStringLiteral("W"))
+      .Option({QStringLiteral("supply-watts")}, QStringLiteral("W"))
+      .Option({QStringLiteral("supply-load")}, QStringLiteral("P"))
+      .Option({QStringLiteral("json")})
+      .Parse(ArgList);
+  const QStringList files = args.Positional();
+  if (files.isEmpty())
+    throw TUsageError("缺少项目文件 FILE.lmd");
+  for (const QString& file : files)
+    CheckRegularInput(file);
+  TCliDocument document(args.Common());
+  // The settings store's values, each replaced by its option when given.
+  TPowerSettings power = ReadPowerSettings(GSettingsStore);
+  power.LampWatts = ParsePowerOption(args, "lamp-watts", power.LampWatts);
+  power.SupplyWatts = ParsePowerOption(args, "supply-watts", power.SupplyWatts);
+  power.SupplyLoad = ParsePowerOption(args, "supply-load", power.SupplyLoad);
+  CheckPowerSettings(power);
+  OpenAll(document, files);
+  const TLampStats stats = document.Session().Statistics(power);
+  if (args.IsSet("json")) {
+    const QByteArray json = StatsJson(stats);
+    std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
+  } else {
+    const QByteArray table = StatsTable(stats, power).toUtf8();
+    std::fwrite(table.constData(), 1, static_cast<std::size_t>(table.size()), stdout);
+  }
+  return 0;
+}
+
+// --- the table ---
+
+struct TSubcommand {
+  const char* Name;
+  const char* Usage;
+  int (*Run)(const QStringList& Args);
+};
+
+const TSubcommand kSubcommands[] = {
+    {"layout",
+     "lumidot layout --text TEXT [--font FAMILY] [--bold|--no-bold] [--width "
+     "MM]\n"
+     "               [--height MM] [--diameter MM] [--gap-h MM] [--gap-v MM]\n"
+     "               [--border 0|1] [--add TEXT]... [DRAWING OPTIONS] -o OUT...",
+     RunLayout},
+    {"open", "lumidot open FILE.lmd [FILE.lmd]... [DRAWING OPTIONS] -o OUT...", RunOpen},
+    {"relayout", "lumidot relayout FILE.lmd [DRAWING OPTIONS] -o OUT...", RunRelayout},
+    {"count", "lumidot count FILE.lmd [FILE.lmd]...", RunCount},
+    {"xlsx", "lumidot xlsx FILE.lmd [FILE.lmd]... -o OUT...", RunXlsx},
+    {"render", "lumidot render FILE.lmd [FILE.lmd]... [DRAWING OPTIONS] -o PICTURE...", RunRender},
+    {"stats",
+     "lumidot stats FILE.lmd [FILE.lmd]... [--lamp-watts W] [--supply-watts W]\n"
+     "               [--supply-load P] [--json]",
+     RunStats},
+};
+
+void PrintUsage(std::FILE* Stream) {
+  std::fputs("usage: lumidot                       (the window)\n", Stream);
+  for (const TSubcommand& sub : kSubcommands)
+    std::fprintf(Stream, "       %s\n", sub.Usage);
+  std::fputs(
+      "options of every subcommand: --settings FILE (or "
+      "LUMIDOT_SETTINGS), --quiet\n"
+      "OUT: a .png or .svg picture of the sheet, a .dxf drawing, a .pdf pattern, or a project\n"
+      "     saved as the save command saves\n"
+      "DRAWING OPTIONS: --scale PX (pictures), --true-scale (.svg in millimetres),\n"
+      "     --paper plot|a4|a3 (.pdf), --mirror (.dxf and .pdf mirrored left to right)\n"
+      "stats: --supply-load P is the load limit in percent of the supply's rating\n",
+      Stream);
+}
+
+const TSubcommand* FindSubcommand(const char* Name) {
+  for (const TSubcommand& sub : kSubcommands)
+    if (std::strcmp(sub.Name, Name) == 0)
+      return &sub;
+  return nullptr;
+}
+
+}  // namespace
+
+bool ParseWindowArguments(const QStringList& Arguments, QString& SettingsFile) {
+  try {
+    TParsedArguments args;
+    args.Parse(Arguments);
+    if (!args.Positional().isEmpty())
+      ExtraArgument(args.Positional().first());
+    SettingsFile = args.Common().Settings;
+    return true;
+  } catch (const TUsageError& e) {
+    PrintError(QString::fromUtf8(e.what()));
+    PrintUsage(stderr);
+    return false;
+  }
+}
+
+int RunCli(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage(stderr);
+    return 2;
+  }
+  const char* name = argv[1];
+  if (std::strcmp(name, "--version") == 0) {
+    std::printf("lumidot %s\n", kVersion);
+    return 0;
+  }
+  if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0 ||
+      std::strcmp(name, "help") == 0) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  const TSubcommand* sub = FindSubcommand(name);
+  if (!sub) {
+    PrintError(QStringLiteral("未知的子命令 ") + QString::fromLocal8Bit(name));
+    PrintUsage(stderr);
+    return 2;
+  }
+
+  PrepareHeapForBatchRun();
+  // Headless: no subcommand needs a display. Qt sees only the program name,
+  // so none of our arguments is taken for one of its own.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietQtMessages);
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  InstallFontSubstitutions();
+
+  QStringList args;
+  for (int i = 2; i < argc; ++i)
+    args.append(QString::fromLocal8Bit(argv[i]));
+  try {
+    return sub->Run(args);
+  } catch (const TUsageError& e) {
+    PrintError(QString::fromUtf8(e.what()));
+    PrintUsage(stderr);
+    return 2;
+  } catch (const std::exception& e) {
+    PrintError(QString::fromUtf8(e.what()));
+    return 1;
+  } catch (...) {
+    PrintError(QStringLiteral("未知错误"));
+    return 1;
+  }
+}
+
+}  // namespace lumidot

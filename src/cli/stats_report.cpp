@@ -1,0 +1,145 @@
+// Formatting the lamp statistics.
+#include "cli/stats_report.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace lumidot {
+
+namespace {
+
+// To the given number of decimals; dividing by a power of ten gives the
+// double nearest to the decimal, which prints without noise digits.
+double Rounded(double Value, int Decimals) {
+  const double Scale = std::pow(10.0, Decimals);
+  return std::round(Value * Scale) / Scale;
+}
+
+// Columns as a terminal shows them: wide (East Asian) characters take two.
+int DisplayWidth(const QString& Text) {
+  int Width = 0;
+  for (const uint Code : Text.toUcs4()) {
+    Width += (Code >= 0x1100 &&
+              (Code <= 0x115F || (Code >= 0x2E80 && Code <= 0xA4CF) ||
+               (Code >= 0xAC00 && Code <= 0xD7A3) || (Code >= 0xF900 && Code <= 0xFAFF) ||
+               (Code >= 0xFE30 && Code <= 0xFE4F) || (Code >= 0xFF00 && Code <= 0xFF60) ||
+               (Code >= 0xFFE0 && Code <= 0xFFE6) || Code >= 0x20000))
+                 ? 2
+                 : 1;
+  }
+  return Width;
+}
+
+// Rows of cells printed with each column as wide as its widest cell; the
+// first column left-aligned, the others right-aligned.
+QString Columns(const std::vector<QStringList>& Rows) {
+  std::vector<int> Widths;
+  for (const QStringList& Row : Rows) {
+    Widths.resize(std::max(Widths.size(), static_cast<std::size_t>(Row.size())));
+    for (qsizetype i = 0; i < Row.size(); ++i) {
+      Widths[static_cast<std::size_t>(i)] =
+          std::max(Widths[static_cast<std::size_t>(i)], DisplayWidth(Row[i]));
+    }
+  }
+  QString Out;
+  for (const QStringList& Row : Rows) {
+    QString Line;
+    for (qsizetype i = 0; i < Row.size(); ++i) {
+      const QString Pad(Widths[static_cast<std::size_t>(i)] - DisplayWidth(Row[i]),
+                        QLatin1Char(' '));
+      if (i > 0) {
+        Line += QStringLiteral("  ");
+      }
+      Line += i == 0 ? Row[i] + Pad : Pad + Row[i];
+    }
+    while (Line.endsWith(QLatin1Char(' '))) {
+      Line.chop(1);
+    }
+    Out += Line + QLatin1Char('\n');
+  }
+  return Out;
+}
+
+QString Fixed(double Value, int Decimals) {
+  return QString::number(Value, 'f', Decimals);
+}
+
+}  // namespace
+
+QString StatsTable(const TLampStats& Stats, const TPowerSettings& Power) {
+  QString Out = QStringLiteral("每个灯管%1 W，电源%2 W，负载上限%3%\n\n")
+                    .arg(QString::number(Power.LampWatts), QString::number(Power.SupplyWatts),
+                         QString::number(Power.SupplyLoad));
+  std::vector<QStringList> Rows = {{QStringLiteral("序号"), QStringLiteral("字"),
+                                    QStringLiteral("灯管"), QStringLiteral("功率(W)"),
+                                    QStringLiteral("面积(m²)"), QStringLiteral("灯/m²"),
+                                    QStringLiteral("电源")}};
+  int Index = 0;
+  for (const TCharacterStats& Row : Stats.Characters) {
+    Rows.push_back({QString::number(++Index), Row.Text, QString::number(Row.Lamps),
+                    Fixed(Row.Watts, 2), Fixed(Row.AreaM2, 4), Fixed(Row.LampsPerM2, 1),
+                    SupplyNumbersText(Row.Supplies)});
+  }
+  Rows.push_back({QStringLiteral("合计"), QString(), QString::number(Stats.Lamps),
+                  Fixed(Stats.Watts, 2), Fixed(Stats.AreaM2, 4), Fixed(Stats.LampsPerM2, 1),
+                  QString::number(Stats.Supplies.size())});
+  Out += Columns(Rows);
+  Out += QLatin1Char('\n');
+  std::vector<QStringList> Supplies = {{QStringLiteral("电源"), QStringLiteral("灯管"),
+                                        QStringLiteral("功率(W)"), QStringLiteral("负载")}};
+  for (const TSupply& Supply : Stats.Supplies) {
+    Supplies.push_back({QString::number(Supply.Number), QString::number(Supply.Lamps),
+                        Fixed(Supply.Watts, 2), Fixed(Supply.Load, 1) + QLatin1Char('%')});
+  }
+  Out += Columns(Supplies);
+  return Out;
+}
+
+QByteArray StatsJson(const TLampStats& Stats) {
+  // Written by hand so the keys keep the documented order.
+  const auto Number = [](double Value) {
+    return QByteArray::number(Value, 'g', QLocale::FloatingPointShortest);
+  };
+  const auto Text = [](const QString& Value) {
+    // A JSON string with the escapes JSON needs, taken from Qt's writer.
+    const QByteArray Array = QJsonDocument(QJsonArray{Value}).toJson(QJsonDocument::Compact);
+    return Array.mid(1, Array.size() - 2);
+  };
+  QByteArray Out = "{\n  \"characters\": [";
+  bool First = true;
+  for (const TCharacterStats& Row : Stats.Characters) {
+    Out += First ? "\n" : ",\n";
+    First = false;
+    Out += "    {\"text\": " + Text(Row.Text) + ", \"lamps\": " + QByteArray::number(Row.Lamps) +
+           ", \"watts\": " + Number(Rounded(Row.Watts, 6)) +
+           ", \"area_m2\": " + Number(Rounded(Row.AreaM2, 6)) +
+           ", \"lamps_per_m2\": " + Number(Rounded(Row.LampsPerM2, 2)) + ", \"supplies\": [";
+    for (int k = 0; k < Row.Supplies.Count; ++k) {
+      Out += (k > 0 ? ", " : "") + QByteArray::number(Row.Supplies.First + k);
+    }
+    Out += "]}";
+  }
+  Out += First ? "],\n" : "\n  ],\n";
+  Out += "  \"total\": {\"lamps\": " + QByteArray::number(Stats.Lamps) +
+         ", \"watts\": " + Number(Rounded(Stats.Watts, 6)) +
+         ", \"supplies\": " + QByteArray::number(static_cast<qint64>(Stats.Supplies.size())) +
+         ", \"area_m2\": " + Number(Rounded(Stats.AreaM2, 6)) + "},\n  \"supplies\": [";
+  First = true;
+  for (const TSupply& Supply : Stats.Supplies) {
+    Out += First ? "\n" : ",\n";
+    First = false;
+    Out += "    {\"number\": " + QByteArray::number(Supply.Number) +
+           ", \"watts\": " + Number(Rounded(Supply.Watts, 6)) +
+           ", \"load\": " + Number(Rounded(Supply.Load, 2)) + "}";
+  }
+  Out += First ? "]\n}\n" : "\n  ]\n}\n";
+  return Out;
+}
+
+}  // namespace lumidot

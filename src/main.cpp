@@ -1,0 +1,16 @@
+// Lumidot's entry point: the window without a subcommand, the command line
+// with one (or with --version or --help).
+#include <cstring>
+
+#include "cli/cli.h"
+#include "window/gui.h"
+
+int main(int argc, char** argv) {
+  const char* first = argc > 1 ? argv[1] : "";
+  const bool subcommand = argc > 1 && first[0] != '-';
+  const bool commandLineOption = std::strcmp(first, "--version") == 0 ||
+                                 std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0;
+  if (subcommand || commandLineOption)
+    return lumidot::RunCli(argc, argv);
+  return lumidot::RunGui(argc, argv);
+}

@@ -1,0 +1,201 @@
+// The document a window or a command line works on: the characters, the
+// drawing surface they are drawn into, the tree that lists them, and the
+// state the commands share. The window's commands and the command line's
+// subcommands both go through this class, so they behave alike.
+//
+// Its operations are defined by theme in session_*.cpp: generation, files,
+// editing, undo.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "document/character.h"
+#include "document/font.h"
+#include "document/new_text_parameters.h"
+#include "document/progress.h"
+#include "drawing/drawing_interface.h"
+#include "files/cell_export.h"
+#include "files/pdf_export.h"
+#include "layout/lamp_stats.h"
+#include "session/undo_history.h"
+#include "window/tree_model.h"
+
+namespace lumidot {
+
+// What a command may change, given to Record before it runs.
+struct TChangeScope {
+  // The characters it may change or delete, by their index now.
+  std::vector<int> Characters;
+  // Units outside those characters that it may move or delete.
+  std::vector<IUnitPtr> Units;
+  // Units already on the sheet that it takes in (a pen-drawn circle): they
+  // leave the sheet when the step is undone.
+  std::vector<IUnitPtr> Added;
+  // It starts from an empty document and sheet (New): Record takes
+  // everything off first and keeps it for undo.
+  bool ClearFirst = false;
+};
+
+// One side of a recorded change; defined in session_undo.cpp.
+struct TChangeSide;
+
+class TDocumentSession {
+ public:
+  TDocumentSession(IDrawingView& Control, IProgress& Progress);
+  ~TDocumentSession();
+  TDocumentSession(const TDocumentSession&) = delete;
+  TDocumentSession& operator=(const TDocumentSession&) = delete;
+
+  ISheet& Sheet() { return FControl.ActiveSheet(); }
+  IDrawingView& Control() { return FControl; }
+  // The tree of characters, strokes, outlines and lamps; every command
+  // refreshes it after changing the document.
+  TTreeModel& Tree() { return FTree; }
+  IProgress& Progress() { return FProgress; }
+
+  // --- generation (session_generation.cpp) ---
+  // Checks the parameters and the text against the limits the layout would
+  // refuse (throws, touching nothing), then clears document, sheet and tree,
+  // fills GHole in its fixed order and generates the text. A generation
+  // that fails or is cancelled leaves everything as it was before.
+  void NewText(const TNewTextParams& Params);
+  // The checks New makes before touching anything.
+  void CheckNewText(const TNewTextParams& Params) const;
+  // Appends a further text with the current parameters; on failure or
+  // cancel everything is as before.
+  void AddText(const QString& Text);
+  void BuildCharacters(const QString& Text);
+  void DrawGridLines();
+  // The characters of the last New or Add that no installed font can draw:
+  // they got no strokes. The sentence telling the user so, empty when
+  // there are none.
+  QStringList SkippedCharacters;
+  QString SkippedMessage() const;
+
+  // --- files (session_files.cpp) ---
+  // The save command for a chosen path: the project name and stem by the
+  // save naming rule (/signs/shop.front.lmd: shop, /signs/shop). Empty
+  // project name: writes nothing, says nothing, returns none. Otherwise
+  // checks both targets, reads the geometry back from the drawing
+  // (RefreshFromUnits) and replaces STEM.lsp and STEM.lmd together (both or
+  // neither), holding the lock STEM.lmd.lock meanwhile; returns the two
+  // paths in that order. Throws std::runtime_error naming the path when a
+  // target is refused or a write fails; both old files then stay.
+  QStringList SaveProject(const QString& Path);
+  // The open command: reads the whole file into a document of its own
+  // first; only when all of it was read are its characters appended to
+  // Words, its parameters taken into GHole and its characters drawn (lamps
+  // with the file's diameter), then the tree rebuilt. A file that cannot be
+  // read or is refused throws std::runtime_error naming the file (and the
+  // line) and changes nothing: document, sheet, tree and GHole stay.
+  void OpenProject(const QString& Path);
+  // The export command: the dot-matrix workbook for Path by the export's
+  // naming rule (/signs/shop.xls: /signs/shop.xlsx). Throws
+  // "没有可导出的灯管" for a document without lamps and
+  // TooManyColumnsMessage() when the text spans more than 16,384 columns,
+  // before writing anything, and std::runtime_error naming the path
+  // when writing fails. The result holds the path written and how many
+  // lamps had no cell and were skipped (the caller should say so when
+  // there are any).
+  TCellExport ExportCells(const QString& Path);
+  // --- shop outputs (session_shop.cpp) ---
+  // Each reads the geometry back from the drawing first (RefreshFromUnits),
+  // so it shows the outlines and lamps where the drawing has them.
+  // The statistics for Power; throws for bad settings.
+  TLampStats Statistics(const TPowerSettings& Power);
+  // The DXF drawing and the PDF pattern (returning its page count), with
+  // the supplies sized by the settings store's power settings; written
+  // atomically; throw std::runtime_error naming the path.
+  void ExportDxf(const QString& Path, bool Mirror);
+  int ExportPdf(const QString& Path, TPaper Paper, bool Mirror);
+
+  // The lamps of the document as it stands, without reading the drawing.
+  std::int64_t LampCount() const { return Words.LampCount(); }
+
+  // --- editing (session_editing.cpp) ---
+  // Deletes the character at Index (nothing outside the list) with its
+  // units and every other selected unit; the document forgets whatever it
+  // held of those units, and the tree is rebuilt.
+  void DeleteText(int Index);
+  // Deletes the selected units; the document forgets the lamps, holes and
+  // strokes drawn by them (a stroke goes with its main outline), and the
+  // tree is rebuilt.
+  void DeleteSelection();
+  // The OnAddUnit handler's work: a pen-drawn circle is sized, snapped and
+  // becomes a lamp of the stroke holding it, if any; the tree is rebuilt.
+  void AddPenLamp(const IUnitPtr& Unit);
+  // The stroke pop-up menu, on PopupUnit: the outline grows or shrinks by
+  // 1 mm; the stroke is laid out again. Nothing for a unit that is no
+  // outline of the document.
+  void EnlargeOutline();
+  void ShrinkOutline();
+  void RedrawStroke();
+  // The same on several outlines at once (the drawing tool bar's buttons on
+  // the selected outlines), as one step of the undo history; each stroke is
+  // laid out once however many of its outlines are given.
+  void ResizeOutlines(const std::vector<IUnitPtr>& Outlines, bool Enlarge);
+  void RedrawStrokes(const std::vector<IUnitPtr>& Outlines);
+  // Lays every stroke of every character out again, in order, with
+  // progress; the tree is rebuilt.
+  void RelayoutAll();
+
+  // --- undo (session_undo.cpp) ---
+  // While KeepsUndo is true every command above (but the file writers)
+  // records one step, and a command that fails or is cancelled restores the
+  // document, the drawing, the tree and GHole exactly; the command line
+  // leaves it false and keeps no copies.
+  bool KeepsUndo = false;
+  TUndoHistory& History() { return FHistory; }
+  void Undo() { FHistory.Undo(); }
+  void Redo() { FHistory.Redo(); }
+  // Runs Command as one step named Caption. What Scope names is kept before
+  // Command runs; afterwards the step holds the other side, so undo and redo
+  // swap the two: characters, their drawn units and the geometry of every
+  // unit both sides share, units outside the document, GHole. A throwing
+  // Command is undone at once and its error passed on; no step is kept.
+  void Record(const QString& Caption, const TChangeScope& Scope,
+              const std::function<void()>& Command);
+  // The selected units as a scope: the characters owning any of them, and
+  // the rest as Units. Empty for an empty selection.
+  TChangeScope SelectionScope();
+  // The character drawing Unit as an outline, or -1.
+  int CharacterOfOutline(const IUnitPtr& Unit) const;
+  // A change the session does not make (a drag on the surface): Begin before
+  // Units change, End after it; a step is kept only when a unit's geometry
+  // changed.
+  void BeginUnitsEdit(const std::vector<IUnitPtr>& Units);
+  void EndUnitsEdit(const QString& Caption);
+  // An arrangement tool on the selection, as one step (none when nothing
+  // moved).
+  void ArrangeSelection(const QString& Caption, const std::function<void(ISheet&)>& Tool);
+  // The tree shown again for the whole document.
+  void RefreshTree();
+
+  TDocument Words;
+  TCharacter* CurrentWord = nullptr;
+  bool IgnoreAddedUnits = true;
+  IUnitPtr PopupUnit;
+
+ private:
+  friend class TDocumentStep;
+  // Puts Held in place of Current and keeps what was there in Held.
+  void Swap(TChangeSide& Held, TChangeSide& Current);
+  void ClearAll(TChangeSide* Keep);
+  // Records Command as a step on the character drawing PopupUnit; nothing
+  // when no character does.
+  void ReadProject(const QString& Path);
+  void EditPopupStroke(const QString& Caption, const std::function<void()>& Command);
+
+  IDrawingView& FControl;
+  IProgress& FProgress;
+  TTreeModel FTree{Words};
+  TUndoHistory FHistory;
+  bool FRecording = false;
+  std::unique_ptr<TChangeSide> FEditBefore;
+};
+
+}  // namespace lumidot

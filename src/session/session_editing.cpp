@@ -1,0 +1,220 @@
+// The editing commands of the document session: deleting, pen-drawn lamps,
+// the stroke pop-up menu, and laying every stroke out again.
+#include <algorithm>
+
+#include "document/budget.h"
+#include "document/layout_parameters.h"
+#include "layout/manual_edit.h"
+#include "session/document_session.h"
+
+namespace lumidot {
+
+namespace {
+
+// Units the program adds while it lays out must not be taken for pen-drawn
+// lamps, even when the pen is still armed.
+class TIgnoreAddedUnits {
+ public:
+  explicit TIgnoreAddedUnits(bool& Flag) : FFlag(Flag), FSaved(Flag) { FFlag = true; }
+  ~TIgnoreAddedUnits() { FFlag = FSaved; }
+  TIgnoreAddedUnits(const TIgnoreAddedUnits&) = delete;
+  TIgnoreAddedUnits& operator=(const TIgnoreAddedUnits&) = delete;
+
+ private:
+  bool& FFlag;
+  bool FSaved;
+};
+
+// The characters at Indices now (the scope's characters, before its command
+// changes the list).
+std::vector<TCharacter*> CharactersAt(const TDocument& Words, const std::vector<int>& Indices) {
+  std::vector<TCharacter*> Result;
+  for (const int Index : Indices)
+    if (TCharacter* Word = Words.Items(Index))
+      Result.push_back(Word);
+  return Result;
+}
+
+// The items a new layout of Stroke adds with Lamps lamps in place of the
+// ones it has (each lamp with its unit).
+double LayoutGrowth(const TStroke& Stroke, double Lamps) {
+  return 2 * (Lamps - Stroke.LampCount());
+}
+
+std::int64_t MaxLayoutLamps(const TStroke& Stroke) {
+  return MaxLayoutLamps(Stroke, GHole.FRealWidth, GHole.FRealHeight);
+}
+
+double ExpectedLayoutLamps(const TStroke& Stroke) {
+  return ExpectedLayoutLamps(Stroke, GHole.FRealWidth, GHole.FRealHeight);
+}
+
+}  // namespace
+
+void TDocumentSession::DeleteText(int Index) {
+  if (!Words.Items(Index))
+    return;
+  TChangeScope Scope = SelectionScope();
+  // Erasing deletes whatever else was selected too: the characters that
+  // drew those units forget them. Only they can have lost one, so the
+  // command costs them and the character, not the document.
+  std::vector<int> Others = Scope.Characters;
+  std::erase(Others, Index);
+  Scope.Characters.push_back(Index);
+  Record(QStringLiteral("删除文字"), Scope, [&] {
+    TCharacter* Word = Words.Items(Index);
+    const std::vector<TCharacter*> Losing = CharactersAt(Words, Others);
+    Word->SelectAll(Sheet());
+    Sheet().DeleteSelected();
+    if (CurrentWord == Word)
+      CurrentWord = nullptr;
+    Words.Delete(Index);
+    for (TCharacter* Other : Losing)
+      ForgetErasedUnits(*Other, Sheet());
+    RefreshTree();
+  });
+}
+
+void TDocumentSession::DeleteSelection() {
+  const TChangeScope Scope = SelectionScope();
+  Record(QStringLiteral("删除选择"), Scope, [&] {
+    // The scope's characters are the ones that drew a selected unit: only
+    // they can lose one, so the command costs them, not the document.
+    const std::vector<TCharacter*> Losing = CharactersAt(Words, Scope.Characters);
+    Sheet().DeleteSelected();
+    for (TCharacter* Word : Losing)
+      ForgetErasedUnits(*Word, Sheet());
+    RefreshTree();
+  });
+}
+
+void TDocumentSession::AddPenLamp(const IUnitPtr& Unit) {
+  if (!Unit)
+    return;
+  // Sized first: which stroke takes the circle depends on where it lands.
+  SizeAndSnapPenLamp(*Unit);
+  TChangeScope Scope;
+  Scope.Added.push_back(Unit);
+  for (int I = 0; I < Words.Count() && Scope.Characters.empty(); ++I)
+    for (const auto& Stroke : Words.Items(I)->FStrokes)
+      if (Stroke->ContainsUnit(Unit)) {
+        Scope.Characters.push_back(I);
+        break;
+      }
+  Record(QStringLiteral("画灯"), Scope, [&] {
+    Words.AddLampUnit(Unit);
+    RefreshTree();
+  });
+}
+
+void TDocumentSession::EditPopupStroke(const QString& Caption,
+                                       const std::function<void()>& Command) {
+  const int Index = CharacterOfOutline(PopupUnit);
+  if (Index < 0)
+    return;
+  TChangeScope Scope;
+  Scope.Characters.push_back(Index);
+  Record(Caption, Scope, Command);
+}
+
+void TDocumentSession::EnlargeOutline() {
+  EditPopupStroke(QStringLiteral("放大"), [&] { ResizeOutline(Words, PopupUnit, true); });
+}
+
+void TDocumentSession::ShrinkOutline() {
+  EditPopupStroke(QStringLiteral("缩小"), [&] { ResizeOutline(Words, PopupUnit, false); });
+}
+
+void TDocumentSession::RedrawStroke() {
+  if (const TStroke* Stroke = PopupUnit ? Words.FindByOutline(PopupUnit) : nullptr)
+    CheckDocumentBudget(DocumentItems(Words) + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke)));
+  EditPopupStroke(QStringLiteral("重绘笔画"), [&] {
+    TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
+    // A single stroke is quick: no progress is shown.
+    TNullProgress Quiet;
+    if (RedrawStrokeOf(Words, PopupUnit, Sheet(), Quiet))
+      RefreshTree();
+  });
+}
+
+namespace {
+
+// The characters owning the outlines, each once, in document order.
+std::vector<int> CharactersOf(const TDocument& Words, const std::vector<IUnitPtr>& Outlines) {
+  std::vector<int> Characters;
+  for (int I = 0; I < Words.Count(); ++I)
+    for (const IUnitPtr& Outline : Outlines)
+      if (Words.Items(I)->FindOutline(Outline) != nullptr) {
+        Characters.push_back(I);
+        break;
+      }
+  return Characters;
+}
+
+}  // namespace
+
+void TDocumentSession::ResizeOutlines(const std::vector<IUnitPtr>& Outlines, bool Enlarge) {
+  TChangeScope Scope;
+  Scope.Characters = CharactersOf(Words, Outlines);
+  if (Scope.Characters.empty())
+    return;
+  Record(Enlarge ? QStringLiteral("选定边框放大") : QStringLiteral("选定边框缩小"), Scope, [&] {
+    for (const IUnitPtr& Outline : Outlines)
+      ResizeOutline(Words, Outline, Enlarge);
+  });
+}
+
+void TDocumentSession::RedrawStrokes(const std::vector<IUnitPtr>& Outlines) {
+  TChangeScope Scope;
+  Scope.Characters = CharactersOf(Words, Outlines);
+  if (Scope.Characters.empty())
+    return;
+  Record(QStringLiteral("重绘选定笔画"), Scope, [&] {
+    TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
+    TNullProgress Quiet;
+    std::vector<const TStroke*> Done;
+    for (const IUnitPtr& Outline : Outlines) {
+      const TStroke* Stroke = Words.FindByOutline(Outline);
+      if (Stroke == nullptr || std::find(Done.begin(), Done.end(), Stroke) != Done.end())
+        continue;
+      Done.push_back(Stroke);
+      RedrawStrokeOf(Words, Outline, Sheet(), Quiet);
+    }
+    RefreshTree();
+  });
+}
+
+void TDocumentSession::RelayoutAll() {
+  // The document's budget, before anything is dropped: first the lamps the
+  // new layout is expected to place, then before each stroke the most it
+  // can place.
+  std::int64_t Items = DocumentItems(Words);
+  double Expected = static_cast<double>(Items);
+  for (const auto& Word : Words)
+    for (const auto& Stroke : Word->FStrokes)
+      Expected += LayoutGrowth(*Stroke, ExpectedLayoutLamps(*Stroke));
+  CheckDocumentBudget(Expected);
+
+  TChangeScope Scope;
+  for (int I = 0; I < Words.Count(); ++I)
+    Scope.Characters.push_back(I);
+  Record(QStringLiteral("重新布点"), Scope, [&] {
+    TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
+    FProgress.SetOverallMax(Words.Count());
+    FProgress.SetOverallPosition(0);
+    for (const auto& Word : Words) {
+      FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + Word->FText +
+                          QStringLiteral("] "));
+      for (const auto& Stroke : Word->FStrokes) {
+        CheckDocumentBudget(Items + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke)));
+        Items -= StrokeItems(*Stroke);
+        Redraw(*Stroke, Sheet(), FProgress);
+        Items += StrokeItems(*Stroke);
+      }
+      FProgress.StepOverall();
+    }
+    RefreshTree();
+  });
+}
+
+}  // namespace lumidot

@@ -1,0 +1,96 @@
+// The file commands of a document session: save, open, export, count.
+#include <stdexcept>
+
+#include "document/budget.h"
+#include "document/layout_parameters.h"
+#include "document/limits.h"
+#include "files/project_file.h"
+#include "files/safe_file.h"
+#include "files/save_naming.h"
+#include "files/script_export.h"
+#include "files/text_file.h"
+#include "layout/render.h"
+#include "session/document_session.h"
+#include "settings/shop_settings.h"
+
+namespace lumidot {
+
+QStringList TDocumentSession::SaveProject(const QString& Path) {
+  const TSaveNaming Naming = SplitSavePath(Path);
+  if (Naming.ProjectName.isEmpty()) {
+    return {};
+  }
+  // Both targets are checked before any work; the lock beside the project
+  // makes a second save of the same project wait for this one.
+  WritableTarget(Naming.ScriptPath());
+  const QString LockPath = WritableTarget(Naming.ProjectPath()) + QStringLiteral(".lock");
+  Words.RefreshFromUnits();
+  QByteArray Script = EncodeScript(Words, GHole, Naming.ProjectName);
+  QByteArray Project = EncodeProject(Words, GHole, Naming.ProjectName);
+  return WriteFilesTogether(
+      {{Naming.ScriptPath(), std::move(Script)}, {Naming.ProjectPath(), std::move(Project)}},
+      LockPath);
+}
+
+void TDocumentSession::OpenProject(const QString& Path) {
+  Record(QStringLiteral("打开"), {}, [&] { ReadProject(Path); });
+}
+
+void TDocumentSession::ReadProject(const QString& Path) {
+  const TTextLines Text = ReadTextFile(Path);
+  // The characters are read after the ones present, the parameters into a
+  // copy; a refused file takes its characters back and leaves GHole alone.
+  const int First = Words.Count();
+  auto DropRead = [&] {
+    while (Words.Count() > First) {
+      Words.Delete(Words.Count() - 1);
+    }
+  };
+  TLayoutParameters Hole = GHole;
+  QString Name;
+  try {
+    // The file may bring what the document's budget has left.
+    LoadFromStrings(Words, Hole, TLineReader(Text, kMaxDocumentItems - DocumentItems(Words)), Name);
+  } catch (...) {
+    DropRead();
+    throw;
+  }
+
+  // Appended characters go right of those present, by whole lamp pitches
+  // (the file's), so their lamps stay on the lattice; a file opened into an
+  // empty document keeps its positions.
+  ShiftCharacters(Words, First, AppendShift(Words, First, Hole.FRealWidth));
+
+  const TLayoutParameters Previous = GHole;
+  GHole = Hole;  // lamps are drawn with the file's diameter
+  // The units added here are the program's, never pen-drawn lamps, even
+  // while the pen is active.
+  const bool WasIgnoring = IgnoreAddedUnits;
+  IgnoreAddedUnits = true;
+  try {
+    for (int i = First; i < Words.Count(); ++i) {
+      DrawLoaded(*Words.Items(i), Sheet());
+    }
+  } catch (const std::exception& Error) {
+    // The drawing refuses what it cannot show (a negative lamp diameter,
+    // say): take back what was drawn and report it as the file's fault.
+    for (int i = First; i < Words.Count(); ++i) {
+      RemoveDrawn(*Words.Items(i), Sheet());
+    }
+    DropRead();
+    GHole = Previous;
+    IgnoreAddedUnits = WasIgnoring;
+    throw std::runtime_error(QStringLiteral("项目文件“%1”无法绘制：%2")
+                                 .arg(Path, QString::fromUtf8(Error.what()))
+                                 .toStdString());
+  }
+  DrawGridUnder(Sheet(), Words);
+  IgnoreAddedUnits = WasIgnoring;
+  FTree.Refresh();
+}
+
+TCellExport TDocumentSession::ExportCells(const QString& Path) {
+  return lumidot::ExportCells(Words, GHole, Path, ReadPowerSettings(GSettingsStore));
+}
+
+}  // namespace lumidot

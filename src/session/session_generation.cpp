@@ -1,0 +1,225 @@
+// The document session's generation: New text, Add text, the generation
+// driver and the grid lines.
+#include <QTextBoundaryFinder>
+#include <cmath>
+#include <stdexcept>
+
+#include <stdexcept>
+
+#include "document/budget.h"
+#include "document/layout_parameters.h"
+#include "document/limits.h"
+#include "files/text_file.h"
+#include "layout/render.h"
+#include "outline/glyph_outlines.h"
+#include "session/document_session.h"
+
+namespace lumidot {
+
+namespace {
+
+// One displayed character per piece: grapheme clusters, so a character
+// outside the Basic Multilingual Plane or one with combining marks stays
+// whole; blanks and punctuation count like any other character.
+QStringList SplitCharacters(const QString& Text) {
+  QStringList characters;
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, Text);
+  qsizetype start = 0;
+  while (finder.toNextBoundary() != -1) {
+    const qsizetype end = finder.position();
+    if (end > start)
+      characters.append(Text.mid(start, end - start));
+    start = end;
+  }
+  return characters;
+}
+
+// Hides the progress display when the generation ends, also by an error.
+class TProgressShown {
+ public:
+  explicit TProgressShown(IProgress& Progress) : FProgress(Progress) { FProgress.Show(); }
+  ~TProgressShown() {
+    // Nothing may leave a destructor; a display that cannot hide is no
+    // reason to lose the error that ended the generation.
+    try {
+      FProgress.Hide();
+    } catch (...) {
+    }
+  }
+  TProgressShown(const TProgressShown&) = delete;
+  TProgressShown& operator=(const TProgressShown&) = delete;
+
+ private:
+  IProgress& FProgress;
+};
+
+// How much the rendering stretches a new character's x: its box's width
+// over its height.
+double StretchOf(const TCharacter& Word) {
+  return Word.FRealBound.Width / Word.FRealBound.Height;
+}
+
+// A character text is one line of the project file: it may not hold a
+// line break. Checked before anything changes.
+void CheckLineBreaks(const QString& Text) {
+  if (HasLineBreak(Text))
+    throw std::runtime_error(kLineBreakInText);
+}
+
+}  // namespace
+
+namespace {
+
+// GHole as New fills it from the dialog. This order matters: each setter
+// recomputes the pitches from the values set so far.
+void FillHole(TLayoutParameters& Hole, const TNewTextParams& Params) {
+  Hole.SetRealInterH(Params.IntervalH);
+  Hole.SetRealInterV(Params.IntervalV);
+  Hole.SetRealDiameter(Params.Diameter);
+  Hole.SetFont(Params.Font);
+  Hole.FWordWidth = Params.WordWidth;
+  Hole.FWordHeight = Params.WordHeight;
+  Hole.FMargin = Params.Margin;
+  Hole.FUseMargin = Params.UseMargin;
+  Hole.SetEnableCoverLine(true);
+  Hole.FBorderType = Params.BorderType;
+}
+
+// Puts GHole back however the checks end.
+class TKeepHole {
+ public:
+  TKeepHole() : FSaved(GHole) {}
+  ~TKeepHole() { GHole = FSaved; }
+  TKeepHole(const TKeepHole&) = delete;
+  TKeepHole& operator=(const TKeepHole&) = delete;
+
+ private:
+  TLayoutParameters FSaved;
+};
+
+// What the layout and the drawing would refuse for CharacterCount
+// characters with GHole's parameters.
+void CheckLayoutLimits(int CharacterCount) {
+  for (const double Value : {GHole.FWordWidth, GHole.FWordHeight, GHole.FRealDiameter,
+                             GHole.FRealInterH, GHole.FRealInterV})
+    if (!(std::fabs(Value) <= kMaxCoordinate))
+      throw std::runtime_error(kTooLargeMessage);
+  CheckGridLines(CharacterCount);
+}
+
+}  // namespace
+
+void TDocumentSession::CheckNewText(const TNewTextParams& Params) const {
+  const TKeepHole Keep;
+  FillHole(GHole, Params);
+  CheckLayoutLimits(static_cast<int>(SplitCharacters(Params.Text).size()));
+}
+
+void TDocumentSession::NewText(const TNewTextParams& Params) {
+  CheckLineBreaks(Params.Text);
+  if (HasLineBreak(Params.Font.Name()))
+    throw std::runtime_error(kLineBreakInFont);
+  CheckNewText(Params);
+  TChangeScope Scope;
+  Scope.ClearFirst = true;
+  Record(QStringLiteral("新建"), Scope, [&] {
+    FillHole(GHole, Params);
+    IgnoreAddedUnits = true;
+    BuildCharacters(Params.Text);
+  });
+}
+
+void TDocumentSession::AddText(const QString& Text) {
+  CheckLineBreaks(Text);
+  CheckLayoutLimits(Words.Count() + static_cast<int>(SplitCharacters(Text).size()));
+  Record(QStringLiteral("增加文字"), {}, [&] {
+    IgnoreAddedUnits = true;
+    BuildCharacters(Text);
+  });
+}
+
+void TDocumentSession::BuildCharacters(const QString& Text) {
+  const int oldCount = Words.Count();
+  const QStringList characters = SplitCharacters(Text);
+  // The document's budget is checked before each step allocates: the
+  // characters, their outlines one by one, the lamps their layout is
+  // expected to place, and before each character's layout the most it can
+  // place. Characters not laid out when a check refuses are taken back.
+  std::int64_t items = DocumentItems(Words);
+  CheckDocumentBudget(static_cast<double>(items) + static_cast<double>(characters.size()));
+  auto dropFrom = [this](int First) {
+    while (Words.Count() > First)
+      Words.Delete(Words.Count() - 1);
+    FTree.Refresh();
+  };
+  for (const QString& character : characters)
+    Words.AddCharacter(character);
+  const int count = Words.Count();
+  items += count - oldCount;
+  const double W = GHole.FRealWidth;
+  const double H = GHole.FRealHeight;
+  double expected = 0;
+  try {
+    // Every new character gets its outlines before any is laid out.
+    SkippedCharacters.clear();
+    for (int i = oldCount; i < count; ++i) {
+      TCharacter& word = *Words.Items(i);
+      if (!ExtractGlyphOutlines(word))
+        SkippedCharacters.append(word.FText);
+      items += WordItems(word);
+      CheckDocumentBudget(static_cast<double>(items));
+      for (const auto& stroke : word.FStrokes)
+        expected += 2 * ExpectedLayoutLamps(*stroke, W, H, StretchOf(word));
+    }
+    CheckDocumentBudget(static_cast<double>(items) + expected);
+  } catch (...) {
+    dropFrom(oldCount);
+    throw;
+  }
+
+  const TProgressShown shown(FProgress);
+  FProgress.SetOverallMax(count - oldCount);
+  FProgress.SetOverallPosition(0);
+  DrawGridLines();
+  for (int i = oldCount; i < count; ++i) {
+    TCharacter& word = *Words.Items(i);
+    double most = 0;
+    for (const auto& stroke : word.FStrokes)
+      most += 2 * static_cast<double>(MaxLayoutLamps(*stroke, W, H, StretchOf(word)));
+    try {
+      CheckDocumentBudget(static_cast<double>(items) + most);
+    } catch (...) {
+      dropFrom(i);
+      throw;
+    }
+    items -= WordItems(word);
+    FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + word.FText + QStringLiteral("] "));
+    RenderCharacter(word, FControl, FProgress);
+    items += WordItems(word);
+    FTree.Refresh();
+    FProgress.StepOverall();
+  }
+}
+
+QString TDocumentSession::SkippedMessage() const {
+  if (SkippedCharacters.isEmpty())
+    return QString();
+  // With the code points, since the font that shows this message cannot
+  // draw the characters either.
+  QStringList named;
+  for (const QString& character : SkippedCharacters) {
+    QStringList codes;
+    for (const char32_t code : character.toUcs4())
+      codes.append(
+          QStringLiteral("U+%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper());
+    named.append(character + QStringLiteral(" (") + codes.join(QLatin1Char(' ')) +
+                 QLatin1Char(')'));
+  }
+  return QStringLiteral("没有字体能显示这些字符，已跳过：") + named.join(QStringLiteral("，"));
+}
+
+void TDocumentSession::DrawGridLines() {
+  lumidot::DrawGridLines(Sheet(), Words.Count());
+}
+
+}  // namespace lumidot

@@ -1,0 +1,512 @@
+// Undo and redo of the document session. A step keeps one side of a
+// change: the characters the command touched (as they were, with their
+// drawn units), the units outside the document it touched, the geometry of
+// the units both sides share, and GHole. Undoing swaps that side with the
+// one in the document; redoing swaps back. Units are never made anew: the
+// units a side needs are put back on the sheet under their own names, so
+// every later step that refers to them still finds them.
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "document/layout_parameters.h"
+#include "layout/manual_edit.h"
+#include "session/document_session.h"
+
+namespace lumidot {
+
+struct TUnitState {
+  IUnitPtr Unit;
+  TUnitGeometry Geometry;
+};
+
+struct TChangeSide {
+  // Where the side's characters stand in the document when it is current,
+  // ascending.
+  std::vector<int> Indices;
+  // The characters, held only while the side is not current.
+  std::vector<std::unique_ptr<TCharacter>> Characters;
+  // Units of the side outside its characters.
+  std::vector<IUnitPtr> Extras;
+  // The geometry of its units that stay on the sheet either way; held only
+  // while the side is not current.
+  std::vector<TUnitState> Geometry;
+  TLayoutParameters Hole;
+};
+
+namespace {
+
+template <class TVisit>
+void ForEachUnit(const TCharacter& Word, TVisit&& Visit) {
+  for (const auto& Stroke : Word.FStrokes) {
+    Visit(Stroke->FMainOutline.FUnit);
+    for (const auto& Hole : Stroke->FHoles)
+      Visit(Hole->FUnit);
+    for (const auto& Lamp : Stroke->FLamps)
+      Visit(Lamp->FUnit);
+  }
+}
+
+// Marks the character's drawn units with its id, so that a search for the
+// owner of a unit can start there.
+void TagUnits(const TCharacter& Word) {
+  ForEachUnit(Word, [&](const IUnitPtr& Unit) {
+    if (Unit)
+      Unit->SetOwnerTag(Word.Id());
+  });
+}
+
+void CopyPolygon(const TPolygon& From, TPolygon& To) {
+  To.FPoints = From.FPoints;
+  To.FIsOuter = From.FIsOuter;
+  To.FClockwise = From.FClockwise;
+  To.FUnit = From.FUnit;
+}
+
+// A copy of everything the character holds, referring to the same units.
+std::unique_ptr<TCharacter> CloneWord(const TCharacter& Word) {
+  auto Copy = std::make_unique<TCharacter>(Word.FText);
+  Copy->FRealBound = Word.FRealBound;
+  for (const auto& Stroke : Word.FStrokes) {
+    auto S = std::make_unique<TStroke>();
+    CopyPolygon(Stroke->FMainOutline, S->FMainOutline);
+    for (const auto& Hole : Stroke->FHoles) {
+      auto H = std::make_unique<TPolygon>();
+      CopyPolygon(*Hole, *H);
+      S->FHoles.Add(std::move(H));
+    }
+    for (const auto& Lamp : Stroke->FLamps) {
+      auto L = std::make_unique<TLamp>();
+      L->FX = Lamp->FX;
+      L->FY = Lamp->FY;
+      L->FTouched = Lamp->FTouched;
+      L->FRow = Lamp->FRow;
+      L->FCol = Lamp->FCol;
+      L->FUnit = Lamp->FUnit;
+      S->FLamps.Add(std::move(L));
+    }
+    Copy->FStrokes.Add(std::move(S));
+  }
+  return Copy;
+}
+
+std::size_t WordCost(const TCharacter& Word) {
+  std::size_t Cost = 1;
+  for (const auto& Stroke : Word.FStrokes) {
+    Cost += Stroke->FMainOutline.FPoints.size() + 2 * static_cast<std::size_t>(Stroke->FLamps.Count());
+    for (const auto& Hole : Stroke->FHoles)
+      Cost += Hole->FPoints.size() + 1;
+  }
+  return Cost;
+}
+
+// A set of units in first-seen order.
+class TUnitSet {
+ public:
+  void Add(const IUnitPtr& Unit) {
+    if (Unit && FSeen.insert(Unit.get()).second)
+      FList.push_back(Unit);
+  }
+  bool Contains(const IUnitPtr& Unit) const { return FSeen.contains(Unit.get()); }
+  const std::vector<IUnitPtr>& List() const { return FList; }
+
+ private:
+  std::unordered_set<const IUnit*> FSeen;
+  std::vector<IUnitPtr> FList;
+};
+
+// Units are added to the sheet by the program while a command runs; the
+// command's side must know them. Chains to the handler in place.
+class TAddedUnits {
+ public:
+  explicit TAddedUnits(IDrawingView& Control) : FControl(Control), FPrevious(Control.OnAddUnit) {
+    FControl.OnAddUnit = [this](const IUnitPtr& Unit) {
+      FUnits.push_back(Unit);
+      if (FPrevious)
+        FPrevious(Unit);
+    };
+  }
+  ~TAddedUnits() { FControl.OnAddUnit = FPrevious; }
+  TAddedUnits(const TAddedUnits&) = delete;
+  TAddedUnits& operator=(const TAddedUnits&) = delete;
+
+  std::vector<IUnitPtr> FUnits;
+
+ private:
+  IDrawingView& FControl;
+  std::function<void(const IUnitPtr&)> FPrevious;
+};
+
+class TFlag {
+ public:
+  explicit TFlag(bool& Flag) : FFlag(Flag) { FFlag = true; }
+  ~TFlag() { FFlag = false; }
+  TFlag(const TFlag&) = delete;
+  TFlag& operator=(const TFlag&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
+// The characters a command may change, noted before it runs; afterwards,
+// where those still in the document and the ones it made stand.
+class TChangedCharacters {
+ public:
+  void Note(const TDocument& Words, const std::vector<int>& Indices) {
+    for (const auto& Word : Words)
+      FPresent.insert(Word.get());
+    for (const int Index : Indices)
+      if (const TCharacter* Word = Words.Items(Index))
+        FTouched.insert(Word);
+  }
+  std::vector<int> Indices(const TDocument& Words) const {
+    std::vector<int> Result;
+    for (int I = 0; I < Words.Count(); ++I) {
+      const TCharacter* Word = Words.Items(I);
+      if (FTouched.contains(Word) || !FPresent.contains(Word))
+        Result.push_back(I);
+    }
+    return Result;
+  }
+
+ private:
+  std::unordered_set<const TCharacter*> FTouched;
+  std::unordered_set<const TCharacter*> FPresent;
+};
+
+std::vector<TUnitState> GeometryOf(const std::vector<IUnitPtr>& Units, const ISheet& Sheet) {
+  std::vector<TUnitState> Result;
+  Result.reserve(Units.size());
+  for (const IUnitPtr& Unit : Units)
+    if (IsOnSheet(Sheet, Unit))
+      Result.push_back({Unit, Unit->Geometry()});
+  return Result;
+}
+
+}  // namespace
+
+class TDocumentStep final : public TUndoStep {
+ public:
+  TDocumentStep(TDocumentSession& Session, const QString& Caption, TChangeSide Held,
+                TChangeSide Current)
+      : TUndoStep(Caption),
+        FSession(Session),
+        FHeld(std::move(Held)),
+        FCurrent(std::move(Current)) {
+    UpdateCost();
+  }
+
+  void Undo() override { SwapSides(); }
+  void Redo() override { SwapSides(); }
+  std::size_t Cost() const override { return FCost; }
+
+ private:
+  void SwapSides() {
+    FSession.Swap(FHeld, FCurrent);
+    UpdateCost();
+  }
+  void UpdateCost() {
+    FCost = 1 + FHeld.Extras.size() + FCurrent.Extras.size();
+    for (const auto& Word : FHeld.Characters)
+      FCost += WordCost(*Word);
+    for (const TUnitState& State : FHeld.Geometry)
+      FCost += 1 + State.Geometry.Points.size();
+  }
+
+  TDocumentSession& FSession;
+  TChangeSide FHeld;
+  TChangeSide FCurrent;
+  std::size_t FCost = 0;
+};
+
+// Defined here, where a side is a complete type.
+TDocumentSession::TDocumentSession(IDrawingView& Control, IProgress& Progress)
+    : FControl(Control), FProgress(Progress) {
+}
+
+TDocumentSession::~TDocumentSession() = default;
+
+void TDocumentSession::RefreshTree() {
+  FTree.Refresh();
+}
+
+void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
+  ISheet& S = Sheet();
+  TUnitSet CurrentUnits;
+  for (const int Index : Current.Indices)
+    if (const TCharacter* Word = Words.Items(Index))
+      ForEachUnit(*Word, [&](const IUnitPtr& Unit) { CurrentUnits.Add(Unit); });
+  for (const IUnitPtr& Unit : Current.Extras)
+    CurrentUnits.Add(Unit);
+  TUnitSet HeldUnits;
+  for (const auto& Word : Held.Characters)
+    ForEachUnit(*Word, [&](const IUnitPtr& Unit) { HeldUnits.Add(Unit); });
+  for (const IUnitPtr& Unit : Held.Extras)
+    HeldUnits.Add(Unit);
+
+  // Units both sides share stay and take the held geometry; the current
+  // side's own units leave, the held side's come back. A unit off the
+  // sheet cannot change, so its geometry needs no keeping.
+  std::vector<TUnitState> Now;
+  std::vector<IUnitPtr> Leaving;
+  for (const IUnitPtr& Unit : CurrentUnits.List()) {
+    if (!IsOnSheet(S, Unit))
+      continue;
+    if (HeldUnits.Contains(Unit))
+      Now.push_back({Unit, Unit->Geometry()});
+    else
+      Leaving.push_back(Unit);
+  }
+  S.DeleteUnits(Leaving);
+  std::vector<IUnitPtr> Coming;
+  for (const IUnitPtr& Unit : HeldUnits.List())
+    if (!IsOnSheet(S, Unit))
+      Coming.push_back(Unit);
+  S.RestoreUnits(Coming);
+  for (const TUnitState& State : Held.Geometry)
+    if (State.Unit->Geometry() != State.Geometry)
+      State.Unit->SetGeometry(State.Geometry);
+
+  std::vector<std::unique_ptr<TCharacter>> Taken(Current.Indices.size());
+  for (std::size_t I = Current.Indices.size(); I-- > 0;)
+    Taken[I] = Words.Extract(Current.Indices[I]);
+  for (std::size_t I = 0; I < Held.Indices.size(); ++I) {
+    if (Held.Characters[I])
+      TagUnits(*Held.Characters[I]);
+    Words.Insert(Held.Indices[I], std::move(Held.Characters[I]));
+  }
+  std::swap(GHole, Held.Hole);
+
+  Held.Characters = std::move(Taken);
+  Held.Geometry = std::move(Now);
+  std::swap(Held.Indices, Current.Indices);
+  std::swap(Held.Extras, Current.Extras);
+  CurrentWord = nullptr;
+  RefreshTree();
+}
+
+void TDocumentSession::ClearAll(TChangeSide* Keep) {
+  CurrentWord = nullptr;
+  ISheet& S = Sheet();
+  S.SelectAll();
+  if (Keep != nullptr) {
+    for (int I = 0; I < Words.Count(); ++I)
+      Keep->Indices.push_back(I);
+    while (Words.Count() > 0)
+      Keep->Characters.push_back(Words.Extract(0));
+    const IGroup& All = S.Selection();
+    Keep->Extras.reserve(static_cast<std::size_t>(All.Count()));
+    for (int I = 0; I < All.Count(); ++I)
+      Keep->Extras.push_back(All.Items(I));
+  }
+  Words.Clear();
+  S.DeleteSelected();
+  RefreshTree();
+}
+
+void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
+                              const std::function<void()>& Command) {
+  if (!KeepsUndo || FRecording) {
+    if (Scope.ClearFirst)
+      ClearAll(nullptr);
+    if (FRecording) {
+      Command();  // the step around it tags what changed
+      return;
+    }
+    TChangedCharacters Changed;
+    Changed.Note(Words, Scope.Characters);
+    Command();
+    for (const int Index : Changed.Indices(Words))
+      TagUnits(*Words.Items(Index));
+    return;
+  }
+  const TFlag Recording(FRecording);
+  ISheet& S = Sheet();
+
+  // Before: the side the step will hold.
+  TChangeSide Before;
+  Before.Hole = GHole;
+  TChangedCharacters Changed;
+  if (Scope.ClearFirst) {
+    ClearAll(&Before);
+  } else {
+    Changed.Note(Words, Scope.Characters);
+    std::vector<int> Indices = Scope.Characters;
+    std::sort(Indices.begin(), Indices.end());
+    Indices.erase(std::unique(Indices.begin(), Indices.end()), Indices.end());
+    TUnitSet Units;
+    for (const int Index : Indices) {
+      const TCharacter* Word = Words.Items(Index);
+      if (Word == nullptr)
+        continue;
+      Before.Indices.push_back(Index);
+      Before.Characters.push_back(CloneWord(*Word));
+      ForEachUnit(*Word, [&](const IUnitPtr& Unit) { Units.Add(Unit); });
+    }
+    for (const IUnitPtr& Unit : Scope.Units) {
+      Units.Add(Unit);
+      Before.Extras.push_back(Unit);
+    }
+    Before.Geometry = GeometryOf(Units.List(), S);
+  }
+
+  // After: where the changed characters stand, and the units outside them.
+  auto After = [&](const std::vector<IUnitPtr>& Added) {
+    TChangeSide Side;
+    Side.Indices = Changed.Indices(Words);
+    TUnitSet Units;
+    for (const auto* List : {&Scope.Units, &Scope.Added, &Added})
+      for (const IUnitPtr& Unit : *List)
+        if (IsOnSheet(S, Unit))
+          Units.Add(Unit);
+    Side.Extras = Units.List();
+    return Side;
+  };
+
+  TChangeSide Current;
+  {
+    TAddedUnits Added(FControl);
+    try {
+      Command();
+    } catch (...) {
+      TChangeSide Failed = After(Added.FUnits);
+      Swap(Before, Failed);
+      throw;
+    }
+    Current = After(Added.FUnits);
+  }
+  for (const int Index : Current.Indices)
+    TagUnits(*Words.Items(Index));
+  // Units that left the sheet keep their geometry; only the ones that stay
+  // need theirs kept.
+  std::erase_if(Before.Geometry,
+                [&](const TUnitState& State) { return !IsOnSheet(S, State.Unit); });
+  if (!Scope.ClearFirst && Before.Indices.empty() && Current.Indices.empty() &&
+      Before.Extras.empty() && Current.Extras.empty())
+    return;  // nothing was or could be changed
+  FHistory.Push(
+      std::make_unique<TDocumentStep>(*this, Caption, std::move(Before), std::move(Current)));
+}
+
+TChangeScope TDocumentSession::SelectionScope() {
+  TChangeScope Scope;
+  const IGroup& Selection = Sheet().Selection();
+  if (Selection.Count() == 0)
+    return Scope;
+  std::vector<IUnitPtr> Units;
+  Units.reserve(static_cast<std::size_t>(Selection.Count()));
+  for (int I = 0; I < Selection.Count(); ++I)
+    Units.push_back(Selection.Items(I));
+
+  // A unit's tag names the character that drew it last; the character is
+  // searched for the unit to make sure, so only the owners are walked. A
+  // unit has one owner at most.
+  std::unordered_map<std::uint64_t, int> IndexOfId;
+  IndexOfId.reserve(static_cast<std::size_t>(Words.Count()));
+  for (int I = 0; I < Words.Count(); ++I)
+    IndexOfId.emplace(Words.Items(I)->Id(), I);
+  std::map<int, std::unordered_set<const IUnit*>> Tagged;
+  std::unordered_set<const IUnit*> Unclaimed;
+  for (const IUnitPtr& Unit : Units) {
+    if (!Unit)
+      continue;
+    const auto Found = IndexOfId.find(Unit->OwnerTag());
+    if (Found != IndexOfId.end())
+      Tagged[Found->second].insert(Unit.get());
+    else
+      Unclaimed.insert(Unit.get());
+  }
+  std::unordered_set<const IUnit*> Owned;
+  std::vector<int> Characters;
+  // Searches character Index for the units in Wanted, taking out those it
+  // holds (retagging every unit it passes when asked).
+  const auto Search = [&](int Index, std::unordered_set<const IUnit*>& Wanted, bool Retag) {
+    const TCharacter& Word = *Words.Items(Index);
+    bool Touched = false;
+    ForEachUnit(Word, [&](const IUnitPtr& Unit) {
+      if (!Unit)
+        return;
+      if (Retag)
+        Unit->SetOwnerTag(Word.Id());
+      if (Wanted.erase(Unit.get()) > 0) {
+        Touched = true;
+        Owned.insert(Unit.get());
+      }
+    });
+    if (Touched)
+      Characters.push_back(Index);
+  };
+  for (auto& [Index, Candidates] : Tagged) {
+    Search(Index, Candidates, false);
+    Unclaimed.insert(Candidates.begin(), Candidates.end());
+  }
+  // Units with no tag or a wrong one: every character is searched, and
+  // tags what it holds on the way, so the next search is short.
+  if (!Unclaimed.empty())
+    for (int I = 0; I < Words.Count(); ++I)
+      Search(I, Unclaimed, true);
+  std::sort(Characters.begin(), Characters.end());
+  Characters.erase(std::unique(Characters.begin(), Characters.end()), Characters.end());
+  Scope.Characters = std::move(Characters);
+  for (const IUnitPtr& Unit : Units)
+    if (!Owned.contains(Unit.get()))
+      Scope.Units.push_back(Unit);
+  return Scope;
+}
+
+int TDocumentSession::CharacterOfOutline(const IUnitPtr& Unit) const {
+  if (!Unit)
+    return -1;
+  for (int I = 0; I < Words.Count(); ++I)
+    if (Words.Items(I)->FindOutline(Unit) != nullptr)
+      return I;
+  return -1;
+}
+
+void TDocumentSession::BeginUnitsEdit(const std::vector<IUnitPtr>& Units) {
+  if (!KeepsUndo) {
+    FEditBefore.reset();
+    return;
+  }
+  FEditBefore = std::make_unique<TChangeSide>();
+  FEditBefore->Extras = Units;
+  FEditBefore->Geometry = GeometryOf(Units, Sheet());
+  FEditBefore->Hole = GHole;
+}
+
+void TDocumentSession::EndUnitsEdit(const QString& Caption) {
+  if (!FEditBefore)
+    return;
+  std::unique_ptr<TChangeSide> Before = std::move(FEditBefore);
+  const bool Changed =
+      std::any_of(Before->Geometry.begin(), Before->Geometry.end(),
+                  [](const TUnitState& State) { return State.Unit->Geometry() != State.Geometry; });
+  if (!Changed)
+    return;
+  TChangeSide Current;
+  Current.Extras = Before->Extras;
+  Current.Hole = GHole;
+  FHistory.Push(
+      std::make_unique<TDocumentStep>(*this, Caption, std::move(*Before), std::move(Current)));
+}
+
+void TDocumentSession::ArrangeSelection(const QString& Caption,
+                                        const std::function<void(ISheet&)>& Tool) {
+  const IGroup& Selection = Sheet().Selection();
+  std::vector<IUnitPtr> Units;
+  for (int I = 0; I < Selection.Count(); ++I)
+    Units.push_back(Selection.Items(I));
+  BeginUnitsEdit(Units);
+  try {
+    Tool(Sheet());
+  } catch (...) {
+    // Whatever moved before the error stays undoable.
+    EndUnitsEdit(Caption);
+    throw;
+  }
+  EndUnitsEdit(Caption);
+}
+
+}  // namespace lumidot

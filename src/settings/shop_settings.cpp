@@ -1,0 +1,65 @@
+// Reading and writing the power settings and the export choices.
+#include "settings/shop_settings.h"
+
+#include <optional>
+
+#include "files/number_format.h"
+
+namespace lumidot {
+
+namespace {
+
+QString Section() {
+  return QString::fromLatin1(kSystemSection);
+}
+
+// The stored number, or Default when it is missing or does not pass Valid.
+template <typename TValid>
+double ReadNumber(const TSettingsStore& Ini, const char* Key, double Default, TValid Valid) {
+  const std::optional<double> Value =
+      ParseReal(Ini.ReadString(Section(), QString::fromLatin1(Key), QString()));
+  return Value && Valid(*Value) ? *Value : Default;
+}
+
+}  // namespace
+
+TPowerSettings ReadPowerSettings(const TSettingsStore& Ini) {
+  const TPowerSettings Default;
+  const auto Positive = [](double V) { return V > 0; };
+  TPowerSettings Power;
+  Power.LampWatts = ReadNumber(Ini, kKeyLampWatts, Default.LampWatts, Positive);
+  Power.SupplyWatts = ReadNumber(Ini, kKeySupplyWatts, Default.SupplyWatts, Positive);
+  Power.SupplyLoad = ReadNumber(Ini, kKeySupplyLoad, Default.SupplyLoad,
+                                [](double V) { return V > 0 && V <= 100; });
+  return Power;
+}
+
+void WritePowerSettings(TSettingsStore& Ini, const TPowerSettings& Power) {
+  Ini.WriteString(Section(), QString::fromLatin1(kKeyLampWatts), FormatReal(Power.LampWatts));
+  Ini.WriteString(Section(), QString::fromLatin1(kKeySupplyWatts), FormatReal(Power.SupplyWatts));
+  Ini.WriteString(Section(), QString::fromLatin1(kKeySupplyLoad), FormatReal(Power.SupplyLoad));
+}
+
+TPaper ReadPdfPaper(const TSettingsStore& Ini) {
+  return PaperFromName(Ini.ReadString(Section(), QString::fromLatin1(kKeyPdfPaper),
+                                      QString::fromLatin1(kDefaultPdfPaper)))
+      .value_or(TPaper::Plot);
+}
+
+void WritePdfPaper(TSettingsStore& Ini, TPaper Paper) {
+  Ini.WriteString(Section(), QString::fromLatin1(kKeyPdfPaper), PaperName(Paper));
+}
+
+QString PaperName(TPaper Paper) {
+  switch (Paper) {
+    case TPaper::A4:
+      return QStringLiteral("a4");
+    case TPaper::A3:
+      return QStringLiteral("a3");
+    case TPaper::Plot:
+      break;
+  }
+  return QStringLiteral("plot");
+}
+
+}  // namespace lumidot

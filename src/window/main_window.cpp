@@ -1,0 +1,1129 @@
+// The main window.
+#include "window/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "document/layout_parameters.h"
+#include "files/cell_export.h"
+#include "files/save_naming.h"
+#include "geometry/point.h"
+#include "settings/display_colors.h"
+#include "settings/settings_store.h"
+#include "surface/drawing_view.h"
+#include "surface/sheet_picture.h"
+#include "tools/arrange.h"
+#include "window/about_dialog.h"
+#include "window/help_window.h"
+#include "window/new_text_dialog.h"
+#include "window/progress_window.h"
+#include "window/settings_dialog.h"
+#include "window/shop_export_dialog.h"
+#include "window/stats_dialog.h"
+
+namespace lumidot {
+
+namespace {
+
+const QString kSection = QStringLiteral("system");
+const QString kFormName = QStringLiteral("Form1");
+const QString kProjectFilter = QStringLiteral("lmd files (*.lmd)");
+const QString kWorkbookFilter = QStringLiteral("Excel文件(*.xlsx)");
+// What the export command writes, the workbook first.
+const QString kExportFilter =
+    kWorkbookFilter + QStringLiteral(";;DXF图纸(*.dxf);;PDF图样(*.pdf);;SVG图片，实际尺寸(*.svg)");
+constexpr int kZoomStep = 10;
+constexpr int kTreePanelWidth = 170;
+// A stored window size is kept within these, so a damaged settings file
+// cannot ask for a huge window buffer.
+constexpr int kMinWindowSide = 200;
+constexpr int kMaxWindowSide = 4096;
+// This much of a restored window's title bar stays on a screen.
+constexpr int kTitleGrip = 120;
+const QString kStrayNote = QStringLiteral("这个圆不在任何笔画内，不计为灯管");
+
+enum class TGlyph {
+  Pen,
+  AlignLeft,
+  AlignRight,
+  AlignBottom,
+  AlignTop,
+  Vertical,
+  Horizontal,
+  Grid,
+  Enlarge,
+  Shrink,
+  Redraw,
+  ZoomIn,
+  ZoomOut,
+  Fit,
+  Count,
+  AddText,
+  DeleteText,
+  Export,
+};
+
+// The drawing tool bar's small pictures, drawn rather than loaded.
+QIcon DrawnIcon(TGlyph Glyph) {
+  QPixmap Pixmap(24, 24);
+  Pixmap.fill(Qt::transparent);
+  QPainter P(&Pixmap);
+  P.setRenderHint(QPainter::Antialiasing);
+  const QPen Dark(QColor(40, 40, 40), 1.6);
+  const QBrush Lamp(QColor(220, 40, 40));
+  P.setPen(Dark);
+  const auto Bar = [&P](qreal X, qreal Y, qreal W, qreal H) {
+    P.fillRect(QRectF(X, Y, W, H), QColor(60, 110, 200));
+  };
+  switch (Glyph) {
+    case TGlyph::Pen:
+      P.setBrush(Lamp);
+      P.drawEllipse(QRectF(3, 3, 12, 12));
+      P.drawLine(QPointF(14, 14), QPointF(21, 21));
+      break;
+    case TGlyph::AlignLeft:
+      P.drawLine(QPointF(3, 2), QPointF(3, 22));
+      Bar(5, 5, 14, 5);
+      Bar(5, 14, 9, 5);
+      break;
+    case TGlyph::AlignRight:
+      P.drawLine(QPointF(21, 2), QPointF(21, 22));
+      Bar(5, 5, 14, 5);
+      Bar(10, 14, 9, 5);
+      break;
+    case TGlyph::AlignBottom:
+      P.drawLine(QPointF(2, 21), QPointF(22, 21));
+      Bar(5, 5, 5, 14);
+      Bar(14, 10, 5, 9);
+      break;
+    case TGlyph::AlignTop:
+      P.drawLine(QPointF(2, 3), QPointF(22, 3));
+      Bar(5, 5, 5, 14);
+      Bar(14, 5, 5, 9);
+      break;
+    case TGlyph::Vertical:
+      Bar(6, 2, 12, 5);
+      Bar(6, 17, 12, 5);
+      P.drawLine(QPointF(12, 8), QPointF(12, 16));
+      break;
+    case TGlyph::Horizontal:
+      Bar(2, 6, 5, 12);
+      Bar(17, 6, 5, 12);
+      P.drawLine(QPointF(8, 12), QPointF(16, 12));
+      break;
+    case TGlyph::Grid:
+      for (int I = 4; I <= 20; I += 8) {
+        P.drawLine(QPointF(I, 2), QPointF(I, 22));
+        P.drawLine(QPointF(2, I), QPointF(22, I));
+      }
+      P.setBrush(Lamp);
+      P.drawEllipse(QRectF(5.5, 5.5, 5, 5));
+      break;
+    case TGlyph::Enlarge:
+    case TGlyph::Shrink:
+      P.drawRect(QRectF(4, 4, 16, 16));
+      P.drawLine(QPointF(8, 12), QPointF(16, 12));
+      if (Glyph == TGlyph::Enlarge)
+        P.drawLine(QPointF(12, 8), QPointF(12, 16));
+      break;
+    case TGlyph::Redraw:
+      P.drawArc(QRectF(4, 4, 16, 16), 30 * 16, 300 * 16);
+      P.setBrush(Lamp);
+      P.drawEllipse(QRectF(9, 9, 6, 6));
+      break;
+    case TGlyph::ZoomIn:
+    case TGlyph::ZoomOut:
+      P.drawEllipse(QRectF(3, 3, 13, 13));
+      P.drawLine(QPointF(14, 14), QPointF(21, 21));
+      P.drawLine(QPointF(6, 9.5), QPointF(13, 9.5));
+      if (Glyph == TGlyph::ZoomIn)
+        P.drawLine(QPointF(9.5, 6), QPointF(9.5, 13));
+      break;
+    case TGlyph::Fit:
+      P.drawRect(QRectF(2.5, 2.5, 19, 19));
+      P.setBrush(Lamp);
+      P.drawEllipse(QRectF(6, 8, 5, 5));
+      P.drawEllipse(QRectF(13, 8, 5, 5));
+      P.drawEllipse(QRectF(9.5, 13, 5, 5));
+      break;
+    case TGlyph::Count:
+      P.setBrush(Lamp);
+      for (int Y = 0; Y < 3; ++Y)
+        for (int X = 0; X < 3; ++X)
+          P.drawEllipse(QRectF(3 + X * 7, 3 + Y * 7, 5, 5));
+      break;
+    case TGlyph::AddText:
+    case TGlyph::DeleteText: {
+      QFont Font = P.font();
+      Font.setPixelSize(15);
+      P.setFont(Font);
+      P.drawText(QRectF(0, 0, 18, 20), Qt::AlignCenter, QStringLiteral("字"));
+      QPen Mark(Glyph == TGlyph::AddText ? QColor(30, 140, 30) : QColor(200, 30, 30), 2.4);
+      P.setPen(Mark);
+      if (Glyph == TGlyph::AddText) {
+        P.drawLine(QPointF(18, 13), QPointF(18, 23));
+        P.drawLine(QPointF(13, 18), QPointF(23, 18));
+      } else {
+        P.drawLine(QPointF(14, 14), QPointF(22, 22));
+        P.drawLine(QPointF(22, 14), QPointF(14, 22));
+      }
+      break;
+    }
+    case TGlyph::Export:
+      P.setBrush(QColor(30, 130, 60));
+      P.drawRect(QRectF(3, 3, 18, 18));
+      P.setPen(QPen(Qt::white, 1.2));
+      for (int I = 9; I < 21; I += 6) {
+        P.drawLine(QPointF(I, 3), QPointF(I, 21));
+        P.drawLine(QPointF(3, I), QPointF(21, I));
+      }
+      P.fillRect(QRectF(9.6, 9.6, 4.8, 4.8), QColor(230, 40, 40));
+      break;
+  }
+  return QIcon(Pixmap);
+}
+
+QModelIndex TopAncestor(QModelIndex Node) {
+  while (Node.parent().isValid())
+    Node = Node.parent();
+  return Node;
+}
+
+// Restores the cursor however the command ends.
+class TWaitCursor {
+ public:
+  TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+// The naming rules can write beside the chosen file: asks before any of
+// Written that exists and is not the chosen one is replaced, naming them;
+// true to go on.
+bool MayReplace(TPrompts& Prompts, QWidget* Parent, const QString& Chosen,
+                const QStringList& Written) {
+  QStringList Others;
+  for (const QString& Path : Written)
+    if (ReplacesUnchosenFile(Chosen, Path))
+      Others << Path;
+  return Others.isEmpty() ||
+         Prompts.Confirm(Parent, QStringLiteral("以下已有文件将被替换：\n%1\n确定要继续吗？")
+                                     .arg(Others.join(QLatin1Char('\n'))));
+}
+
+}  // namespace
+
+// --- progress relay ---
+
+IProgress& TMainWindow::TProgressRelay::Target() const {
+  if (Window != nullptr)
+    return *Window;
+  return FNobody;
+}
+void TMainWindow::TProgressRelay::SetOverallMax(int Value) {
+  Target().SetOverallMax(Value);
+}
+void TMainWindow::TProgressRelay::SetOverallPosition(int Value) {
+  Target().SetOverallPosition(Value);
+}
+void TMainWindow::TProgressRelay::StepOverall() {
+  Target().StepOverall();
+}
+void TMainWindow::TProgressRelay::SetInnerMax(int Value) {
+  Target().SetInnerMax(Value);
+}
+void TMainWindow::TProgressRelay::SetInnerPosition(int Value) {
+  Target().SetInnerPosition(Value);
+}
+void TMainWindow::TProgressRelay::StepInner() {
+  Target().StepInner();
+}
+void TMainWindow::TProgressRelay::SetStatus(const QString& Text) {
+  Target().SetStatus(Text);
+}
+void TMainWindow::TProgressRelay::AppendStatus(const QString& Text) {
+  Target().AppendStatus(Text);
+}
+QString TMainWindow::TProgressRelay::BaseStatus() const {
+  return Target().BaseStatus();
+}
+void TMainWindow::TProgressRelay::Show() {
+  Target().Show();
+}
+void TMainWindow::TProgressRelay::Hide() {
+  Target().Hide();
+}
+
+// --- construction ---
+
+TMainWindow::TMainWindow(TPrompts PromptsIn, QWidget* Parent)
+    : QMainWindow(Parent), Prompts(std::move(PromptsIn)) {
+  setWindowTitle(QStringLiteral("Lumidot[*]"));
+  move(kDesignLeft, kDesignTop);
+  resize(kDesignWidth, kDesignHeight);
+
+  FSurface = new TDrawingView(this);
+  FSession = std::make_unique<TDocumentSession>(*FSurface, FProgress);
+  FSession->IgnoreAddedUnits = true;
+  FSession->KeepsUndo = true;
+
+  CreateActions();
+  CreateMenus();
+  CreateToolBars();
+  CreatePanels();
+
+  FSurface->OnAddUnit = [this](const IUnitPtr& Unit) {
+    // The program's own units (a New, a redraw) arrive here one by one;
+    // they are no pen strokes, and refreshing the commands for each would
+    // cost a walk of the document per lamp.
+    if (!Session().IgnoreAddedUnits)
+      Run([&] { SurfaceAddUnit(Unit); });
+  };
+  FSurface->OnRButtonDown = [this](double X, double Y) { Run([&] { SurfaceRButtonDown(X, Y); }); };
+  FSurface->OnMouseMove = [this](double X, double Y) { SurfaceMouseMove(X, Y); };
+  // The ratio box shows the zoom in force, however it was set.
+  FSurface->OnZoomChanged = [this](int) { ShowZoom(); };
+  ShowZoom();
+  FSurface->OnEditBegin = [this](const std::vector<IUnitPtr>& Units, bool Vertex) {
+    FEditCaption = Vertex ? QStringLiteral("移动顶点") : QStringLiteral("移动");
+    Run([&] { Session().BeginUnitsEdit(Units); });
+  };
+  FSurface->OnEditEnd = [this] { Run([this] { Session().EndUnitsEdit(FEditCaption); }); };
+  Session().History().OnChanged = [this] { HistoryChanged(); };
+  HistoryChanged();
+  // Our form of taking over the surface's window procedure.
+  FSurface->InstallWindowFilter(this);
+  // Ctrl+wheel anywhere in the window: seen once, where it arrives first.
+  qApp->installEventFilter(this);
+}
+
+TMainWindow::~TMainWindow() {
+  qApp->removeEventFilter(this);
+  FSurface->OnZoomChanged = nullptr;
+  // The tree and the surface go with the window's children, after the
+  // session that refers to them; nothing may call back into it meanwhile.
+  disconnect(TreeView->selectionModel(), nullptr, this, nullptr);
+  disconnect(&Session().Tree(), nullptr, this, nullptr);
+  TreeView->setModel(nullptr);
+  FSurface->OnAddUnit = nullptr;
+  FSurface->OnRButtonDown = nullptr;
+  FSurface->OnMouseMove = nullptr;
+  FSurface->OnEditBegin = nullptr;
+  FSurface->OnEditEnd = nullptr;
+  FSession->History().OnChanged = nullptr;
+  FSession.reset();
+}
+
+void TMainWindow::SetProgressWindow(TProgressWindow* Window) {
+  FProgress.Window = Window;
+}
+
+void TMainWindow::Run(const std::function<void()>& Command) {
+  try {
+    Command();
+  } catch (const TOperationCancelled&) {
+    // The user stopped it; the document is as it was.
+  } catch (const std::exception& E) {
+    Prompts.Error(this, QString::fromUtf8(E.what()));
+  } catch (...) {
+    Prompts.Error(this, QStringLiteral("未知错误"));
+  }
+  // Every change of the document comes through here, a failed one too.
+  RefreshCommandState();
+}
+
+void TMainWindow::RefreshCommandState() {
+  if (!FSession)
+    return;
+  CountLamps();
+  const QModelIndex Current = TreeView->currentIndex();
+  ActDeleteText->setEnabled(Current.isValid() &&
+                            TTreeModel::Kind(Current) == TTreeNodeKind::Character &&
+                            Session().CurrentWord != nullptr);
+}
+
+void TMainWindow::CreateActions() {
+  QStyle* Style = style();
+  const auto Make = [this](const QString& Text, const QIcon& Icon,
+                           const std::function<void()>& Command) {
+    auto* Action = new QAction(Icon, Text, this);
+    if (Command)
+      connect(Action, &QAction::triggered, this, [this, Command] { Run(Command); });
+    return Action;
+  };
+  ActNew =
+      Make(QStringLiteral("新建"), Style->standardIcon(QStyle::SP_FileIcon), [this] { NewText(); });
+  ActNew->setShortcut(QKeySequence::New);
+  ActOpen = Make(QStringLiteral("打开"), Style->standardIcon(QStyle::SP_DialogOpenButton),
+                 [this] { OpenProject(); });
+  ActOpen->setShortcut(QKeySequence::Open);
+  ActSave = Make(QStringLiteral("保存"), Style->standardIcon(QStyle::SP_DialogSaveButton),
+                 [this] { SaveProject(); });
+  ActSave->setShortcut(QKeySequence::Save);
+  ActUndo =
+      Make(QStringLiteral("撤销"), Style->standardIcon(QStyle::SP_ArrowBack), [this] { Undo(); });
+  ActUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  ActRedo = Make(QStringLiteral("重做"), Style->standardIcon(QStyle::SP_ArrowForward),
+                 [this] { Redo(); });
+  ActRedo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  for (QAction* Action : {ActNew, ActOpen, ActSave, ActUndo, ActRedo})
+    Action->setShortcutContext(Qt::WindowShortcut);
+  ActExport = Make(QStringLiteral("导出"), DrawnIcon(TGlyph::Export), [this] { ExportCells(); });
+  ActStats = Make(QStringLiteral("统计"), Style->standardIcon(QStyle::SP_FileDialogDetailedView),
+                  [this] { ShowStats(); });
+  ActSettings = Make(QStringLiteral("设置"), Style->standardIcon(QStyle::SP_ComputerIcon),
+                     [this] { ShowSettings(); });
+  ActHelp = Make(QStringLiteral("帮助"), Style->standardIcon(QStyle::SP_DialogHelpButton),
+                 [this] { ShowHelp(); });
+  ActExit = Make(QStringLiteral("退出"), Style->standardIcon(QStyle::SP_DialogCloseButton),
+                 [this] { close(); });
+  ActContact = Make(QStringLiteral("联系我们"), QIcon(), [this] { ShowAbout(); });
+
+  ActDelete = Make(QStringLiteral("删除"), QIcon(), [this] { DeleteSelection(); });
+  ActDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  ActDelete->setShortcutContext(Qt::WindowShortcut);
+  addAction(ActDelete);
+
+  ActAddText = Make(QString(), DrawnIcon(TGlyph::AddText), [this] { AddText(); });
+  ActAddText->setToolTip(QStringLiteral("增加新的文字"));
+  ActAddText->setEnabled(false);
+  ActDeleteText = Make(QString(), DrawnIcon(TGlyph::DeleteText), [this] { DeleteText(); });
+  ActDeleteText->setToolTip(QStringLiteral("删除选择的文字"));
+  ActDeleteText->setEnabled(false);
+
+  const auto Tool = [&Make](TGlyph Glyph, const QString& Hint,
+                            const std::function<void()>& Command) {
+    QAction* Action = Make(QString(), DrawnIcon(Glyph), Command);
+    Action->setToolTip(Hint);
+    return Action;
+  };
+  ActPen = Tool(TGlyph::Pen, QStringLiteral("画灯管"), [this] { Pen(); });
+  ActAlignLeft = Tool(TGlyph::AlignLeft, QStringLiteral("左对齐"),
+                      [this] { Arrange(QStringLiteral("左对齐"), AlignLeft); });
+  ActAlignRight = Tool(TGlyph::AlignRight, QStringLiteral("右对齐"),
+                       [this] { Arrange(QStringLiteral("右对齐"), AlignRight); });
+  ActAlignBottom = Tool(TGlyph::AlignBottom, QStringLiteral("下对齐"),
+                        [this] { Arrange(QStringLiteral("下对齐"), AlignBottom); });
+  ActAlignTop = Tool(TGlyph::AlignTop, QStringLiteral("上对齐"),
+                     [this] { Arrange(QStringLiteral("上对齐"), AlignTop); });
+  ActVertical = Tool(TGlyph::Vertical, QStringLiteral("垂直间距"),
+                     [this] { Arrange(QStringLiteral("垂直间距"), VerticalSpacing); });
+  ActHorizontal = Tool(TGlyph::Horizontal, QStringLiteral("设置水平间距"),
+                       [this] { Arrange(QStringLiteral("水平间距"), HorizontalSpacing); });
+  ActGrid = Tool(TGlyph::Grid, QStringLiteral("对齐到网格"),
+                 [this] { Arrange(QStringLiteral("对齐到网格"), SnapToGrid); });
+  ActEnlargeSelected = Tool(TGlyph::Enlarge, QStringLiteral("选定边框放大"),
+                            [this] { ResizeSelectedOutlines(true); });
+  ActShrinkSelected = Tool(TGlyph::Shrink, QStringLiteral("选定边框缩小"),
+                           [this] { ResizeSelectedOutlines(false); });
+  ActRedrawSelected =
+      Tool(TGlyph::Redraw, QStringLiteral("重绘选定笔画"), [this] { RedrawSelectedStrokes(); });
+  ActZoomIn = Tool(TGlyph::ZoomIn, QStringLiteral("放大显示"), [this] { ZoomStep(false); });
+  ActZoomOut = Tool(TGlyph::ZoomOut, QStringLiteral("缩小显示"), [this] { ZoomStep(true); });
+  ActFitToWindow = Tool(TGlyph::Fit, QStringLiteral("适合窗口"), [this] { FitToWindow(); });
+  ActFitToWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  ActFitToWindow->setShortcutContext(Qt::WindowShortcut);
+  addAction(ActFitToWindow);
+  ActLampCount =
+      Tool(TGlyph::Count, QStringLiteral("计算当前所需要的灯管数"), [this] { CountLamps(); });
+}
+
+void TMainWindow::CreateMenus() {
+  const auto Entry = [this](QMenu* Menu, const QString& Text,
+                            const std::function<void()>& Command) {
+    QAction* Action = Menu->addAction(Text);
+    connect(Action, &QAction::triggered, this, [this, Command] { Run(Command); });
+    return Action;
+  };
+  MenuFile = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+  // The entries share the tool bar's actions, so they show the shortcuts.
+  const auto Shared = [](QMenu* Menu, QAction* Action, const QString& Text) {
+    auto* Entry = Menu->addAction(Action->icon(), Text);
+    Entry->setShortcuts(Action->shortcuts());
+    Entry->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(Entry, &QAction::triggered, Action, &QAction::trigger);
+    return Entry;
+  };
+  Shared(MenuFile, ActNew, QStringLiteral("新建(&N)"));
+  Shared(MenuFile, ActOpen, QStringLiteral("打开(&O)"));
+  Shared(MenuFile, ActSave, QStringLiteral("保存(&S)"));
+  ActSaveAs = Entry(MenuFile, QStringLiteral("另存为..."), [this] { SaveProjectAs(); });
+  MenuFile->addSeparator();
+  Entry(MenuFile, QStringLiteral("退出(&E)"), [this] { close(); });
+
+  MenuEdit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
+  MenuEdit->addAction(ActUndo);
+  MenuEdit->addAction(ActRedo);
+
+  MenuSettings = menuBar()->addAction(QStringLiteral("设置"));
+  connect(MenuSettings, &QAction::triggered, this, [this] { Run([this] { ShowSettings(); }); });
+  MenuHelp = menuBar()->addAction(QStringLiteral("帮助"));
+  connect(MenuHelp, &QAction::triggered, this, [this] { Run([this] { ShowHelp(); }); });
+  menuBar()->addAction(ActContact);
+
+  PopImage = new QMenu(this);
+  PopZoomOut = Entry(PopImage, QStringLiteral("放大"), [this] { Session().EnlargeOutline(); });
+  PopZoomIn = Entry(PopImage, QStringLiteral("缩小"), [this] { Session().ShrinkOutline(); });
+  PopImage->addSeparator();
+  PopRedrawStroke = Entry(PopImage, QStringLiteral("重绘笔画"), [this] { Session().RedrawStroke(); });
+  QAction* HiddenDelete = Entry(PopImage, QStringLiteral("删除"), [this] { DeleteSelection(); });
+  HiddenDelete->setVisible(false);
+}
+
+void TMainWindow::CreateToolBars() {
+  MainToolBar = addToolBar(QStringLiteral("Main"));
+  MainToolBar->setMovable(false);
+  MainToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  MainToolBar->addActions({ActNew, ActOpen, ActSave, ActUndo, ActRedo, ActExport, ActStats,
+                           ActSettings, ActHelp, ActExit});
+
+  TreeToolBar = new QToolBar(this);
+  TreeToolBar->setIconSize(QSize(24, 24));
+  TreeToolBar->addActions({ActAddText, ActDeleteText});
+
+  // Small pictures, so the whole drawing tool bar fits the designed width.
+  DrawToolBar = new QToolBar(this);
+  DrawToolBar->setIconSize(QSize(20, 20));
+  DrawToolBar->addAction(ActPen);
+  DrawToolBar->addSeparator();
+  DrawToolBar->addActions({ActAlignLeft, ActAlignRight, ActAlignBottom, ActAlignTop});
+  DrawToolBar->addSeparator();
+  DrawToolBar->addActions({ActVertical, ActHorizontal, ActGrid});
+  DrawToolBar->addSeparator();
+  DrawToolBar->addActions({ActEnlargeSelected, ActShrinkSelected, ActRedrawSelected});
+  DrawToolBar->addSeparator();
+  DrawToolBar->addActions({ActZoomIn, ActZoomOut, ActFitToWindow});
+
+  CboRatio = new QComboBox(this);
+  CboRatio->setEditable(true);
+  CboRatio->setInsertPolicy(QComboBox::NoInsert);
+  CboRatio->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("125%"),
+                      QStringLiteral("100%"), QStringLiteral("75%"), QStringLiteral("50%"),
+                      QStringLiteral("25%")});
+  CboRatio->setCurrentIndex(3);
+  CboRatio->setMinimumContentsLength(5);
+  connect(CboRatio, &QComboBox::activated, this, [this] { Run([this] { CboRatioSelect(); }); });
+  connect(CboRatio->lineEdit(), &QLineEdit::returnPressed, this,
+          [this] { Run([this] { CboRatioSelect(); }); });
+  DrawToolBar->addWidget(CboRatio);
+  DrawToolBar->addSeparator();
+  DrawToolBar->addAction(ActLampCount);
+  EdtLampCount = new QLineEdit(this);
+  EdtLampCount->setReadOnly(true);
+  EdtLampCount->setFixedWidth(64);
+  DrawToolBar->addWidget(EdtLampCount);
+}
+
+void TMainWindow::CreatePanels() {
+  GrpCharacters = new QGroupBox(QStringLiteral("字符属性"));
+  TreeView = new QTreeView(GrpCharacters);
+  TreeView->setModel(&Session().Tree());
+  TreeView->setHeaderHidden(true);
+  TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Every row one line high: a stroke of ten thousand lamps opens at once.
+  TreeView->setUniformRowHeights(true);
+  QFont TreeFont(QStringLiteral("宋体"));
+  TreeFont.setPixelSize(15);
+  TreeView->setFont(TreeFont);
+  connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& Current) {
+            if (!FTreeRefreshing)
+              Run([&] { TreeChange(Current); });
+          });
+  connect(&Session().Tree(), &TTreeModel::RefreshStarted, this, [this] {
+    FTreeRefreshing = true;
+    FTreeCurrent = TreeView->currentIndex();
+    FTreeHadCurrent = FTreeCurrent.isValid();
+  });
+  connect(&Session().Tree(), &TTreeModel::RefreshFinished, this, [this] {
+    // A current row that left with the change leaves the tree without one,
+    // as the selection on the sheet is no neighbour's either.
+    if (FTreeHadCurrent && !FTreeCurrent.isValid())
+      TreeView->selectionModel()->clear();
+    FTreeRefreshing = false;
+  });
+  auto* Left = new QVBoxLayout(GrpCharacters);
+  Left->setContentsMargins(4, 4, 4, 4);
+  Left->addWidget(TreeToolBar);
+  Left->addWidget(TreeView, 1);
+
+  GrpDrawing = new QGroupBox(QStringLiteral("示意图"));
+  DrawStatusBar = new QStatusBar(GrpDrawing);
+  DrawStatusBar->setSizeGripEnabled(false);
+  StatusPanel = new QLabel(DrawStatusBar);
+  DrawStatusBar->addWidget(StatusPanel, 1);
+  StatusNote = new QLabel(DrawStatusBar);
+  DrawStatusBar->addPermanentWidget(StatusNote);
+  FSurface->setParent(GrpDrawing);
+  auto* Right = new QVBoxLayout(GrpDrawing);
+  Right->setContentsMargins(4, 4, 4, 4);
+  Right->addWidget(DrawToolBar);
+  Right->addWidget(FSurface, 1);
+  Right->addWidget(DrawStatusBar);
+
+  auto* Splitter = new QSplitter(Qt::Horizontal, this);
+  Splitter->addWidget(GrpCharacters);
+  Splitter->addWidget(GrpDrawing);
+  Splitter->setStretchFactor(0, 0);
+  Splitter->setStretchFactor(1, 1);
+  Splitter->setSizes({kTreePanelWidth, kDesignWidth - kTreePanelWidth});
+  setCentralWidget(Splitter);
+}
+
+// --- life cycle ---
+
+void TMainWindow::showEvent(QShowEvent* Event) {
+  QMainWindow::showEvent(Event);
+  if (FShown)
+    return;
+  FShown = true;
+  Run([this] { FormShow(); });
+}
+
+void TMainWindow::FormShow() {
+  const TSettingsStore& Ini = GSettingsStore;
+  // The normal (not maximised) place and size of the window's inside; the
+  // frame is the window manager's and is not stored.
+  const QRect Now = geometry();
+  const int Left = Ini.ReadInteger(kSection, kFormName + QStringLiteral("Left"), Now.x());
+  const int Top = Ini.ReadInteger(kSection, kFormName + QStringLiteral("Top"), Now.y());
+  const int Width =
+      std::clamp(Ini.ReadInteger(kSection, kFormName + QStringLiteral("Width"), Now.width()),
+                 kMinWindowSide, kMaxWindowSide);
+  const int Height =
+      std::clamp(Ini.ReadInteger(kSection, kFormName + QStringLiteral("Height"), Now.height()),
+                 kMinWindowSide, kMaxWindowSide);
+  setGeometry(PlaceOnScreen(QRect(Left, Top, Width, Height)));
+  if (Ini.ReadBool(kSection, kFormName + QStringLiteral("Maximized"), false))
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+  const QString Ratio = Ini.ReadString(kSection, QStringLiteral("Ratio"), QStringLiteral("100%"));
+  GBackColor = static_cast<TColor>(Ini.ReadInteger(kSection, QStringLiteral("GBackColor"), 0));
+  GGridColor =
+      static_cast<TColor>(Ini.ReadInteger(kSection, QStringLiteral("GGridColor"), 12632256));
+  GWordColor = static_cast<TColor>(Ini.ReadInteger(kSection, QStringLiteral("GWordColor"), 255));
+
+  // The lamp kind "圆" is built into the surface, so no shape library is
+  // loaded.
+  FSurface->InitView(0);
+  FSurface->Execute("SystemParams.ShowGrid = False");
+  FSurface->SetShowRuler(true);
+  CboRatio->setEditText(Ratio);
+  CboRatioSelect();
+  CtrlDown = false;
+}
+
+QRect TMainWindow::PlaceOnScreen(QRect Inside) const {
+  const int Title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  const QPoint TitleBar(Inside.center().x(), Inside.top() - Title / 2);
+  QScreen* Screen = QGuiApplication::screenAt(TitleBar);
+  if (Screen == nullptr)
+    Screen = QGuiApplication::screenAt(Inside.center());
+  if (Screen == nullptr) {
+    // The screen it was on is gone: the designed place on the main screen.
+    Inside.moveTopLeft(QPoint(kDesignLeft, kDesignTop));
+    Screen = QGuiApplication::primaryScreen();
+  }
+  if (Screen == nullptr)
+    return Inside;
+  // The whole title bar below the screen's top edge, and enough of it on
+  // the screen to take hold of.
+  const QRect Free = Screen->availableGeometry();
+  const int MinTop = Free.top() + Title;
+  const int MaxTop = std::max(MinTop, Free.bottom() - Title);
+  const int MinLeft = Free.left() - Inside.width() + kTitleGrip;
+  const int MaxLeft = std::max(MinLeft, Free.right() - kTitleGrip);
+  Inside.moveTo(std::clamp(Inside.left(), MinLeft, MaxLeft),
+                std::clamp(Inside.top(), MinTop, MaxTop));
+  return Inside;
+}
+
+void TMainWindow::closeEvent(QCloseEvent* Event) {
+  bool GoOn = false;
+  Run([&] { GoOn = MaybeSave(); });
+  if (!GoOn) {
+    Event->ignore();
+    return;
+  }
+  // A settings file that cannot be written is reported, and the window
+  // closes all the same.
+  Run([this] { FormClose(); });
+  Event->accept();
+}
+
+void TMainWindow::FormClose() {
+  TSettingsStore& Ini = GSettingsStore;
+  // A maximised window keeps the place it had before, so the next start
+  // does not begin at the maximised frame's corner (above the screen).
+  const QRect Normal = normalGeometry();
+  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Left"), Normal.x());
+  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Top"), Normal.y());
+  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Width"), Normal.width());
+  Ini.WriteInteger(kSection, kFormName + QStringLiteral("Height"), Normal.height());
+  Ini.WriteBool(kSection, kFormName + QStringLiteral("Maximized"), isMaximized());
+  Ini.WriteString(kSection, QStringLiteral("Ratio"), CboRatio->currentText());
+  Ini.WriteInteger(kSection, QStringLiteral("GBackColor"), static_cast<int>(GBackColor));
+  Ini.WriteInteger(kSection, QStringLiteral("GGridColor"), static_cast<int>(GGridColor));
+  Ini.WriteInteger(kSection, QStringLiteral("GWordColor"), static_cast<int>(GWordColor));
+}
+
+// --- zoom ---
+
+int TMainWindow::NextZoom(int Zoom, bool ZoomOut) {
+  // Steps of 10 down to 10 %, then of 1, so a far view does not jump.
+  if (ZoomOut)
+    return Zoom > kZoomStep ? Zoom - kZoomStep : Zoom - 1;
+  return Zoom >= kZoomStep ? Zoom + kZoomStep : Zoom + 1;
+}
+
+void TMainWindow::ZoomStep(bool ZoomOut) {
+  FSurface->SetZoom(NextZoom(FSurface->Zoom(), ZoomOut));
+}
+
+void TMainWindow::FitToWindow() {
+  FSurface->FitToWindow();
+}
+
+void TMainWindow::ShowZoom() {
+  if (CboRatio != nullptr)
+    CboRatio->setEditText(QString::number(FSurface->Zoom()) + QStringLiteral("%"));
+}
+
+void TMainWindow::CboRatioSelect() {
+  QString Text = CboRatio->currentText();
+  const qsizetype Percent = Text.indexOf(QLatin1Char('%'));
+  if (Percent >= 0)
+    Text.truncate(Percent);
+  bool Ok = false;
+  const int Value = Text.trimmed().toInt(&Ok);
+  if (Ok)
+    FSurface->SetZoom(Value);
+  // A text that is no number, or a zoom out of range, gives way to the zoom
+  // in force.
+  ShowZoom();
+}
+
+bool TMainWindow::FormMouseWheel(QObject* Receiver, QWheelEvent* Event) {
+  auto* Widget = qobject_cast<QWidget*>(Receiver);
+  if (Widget == nullptr || Widget->window() != this)
+    return false;
+  const bool OnSurface = Widget == FSurface->viewport();
+  const bool Ctrl = (Event->modifiers() & Qt::ControlModifier) || (OnSurface && CtrlDown);
+  const int Delta = Event->angleDelta().y();
+  if (!Ctrl || Delta == 0)
+    return false;
+  const int Zoom = NextZoom(FSurface->Zoom(), Delta < 0);
+  if (OnSurface)
+    Run([&] { FSurface->ZoomAt(Zoom, Event->position()); });
+  else
+    Run([&] { FSurface->SetZoom(Zoom); });
+  return true;
+}
+
+bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
+  // Qt offers a wheel turn to the widget under the pointer, then to each
+  // parent that ignores it; taken here at the first, a notch zooms once.
+  if (Event->type() == QEvent::Wheel)
+    return FormMouseWheel(Watched, static_cast<QWheelEvent*>(Event));
+  if (Watched == FSurface || Watched == FSurface->viewport()) {
+    switch (Event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Control)
+          CtrlDown = true;
+        break;
+      case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Control)
+          CtrlDown = false;
+        break;
+      case QEvent::FocusOut:
+        // The release of a Ctrl held while the focus left never arrives here.
+        CtrlDown = false;
+        break;
+      case QEvent::MouseButtonPress:
+        // Ends pen drawing before the surface reports the right click.
+        if (static_cast<QMouseEvent*>(Event)->button() == Qt::RightButton)
+          Session().IgnoreAddedUnits = true;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+  return QMainWindow::eventFilter(Watched, Event);
+}
+
+// --- generation ---
+
+void TMainWindow::NewText() {
+  if (!MaybeSave())
+    return;
+  TNewTextDialog Dialog(this, Prompts);
+  Dialog.SetMode(TNewTextDialog::kNewTextMode);
+  if (Prompts.Exec(Dialog) != QDialog::Accepted)
+    return;
+  const TNewTextParams Params = Dialog.GetParams();
+  Session().IgnoreAddedUnits = true;
+  TWaitCursor Wait;
+  Session().NewText(Params);
+  SetProjectPath(QString());
+  ActAddText->setEnabled(true);
+  ShowSkippedCharacters();
+}
+
+void TMainWindow::AddText() {
+  TNewTextDialog Dialog(this, Prompts);
+  Dialog.SetMode(TNewTextDialog::kAddTextMode);
+  if (Prompts.Exec(Dialog) != QDialog::Accepted)
+    return;
+  Session().IgnoreAddedUnits = true;
+  Session().AddText(Dialog.GetText());
+  ShowSkippedCharacters();
+}
+
+void TMainWindow::ShowSkippedCharacters() {
+  // A minute on the status bar; the pointer's coordinates come back after.
+  const QString Message = Session().SkippedMessage();
+  if (Message.isEmpty())
+    DrawStatusBar->clearMessage();
+  else
+    DrawStatusBar->showMessage(Message, 60000);
+}
+
+// --- file commands ---
+
+void TMainWindow::OpenProject() {
+  const QString Path = Prompts.OpenFile(this, kProjectFilter);
+  if (Path.isEmpty())
+    return;
+  // The units the file brings are no hand-drawn lamps, even while the pen
+  // is armed.
+  Session().IgnoreAddedUnits = true;
+  FSurface->CancelTool();
+  // Opened into an empty, unchanged window, the document is that file.
+  const bool IsTheFile = Session().Words.Count() == 0 && !Session().History().IsModified();
+  Session().OpenProject(Path);
+  if (IsTheFile) {
+    SetProjectPath(Path);
+    Session().History().SetClean();
+  }
+  ActAddText->setEnabled(true);
+}
+
+bool TMainWindow::SaveProject() {
+  if (FProjectPath.isEmpty())
+    return SaveProjectAs();
+  return SaveTo(FProjectPath);
+}
+
+bool TMainWindow::SaveProjectAs() {
+  const QString Path = Prompts.SaveFile(this, kProjectFilter);
+  if (Path.isEmpty())
+    return false;
+  // The script always goes with the chosen name; the project file may be
+  // one the user never picked.
+  if (!MayReplace(Prompts, this, Path, {SplitSavePath(Path).ProjectPath()}))
+    return false;
+  return SaveTo(Path);
+}
+
+bool TMainWindow::SaveTo(const QString& Path) {
+  const QStringList Written = Session().SaveProject(Path);
+  // An empty project name writes nothing.
+  if (Written.isEmpty())
+    return false;
+  SetProjectPath(Written.last());
+  Session().History().SetClean();
+  return true;
+}
+
+bool TMainWindow::MaybeSave() {
+  if (!Session().History().IsModified())
+    return true;
+  switch (Prompts.AskSave(this, QStringLiteral("当前项目已修改，是否保存？"))) {
+    case TSaveChoice::Save:
+      return SaveProject();
+    case TSaveChoice::Discard:
+      return true;
+    case TSaveChoice::Cancel:
+      break;
+  }
+  return false;
+}
+
+void TMainWindow::SetProjectPath(const QString& Path) {
+  FProjectPath = Path;
+  HistoryChanged();
+}
+
+void TMainWindow::HistoryChanged() {
+  const TUndoHistory& History = Session().History();
+  ActUndo->setEnabled(History.CanUndo());
+  ActUndo->setText(History.CanUndo() ? QStringLiteral("撤销 ") + History.UndoCaption()
+                                     : QStringLiteral("撤销"));
+  ActUndo->setIconText(QStringLiteral("撤销"));
+  ActRedo->setEnabled(History.CanRedo());
+  ActRedo->setText(History.CanRedo() ? QStringLiteral("重做 ") + History.RedoCaption()
+                                     : QStringLiteral("重做"));
+  ActRedo->setIconText(QStringLiteral("重做"));
+  setWindowTitle(FProjectPath.isEmpty()
+                     ? QStringLiteral("Lumidot[*]")
+                     : QStringLiteral("Lumidot - ") + QFileInfo(FProjectPath).fileName() +
+                           QStringLiteral("[*]"));
+  setWindowModified(History.IsModified());
+  // Every change of the document is a step of the history: the count
+  // follows it, also when a command is started from outside the tool bar.
+  CountLamps();
+}
+
+void TMainWindow::Undo() {
+  TWaitCursor Wait;
+  Session().Undo();
+}
+
+void TMainWindow::Redo() {
+  TWaitCursor Wait;
+  Session().Redo();
+}
+
+void TMainWindow::Arrange(const QString& Caption, void (*Tool)(ISheet&)) {
+  Session().ArrangeSelection(Caption, Tool);
+}
+
+void TMainWindow::ShowStats() {
+  TStatsDialog Window(Session(), this);
+  Prompts.Exec(Window);
+}
+
+void TMainWindow::ExportCells() {
+  // Refused before a file is asked for.
+  if (Session().LampCount() == 0) {
+    Prompts.Inform(this, QString::fromUtf8(kNothingToExport));
+    return;
+  }
+  if (ExportColumnCount(Session().Words, GHole) > kMaxWorkbookColumns) {
+    Prompts.Inform(this, TooManyColumnsMessage());
+    return;
+  }
+  const QString Path = Prompts.SaveFile(this, kExportFilter);
+  if (Path.isEmpty())
+    return;
+  const QString Suffix = QFileInfo(Path).suffix().toLower();
+  if (Suffix == QLatin1String("svg")) {
+    SaveSheetPicture(Session().Sheet(), Path, 0, true);
+    return;
+  }
+  if (Suffix == QLatin1String("dxf") || Suffix == QLatin1String("pdf")) {
+    TShopExportDialog Choices(Suffix == QLatin1String("pdf"), this);
+    if (Prompts.Exec(Choices) != QDialog::Accepted)
+      return;
+    Choices.Remember();
+    if (Suffix == QLatin1String("pdf"))
+      Session().ExportPdf(Path, Choices.Paper(), Choices.Mirror());
+    else
+      Session().ExportDxf(Path, Choices.Mirror());
+    return;
+  }
+  if (!MayReplace(Prompts, this, Path, {WorkbookPath(Path)}))
+    return;
+  const TCellExport Written = Session().ExportCells(Path);
+  // Lamps above the first row or beyond column XFD have no cell.
+  if (Written.Skipped > 0)
+    Prompts.Inform(this, QStringLiteral("有%1个灯管不在表格范围内，未导出。").arg(Written.Skipped));
+}
+
+void TMainWindow::DeleteText() {
+  if (!Prompts.Confirm(this, QStringLiteral("您确定要删除选中的文字吗？")))
+    return;
+  const QModelIndex Node = TreeView->currentIndex();
+  if (!Node.isValid())
+    return;
+  // The button is enabled on character nodes only; the character of any node
+  // is the one of its top ancestor.
+  const int Index = TopAncestor(Node).row();
+  Session().CurrentWord = nullptr;
+  Session().DeleteText(Index);
+  // As when a node is deleted from the tree: the next one (else the last)
+  // becomes the current node.
+  const int Rows = Session().Tree().rowCount();
+  if (Rows > 0)
+    TreeView->setCurrentIndex(Session().Tree().index(std::min(Index, Rows - 1), 0));
+}
+
+std::vector<IUnitPtr> TMainWindow::SelectedOutlines() {
+  std::vector<IUnitPtr> Outlines;
+  const IGroup& Selection = Session().Sheet().Selection();
+  for (int I = 0; I < Selection.Count(); ++I) {
+    IUnitPtr Unit = Selection.Items(I);
+    if (Unit && Unit->UnitType() == kLineUnitType && Session().Words.FindOutline(Unit) != nullptr)
+      Outlines.push_back(std::move(Unit));
+  }
+  return Outlines;
+}
+
+void TMainWindow::ResizeSelectedOutlines(bool Enlarge) {
+  Session().ResizeOutlines(SelectedOutlines(), Enlarge);
+}
+
+void TMainWindow::RedrawSelectedStrokes() {
+  Session().RedrawStrokes(SelectedOutlines());
+}
+
+void TMainWindow::DeleteSelection() {
+  Session().DeleteSelection();
+}
+
+void TMainWindow::CountLamps() {
+  EdtLampCount->setText(QString::number(Session().LampCount()));
+}
+
+void TMainWindow::ShowHelp() {
+  const QString Path =
+      HelpFile.isEmpty()
+          ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Help.html"))
+          : HelpFile;
+  if (!QFileInfo(Path).isFile()) {
+    Prompts.Inform(this, QStringLiteral("未找到<Help.html>文件"));
+    return;
+  }
+  if (FHelp == nullptr)
+    FHelp = new THelpWindow(this);
+  FHelp->ShowFile(Path);
+}
+
+void TMainWindow::ShowSettings() {
+  TSettingsDialog Dialog(this, Prompts);
+  Prompts.Exec(Dialog);
+}
+
+void TMainWindow::ShowAbout() {
+  TAboutDialog Dialog(this);
+  Prompts.Exec(Dialog);
+}
+
+// --- the surface and the tree ---
+
+void TMainWindow::Pen() {
+  Session().IgnoreAddedUnits = false;
+  FSurface->BeginDrawUnit(kCircleKind, 0);
+}
+
+void TMainWindow::SurfaceAddUnit(const IUnitPtr& Unit) {
+  if (Session().IgnoreAddedUnits)
+    return;
+  const std::int64_t Before = Session().LampCount();
+  Session().AddPenLamp(Unit);
+  const bool Taken = Session().LampCount() > Before;
+  if (!Taken)
+    FSurface->MarkStray(Unit);
+  StatusNote->setText(Taken ? QString() : kStrayNote);
+  Pen();
+}
+
+void TMainWindow::SurfaceRButtonDown(double /*X*/, double /*Y*/) {
+  const IUnitPtr Unit = Session().Sheet().UnitAt(0);
+  if (!Unit || Unit->Locked() || Unit->UnitType() != kLineUnitType) {
+    FSurface->CancelTool();
+    return;
+  }
+  Session().PopupUnit = Unit;
+  PopImage->popup(QCursor::pos());
+}
+
+void TMainWindow::SurfaceMouseMove(double X, double Y) {
+  // One decimal is a tenth of a millimetre, finer than a hand can point.
+  const QLocale Locale;
+  StatusPanel->setText(QStringLiteral("坐标:(") + Locale.toString(X, 'f', 1) + QStringLiteral(",") +
+                       Locale.toString(Y, 'f', 1) + QStringLiteral(")"));
+  // Over a stray circle the note says why it is grey.
+  if (FSurface->HasStrays())
+    StatusNote->setText(FSurface->IsStray(Session().Sheet().UnitAt(0)) ? kStrayNote : QString());
+}
+
+void TMainWindow::TreeChange(const QModelIndex& Node) {
+  if (!Node.isValid())
+    return;
+  ISheet& Sheet = Session().Sheet();
+  Sheet.Selection().Clear();
+  TCharacter* Word = Session().Words.Items(TopAncestor(Node).row());
+  Session().CurrentWord = Word;
+  const TTreeNodeKind Kind = TTreeModel::Kind(Node);
+  if (Word != nullptr) {
+    switch (Kind) {
+      case TTreeNodeKind::Character:
+        Word->SelectAll(Sheet);
+        break;
+      case TTreeNodeKind::Stroke:
+        if (const TStroke* Stroke = Word->GetStroke(Node.row()))
+          Stroke->SelectAll(Sheet);
+        break;
+      case TTreeNodeKind::Outlines:
+      case TTreeNodeKind::Lamps:
+        if (const TStroke* Stroke = Word->GetStroke(Node.parent().row())) {
+          if (Kind == TTreeNodeKind::Outlines)
+            Stroke->SelectOutlines(Sheet);
+          else
+            Stroke->SelectLamps(Sheet);
+        }
+        break;
+      default:
+        // A unit's node: the unit of that name, if it is still drawn.
+        if (const IUnitPtr Unit = Sheet.FindUnit(Node.data().toString().toStdString()))
+          Sheet.Selection().Add(Unit);
+        break;
+    }
+  }
+  EnsureSelectionVisible();
+  ActDeleteText->setEnabled(Word != nullptr && Kind == TTreeNodeKind::Character);
+}
+
+void TMainWindow::EnsureSelectionVisible() {
+  const IGroup& Selection = Session().Sheet().Selection();
+  if (Selection.Count() == 0)
+    return;
+  const ISheet& Sheet = Session().Sheet();
+  const TFloatPoint TopLeft = Sheet.ClientToSheet({0, 0});
+  const TFloatPoint BottomRight = Sheet.ClientToSheet(
+      {static_cast<double>(FSurface->ViewWidth()), static_cast<double>(FSurface->ViewHeight())});
+  const std::int64_t Left = Round(TopLeft.X);
+  const std::int64_t Top = Round(TopLeft.Y);
+  const std::int64_t Right = Round(BottomRight.X);
+  const std::int64_t Bottom = Round(BottomRight.Y);
+  const std::int64_t X = Round(Selection.Left() + Selection.Width() / 2);
+  const std::int64_t Y = Round(Selection.Top() + Selection.Height() / 2);
+  const bool Inside = X >= Left && X < Right && Y >= Top && Y < Bottom;
+  if (!Inside)
+    FSurface->ScrollTo(static_cast<double>(X), static_cast<double>(Y));
+}
+
+}  // namespace lumidot

@@ -1,0 +1,139 @@
+// The statistics window.
+#include "window/stats_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "session/document_session.h"
+#include "settings/settings_store.h"
+#include "settings/shop_settings.h"
+
+namespace lumidot {
+
+namespace {
+
+QDoubleSpinBox* NumberBox(QWidget* Parent, double Max, int Decimals, const QString& Suffix) {
+  auto* Box = new QDoubleSpinBox(Parent);
+  Box->setDecimals(Decimals);
+  Box->setRange(1.0 / 100, Max);
+  Box->setSuffix(Suffix);
+  return Box;
+}
+
+QTableWidget* Table(QWidget* Parent, const QStringList& Headers) {
+  auto* Grid = new QTableWidget(0, static_cast<int>(Headers.size()), Parent);
+  Grid->setHorizontalHeaderLabels(Headers);
+  Grid->verticalHeader()->setVisible(false);
+  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  return Grid;
+}
+
+void SetRow(QTableWidget* Grid, int Row, const QStringList& Cells) {
+  for (int Col = 0; Col < Cells.size(); ++Col) {
+    auto* Item = new QTableWidgetItem(Cells[Col]);
+    Item->setTextAlignment(Col == 0 || Col == 1 ? Qt::AlignLeft | Qt::AlignVCenter
+                                                : Qt::AlignRight | Qt::AlignVCenter);
+    Grid->setItem(Row, Col, Item);
+  }
+}
+
+QString Fixed(double Value, int Decimals) {
+  return QString::number(Value, 'f', Decimals);
+}
+
+}  // namespace
+
+TStatsDialog::TStatsDialog(TDocumentSession& Session, QWidget* Parent)
+    : QDialog(Parent), FSession(Session) {
+  setWindowTitle(QStringLiteral("统计"));
+  resize(640, 520);
+  auto* Layout = new QVBoxLayout(this);
+  auto* Form = new QFormLayout();
+  EdtLampWatts = NumberBox(this, 1000, 3, QStringLiteral(" W"));
+  EdtSupplyWatts = NumberBox(this, 100000, 1, QStringLiteral(" W"));
+  EdtSupplyLoad = NumberBox(this, 100, 1, QStringLiteral(" %"));
+  const TPowerSettings Stored = ReadPowerSettings(GSettingsStore);
+  EdtLampWatts->setValue(Stored.LampWatts);
+  EdtSupplyWatts->setValue(Stored.SupplyWatts);
+  EdtSupplyLoad->setValue(Stored.SupplyLoad);
+  Form->addRow(QStringLiteral("每个灯管功率："), EdtLampWatts);
+  Form->addRow(QStringLiteral("电源额定功率："), EdtSupplyWatts);
+  Form->addRow(QStringLiteral("电源负载上限："), EdtSupplyLoad);
+  Layout->addLayout(Form);
+  LblMessage = new QLabel(this);
+  Layout->addWidget(LblMessage);
+  GridCharacters =
+      Table(this, {QStringLiteral("序号"), QStringLiteral("字"), QStringLiteral("灯管数"),
+                   QStringLiteral("功率(W)"), QStringLiteral("面积(m²)"),
+                   QStringLiteral("每平方米灯数"), QStringLiteral("电源")});
+  Layout->addWidget(GridCharacters, 2);
+  GridSupplies = Table(this, {QStringLiteral("电源"), QStringLiteral("灯管数"),
+                              QStringLiteral("功率(W)"), QStringLiteral("负载")});
+  Layout->addWidget(GridSupplies, 1);
+  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  Layout->addWidget(Buttons);
+  for (QDoubleSpinBox* Box : {EdtLampWatts, EdtSupplyWatts, EdtSupplyLoad}) {
+    connect(Box, &QDoubleSpinBox::valueChanged, this, [this] { Recompute(); });
+  }
+  Recompute();
+}
+
+TStatsDialog::~TStatsDialog() {
+  try {
+    CheckPowerSettings(Power());
+    WritePowerSettings(GSettingsStore, Power());
+  } catch (const std::exception&) {
+    // A combination the statistics refuse, or a settings file that cannot
+    // be written, is not kept; the window has said so already or the next
+    // save of settings will.
+  }
+}
+
+TPowerSettings TStatsDialog::Power() const {
+  return {EdtLampWatts->value(), EdtSupplyWatts->value(), EdtSupplyLoad->value()};
+}
+
+void TStatsDialog::Recompute() {
+  GridCharacters->setRowCount(0);
+  GridSupplies->setRowCount(0);
+  TLampStats Stats;
+  try {
+    Stats = FSession.Statistics(Power());
+  } catch (const std::exception& Error) {
+    LblMessage->setText(QString::fromUtf8(Error.what()));
+    return;
+  }
+  LblMessage->setText(QStringLiteral("共%1个灯管，%2 W，需要%3个电源")
+                          .arg(Stats.Lamps)
+                          .arg(Fixed(Stats.Watts, 2))
+                          .arg(Stats.Supplies.size()));
+  const int Rows = static_cast<int>(Stats.Characters.size());
+  GridCharacters->setRowCount(Rows + 1);
+  for (int i = 0; i < Rows; ++i) {
+    const TCharacterStats& Row = Stats.Characters[static_cast<std::size_t>(i)];
+    SetRow(GridCharacters, i,
+           {QString::number(i + 1), Row.Text, QString::number(Row.Lamps), Fixed(Row.Watts, 2),
+            Fixed(Row.AreaM2, 4), Fixed(Row.LampsPerM2, 1), SupplyNumbersText(Row.Supplies)});
+  }
+  SetRow(
+      GridCharacters, Rows,
+      {QStringLiteral("合计"), QString(), QString::number(Stats.Lamps), Fixed(Stats.Watts, 2),
+       Fixed(Stats.AreaM2, 4), Fixed(Stats.LampsPerM2, 1), QString::number(Stats.Supplies.size())});
+  GridSupplies->setRowCount(static_cast<int>(Stats.Supplies.size()));
+  for (const TSupply& Supply : Stats.Supplies) {
+    SetRow(GridSupplies, Supply.Number - 1,
+           {QString::number(Supply.Number), QString::number(Supply.Lamps), Fixed(Supply.Watts, 2),
+            Fixed(Supply.Load, 1) + QStringLiteral(" %")});
+  }
+}
+
+}  // namespace lumidot

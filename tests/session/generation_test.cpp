@@ -1,0 +1,223 @@
+// The generation through the document session: New and Add text, one
+// character per displayed character, the grid lines of the whole document,
+// the progress steps and statuses, and the display hidden after an error.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "document/layout_parameters.h"
+#include "outline/glyph_outlines.h"
+#include "session/document_session.h"
+#include "surface/drawing_view.h"
+#include "surface/sheet.h"
+#include "surface/unit.h"
+#include "window/tree_test_support.h"
+
+namespace lumidot {
+namespace {
+
+// Remembers what a generation reports.
+class TRecordingProgress : public TProgressState {
+ public:
+  void Show() override {
+    ++FShows;
+    FVisible = true;
+  }
+  void Hide() override {
+    ++FHides;
+    FVisible = false;
+  }
+  void SetOverallMax(int Value) override {
+    FOverallMaxes.push_back(Value);
+    TProgressState::SetOverallMax(Value);
+  }
+  void SetStatus(const QString& Text) override {
+    FStatuses.push_back(Text);
+    TProgressState::SetStatus(Text);
+  }
+  void StepOverall() override {
+    EXPECT_TRUE(FVisible);
+    TProgressState::StepOverall();
+  }
+
+  int FShows = 0;
+  int FHides = 0;
+  bool FVisible = false;
+  std::vector<int> FOverallMaxes;
+  std::vector<QString> FStatuses;
+};
+
+class Generation : public testing::Test {
+ protected:
+  Generation() : Session(Control, Progress) {}
+
+  void SetUp() override {
+    InstallFontSubstitutions();
+    ResetProjectGlobals();
+  }
+  void TearDown() override { ResetProjectGlobals(); }
+
+  static TNewTextParams Params(const QString& Text) {
+    TNewTextParams params;
+    params.Text = Text;
+    params.Font.SetName(QStringLiteral("宋体"));
+    params.Font.SetBold(true);
+    return params;
+  }
+
+  int GridLines() {
+    int count = 0;
+    for (TUnit* unit : Control.Sheet().Units())
+      count += unit->FLocked && unit->FFixed ? 1 : 0;
+    return count;
+  }
+
+  TDrawingView Control;
+  TRecordingProgress Progress;
+  TDocumentSession Session;
+  TTreeModel& Tree = Session.Tree();
+};
+
+TEST_F(Generation, NewTextFillsTheParametersAndGeneratesEveryCharacter) {
+  Session.IgnoreAddedUnits = false;
+  TNewTextParams params = Params(QStringLiteral("A 您"));
+  params.IntervalH = 10;
+  params.IntervalV = 14;
+  params.Diameter = 24;
+  params.Margin = 2;
+  params.UseMargin = true;
+  params.BorderType = 1;
+  Session.NewText(params);
+
+  EXPECT_EQ(GHole.FRealWidth, 34);
+  EXPECT_EQ(GHole.FRealHeight, 38);
+  EXPECT_EQ(GHole.FFont, params.Font);
+  EXPECT_EQ(GHole.FMargin, 2);
+  EXPECT_TRUE(GHole.FUseMargin);
+  EXPECT_TRUE(GHole.FEnableCoverLine);
+  EXPECT_EQ(GEdgePenColor, kRed);
+  EXPECT_EQ(GHole.FBorderType, 1);
+  EXPECT_TRUE(Session.IgnoreAddedUnits);
+
+  // "A", the blank and 您: three characters side by side from x = 20.
+  ASSERT_EQ(Session.Words.Count(), 3);
+  const QString texts[] = {QStringLiteral("A"), QStringLiteral(" "), QStringLiteral("您")};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const TCharacter& word = *Session.Words.Items(i);
+    EXPECT_EQ(word.FText, texts[i]);
+    EXPECT_EQ(word.FRealBound.Left, 20 + 1000 * i);
+    EXPECT_EQ(TreeCaption(Tree, {i}), texts[i]);
+  }
+  const TCharacter& blank = *Session.Words.Items(1);
+  EXPECT_EQ(blank.FStrokes.Count(), 0);
+  EXPECT_EQ(TreeRows(Tree, {1}), 0);
+  const TCharacter& nin = *Session.Words.Items(2);
+  ASSERT_GT(nin.FStrokes.Count(), 3);
+  EXPECT_GT(nin.LampCount(), 50);
+  EXPECT_EQ(TreeRows(Tree, {2}), nin.FStrokes.Count());
+  EXPECT_EQ(TreeCaption(Tree, {2, 0}), QStringLiteral("第1画"));
+  // Every outline and lamp is drawn, inside the character's box.
+  for (const auto& stroke : nin.FStrokes) {
+    ASSERT_NE(stroke->FMainOutline.FUnit, nullptr);
+    EXPECT_GE(stroke->FMainOutline.FUnit->Left(), 2020 - 30);
+    EXPECT_LE(stroke->FMainOutline.FUnit->Left() + stroke->FMainOutline.FUnit->Width(), 3020 + 30);
+    for (const auto& lamp : stroke->FLamps)
+      EXPECT_NE(lamp->FUnit, nullptr);
+  }
+
+  EXPECT_EQ(Progress.FShows, 1);
+  EXPECT_EQ(Progress.FHides, 1);
+  EXPECT_EQ(Progress.FOverallMaxes, std::vector<int>{3});
+  EXPECT_EQ(Progress.OverallPosition(), 3);
+  EXPECT_EQ(Progress.FStatuses, (std::vector<QString>{QStringLiteral("当前处理的文字：[A] "),
+                                                      QStringLiteral("当前处理的文字：[ ] "),
+                                                      QStringLiteral("当前处理的文字：[您] ")}));
+  // Round(3 × 1000 / 34) = 88 vertical and Round(1200 / 38) = 32 horizontal.
+  EXPECT_EQ(GridLines(), 88 + 32);
+}
+
+TEST_F(Generation, CharactersAreGraphemeClustersAndRepeatsCount) {
+  // 您 twice, a character outside the Basic Multilingual Plane (𠀀) and e
+  // with a combining acute accent: four characters.
+  Session.NewText(Params(QStringLiteral("您您") + QString::fromUcs4(U"\U00020000") +
+                         QStringLiteral("e\u0301")));
+  ASSERT_EQ(Session.Words.Count(), 4);
+  EXPECT_EQ(Session.Words.Items(0)->FText, QStringLiteral("您"));
+  EXPECT_EQ(Session.Words.Items(1)->FText, QStringLiteral("您"));
+  EXPECT_EQ(Session.Words.Items(2)->FText, QString::fromUcs4(U"\U00020000"));
+  EXPECT_EQ(Session.Words.Items(3)->FText, QStringLiteral("e\u0301"));
+  // The same glyph twice; the lamps differ as the lattice meets each box
+  // at another offset.
+  EXPECT_EQ(Session.Words.Items(0)->FStrokes.Count(), Session.Words.Items(1)->FStrokes.Count());
+  EXPECT_GT(Session.Words.Items(1)->LampCount(), 0);
+  EXPECT_EQ(Tree.rowCount(), 4);
+}
+
+TEST_F(Generation, AddTextLeavesTheFirstCharactersUntouched) {
+  Session.NewText(Params(QStringLiteral("您")));
+  const TCharacter& first = *Session.Words.Items(0);
+  const IUnitPtr outline = first.FStrokes.Items(0)->FMainOutline.FUnit;
+  const IUnitPtr lamp = first.FStrokes.Items(0)->FLamps.Items(0)->FUnit;
+  const std::int64_t lamps = first.LampCount();
+  const int units = Control.Sheet().UnitCount();
+
+  Session.IgnoreAddedUnits = false;
+  Session.AddText(QStringLiteral("好"));
+  EXPECT_TRUE(Session.IgnoreAddedUnits);
+  ASSERT_EQ(Session.Words.Count(), 2);
+  EXPECT_EQ(&first, Session.Words.Items(0));
+  EXPECT_EQ(first.FStrokes.Items(0)->FMainOutline.FUnit, outline);
+  EXPECT_EQ(first.FStrokes.Items(0)->FLamps.Items(0)->FUnit, lamp);
+  EXPECT_EQ(first.LampCount(), lamps);
+  EXPECT_EQ(Session.Words.Items(1)->FRealBound.Left, 1020);
+  EXPECT_EQ(Tree.rowCount(), 2);
+  // The progress counts only the new character; the grid spans both: 26 + 32
+  // lines from the first call, then 53 + 32.
+  EXPECT_EQ(Progress.FOverallMaxes, (std::vector<int>{1, 1}));
+  EXPECT_EQ(GridLines(), 26 + 32 + 53 + 32);
+  EXPECT_GT(Control.Sheet().UnitCount(), units + 53 + 32);
+
+  // An empty text adds nothing but draws the grid once more.
+  Session.AddText(QString());
+  EXPECT_EQ(Session.Words.Count(), 2);
+  EXPECT_EQ(Progress.FOverallMaxes.back(), 0);
+  EXPECT_EQ(Progress.FHides, 3);
+  EXPECT_EQ(GridLines(), 26 + 32 + 2 * (53 + 32));
+}
+
+TEST_F(Generation, NewTextStartsFromAnEmptyDocumentSheetAndTree) {
+  Session.NewText(Params(QStringLiteral("您好")));
+  Session.CurrentWord = Session.Words.Items(0);
+  Session.NewText(Params(QStringLiteral("好")));
+  EXPECT_EQ(Session.CurrentWord, nullptr);
+  ASSERT_EQ(Session.Words.Count(), 1);
+  EXPECT_EQ(Session.Words.Items(0)->FRealBound.Left, 20);
+  EXPECT_EQ(Tree.rowCount(), 1);
+  EXPECT_EQ(GridLines(), 26 + 32);
+}
+
+TEST_F(Generation, ProgressIsHiddenWhenAnErrorEscapes) {
+  // A 1 mm pitch passes the checks before the generation; the stroke's
+  // million cells are refused while it runs.
+  TNewTextParams params = Params(QStringLiteral("您"));
+  params.Diameter = 1;
+  params.IntervalH = 0;
+  params.IntervalV = 0;
+  try {
+    Session.NewText(params);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "字符尺寸过大，无法布点");
+  }
+  EXPECT_EQ(Progress.FShows, 1);
+  EXPECT_EQ(Progress.FHides, 1);
+  EXPECT_FALSE(Progress.FVisible);
+  // Without undo nothing is taken back: the character stays in the
+  // document as far as it got.
+  ASSERT_EQ(Session.Words.Count(), 1);
+}
+
+}  // namespace
+}  // namespace lumidot

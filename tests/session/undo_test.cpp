@@ -1,0 +1,397 @@
+// Undo and redo through the document session: every kind of change taken
+// back and done again, compared through the saved project bytes and the
+// tree; changes that refer to units later steps took away and put back; a
+// New or Add text that fails or is cancelled; and the history's bounds and
+// saved mark.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "document/layout_parameters.h"
+#include "files/project_file.h"
+#include "outline/glyph_outlines.h"
+#include "session/document_session.h"
+#include "session/undo_history.h"
+#include "session_test_support.h"
+#include "surface/drawing_view.h"
+#include "surface/sheet.h"
+#include "surface/unit.h"
+#include "test_support.h"
+#include "tools/arrange.h"
+#include "window/progress_window.h"
+
+namespace lumidot {
+namespace {
+
+// Stops a generation at the given inner step, as the 取消 button does.
+class TCancellingProgress : public TProgressState {
+ public:
+  int CancelAt = -1;
+
+ protected:
+  void Changed() override {
+    if (CancelAt >= 0 && InnerPosition() >= CancelAt)
+      throw TOperationCancelled();
+  }
+};
+
+class UndoTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    InstallFontSubstitutions();
+    ResetProjectGlobals();
+    ASSERT_TRUE(Dir.isValid());
+    Session.KeepsUndo = true;
+    Session.NewText(Params(QStringLiteral("您好")));
+    ASSERT_EQ(Session.Words.Count(), 2);
+  }
+  void TearDown() override { ResetProjectGlobals(); }
+
+  static TNewTextParams Params(const QString& Text) { return testing::SmallTextParams(Text); }
+
+  // The project file a save writes now.
+  QByteArray Saved() {
+    const QStringList Written = Session.SaveProject(Dir.filePath(QStringLiteral("p.lmd")));
+    EXPECT_EQ(Written.size(), 2);
+    QFile File(Written.value(1));
+    EXPECT_TRUE(File.open(QIODevice::ReadOnly));
+    return File.readAll();
+  }
+  // The tree's captions, depth first, and the units on the sheet by name.
+  QStringList Shown() {
+    QStringList Lines;
+    const TTreeModel& Tree = Session.Tree();
+    std::function<void(const QModelIndex&, int)> Walk = [&](const QModelIndex& Parent, int Depth) {
+      for (int Row = 0; Row < Tree.rowCount(Parent); ++Row) {
+        const QModelIndex Node = Tree.index(Row, 0, Parent);
+        Lines << QString(Depth, QLatin1Char(' ')) + Node.data().toString();
+        Walk(Node, Depth + 1);
+      }
+    };
+    Walk(QModelIndex(), 0);
+    QStringList Units;
+    for (TUnit* Unit : Vg.Sheet().Units())
+      Units << QString::fromStdString(Unit->FName);
+    Units.sort();
+    return Lines + Units;
+  }
+  TStroke& Stroke(int Character, int Index) { return testing::StrokeOf(Session, Character, Index); }
+  void Select(const std::vector<IUnitPtr>& Units) { testing::SelectOnly(Session, Units); }
+  // Two lamps and the main outline of the first stroke of character 1.
+  void SelectSome() {
+    TStroke& S = Stroke(1, 0);
+    Select({S.FLamps.Items(0)->FUnit, S.FLamps.Items(1)->FUnit, S.FMainOutline.FUnit});
+  }
+
+  QTemporaryDir Dir;
+  TDrawingView Vg;
+  TCancellingProgress Progress;
+  TDocumentSession Session{Vg, Progress};
+};
+
+struct TChange {
+  const char* Name;
+  const char* Caption;
+  std::function<void(UndoTest&, TDocumentSession&)> Make;
+  // Done before, outside the history: a unit moved on the sheet directly.
+  std::function<void(UndoTest&)> Prepare = nullptr;
+};
+
+// Lets the table reach the fixture's helpers.
+class UndoEveryChange : public UndoTest {
+ public:
+  void Run(const TChange& Change) {
+    SCOPED_TRACE(Change.Name);
+    if (Change.Prepare)
+      Change.Prepare(*this);
+    const QByteArray Before = Saved();
+    const QStringList ShownBefore = Shown();
+    const int Steps = Session.History().DoneCount();
+    Change.Make(*this, Session);
+    ASSERT_EQ(Session.History().DoneCount(), Steps + 1);
+    EXPECT_EQ(Session.History().UndoCaption(), QString::fromUtf8(Change.Caption));
+    const QByteArray After = Saved();
+    const QStringList ShownAfter = Shown();
+    // A circle no stroke takes changes the drawing only.
+    EXPECT_TRUE(After != Before || ShownAfter != ShownBefore);
+    for (int Round = 0; Round < 2; ++Round) {
+      Session.Undo();
+      EXPECT_EQ(Saved(), Before);
+      EXPECT_EQ(Shown(), ShownBefore);
+      Session.Redo();
+      EXPECT_EQ(Saved(), After);
+      EXPECT_EQ(Shown(), ShownAfter);
+    }
+  }
+};
+
+void Arranged(TDocumentSession& S, const char* Caption, void (*Tool)(ISheet&)) {
+  S.ArrangeSelection(QString::fromUtf8(Caption), Tool);
+}
+
+const TChange kChanges[] = {
+    {"new", "新建", [](UndoTest&, TDocumentSession& S) { S.NewText(UndoTest::Params("口")); }},
+    {"add text", "增加文字", [](UndoTest&, TDocumentSession& S) { S.AddText("口"); }},
+    {"open", "打开",
+     [](UndoTest& T, TDocumentSession& S) {
+       const QString Path = T.Dir.filePath(QStringLiteral("other.lmd"));
+       S.SaveProject(Path);
+       S.OpenProject(Path);
+     }},
+    {"delete text", "删除文字",
+     [](UndoTest& T, TDocumentSession& S) {
+       T.SelectSome();
+       S.DeleteText(0);
+     }},
+    {"delete selection", "删除选择",
+     [](UndoTest& T, TDocumentSession& S) {
+       T.SelectSome();
+       S.DeleteSelection();
+     }},
+    {"pen lamp", "画灯",
+     [](UndoTest& T, TDocumentSession& S) {
+       const TLamp& Lamp = *T.Stroke(0, 0).FLamps.Items(0);
+       S.AddPenLamp(S.Sheet().AddUnit(kCircleKind, Lamp.FX + 3, Lamp.FY + 2, 4, 4));
+     }},
+    {"stray pen circle", "画灯",
+     [](UndoTest&, TDocumentSession& S) {
+       S.AddPenLamp(S.Sheet().AddUnit(kCircleKind, 5000, 5000, 4, 4));
+     }},
+    {"enlarge", "放大",
+     [](UndoTest& T, TDocumentSession& S) {
+       S.PopupUnit = T.Stroke(0, 0).FMainOutline.FUnit;
+       S.EnlargeOutline();
+     }},
+    {"shrink", "缩小",
+     [](UndoTest& T, TDocumentSession& S) {
+       S.PopupUnit = T.Stroke(1, 0).FMainOutline.FUnit;
+       S.ShrinkOutline();
+     }},
+    {"redraw", "重绘笔画",
+     [](UndoTest& T, TDocumentSession& S) {
+       S.PopupUnit = T.Stroke(0, 0).FMainOutline.FUnit;
+       S.RedrawStroke();
+     },
+     // Moved first, so the layout changes.
+     [](UndoTest& T) {
+       const IUnitPtr& Outline = T.Stroke(0, 0).FMainOutline.FUnit;
+       Outline->SetLeft(Outline->Left() + 7);
+     }},
+    {"enlarge selected outlines", "选定边框放大",
+     [](UndoTest& T, TDocumentSession& S) {
+       S.ResizeOutlines({T.Stroke(0, 0).FMainOutline.FUnit, T.Stroke(1, 0).FMainOutline.FUnit}, true);
+     }},
+    {"redraw selected strokes", "重绘选定笔画",
+     [](UndoTest& T, TDocumentSession& S) {
+       S.RedrawStrokes({T.Stroke(0, 0).FMainOutline.FUnit, T.Stroke(1, 0).FMainOutline.FUnit});
+     },
+     [](UndoTest& T) {
+       const IUnitPtr& Outline = T.Stroke(1, 0).FMainOutline.FUnit;
+       Outline->SetLeft(Outline->Left() + 7);
+     }},
+    {"drag", "移动",
+     [](UndoTest& T, TDocumentSession& S) {
+       TStroke& Stroke = T.Stroke(1, 0);
+       const std::vector<IUnitPtr> Units{Stroke.FMainOutline.FUnit, Stroke.FLamps.Items(0)->FUnit};
+       S.BeginUnitsEdit(Units);
+       for (const IUnitPtr& Unit : Units)
+         Unit->SetTop(Unit->Top() + 12.5);
+       S.EndUnitsEdit("移动");
+     }},
+    {"vertex drag", "移动顶点",
+     [](UndoTest& T, TDocumentSession& S) {
+       const IUnitPtr Outline = T.Stroke(0, 0).FMainOutline.FUnit;
+       S.BeginUnitsEdit({Outline});
+       Outline->SetProperty("Points[1].x", Outline->GetProperty("Points[1].x") + 9);
+       S.EndUnitsEdit("移动顶点");
+     }},
+    {"align left", "左对齐",
+     [](UndoTest& T, TDocumentSession& S) {
+       T.SelectSome();
+       Arranged(S, "左对齐", AlignLeft);
+     }},
+    {"align right", "右对齐",
+     [](UndoTest& T, TDocumentSession& S) {
+       T.SelectSome();
+       Arranged(S, "右对齐", AlignRight);
+     }},
+    {"align bottom", "下对齐",
+     [](UndoTest& T, TDocumentSession& S) {
+       T.SelectSome();
+       Arranged(S, "下对齐", AlignBottom);
+     }},
+    {"align top", "上对齐",
+     [](UndoTest& T, TDocumentSession& S) {
+       T.SelectSome();
+       Arranged(S, "上对齐", AlignTop);
+     }},
+    {"vertical spacing", "垂直间距",
+     [](UndoTest& T, TDocumentSession& S) {
+       T.SelectSome();
+       Arranged(S, "垂直间距", VerticalSpacing);
+     }},
+    {"horizontal spacing", "水平间距",
+     [](UndoTest& T, TDocumentSession& S) {
+       T.SelectSome();
+       Arranged(S, "水平间距", HorizontalSpacing);
+     }},
+    {"snap to grid", "对齐到网格",
+     [](UndoTest& T, TDocumentSession& S) {
+       T.SelectSome();
+       Arranged(S, "对齐到网格", SnapToGrid);
+     },
+     [](UndoTest& T) {
+       const IUnitPtr& Lamp = T.Stroke(1, 0).FLamps.Items(0)->FUnit;
+       Lamp->SetLeft(Lamp->Left() + 3);
+     }},
+    {"relayout", "重新布点", [](UndoTest&, TDocumentSession& S) { S.RelayoutAll(); },
+     [](UndoTest& T) {
+       const IUnitPtr& Outline = T.Stroke(1, 0).FMainOutline.FUnit;
+       Outline->SetLeft(Outline->Left() - 5);
+     }},
+};
+
+TEST_F(UndoEveryChange, UndoGivesTheSameBytesAndTreeAndRedoTheChangedOnes) {
+  for (const TChange& Change : kChanges) {
+    Run(Change);
+    // Each change starts again from the same two characters.
+    Session.NewText(Params(QStringLiteral("您好")));
+  }
+}
+
+TEST_F(UndoTest, StepsFindTheUnitsOfStepsUndoneAfterThem) {
+  const QByteArray Start = Saved();
+  // A lamp moved, then its character deleted, then the other redrawn.
+  const IUnitPtr Lamp = Stroke(0, 0).FLamps.Items(0)->FUnit;
+  Session.BeginUnitsEdit({Lamp});
+  Lamp->SetLeft(Lamp->Left() + 4);
+  Session.EndUnitsEdit(QStringLiteral("移动"));
+  const QByteArray Moved = Saved();
+  Session.DeleteText(0);
+  Session.PopupUnit = Stroke(0, 0).FMainOutline.FUnit;
+  Session.RedrawStroke();
+  const QByteArray End = Saved();
+  ASSERT_EQ(Session.History().DoneCount(), 4);  // the fixture's New first
+
+  Session.Undo();
+  Session.Undo();
+  EXPECT_EQ(Saved(), Moved);
+  Session.Undo();
+  EXPECT_EQ(Saved(), Start);
+  EXPECT_EQ(Session.Words.Items(0)->GetStroke(0)->FLamps.Items(0)->FUnit, Lamp);
+  for (int I = 0; I < 3; ++I)
+    Session.Redo();
+  EXPECT_EQ(Saved(), End);
+  // Undoing the first New empties the window; redoing it brings all back.
+  while (Session.History().CanUndo())
+    Session.Undo();
+  EXPECT_EQ(Session.Words.Count(), 0);
+  EXPECT_EQ(Vg.Sheet().UnitCount(), 0);
+  while (Session.History().CanRedo())
+    Session.Redo();
+  EXPECT_EQ(Saved(), End);
+}
+
+TEST_F(UndoTest, FailedOrCancelledGenerationsLeaveEverythingAsItWas) {
+  const QByteArray Before = Saved();
+  const QStringList ShownBefore = Shown();
+  const int Steps = Session.History().Count();
+  const auto Unchanged = [&] {
+    EXPECT_EQ(Saved(), Before);
+    EXPECT_EQ(Shown(), ShownBefore);
+    EXPECT_EQ(Session.History().Count(), Steps);
+  };
+
+  // Refused before anything is touched: a pitch below 1 mm.
+  TNewTextParams Bad = Params(QStringLiteral("口"));
+  Bad.Diameter = 0.4;
+  Bad.IntervalH = Bad.IntervalV = 0.4;
+  EXPECT_THROW(Session.NewText(Bad), std::runtime_error);
+  Unchanged();
+
+  // Refused by the layout while it runs: a 1 mm pitch in a 1000 mm box.
+  Bad = Params(QStringLiteral("口"));
+  Bad.WordWidth = Bad.WordHeight = 1000;
+  Bad.Diameter = 1;
+  Bad.IntervalH = Bad.IntervalV = 0;
+  try {
+    Session.NewText(Bad);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& Error) {
+    EXPECT_STREQ(Error.what(), "字符尺寸过大，无法布点");
+  }
+  Unchanged();
+
+  // Cancelled part way, by New and by Add text.
+  Progress.CancelAt = 5;
+  EXPECT_THROW(Session.NewText(Params(QStringLiteral("口口"))), TOperationCancelled);
+  Unchanged();
+  EXPECT_THROW(Session.AddText(QStringLiteral("口口")), TOperationCancelled);
+  Unchanged();
+}
+
+// A step that counts on a shared tally, for the history alone.
+class TCountingStep : public TUndoStep {
+ public:
+  TCountingStep(int& Value, std::size_t Cost)
+      : TUndoStep(QStringLiteral("加一")), FValue(Value), FCost(Cost) {
+    ++FValue;
+  }
+  void Undo() override { --FValue; }
+  void Redo() override { ++FValue; }
+  std::size_t Cost() const override { return FCost; }
+
+ private:
+  int& FValue;
+  std::size_t FCost;
+};
+
+TEST(UndoHistoryTest, KeepsTheNewestStepsWithinTheLimitAndTheBudget) {
+  TUndoHistory History;
+  int Value = 0;
+  for (int I = 0; I < kUndoStepLimit + 30; ++I)
+    History.Push(std::make_unique<TCountingStep>(Value, 1));
+  EXPECT_EQ(History.Count(), kUndoStepLimit);
+  EXPECT_GE(kUndoStepLimit, 100);
+  while (History.CanUndo())
+    History.Undo();
+  EXPECT_EQ(Value, 30);  // the 30 oldest steps can no longer be undone
+
+  // Big steps: the oldest go once the budget is passed, the newest stays.
+  History.Clear();
+  for (int I = 0; I < 4; ++I)
+    History.Push(std::make_unique<TCountingStep>(Value, kUndoBudget / 3));
+  EXPECT_EQ(History.Count(), 3);
+  History.Push(std::make_unique<TCountingStep>(Value, kUndoBudget * 2));
+  EXPECT_EQ(History.Count(), 1);
+  EXPECT_EQ(History.UndoCaption(), "加一");
+}
+
+TEST(UndoHistoryTest, ModifiedUntilBackAtTheSavedStep) {
+  TUndoHistory History;
+  int Value = 0;
+  int Changes = 0;
+  History.OnChanged = [&] { ++Changes; };
+  EXPECT_FALSE(History.IsModified());
+  History.Push(std::make_unique<TCountingStep>(Value, 1));
+  EXPECT_TRUE(History.IsModified());
+  History.SetClean();
+  EXPECT_FALSE(History.IsModified());
+  History.Undo();
+  EXPECT_TRUE(History.IsModified());
+  History.Redo();
+  EXPECT_FALSE(History.IsModified());
+  // A new step after an undo makes the saved state unreachable.
+  History.Undo();
+  History.Push(std::make_unique<TCountingStep>(Value, 1));
+  History.Undo();
+  EXPECT_TRUE(History.IsModified());
+  EXPECT_EQ(Changes, 7);
+}
+
+}  // namespace
+}  // namespace lumidot

@@ -1,0 +1,118 @@
+// What the window tests share: a settings file of their own in a temporary
+// folder, the project globals as at program start, and prompts that answer
+// instead of a person and remember what they were asked.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <QDialog>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+
+#include "document/layout_parameters.h"
+#include "settings/display_colors.h"
+#include "settings/settings_store.h"
+#include "window/prompts.h"
+
+#include <QFile>
+#include <ostream>
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& Text, std::ostream* Out) {
+  *Out << '"' << Text.toStdString() << '"';
+}
+
+namespace lumidot::testing {
+
+class TScriptedPrompts {
+ public:
+  TScriptedPrompts() {
+    Prompts.Inform = [this](QWidget*, const QString& Text) { Messages << Text; };
+    Prompts.Error = [this](QWidget*, const QString& Text) { Errors << Text; };
+    Prompts.Confirm = [this](QWidget*, const QString& Text) {
+      Questions << Text;
+      return ConfirmAnswer;
+    };
+    Prompts.AskSave = [this](QWidget*, const QString& Text) {
+      Questions << Text;
+      return SaveChoice;
+    };
+    Prompts.OpenFile = [this](QWidget*, const QString& Filter) {
+      Filters << Filter;
+      return OpenPath;
+    };
+    Prompts.SaveFile = [this](QWidget*, const QString& Filter) {
+      Filters << Filter;
+      return SavePath;
+    };
+    Prompts.Exec = [this](QDialog& Dialog) {
+      Dialog.show();
+      int Result = QDialog::Rejected;
+      if (!DialogScripts.empty()) {
+        const auto Script = DialogScripts.front();
+        DialogScripts.pop_front();
+        Result = Script(Dialog);
+      }
+      Dialog.hide();
+      return Result;
+    };
+    Prompts.ChooseFont = [this](QWidget*, TFont& Font) {
+      if (FontName.isEmpty())
+        return false;
+      Font.SetName(FontName);
+      return true;
+    };
+    Prompts.ChooseColor = [this](QWidget*, TColor& Color) {
+      if (!HasColor)
+        return false;
+      Color = NextColor;
+      return true;
+    };
+  }
+
+  TPrompts Prompts;
+  QStringList Messages;
+  QStringList Errors;
+  QStringList Questions;
+  QStringList Filters;
+  bool ConfirmAnswer = true;
+  // The answer to "save the changes first?".
+  TSaveChoice SaveChoice = TSaveChoice::Discard;
+  QString OpenPath;
+  QString SavePath;
+  QString FontName;
+  bool HasColor = false;
+  TColor NextColor = 0;
+  // Each modal dialog shown runs the next script (shown, not yet filled in
+  // by the caller's code after show), which returns the dialog's result.
+  std::deque<std::function<int(QDialog&)>> DialogScripts;
+};
+
+// A fresh settings file per test and the globals as at start.
+class TAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDir.isValid());
+    GSettingsStore.SetFileName(SettingsPath());
+    ResetProjectGlobals();
+    ResetDisplayColors();
+  }
+  void TearDown() override {
+    GSettingsStore.SetFileName(QString());
+    ResetProjectGlobals();
+    ResetDisplayColors();
+  }
+  // Back to a first start: no settings file.
+  void ForgetSettings() const { QFile::remove(SettingsPath()); }
+  QString SettingsPath() const { return FDir.filePath(QStringLiteral("System.ini")); }
+  QString TempPath(const QString& Name) const { return FDir.filePath(Name); }
+  QString Setting(const QString& Key) const {
+    return GSettingsStore.ReadString(QStringLiteral("system"), Key, QStringLiteral("<absent>"));
+  }
+
+ private:
+  QTemporaryDir FDir;
+};
+
+}  // namespace lumidot::testing

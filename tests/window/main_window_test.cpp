@@ -1,0 +1,650 @@
+// The main window driven as a user would: first start and restart, the
+// ratio box and the Ctrl+wheel zoom, New / Cancel / Add text, the tree
+// selecting units, the pen, the right-click rules, deleting a character,
+// saving and opening with the file dialogs answered by the test.
+#include "window/main_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QTreeView>
+#include <QWheelEvent>
+#include <memory>
+
+#include "app_test_support.h"
+#include "surface/drawing_view.h"
+#include "surface/sheet.h"
+#include "tree_test_support.h"
+#include "window/help_window.h"
+#include "window/new_text_dialog.h"
+#include "window/progress_window.h"
+
+namespace lumidot::testing {
+namespace {
+
+// The new-text dialog's OK, after Fill has changed its fields.
+std::function<int(QDialog&)> AcceptGuider(std::function<void(TNewTextDialog&)> Fill = nullptr) {
+  return [Fill](QDialog& Dialog) {
+    auto& Guider = static_cast<TNewTextDialog&>(Dialog);
+    if (Fill)
+      Fill(Guider);
+    Guider.CheckAndAccept();
+    return Guider.result();
+  };
+}
+
+class MainWindowTest : public TAppTest {
+ protected:
+  void SetUp() override {
+    TAppTest::SetUp();
+    Open();
+  }
+  void TearDown() override {
+    Window.reset();
+    TAppTest::TearDown();
+  }
+  void Open() {
+    Window = std::make_unique<TMainWindow>(Scripted.Prompts);
+    Window->show();
+  }
+  void Restart() {
+    Window->close();
+    Window.reset();
+    Open();
+  }
+  // New with the dialog's fields (from the settings) changed by Fill.
+  void New(const QString& Text) {
+    Scripted.DialogScripts.push_back(
+        AcceptGuider([Text](TNewTextDialog& G) { G.EdtText->setText(Text); }));
+    Window->NewText();
+  }
+  TTreeModel& Tree() { return Window->Session().Tree(); }
+  QModelIndex Node(std::initializer_list<int> Rows) { return TreeNode(Tree(), Rows); }
+  int SelectedCount() { return Window->Session().Sheet().Selection().Count(); }
+  void SendWheel(QWidget* Target, int Delta, Qt::KeyboardModifiers Modifiers) {
+    const QPointF At(20, 20);
+    QWheelEvent Wheel(At, Target->mapToGlobal(At), QPoint(), QPoint(0, Delta), Qt::NoButton,
+                      Modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Target, &Wheel);
+  }
+  // The surface pixel of a sheet point, scrolled into view first.
+  QPoint PixelOf(double X, double Y) {
+    Window->Surface().ScrollTo(X, Y);
+    return Window->Surface().mapFromScene(QPointF(X, Y));
+  }
+
+  TScriptedPrompts Scripted;
+  std::unique_ptr<TMainWindow> Window;
+};
+
+TEST_F(MainWindowTest, FirstStartUsesTheDesignedPlaceAndRatio) {
+  EXPECT_EQ(Window->windowTitle(), "Lumidot[*]");  // the mark shows only when modified
+  EXPECT_FALSE(Window->isWindowModified());
+  EXPECT_EQ(Window->pos(), QPoint(180, 112));
+  EXPECT_EQ(Window->size(), QSize(843, 612));
+  EXPECT_EQ(Window->CboRatio->currentText(), "100%");
+  EXPECT_EQ(Window->Surface().Zoom(), 100);
+  EXPECT_FALSE(Window->ActAddText->isEnabled());
+  EXPECT_FALSE(Window->ActDeleteText->isEnabled());
+  // Settings and the three outline buttons work from the start.
+  for (QAction* Action : {Window->ActSettings, Window->MenuSettings, Window->ActEnlargeSelected,
+                          Window->ActShrinkSelected, Window->ActRedrawSelected})
+    EXPECT_TRUE(Action->isEnabled()) << Action->toolTip().toStdString();
+  EXPECT_EQ(Window->ActAddText->toolTip(), "增加新的文字");
+  EXPECT_EQ(Window->ActLampCount->toolTip(), "计算当前所需要的灯管数");
+  EXPECT_EQ(Window->ActDelete->shortcut(), QKeySequence("Ctrl+D"));
+  EXPECT_TRUE(Window->Session().IgnoreAddedUnits);
+  EXPECT_TRUE(Window->Surface().ShowRuler());
+}
+
+TEST_F(MainWindowTest, RatioBoxAlwaysShowsTheZoomInForce) {
+  struct TCase {
+    const char* Text;
+    int Zoom;
+  };
+  const TCase Cases[] = {{"150%", 150}, {"150", 150}, {"abc%", 100},   {"abc", 100},
+                         {"", 100},     {"75%x", 75}, {"5000%", 1000}, {"99999%", 1000},
+                         {"0%", 1},     {"-20", 1},   {"3%", 3}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    Window->Surface().SetZoom(100);
+    Window->CboRatio->setEditText(QString::fromUtf8(Case.Text));
+    QTest::keyClick(Window->CboRatio->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Window->Surface().Zoom(), Case.Zoom);
+    EXPECT_EQ(Window->CboRatio->currentText(), QString::number(Case.Zoom) + "%");
+  }
+  // Choosing an item of the list applies it too.
+  Window->CboRatio->setCurrentIndex(0);
+  Window->CboRatio->activated(0);
+  EXPECT_EQ(Window->Surface().Zoom(), 200);
+}
+
+TEST_F(MainWindowTest, CtrlWheelZoomsOneStepWhereverThePointerIs) {
+  TDrawingView& Surface = Window->Surface();
+  QTest::keyPress(&Surface, Qt::Key_Control);
+  EXPECT_TRUE(Window->CtrlDown);
+  SendWheel(Surface.viewport(), -120, Qt::ControlModifier);
+  EXPECT_EQ(Surface.Zoom(), 90);
+  EXPECT_EQ(Window->CboRatio->currentText(), "90%");
+  SendWheel(Surface.viewport(), 120, Qt::ControlModifier);
+  EXPECT_EQ(Surface.Zoom(), 100);
+  QTest::keyRelease(&Surface, Qt::Key_Control);
+  EXPECT_FALSE(Window->CtrlDown);
+  SendWheel(Surface.viewport(), -120, Qt::NoModifier);
+  EXPECT_EQ(Surface.Zoom(), 100);
+
+  // Sent to the widget under the pointer, the event travels up through
+  // every parent that ignores it, as a real one does: one notch, one step.
+  QWidget* Elsewhere[] = {Window->TreeView->viewport(), Window->TreeView,
+                          Window->DrawToolBar,          Window->DrawStatusBar,
+                          Window->GrpCharacters,        Window->EdtLampCount};
+  int Zoom = 100;
+  for (QWidget* Target : Elsewhere) {
+    SCOPED_TRACE(Target->metaObject()->className());
+    SendWheel(Target, -120, Qt::ControlModifier);
+    Zoom -= 10;
+    EXPECT_EQ(Surface.Zoom(), Zoom);
+    EXPECT_EQ(Window->CboRatio->currentText(), QString::number(Zoom) + "%");
+  }
+  Window->close();
+  EXPECT_EQ(Setting("Ratio"), QString::number(Zoom) + "%");
+}
+
+TEST_F(MainWindowTest, ZoomStepsGoDownToOnePercent) {
+  const std::pair<int, int> Out[] = {{100, 90}, {20, 10}, {10, 9}, {2, 1}, {1, 0}};
+  for (const auto& [From, To] : Out)
+    EXPECT_EQ(TMainWindow::NextZoom(From, true), To) << From;
+  const std::pair<int, int> In[] = {{1, 2}, {9, 10}, {10, 20}, {100, 110}};
+  for (const auto& [From, To] : In)
+    EXPECT_EQ(TMainWindow::NextZoom(From, false), To) << From;
+  Window->Surface().SetZoom(2);
+  Window->ActZoomOut->trigger();
+  Window->ActZoomOut->trigger();
+  EXPECT_EQ(Window->Surface().Zoom(), 1);
+  EXPECT_EQ(Window->CboRatio->currentText(), "1%");
+}
+
+TEST_F(MainWindowTest, CtrlWheelKeepsTheSheetPointUnderThePointer) {
+  New("您好");
+  TDrawingView& Surface = Window->Surface();
+  Surface.SetZoom(50);
+  Surface.ScrollTo(1000, 500);
+  const QPoint Pointer(230, 170);
+  const QPointF Before = Surface.PixelToSheet(Pointer);
+  for (int Delta : {120, 120, -120, -120, -120}) {
+    QWheelEvent Wheel(Pointer, Surface.viewport()->mapToGlobal(Pointer), QPoint(), QPoint(0, Delta),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Surface.viewport(), &Wheel);
+    const QPointF After = Surface.PixelToSheet(Pointer);
+    // Within a pixel at the zoom in force.
+    const double Pixel = 100.0 / Surface.Zoom();
+    EXPECT_NEAR(After.x(), Before.x(), Pixel);
+    EXPECT_NEAR(After.y(), Before.y(), Pixel);
+  }
+  EXPECT_EQ(Surface.Zoom(), 40);
+}
+
+TEST_F(MainWindowTest, FitToWindowShowsAWholeTwentyCharacterSign) {
+  Scripted.DialogScripts.push_back(AcceptGuider([](TNewTextDialog& G) {
+    G.EdtText->setText(QString(20, QChar(0x4E00)));  // 一, twenty times
+    G.EdtWordWidth->setText("300");
+    G.EdtWordHeight->setText("300");
+  }));
+  Window->NewText();
+  ASSERT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  TDrawingView& Surface = Window->Surface();
+  const QRectF Drawing = Surface.Sheet().UnitsExtent();
+  ASSERT_GT(Drawing.width(), 20 * 300 - 300);
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  QTest::keyClick(Window.get(), Qt::Key_0, Qt::ControlModifier);
+  const QRectF Shown(Surface.PixelToSheet(QPointF(0, 0)),
+                     Surface.PixelToSheet(QPointF(Surface.ViewWidth(), Surface.ViewHeight())));
+  EXPECT_TRUE(Shown.contains(Drawing)) << Surface.Zoom();
+  // The largest such zoom: one step more no longer fits across.
+  EXPECT_GT((Surface.Zoom() + 1) / 100.0 * Drawing.width(), Surface.ViewWidth() - 24);
+  EXPECT_EQ(Window->CboRatio->currentText(), QString::number(Surface.Zoom()) + "%");
+  EXPECT_EQ(Window->ActFitToWindow->toolTip(), "适合窗口");
+}
+
+TEST_F(MainWindowTest, SettingsComeBackAfterARestart) {
+  Window->move(300, 200);
+  Window->resize(700, 500);
+  Window->CboRatio->setEditText("150%");
+  Window->CboRatioSelect();
+  GGridColor = 0x00FF00;
+  Restart();
+  EXPECT_EQ(Window->pos(), QPoint(300, 200));
+  EXPECT_EQ(Window->size(), QSize(700, 500));
+  EXPECT_EQ(Window->CboRatio->currentText(), "150%");
+  EXPECT_EQ(Window->Surface().Zoom(), 150);
+  EXPECT_EQ(GGridColor, 0x00FF00u);
+  // The inside of the window is stored, not its frame.
+  EXPECT_EQ(Setting("Form1Left"), QString::number(Window->geometry().x()));
+  EXPECT_EQ(Setting("Form1Maximized"), "0");
+
+  // A damaged file asks for no giant window.
+  Window->close();
+  GSettingsStore.WriteInteger("system", "Form1Width", 1000000);
+  GSettingsStore.WriteString("system", "Form1Height", "abc");
+  Restart();
+  EXPECT_LE(Window->width(), 4096);
+  EXPECT_EQ(Window->height(), 612);
+}
+
+TEST_F(MainWindowTest, AMaximisedWindowKeepsItsNormalPlaceAndTheTitleBarOnScreen) {
+  Window->setGeometry(250, 150, 700, 500);
+  Window->showMaximized();
+  ASSERT_TRUE(Window->isMaximized());
+  Restart();
+  EXPECT_TRUE(Window->isMaximized());
+  EXPECT_EQ(Window->normalGeometry(), QRect(250, 150, 700, 500));
+  // Closing and opening again and again does not creep.
+  Restart();
+  EXPECT_EQ(Window->normalGeometry(), QRect(250, 150, 700, 500));
+  Window->showNormal();
+  Restart();
+  EXPECT_FALSE(Window->isMaximized());
+  EXPECT_EQ(Window->geometry(), QRect(250, 150, 700, 500));
+
+  // A place above or beside every screen comes back where the title bar can
+  // be seen and taken hold of.
+  const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const int Title = Window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  for (const QPoint& Stored : {QPoint(250, -40), QPoint(-5000, 100), QPoint(250, 50000)}) {
+    Window->close();
+    GSettingsStore.WriteInteger("system", "Form1Left", Stored.x());
+    GSettingsStore.WriteInteger("system", "Form1Top", Stored.y());
+    Restart();
+    const QRect Place = Window->geometry();
+    EXPECT_GE(Place.top() - Title, Screen.top()) << Stored.x() << "," << Stored.y();
+    EXPECT_LT(Place.top(), Screen.bottom());
+    EXPECT_GT(Place.right(), Screen.left());
+    EXPECT_LT(Place.left(), Screen.right());
+  }
+}
+
+TEST_F(MainWindowTest, NewCancelAndAddText) {
+  New("您");
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  ASSERT_EQ(Tree().rowCount(), 1);
+  EXPECT_EQ(Node({0}).data().toString(), "您");
+  ASSERT_GT(Tree().rowCount(Node({0})), 0);
+  EXPECT_EQ(Node({0, 0}).data().toString(), "第1画");
+  EXPECT_EQ(Node({0, 0, 0}).data().toString(), "线");
+  EXPECT_EQ(Node({0, 0, 1}).data().toString(), "圆");
+  EXPECT_TRUE(Window->ActAddText->isEnabled());
+  EXPECT_TRUE(GHole.FEnableCoverLine);
+  EXPECT_EQ(GHole.FRealWidth, 38);
+  const long long Lamps = Window->Session().LampCount();
+  EXPECT_GT(Lamps, 0);
+  // The count follows the document without its button.
+  EXPECT_EQ(Window->EdtLampCount->text(), QString::number(Lamps));
+
+  // Cancel: nothing moves, not even GHole.
+  Scripted.DialogScripts.push_back([](QDialog& Dialog) {
+    static_cast<TNewTextDialog&>(Dialog).EdtDiameter->setText("5");
+    return static_cast<int>(QDialog::Rejected);
+  });
+  Window->NewText();
+  EXPECT_EQ(Tree().rowCount(), 1);
+  EXPECT_EQ(Window->Session().LampCount(), Lamps);
+  EXPECT_EQ(GHole.FRealDiameter, 26);
+  EXPECT_EQ(Setting("Diameter"), "5");
+
+  Scripted.DialogScripts.push_back(AcceptGuider([](TNewTextDialog& G) {
+    EXPECT_EQ(G.EdtDiameter->text(), "26");
+    EXPECT_FALSE(G.EdtDiameter->isEnabled());
+    G.EdtText->setText("您");
+  }));
+  Window->ActAddText->trigger();
+  ASSERT_EQ(Tree().rowCount(), 2);
+  // The first character stays as it was; the second sits elsewhere on the
+  // lattice, so its count may differ a little.
+  EXPECT_EQ(Window->Session().Words.Items(0)->LampCount(), Lamps);
+  EXPECT_GT(Window->Session().Words.Items(1)->LampCount(), Lamps / 2);
+  EXPECT_EQ(Window->Session().Words.Items(1)->FRealBound.Left, 1020);
+  EXPECT_TRUE(Scripted.Errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, StatusBarNamesTheCharactersNoFontCanDraw) {
+  New("您ᚠ好𠀀");
+  EXPECT_TRUE(Scripted.Errors.isEmpty());
+  ASSERT_EQ(Window->Session().Words.Count(), 4);
+  EXPECT_EQ(Window->Session().Words.Items(1)->FStrokes.Count(), 0);
+  EXPECT_GT(Window->Session().Words.Items(2)->LampCount(), 0);
+  EXPECT_EQ(Window->DrawStatusBar->currentMessage(),
+            "没有字体能显示这些字符，已跳过：ᚠ (U+16A0)，𠀀 (U+20000)");
+  New("您");
+  EXPECT_TRUE(Window->DrawStatusBar->currentMessage().isEmpty());
+}
+
+TEST_F(MainWindowTest, GenerationShowsTheProgressWindowThenHidesIt) {
+  TProgressWindow Progress(Window.get());
+  Window->SetProgressWindow(&Progress);
+  New("您好");
+  EXPECT_GT(Progress.PaintCount(), 0);
+  EXPECT_FALSE(Progress.isVisible());
+  EXPECT_EQ(Progress.OverallPosition(), 2);
+  EXPECT_TRUE(Progress.BaseStatus().contains("好"));
+  Window->SetProgressWindow(nullptr);
+}
+
+TEST_F(MainWindowTest, CtrlDDeletesTheSelectedUnitsFromTheDocument) {
+  New("您");
+  const long long Lamps = Window->Session().LampCount();
+  Window->TreeView->setCurrentIndex(Node({0, 0, 1, 0}));
+  ASSERT_EQ(SelectedCount(), 1);
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  QTest::keyClick(Window->TreeView, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(Window->Session().LampCount(), Lamps - 1);
+  EXPECT_EQ(Window->EdtLampCount->text(), QString::number(Lamps - 1));
+  EXPECT_EQ(SelectedCount(), 0);
+}
+
+TEST_F(MainWindowTest, TreeNodesSelectTheirUnits) {
+  New("您");
+  TStroke* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
+  ASSERT_NE(Stroke, nullptr);
+  const int Outlines = 1 + Stroke->FHoles.Count();
+  const int Lamps = Stroke->LampCount();
+
+  Window->TreeView->setCurrentIndex(Node({0}));
+  EXPECT_GT(SelectedCount(), Outlines + Lamps - 1);
+  EXPECT_EQ(Window->Session().CurrentWord, Window->Session().Words.Items(0));
+  EXPECT_TRUE(Window->ActDeleteText->isEnabled());
+
+  Window->TreeView->setCurrentIndex(Node({0, 0}));
+  EXPECT_EQ(SelectedCount(), Outlines + Lamps);
+  EXPECT_FALSE(Window->ActDeleteText->isEnabled());
+  Window->TreeView->setCurrentIndex(Node({0, 0, 0}));
+  EXPECT_EQ(SelectedCount(), Outlines);
+  Window->TreeView->setCurrentIndex(Node({0, 0, 1}));
+  EXPECT_EQ(SelectedCount(), Lamps);
+  Window->TreeView->setCurrentIndex(Node({0, 0, 1, 0}));
+  ASSERT_EQ(SelectedCount(), 1);
+  EXPECT_EQ(Window->Session().Sheet().Selection().Items(0)->Name(),
+            Node({0, 0, 1, 0}).data().toString().toStdString());
+}
+
+TEST_F(MainWindowTest, ChoosingAFarCharacterScrollsToIt) {
+  New("您好");
+  TDrawingView& Surface = Window->Surface();
+  Surface.SetZoom(100);
+  Surface.ScrollTo(0, 0);
+  const QPointF Before = Surface.PixelToSheet(QPointF(0, 0));
+  Window->TreeView->setCurrentIndex(Node({1}));
+  const QPointF After = Surface.PixelToSheet(QPointF(0, 0));
+  EXPECT_GT(After.x(), Before.x());
+  // Its centre is in view now: choosing it again does not scroll.
+  Window->TreeView->setCurrentIndex(Node({1, 0}));
+  Window->TreeView->setCurrentIndex(Node({1}));
+  EXPECT_EQ(Surface.PixelToSheet(QPointF(0, 0)), After);
+}
+
+TEST_F(MainWindowTest, PenDrawsALampThatJoinsItsStrokeUntilTheRightClick) {
+  New("您");
+  TStroke* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
+  ASSERT_NE(Stroke, nullptr);
+  ASSERT_GT(Stroke->LampCount(), 0);
+  const long long Lamps = Window->Session().LampCount();
+  // Over an existing lamp of the stroke, so the new one lies inside it.
+  const IUnitPtr Existing = Stroke->FLamps.Items(0)->FUnit;
+  const double X = Existing->Left() + 3;
+  const double Y = Existing->Top() + 3;
+
+  Window->ActPen->trigger();
+  EXPECT_FALSE(Window->Session().IgnoreAddedUnits);
+  QWidget* Viewport = Window->Surface().viewport();
+  const QPoint From = PixelOf(X, Y);
+  const QPoint To = From + QPoint(20, 20);
+  QTest::mousePress(Viewport, Qt::LeftButton, Qt::NoModifier, From);
+  QTest::mouseMove(Viewport, To);
+  QTest::mouseRelease(Viewport, Qt::LeftButton, Qt::NoModifier, To);
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  EXPECT_EQ(Window->Session().LampCount(), Lamps + 1);
+  EXPECT_EQ(Stroke->FLamps.Items(Stroke->LampCount() - 1)->FUnit->Width(), 26);
+  EXPECT_EQ(Tree().rowCount(Node({0, 0, 1})), Stroke->LampCount());
+  // Armed again for the next lamp.
+  EXPECT_FALSE(Window->Session().IgnoreAddedUnits);
+  EXPECT_EQ(Window->Surface().PenKind(), kCircleKind);
+
+  // A right click on empty sheet ends the pen; a circle added afterwards is
+  // no lamp.
+  QTest::mouseClick(Viewport, Qt::RightButton, Qt::NoModifier, PixelOf(-200, -200));
+  EXPECT_TRUE(Window->Session().IgnoreAddedUnits);
+  EXPECT_TRUE(Window->Surface().PenKind().empty());
+  EXPECT_FALSE(Window->PopImage->isVisible());
+  Window->Session().Sheet().AddUnit(kCircleKind, X, Y, 30, 30);
+  EXPECT_EQ(Window->Session().LampCount(), Lamps + 1);
+}
+
+TEST_F(MainWindowTest, APenCircleNoStrokeTakesIsStrayAndStaysInSight) {
+  New("您");
+  const long long Lamps = Window->Session().LampCount();
+  TStroke* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
+  ASSERT_NE(Stroke, nullptr);
+  // Beside the character's box, outside every stroke.
+  Window->ActPen->trigger();
+  QWidget* Viewport = Window->Surface().viewport();
+  const QPoint From = PixelOf(-150, 200);
+  QTest::mousePress(Viewport, Qt::LeftButton, Qt::NoModifier, From);
+  QTest::mouseMove(Viewport, From + QPoint(20, 20));
+  QTest::mouseRelease(Viewport, Qt::LeftButton, Qt::NoModifier, From + QPoint(20, 20));
+  EXPECT_EQ(Window->Session().LampCount(), Lamps);
+  EXPECT_EQ(Window->StatusNote->text(), "这个圆不在任何笔画内，不计为灯管");
+  const IUnitPtr Stray = Window->Session().Sheet().UnitAt(0);
+  ASSERT_NE(Stray, nullptr);
+  EXPECT_TRUE(Window->Surface().IsStray(Stray));
+  // Drawn grey above everything: a pixel of its dashed rim is grey.
+  const QImage Before = Window->Surface().grab().toImage();
+  Window->PopRedrawStroke->trigger();  // nothing popped up: changes nothing
+  Window->Session().PopupUnit = Stroke->FMainOutline.FUnit;
+  Window->PopRedrawStroke->trigger();
+  EXPECT_TRUE(Window->Surface().IsStray(Stray));
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  // A lamp drawn inside a stroke clears the note.
+  const IUnitPtr Existing = Stroke->FLamps.Items(0)->FUnit;
+  const QPoint Inside = PixelOf(Existing->Left() + 3, Existing->Top() + 3);
+  QTest::mousePress(Viewport, Qt::LeftButton, Qt::NoModifier, Inside);
+  QTest::mouseMove(Viewport, Inside + QPoint(20, 20));
+  QTest::mouseRelease(Viewport, Qt::LeftButton, Qt::NoModifier, Inside + QPoint(20, 20));
+  EXPECT_TRUE(Window->StatusNote->text().isEmpty());
+  EXPECT_FALSE(Before.isNull());
+}
+
+TEST_F(MainWindowTest, RightClickGivesTheStrokeMenuOnOutlinesOnly) {
+  New("您");
+  QWidget* Viewport = Window->Surface().viewport();
+  // The top grid line at x = 5 lies left of every character.
+  QTest::mouseClick(Viewport, Qt::RightButton, Qt::NoModifier, PixelOf(5, 0));
+  EXPECT_FALSE(Window->PopImage->isVisible());
+  EXPECT_EQ(Window->Session().PopupUnit, nullptr);
+
+  const IUnitPtr Outline = Window->Session().Words.Items(0)->GetStroke(0)->FMainOutline.FUnit;
+  const double X = Outline->GetProperty("Points[0].x");
+  const double Y = Outline->GetProperty("Points[0].y");
+  QTest::mouseClick(Viewport, Qt::RightButton, Qt::NoModifier, PixelOf(X, Y));
+  EXPECT_TRUE(Window->PopImage->isVisible());
+  EXPECT_EQ(Window->Session().PopupUnit, Outline);
+  Window->PopImage->hide();
+  EXPECT_EQ(Window->PopZoomOut->text(), "放大");
+  EXPECT_EQ(Window->PopZoomIn->text(), "缩小");
+  EXPECT_EQ(Window->PopRedrawStroke->text(), "重绘笔画");
+  Window->PopRedrawStroke->trigger();
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+}
+
+TEST_F(MainWindowTest, OutlineButtonsActOnTheSelectedOutlines) {
+  New("您");
+  TStroke* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
+  ASSERT_NE(Stroke, nullptr);
+  const IUnitPtr Main = Stroke->FMainOutline.FUnit;
+  const double Width = Main->Width();
+  // Nothing selected: nothing changes.
+  Window->Session().Sheet().Selection().Clear();
+  Window->ActEnlargeSelected->trigger();
+  EXPECT_DOUBLE_EQ(Main->Width(), Width);
+
+  Window->TreeView->setCurrentIndex(Node({0, 0, 0}));  // the stroke's outlines
+  Window->ActEnlargeSelected->trigger();
+  const double Enlarged = Main->Width();
+  EXPECT_GT(Enlarged, Width + 0.5);
+  Window->ActShrinkSelected->trigger();
+  Window->ActShrinkSelected->trigger();
+  EXPECT_LT(Main->Width(), Width - 0.5);
+
+  // Redraw: the stroke's lamps laid out anew inside the outline as it is.
+  Window->TreeView->setCurrentIndex(Node({0, 0}));  // outlines and lamps
+  Window->ActRedrawSelected->trigger();
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  EXPECT_GT(Stroke->LampCount(), 0);
+  EXPECT_EQ(Window->EdtLampCount->text(), QString::number(Window->Session().LampCount()));
+}
+
+TEST_F(MainWindowTest, DeleteTextAsksFirst) {
+  New("您好");
+  Window->TreeView->setCurrentIndex(Node({0}));
+  Scripted.ConfirmAnswer = false;
+  Window->ActDeleteText->trigger();
+  EXPECT_EQ(Scripted.Questions, QStringList{"您确定要删除选中的文字吗？"});
+  EXPECT_EQ(Tree().rowCount(), 2);
+
+  Scripted.ConfirmAnswer = true;
+  Window->ActDeleteText->trigger();
+  ASSERT_EQ(Tree().rowCount(), 1);
+  EXPECT_EQ(Node({0}).data().toString(), "好");
+  EXPECT_EQ(Window->Session().Words.Count(), 1);
+  // The next character became the current one.
+  EXPECT_EQ(Window->Session().CurrentWord, Window->Session().Words.Items(0));
+
+  Window->ActDeleteText->trigger();
+  EXPECT_EQ(Tree().rowCount(), 0);
+  EXPECT_EQ(Window->Session().LampCount(), 0);
+  EXPECT_EQ(Window->EdtLampCount->text(), "0");
+  // Nothing left to select: the button is off.
+  EXPECT_FALSE(Window->ActDeleteText->isEnabled());
+  EXPECT_EQ(Scripted.Questions.size(), 3);
+}
+
+TEST_F(MainWindowTest, SaveThenOpenThroughTheCommands) {
+  New("您");
+  const long long Lamps = Window->Session().LampCount();
+  Scripted.SavePath = TempPath("shop.lmd");
+  Window->ActSave->trigger();
+  EXPECT_TRUE(QFile::exists(TempPath("shop.lsp")));
+  EXPECT_TRUE(QFile::exists(TempPath("shop.lmd")));
+  EXPECT_EQ(Scripted.Filters.last(), "lmd files (*.lmd)");
+
+  Restart();
+  EXPECT_FALSE(Window->ActAddText->isEnabled());
+  Scripted.OpenPath = TempPath("shop.lmd");
+  Window->ActOpen->trigger();
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  EXPECT_EQ(Tree().rowCount(), 1);
+  EXPECT_EQ(Window->Session().LampCount(), Lamps);
+  EXPECT_TRUE(Window->ActAddText->isEnabled());
+  // Opening again appends.
+  Window->ActOpen->trigger();
+  EXPECT_EQ(Tree().rowCount(), 2);
+
+  // A file that is not there: the message, and the window goes on.
+  Scripted.OpenPath = TempPath("missing.lmd");
+  Window->ActOpen->trigger();
+  EXPECT_EQ(Scripted.Errors.size(), 1);
+  EXPECT_EQ(Tree().rowCount(), 2);
+}
+
+TEST_F(MainWindowTest, SaveAsksBeforeReplacingAFileTheUserDidNotChoose) {
+  New("您");
+  const QString Project = TempPath("shop.lmd");
+  QFile Old(Project);
+  ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+  Old.write("old");
+  Old.close();
+
+  // "shop.front.lmd" saves as shop.lsp and shop.lmd: the existing shop.lmd
+  // is named in the question, and a No leaves everything as it was.
+  Scripted.SavePath = TempPath("shop.front.lmd");
+  Scripted.ConfirmAnswer = false;
+  Window->ActSave->trigger();
+  ASSERT_EQ(Scripted.Questions.size(), 1);
+  EXPECT_TRUE(Scripted.Questions.last().contains(Project));
+  EXPECT_FALSE(QFile::exists(TempPath("shop.lsp")));
+  ASSERT_TRUE(Old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Old.readAll(), "old");
+  Old.close();
+
+  Scripted.ConfirmAnswer = true;
+  Window->ActSave->trigger();
+  EXPECT_TRUE(QFile::exists(TempPath("shop.lsp")));
+  EXPECT_NE(QFileInfo(Project).size(), 3);
+
+  // The chosen file itself was asked about by the file dialog already.
+  Scripted.SavePath = Project;
+  Window->ActSave->trigger();
+  EXPECT_EQ(Scripted.Questions.size(), 2);
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+}
+
+TEST_F(MainWindowTest, SmallCommands) {
+  Window->SurfaceMouseMove(12.5, 40);
+  EXPECT_EQ(Window->StatusPanel->text(), "坐标:(12.5,40.0)");
+  Window->SurfaceMouseMove(877.142857142857, -708.571428571429);
+  EXPECT_EQ(Window->StatusPanel->text(), "坐标:(877.1,-708.6)");
+
+  Window->ActZoomIn->trigger();
+  EXPECT_EQ(Window->Surface().Zoom(), 110);
+  EXPECT_EQ(Window->CboRatio->currentText(), "110%");
+  Window->ActZoomOut->trigger();
+  EXPECT_EQ(Window->CboRatio->currentText(), "100%");
+
+  // No guide beside the test program: the message, and no window.
+  Window->ActHelp->trigger();
+  EXPECT_EQ(Scripted.Messages, QStringList{"未找到<Help.html>文件"});
+  EXPECT_EQ(Window->HelpWindow(), nullptr);
+  // A guide there: shown in the program's own window, pictures beside it.
+  QFile Guide(TempPath("Help.html"));
+  ASSERT_TRUE(Guide.open(QIODevice::WriteOnly));
+  Guide.write("<html><body><h1>使用说明</h1><img src=\"pic.png\"></body></html>");
+  Guide.close();
+  Window->HelpFile = TempPath("Help.html");
+  Window->ActHelp->trigger();
+  ASSERT_NE(Window->HelpWindow(), nullptr);
+  EXPECT_TRUE(Window->HelpWindow()->isVisible());
+  EXPECT_TRUE(Window->HelpWindow()->Browser->toPlainText().contains("使用说明"));
+  EXPECT_EQ(Window->HelpWindow()->Browser->source(), QUrl::fromLocalFile(TempPath("Help.html")));
+  EXPECT_EQ(Scripted.Messages.size(), 1);
+
+  // Nothing to export, then too many columns: the message before any file
+  // is asked for.
+  Window->ActExport->trigger();
+  EXPECT_EQ(Scripted.Messages.last(), "没有可导出的灯管");
+  New("您");
+  GHole.FWordWidth = 16385 * GHole.FRealWidth;
+  Window->ActExport->trigger();
+  EXPECT_EQ(Scripted.Messages.last(), "列数过多，无法导出，最大列数为16384列！");
+  EXPECT_TRUE(Scripted.Filters.isEmpty());
+  GHole.FWordWidth = 1000;
+  Scripted.SavePath = TempPath("dots");
+  Window->ActExport->trigger();
+  EXPECT_TRUE(Scripted.Filters.last().startsWith("Excel文件(*.xlsx);;DXF图纸(*.dxf)"));
+  EXPECT_TRUE(QFile::exists(TempPath("dots.xlsx")));
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+}
+
+}  // namespace
+}  // namespace lumidot::testing
