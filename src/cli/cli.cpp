@@ -69,7 +69,7 @@ void PrintLine(std::FILE* Stream, const QString& Line) {
   std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), Stream);
 }
 
-// What every subcommand and the window take.
+// What every subcommand takes.
 struct TCommonOptions {
   QString Settings;
   bool Quiet = false;
@@ -86,8 +86,7 @@ class TParsedArguments {
     return *this;
   }
 
-  // Parses the arguments after the subcommand (or, for the window, after
-  // the program name); throws TUsageError.
+  // Parses the arguments after the subcommand; throws TUsageError.
   void Parse(const QStringList& Arguments) {
     Option({QStringLiteral("settings")}, QStringLiteral("FILE")).Option({QStringLiteral("quiet")});
     if (!FParser.parse(QStringList{QStringLiteral("lumidot")} + Arguments)) {
@@ -580,21 +579,6 @@ const TSubcommand* FindSubcommand(const char* Name) {
 }
 
 }  // namespace
-
-bool ParseWindowArguments(const QStringList& Arguments, QString& SettingsFile) {
-  try {
-    TParsedArguments args;
-    args.Parse(Arguments);
-    if (!args.Positional().isEmpty())
-      ExtraArgument(args.Positional().first());
-    SettingsFile = args.Common().Settings;
-    return true;
-  } catch (const TUsageError& e) {
-    PrintError(QString::fromUtf8(e.what()));
-    PrintUsage(stderr);
-    return false;
-  }
-}
 
 int RunCli(int argc, char** argv) {
   if (argc < 2) {

@@ -9,10 +9,12 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
+#include <cstdio>
 #include <exception>
 
-#include "cli/cli.h"
+#include "files/text_file.h"
 #include "outline/glyph_outlines.h"
+#include "settings/settings_arguments.h"
 #include "settings/settings_store.h"
 #include "window/main_window.h"
 #include "window/progress_window.h"
@@ -39,6 +41,17 @@ class TApplication final : public QApplication {
   }
 };
 
+// A usage error in the window's arguments: the message and the two ways of
+// starting the program, on stderr.
+void PrintUsageError(const QString& Message) {
+  const QByteArray Text =
+      (QStringLiteral("lumidot: ") + ReplaceLineBreaks(Message, QLatin1Char(' ')) +
+       QStringLiteral("\nusage: lumidot [--settings FILE]        (the window)\n"
+                      "       lumidot SUBCOMMAND [OPTIONS]    (lumidot --help lists them)\n"))
+          .toUtf8();
+  std::fwrite(Text.constData(), 1, static_cast<std::size_t>(Text.size()), stderr);
+}
+
 }  // namespace
 
 bool InstallQtTranslations() {
@@ -56,13 +69,15 @@ bool InstallQtTranslations() {
 int RunGui(int argc, char** argv) {
   TApplication App(argc, argv);
   App.setApplicationName(QStringLiteral("Lumidot"));
-  QString SettingsFile;
-  if (!ParseWindowArguments(App.arguments().mid(1), SettingsFile))
+  const TSettingsArguments Arguments = ParseSettingsArguments(App.arguments().mid(1));
+  if (!Arguments.Error.isEmpty()) {
+    PrintUsageError(Arguments.Error);
     return 2;
+  }
 
   // The settings file first; GHole exists from program start; then the
   // font names of the platform the fonts were chosen on.
-  SelectSettingsFile(SettingsFile);
+  SelectSettingsFile(Arguments.SettingsFile);
   InstallFontSubstitutions();
   InstallQtTranslations();
 
