@@ -50,7 +50,8 @@ struct TLargest {
   QModelIndex Node;
 };
 
-TLargest LargestStroke(TDocumentSession& Session) {
+TLargest LargestStroke(TMainWindow& Window) {
+  TDocumentSession& Session = Window.Session();
   TLargest Best;
   int Word = 0, Index = 0;
   for (int I = 0; I < Session.Words.Count(); ++I)
@@ -62,7 +63,7 @@ TLargest LargestStroke(TDocumentSession& Session) {
         Index = J;
       }
     }
-  Best.Node = Session.Tree().index(Index, 0, Session.Tree().index(Word, 0));
+  Best.Node = Window.Tree().index(Index, 0, Window.Tree().index(Word, 0));
   return Best;
 }
 
@@ -76,11 +77,11 @@ TMainWindow& Sign80() {
 void BM_RedrawStrokeOf80Characters(benchmark::State& State) {
   TMainWindow& Window = Sign80();
   TDocumentSession& Session = Window.Session();
-  const TLargest Largest = LargestStroke(Session);
+  const TLargest Largest = LargestStroke(Window);
   TStroke* Stroke = Largest.Stroke;
   Window.TreeView->expand(Largest.Node.parent());
   Window.TreeView->expand(Largest.Node);
-  Window.TreeView->expand(Session.Tree().index(1, 0, Largest.Node));
+  Window.TreeView->expand(Window.Tree().index(1, 0, Largest.Node));
   for (auto _ : State) {
     Session.PopupUnit = Stroke->FMainOutline.FUnit;
     Window.PopRedrawStroke->trigger();
@@ -121,7 +122,7 @@ void BM_DeleteTextOf80Characters(benchmark::State& State) {
   TDocumentSession& Session = Window.Session();
   for (auto _ : State) {
     State.PauseTiming();
-    Window.TreeView->setCurrentIndex(Session.Tree().index(Session.Words.Count() / 2, 0));
+    Window.TreeView->setCurrentIndex(Window.Tree().index(Session.Words.Count() / 2, 0));
     QApplication::processEvents();
     State.ResumeTiming();
     Window.DeleteText();
@@ -139,7 +140,7 @@ BENCHMARK(BM_DeleteTextOf80Characters)->Unit(benchmark::kMillisecond)->Iteration
 void BM_UndoRedoOf20Characters(benchmark::State& State) {
   static const std::unique_ptr<TMainWindow> Window = WindowWith(kSign, 5, 5);
   TDocumentSession& Session = Window->Session();
-  TStroke* Stroke = LargestStroke(Session).Stroke;
+  TStroke* Stroke = LargestStroke(*Window).Stroke;
   Session.Sheet().Selection().Clear();
   Stroke->SelectAll(Session.Sheet());
   const std::int64_t StrokeLamps = Stroke->LampCount();
@@ -181,8 +182,8 @@ void BM_RepaintAfterLargeNew(benchmark::State& State) {
   State.counters["repaint_s"] = Seconds;
   // Expanding the largest stroke's lamps in the same window, and showing the
   // last of them.
-  const TLargest Largest = LargestStroke(Window.Session());
-  TTreeModel& Tree = Window.Session().Tree();
+  const TLargest Largest = LargestStroke(Window);
+  TTreeModel& Tree = Window.Tree();
   Window.TreeView->expand(Largest.Node.parent());
   Window.TreeView->expand(Largest.Node);
   QApplication::processEvents();

@@ -1,6 +1,7 @@
 // The document a window or a command line works on: the characters, the
-// drawing surface they are drawn into, the tree that lists them, and the
-// state the commands share. The window's commands and the command line's
+// drawing surface they are drawn into, and the state the commands share.
+// A view of the document (the window's tree) follows it through
+// OnDocumentChanged. The window's commands and the command line's
 // subcommands both go through this class, so they behave alike.
 //
 // Its operations are defined by theme in session_*.cpp: generation, files,
@@ -22,7 +23,6 @@
 #include "files/pdf_export.h"
 #include "layout/lamp_stats.h"
 #include "session/undo_history.h"
-#include "window/tree_model.h"
 
 namespace lumidot {
 
@@ -52,14 +52,15 @@ class TDocumentSession {
 
   ISheet& Sheet() { return FControl.ActiveSheet(); }
   IDrawingView& Control() { return FControl; }
-  // The tree of characters, strokes, outlines and lamps; every command
-  // refreshes it after changing the document.
-  TTreeModel& Tree() { return FTree; }
+  // Called after every change of the characters (a command, an undo or a
+  // redo, also one that failed and was rolled back), so a view listing
+  // them can follow.
+  std::function<void()> OnDocumentChanged;
   IProgress& Progress() { return FProgress; }
 
   // --- generation (session_generation.cpp) ---
   // Checks the parameters and the text against the limits the layout would
-  // refuse (throws, touching nothing), then clears document, sheet and tree,
+  // refuse (throws, touching nothing), then clears document and sheet,
   // fills GHole in its fixed order and generates the text. A generation
   // that fails or is cancelled leaves everything as it was before.
   void NewText(const TNewTextParams& Params);
@@ -89,9 +90,9 @@ class TDocumentSession {
   // The open command: reads the whole file into a document of its own
   // first; only when all of it was read are its characters appended to
   // Words, its parameters taken into GHole and its characters drawn (lamps
-  // with the file's diameter), then the tree rebuilt. A file that cannot be
+  // with the file's diameter), then the change announced. A file that cannot be
   // read or is refused throws std::runtime_error naming the file (and the
-  // line) and changes nothing: document, sheet, tree and GHole stay.
+  // line) and changes nothing: document, sheet and GHole stay.
   void OpenProject(const QString& Path);
   // The export command: the dot-matrix workbook for Path by the export's
   // naming rule (/signs/shop.xls: /signs/shop.xlsx). Throws
@@ -119,14 +120,14 @@ class TDocumentSession {
   // --- editing (session_editing.cpp) ---
   // Deletes the character at Index (nothing outside the list) with its
   // units and every other selected unit; the document forgets whatever it
-  // held of those units, and the tree is rebuilt.
+  // held of those units, and the change is announced.
   void DeleteText(int Index);
   // Deletes the selected units; the document forgets the lamps, holes and
   // strokes drawn by them (a stroke goes with its main outline), and the
-  // tree is rebuilt.
+  // change is announced.
   void DeleteSelection();
   // The OnAddUnit handler's work: a pen-drawn circle is sized, snapped and
-  // becomes a lamp of the stroke holding it, if any; the tree is rebuilt.
+  // becomes a lamp of the stroke holding it, if any; the change is announced.
   void AddPenLamp(const IUnitPtr& Unit);
   // The stroke pop-up menu, on PopupUnit: the outline grows or shrinks by
   // 1 mm; the stroke is laid out again. Nothing for a unit that is no
@@ -140,13 +141,13 @@ class TDocumentSession {
   void ResizeOutlines(const std::vector<IUnitPtr>& Outlines, bool Enlarge);
   void RedrawStrokes(const std::vector<IUnitPtr>& Outlines);
   // Lays every stroke of every character out again, in order, with
-  // progress; the tree is rebuilt.
+  // progress; the change is announced.
   void RelayoutAll();
 
   // --- undo (session_undo.cpp) ---
   // While KeepsUndo is true every command above (but the file writers)
   // records one step, and a command that fails or is cancelled restores the
-  // document, the drawing, the tree and GHole exactly; the command line
+  // document, the drawing and GHole exactly (and announces it); the command line
   // leaves it false and keeps no copies.
   bool KeepsUndo = false;
   TUndoHistory& History() { return FHistory; }
@@ -172,8 +173,8 @@ class TDocumentSession {
   // An arrangement tool on the selection, as one step (none when nothing
   // moved).
   void ArrangeSelection(const QString& Caption, const std::function<void(ISheet&)>& Tool);
-  // The tree shown again for the whole document.
-  void RefreshTree();
+  // Tells OnDocumentChanged, if set, that the characters changed.
+  void DocumentChanged();
 
   TDocument Words;
   TCharacter* CurrentWord = nullptr;
@@ -192,7 +193,6 @@ class TDocumentSession {
 
   IDrawingView& FControl;
   IProgress& FProgress;
-  TTreeModel FTree{Words};
   TUndoHistory FHistory;
   bool FRecording = false;
   std::unique_ptr<TChangeSide> FEditBefore;

@@ -71,7 +71,7 @@ void TDocumentSession::DeleteText(int Index) {
     Words.Delete(Index);
     for (TCharacter* Other : Losing)
       ForgetErasedUnits(*Other, Sheet());
-    RefreshTree();
+    DocumentChanged();
   });
 }
 
@@ -84,7 +84,7 @@ void TDocumentSession::DeleteSelection() {
     Sheet().DeleteSelected();
     for (TCharacter* Word : Losing)
       ForgetErasedUnits(*Word, Sheet());
-    RefreshTree();
+    DocumentChanged();
   });
 }
 
@@ -103,7 +103,7 @@ void TDocumentSession::AddPenLamp(const IUnitPtr& Unit) {
       }
   Record(QStringLiteral("画灯"), Scope, [&] {
     Words.AddLampUnit(Unit);
-    RefreshTree();
+    DocumentChanged();
   });
 }
 
@@ -133,7 +133,7 @@ void TDocumentSession::RedrawStroke() {
     // A single stroke is quick: no progress is shown.
     TNullProgress Quiet;
     if (RedrawStrokeOf(Words, PopupUnit, Sheet(), Quiet))
-      RefreshTree();
+      DocumentChanged();
   });
 }
 
@@ -180,7 +180,7 @@ void TDocumentSession::RedrawStrokes(const std::vector<IUnitPtr>& Outlines) {
       Done.push_back(Stroke);
       RedrawStrokeOf(Words, Outline, Sheet(), Quiet);
     }
-    RefreshTree();
+    DocumentChanged();
   });
 }
 
@@ -213,7 +213,7 @@ void TDocumentSession::RelayoutAll() {
       }
       FProgress.StepOverall();
     }
-    RefreshTree();
+    DocumentChanged();
   });
 }
 

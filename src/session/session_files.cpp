@@ -86,7 +86,7 @@ void TDocumentSession::ReadProject(const QString& Path) {
   }
   DrawGridUnder(Sheet(), Words);
   IgnoreAddedUnits = WasIgnoring;
-  FTree.Refresh();
+  DocumentChanged();
 }
 
 TCellExport TDocumentSession::ExportCells(const QString& Path) {

@@ -150,7 +150,7 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
   auto dropFrom = [this](int First) {
     while (Words.Count() > First)
       Words.Delete(Words.Count() - 1);
-    FTree.Refresh();
+    DocumentChanged();
   };
   for (const QString& character : characters)
     Words.AddCharacter(character);
@@ -196,7 +196,7 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
     FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + word.FText + QStringLiteral("] "));
     RenderCharacter(word, FControl, FProgress);
     items += WordItems(word);
-    FTree.Refresh();
+    DocumentChanged();
     FProgress.StepOverall();
   }
 }

@@ -228,8 +228,9 @@ TDocumentSession::TDocumentSession(IDrawingView& Control, IProgress& Progress)
 
 TDocumentSession::~TDocumentSession() = default;
 
-void TDocumentSession::RefreshTree() {
-  FTree.Refresh();
+void TDocumentSession::DocumentChanged() {
+  if (OnDocumentChanged)
+    OnDocumentChanged();
 }
 
 void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
@@ -284,7 +285,7 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
   std::swap(Held.Indices, Current.Indices);
   std::swap(Held.Extras, Current.Extras);
   CurrentWord = nullptr;
-  RefreshTree();
+  DocumentChanged();
 }
 
 void TDocumentSession::ClearAll(TChangeSide* Keep) {
@@ -303,7 +304,7 @@ void TDocumentSession::ClearAll(TChangeSide* Keep) {
   }
   Words.Clear();
   S.DeleteSelected();
-  RefreshTree();
+  DocumentChanged();
 }
 
 void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,

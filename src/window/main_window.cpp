@@ -296,6 +296,8 @@ TMainWindow::TMainWindow(TPrompts PromptsIn, QWidget* Parent)
   FSession = std::make_unique<TDocumentSession>(*FSurface, FProgress);
   FSession->IgnoreAddedUnits = true;
   FSession->KeepsUndo = true;
+  FTree = std::make_unique<TTreeModel>(FSession->Words);
+  FSession->OnDocumentChanged = [this] { FTree->Refresh(); };
 
   CreateActions();
   CreateMenus();
@@ -333,7 +335,7 @@ TMainWindow::~TMainWindow() {
   // The tree and the surface go with the window's children, after the
   // session that refers to them; nothing may call back into it meanwhile.
   disconnect(TreeView->selectionModel(), nullptr, this, nullptr);
-  disconnect(&Session().Tree(), nullptr, this, nullptr);
+  disconnect(&Tree(), nullptr, this, nullptr);
   TreeView->setModel(nullptr);
   FSurface->OnAddUnit = nullptr;
   FSurface->OnRButtonDown = nullptr;
@@ -341,6 +343,8 @@ TMainWindow::~TMainWindow() {
   FSurface->OnEditBegin = nullptr;
   FSurface->OnEditEnd = nullptr;
   FSession->History().OnChanged = nullptr;
+  FSession->OnDocumentChanged = nullptr;
+  FTree.reset();
   FSession.reset();
 }
 
@@ -548,7 +552,7 @@ void TMainWindow::CreateToolBars() {
 void TMainWindow::CreatePanels() {
   GrpCharacters = new QGroupBox(QStringLiteral("字符属性"));
   TreeView = new QTreeView(GrpCharacters);
-  TreeView->setModel(&Session().Tree());
+  TreeView->setModel(&Tree());
   TreeView->setHeaderHidden(true);
   TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Every row one line high: a stroke of ten thousand lamps opens at once.
@@ -561,12 +565,12 @@ void TMainWindow::CreatePanels() {
             if (!FTreeRefreshing)
               Run([&] { TreeChange(Current); });
           });
-  connect(&Session().Tree(), &TTreeModel::RefreshStarted, this, [this] {
+  connect(&Tree(), &TTreeModel::RefreshStarted, this, [this] {
     FTreeRefreshing = true;
     FTreeCurrent = TreeView->currentIndex();
     FTreeHadCurrent = FTreeCurrent.isValid();
   });
-  connect(&Session().Tree(), &TTreeModel::RefreshFinished, this, [this] {
+  connect(&Tree(), &TTreeModel::RefreshFinished, this, [this] {
     // A current row that left with the change leaves the tree without one,
     // as the selection on the sheet is no neighbour's either.
     if (FTreeHadCurrent && !FTreeCurrent.isValid())
@@ -975,9 +979,9 @@ void TMainWindow::DeleteText() {
   Session().DeleteText(Index);
   // As when a node is deleted from the tree: the next one (else the last)
   // becomes the current node.
-  const int Rows = Session().Tree().rowCount();
+  const int Rows = Tree().rowCount();
   if (Rows > 0)
-    TreeView->setCurrentIndex(Session().Tree().index(std::min(Index, Rows - 1), 0));
+    TreeView->setCurrentIndex(Tree().index(std::min(Index, Rows - 1), 0));
 }
 
 std::vector<IUnitPtr> TMainWindow::SelectedOutlines() {

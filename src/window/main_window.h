@@ -13,6 +13,7 @@
 #include "document/progress.h"
 #include "session/document_session.h"
 #include "window/prompts.h"
+#include "window/tree_model.h"
 
 class QAction;
 class QComboBox;
@@ -49,6 +50,9 @@ class TMainWindow : public QMainWindow {
   void SetProgressWindow(TProgressWindow* Window);
 
   TDocumentSession& Session() { return *FSession; }
+  // The tree of characters, strokes, outlines and lamps; it follows every
+  // change of the session's document.
+  TTreeModel& Tree() { return *FTree; }
   TDrawingView& Surface() { return *FSurface; }
   // Runs a command; an error escaping it is shown in a message box.
   void Run(const std::function<void()>& Command);
@@ -224,6 +228,7 @@ class TMainWindow : public QMainWindow {
   TDrawingView* FSurface = nullptr;
   THelpWindow* FHelp = nullptr;
   std::unique_ptr<TDocumentSession> FSession;
+  std::unique_ptr<TTreeModel> FTree;  // over FSession's document
   bool FShown = false;
   // While the tree model refreshes, the tree's current row may move on its
   // own; that is no choice of the user's.

@@ -10,6 +10,7 @@
 #include "document/layout_parameters.h"
 #include "layout/manual_edit.h"
 #include "session/document_session.h"
+#include "session_test_support.h"
 #include "surface/drawing_view.h"
 #include "test_support.h"
 #include "window/tree_test_support.h"
@@ -68,7 +69,8 @@ class EditingTest : public ::testing::Test {
   TProgressState Progress;
   TNullProgress Quiet;
   TDocumentSession Session{Vg, Progress};
-  TTreeModel& Tree = Session.Tree();
+  testing::TFollowingTree Follower{Session};
+  TTreeModel& Tree = Follower.Model;
 };
 
 TEST_F(EditingTest, DeletingLampsAndAHoleBySelectionLowersTheCount) {

@@ -9,6 +9,7 @@
 #include "document/layout_parameters.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
+#include "session_test_support.h"
 #include "surface/drawing_view.h"
 #include "surface/sheet.h"
 #include "surface/unit.h"
@@ -48,7 +49,7 @@ class TRecordingProgress : public TProgressState {
   std::vector<QString> FStatuses;
 };
 
-class Generation : public testing::Test {
+class Generation : public ::testing::Test {
  protected:
   Generation() : Session(Control, Progress) {}
 
@@ -76,7 +77,8 @@ class Generation : public testing::Test {
   TDrawingView Control;
   TRecordingProgress Progress;
   TDocumentSession Session;
-  TTreeModel& Tree = Session.Tree();
+  testing::TFollowingTree Follower{Session};
+  TTreeModel& Tree = Follower.Model;
 };
 
 TEST_F(Generation, NewTextFillsTheParametersAndGeneratesEveryCharacter) {

@@ -11,6 +11,7 @@
 #include "files/files_fixture.h"
 #include "files/text_file.h"
 #include "session/document_session.h"
+#include "session_test_support.h"
 #include "surface/drawing_view.h"
 #include "surface/sheet.h"
 
@@ -35,7 +36,8 @@ class SessionFiles : public ::testing::Test {
   TDrawingView Control;
   TNullProgress Progress;
   TDocumentSession Session{Control, Progress};
-  TTreeModel& Tree = Session.Tree();
+  testing::TFollowingTree Follower{Session};
+  TTreeModel& Tree = Follower.Model;
   QTemporaryDir Dir;
 };
 

@@ -1,11 +1,12 @@
 // What the session tests share: small new-text parameters, reaching a
-// stroke and selecting units.
+// stroke, selecting units, and a tree that follows the session.
 #pragma once
 
 #include <QString>
 #include <vector>
 
 #include "session/document_session.h"
+#include "window/tree_model.h"
 
 namespace lumidot::testing {
 
@@ -32,5 +33,15 @@ inline void SelectOnly(TDocumentSession& Session, const std::vector<IUnitPtr>& U
   for (const IUnitPtr& Unit : Units)
     Session.Sheet().Selection().Add(Unit);
 }
+
+// The window's tree over the session's document, refreshed on every change
+// the session announces, as the window does it: what it lists shows that
+// each command announced its change.
+struct TFollowingTree {
+  explicit TFollowingTree(TDocumentSession& Session) : Model(Session.Words) {
+    Session.OnDocumentChanged = [this] { Model.Refresh(); };
+  }
+  TTreeModel Model;
+};
 
 }  // namespace lumidot::testing

@@ -64,7 +64,7 @@ class UndoTest : public ::testing::Test {
   // The tree's captions, depth first, and the units on the sheet by name.
   QStringList Shown() {
     QStringList Lines;
-    const TTreeModel& Tree = Session.Tree();
+    const TTreeModel& Tree = Follower.Model;
     std::function<void(const QModelIndex&, int)> Walk = [&](const QModelIndex& Parent, int Depth) {
       for (int Row = 0; Row < Tree.rowCount(Parent); ++Row) {
         const QModelIndex Node = Tree.index(Row, 0, Parent);
@@ -91,6 +91,7 @@ class UndoTest : public ::testing::Test {
   TDrawingView Vg;
   TCancellingProgress Progress;
   TDocumentSession Session{Vg, Progress};
+  testing::TFollowingTree Follower{Session};
 };
 
 struct TChange {

@@ -70,7 +70,7 @@ class MainWindowTest : public TAppTest {
         AcceptGuider([Text](TNewTextDialog& G) { G.EdtText->setText(Text); }));
     Window->NewText();
   }
-  TTreeModel& Tree() { return Window->Session().Tree(); }
+  TTreeModel& Tree() { return Window->Tree(); }
   QModelIndex Node(std::initializer_list<int> Rows) { return TreeNode(Tree(), Rows); }
   int SelectedCount() { return Window->Session().Sheet().Selection().Count(); }
   void SendWheel(QWidget* Target, int Delta, Qt::KeyboardModifiers Modifiers) {

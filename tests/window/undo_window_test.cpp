@@ -56,7 +56,7 @@ TEST_F(UndoWindowTest, CtrlDOnAStrokeIsTakenBackByCtrlZ) {
   TDocumentSession& Session = Window->Session();
   const long long Lamps = Session.LampCount();
   const int Strokes = Session.Words.Items(0)->FStrokes.Count();
-  Window->TreeView->setCurrentIndex(Session.Tree().index(0, 0, Session.Tree().index(0, 0)));
+  Window->TreeView->setCurrentIndex(Window->Tree().index(0, 0, Window->Tree().index(0, 0)));
   Key(Qt::Key_D, Qt::ControlModifier);
   EXPECT_LT(Session.LampCount(), Lamps);
   EXPECT_EQ(Session.Words.Items(0)->FStrokes.Count(), Strokes - 1);
