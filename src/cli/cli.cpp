@@ -31,6 +31,7 @@
 #include "files/text_file.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
+#include "session/output_table.h"
 #include "settings/settings_store.h"
 #include "settings/shop_settings.h"
 #include "surface/drawing_view.h"
@@ -145,19 +146,17 @@ std::optional<double> ParseNumber(const QString& Text) {
   return value;
 }
 
-// A .png or .svg path gets a picture of the sheet; any other is a project.
-bool IsPicture(const QString& Path) {
-  const QString suffix = QFileInfo(Path).suffix().toLower();
-  return suffix == QLatin1String("png") || suffix == QLatin1String("svg");
-}
-
 bool HasSuffix(const QString& Path, const char* Suffix) {
   return QFileInfo(Path).suffix().compare(QLatin1String(Suffix), Qt::CaseInsensitive) == 0;
 }
 
-// A picture, a DXF drawing or a PDF pattern: what render may write.
-bool IsDrawing(const QString& Path) {
-  return IsPicture(Path) || HasSuffix(Path, "dxf") || HasSuffix(Path, "pdf");
+// What -o writes to Path: a picture, a DXF drawing, a PDF pattern, or (for
+// any other extension, the workbook's too) a project.
+TOutputKind OutputKindOf(const QString& Path) {
+  const TOutputFormat* format = OutputFormatOf(Path);
+  if (format == nullptr || format->Kind == TOutputKind::Workbook)
+    return TOutputKind::Project;
+  return format->Kind;
 }
 
 // How the outputs are drawn: a picture's scale (0 fits it) or true size,
@@ -171,7 +170,7 @@ struct TOutputOptions {
 
 // The files writing Output would write, as Write below writes them.
 QStringList PathsWrittenFor(const QString& Output) {
-  if (IsDrawing(Output))
+  if (IsDrawingOutput(Output))
     return {Output};
   const TSaveNaming naming = SplitSavePath(Output);
   if (naming.ProjectName.isEmpty())
@@ -218,20 +217,22 @@ class TCliDocument {
     // True size means millimetres of an SVG; DXF and PDF are true size anyway.
     if (Options.TrueScale && HasSuffix(Path, "png"))
       throw std::runtime_error(("--true-scale 只适用于 .svg 图片：" + Path).toStdString());
-    if (IsPicture(Path)) {
-      SaveSheetPicture(FSession.Sheet(), Path, Options.PixelsPerMm, Options.TrueScale);
-      PrintLine(stdout, Path);
-      return;
-    }
-    if (HasSuffix(Path, "dxf")) {
-      FSession.ExportDxf(Path, Options.Mirror);
-      PrintLine(stdout, Path);
-      return;
-    }
-    if (HasSuffix(Path, "pdf")) {
-      FSession.ExportPdf(Path, Options.Paper, Options.Mirror);
-      PrintLine(stdout, Path);
-      return;
+    switch (OutputKindOf(Path)) {
+      case TOutputKind::Picture:
+        SaveSheetPicture(FSession.Sheet(), Path, Options.PixelsPerMm, Options.TrueScale);
+        PrintLine(stdout, Path);
+        return;
+      case TOutputKind::Drawing:
+        FSession.ExportDxf(Path, Options.Mirror);
+        PrintLine(stdout, Path);
+        return;
+      case TOutputKind::Pattern:
+        FSession.ExportPdf(Path, Options.Paper, Options.Mirror);
+        PrintLine(stdout, Path);
+        return;
+      case TOutputKind::Project:
+      case TOutputKind::Workbook:
+        break;
     }
     const QStringList written = FSession.SaveProject(Path);
     // The save command writes nothing for an empty project name; here that
@@ -473,7 +474,7 @@ int RunXlsx(const QStringList& ArgList) {
 int RunRender(const QStringList& ArgList) {
   const TFileArguments parsed = ParseFileArguments(ArgList, true);
   for (const QString& output : parsed.Outputs)
-    if (!IsDrawing(output))
+    if (!IsDrawingOutput(output))
       throw std::runtime_error(
           ("render 只能输出 .png 或 .svg 图片、.dxf 图纸或 .pdf 图样：" + output).toStdString());
   RefuseOverwritingInputs(parsed.Outputs, parsed.Files);

@@ -37,6 +37,7 @@
 #include "files/cell_export.h"
 #include "files/save_naming.h"
 #include "geometry/point.h"
+#include "session/output_table.h"
 #include "settings/display_colors.h"
 #include "settings/settings_store.h"
 #include "surface/drawing_view.h"
@@ -57,10 +58,6 @@ namespace {
 const QString kSection = QStringLiteral("system");
 const QString kFormName = QStringLiteral("Form1");
 const QString kProjectFilter = QStringLiteral("lmd files (*.lmd)");
-const QString kWorkbookFilter = QStringLiteral("Excel文件(*.xlsx)");
-// What the export command writes, the workbook first.
-const QString kExportFilter =
-    kWorkbookFilter + QStringLiteral(";;DXF图纸(*.dxf);;PDF图样(*.pdf);;SVG图片，实际尺寸(*.svg)");
 constexpr int kZoomStep = 10;
 constexpr int kTreePanelWidth = 170;
 // A stored window size is kept within these, so a damaged settings file
@@ -500,7 +497,8 @@ void TMainWindow::CreateMenus() {
   PopZoomOut = Entry(PopImage, QStringLiteral("放大"), [this] { Session().EnlargeOutline(); });
   PopZoomIn = Entry(PopImage, QStringLiteral("缩小"), [this] { Session().ShrinkOutline(); });
   PopImage->addSeparator();
-  PopRedrawStroke = Entry(PopImage, QStringLiteral("重绘笔画"), [this] { Session().RedrawStroke(); });
+  PopRedrawStroke =
+      Entry(PopImage, QStringLiteral("重绘笔画"), [this] { Session().RedrawStroke(); });
   QAction* HiddenDelete = Entry(PopImage, QStringLiteral("删除"), [this] { DeleteSelection(); });
   HiddenDelete->setVisible(false);
 }
@@ -939,20 +937,23 @@ void TMainWindow::ExportCells() {
     Prompts.Inform(this, TooManyColumnsMessage());
     return;
   }
-  const QString Path = Prompts.SaveFile(this, kExportFilter);
+  const QString Path = Prompts.SaveFile(this, ExportFilter());
   if (Path.isEmpty())
     return;
-  const QString Suffix = QFileInfo(Path).suffix().toLower();
-  if (Suffix == QLatin1String("svg")) {
+  // What the chooser offers; any other name gets the workbook.
+  const TOutputFormat* Format = OutputFormatOf(Path);
+  const TOutputKind Kind =
+      Format != nullptr && Format->Exported ? Format->Kind : TOutputKind::Workbook;
+  if (Kind == TOutputKind::Picture) {
     SaveSheetPicture(Session().Sheet(), Path, 0, true);
     return;
   }
-  if (Suffix == QLatin1String("dxf") || Suffix == QLatin1String("pdf")) {
-    TShopExportDialog Choices(Suffix == QLatin1String("pdf"), this);
+  if (Kind == TOutputKind::Drawing || Kind == TOutputKind::Pattern) {
+    TShopExportDialog Choices(Kind == TOutputKind::Pattern, this);
     if (Prompts.Exec(Choices) != QDialog::Accepted)
       return;
     Choices.Remember();
-    if (Suffix == QLatin1String("pdf"))
+    if (Kind == TOutputKind::Pattern)
       Session().ExportPdf(Path, Choices.Paper(), Choices.Mirror());
     else
       Session().ExportDxf(Path, Choices.Mirror());
