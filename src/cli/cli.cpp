@@ -32,6 +32,7 @@
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
 #include "session/output_table.h"
+#include "settings/settings_arguments.h"
 #include "settings/settings_store.h"
 #include "settings/shop_settings.h"
 #include "surface/drawing_view.h"
@@ -89,15 +90,16 @@ class TParsedArguments {
 
   // Parses the arguments after the subcommand; throws TUsageError.
   void Parse(const QStringList& Arguments) {
-    Option({QStringLiteral("settings")}, QStringLiteral("FILE")).Option({QStringLiteral("quiet")});
+    FParser.addOption(SettingsOption());
+    Option({QStringLiteral("quiet")});
     if (!FParser.parse(QStringList{QStringLiteral("lumidot")} + Arguments)) {
       const QStringList unknown = FParser.unknownOptionNames();
       if (!unknown.isEmpty())
         throw TUsageError(("未知选项 " + Dashed(unknown.first())).toStdString());
       throw TUsageError(FParser.errorText().toStdString());
     }
-    if (IsSet("settings") && Value("settings").isEmpty())
-      throw TUsageError("选项 --settings 缺少文件名");
+    if (const QString error = SettingsOptionError(FParser); !error.isEmpty())
+      throw TUsageError(error.toStdString());
   }
 
   TCommonOptions Common() const { return {Value("settings"), IsSet("quiet")}; }

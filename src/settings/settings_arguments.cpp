@@ -1,15 +1,22 @@
-// Reading the window's arguments.
+// Reading the --settings option and the window's arguments.
 #include "settings/settings_arguments.h"
-
-#include <QCommandLineOption>
-#include <QCommandLineParser>
 
 namespace lumidot {
 
+QCommandLineOption SettingsOption() {
+  return QCommandLineOption({QStringLiteral("settings")}, QString(), QStringLiteral("FILE"));
+}
+
+QString SettingsOptionError(const QCommandLineParser& Parser) {
+  if (Parser.isSet(QStringLiteral("settings")) &&
+      Parser.value(QStringLiteral("settings")).isEmpty())
+    return QStringLiteral("选项 --settings 缺少文件名");
+  return QString();
+}
+
 TSettingsArguments ParseSettingsArguments(const QStringList& Arguments) {
   QCommandLineParser Parser;
-  Parser.addOption(
-      QCommandLineOption({QStringLiteral("settings")}, QString(), QStringLiteral("FILE")));
+  Parser.addOption(SettingsOption());
   Parser.addOption(QCommandLineOption({QStringLiteral("quiet")}));
   TSettingsArguments Result;
   if (!Parser.parse(QStringList{QStringLiteral("lumidot")} + Arguments)) {
@@ -23,9 +30,8 @@ TSettingsArguments ParseSettingsArguments(const QStringList& Arguments) {
     return Result;
   }
   Result.SettingsFile = Parser.value(QStringLiteral("settings"));
-  if (Parser.isSet(QStringLiteral("settings")) && Result.SettingsFile.isEmpty())
-    Result.Error = QStringLiteral("选项 --settings 缺少文件名");
-  else if (!Parser.positionalArguments().isEmpty())
+  Result.Error = SettingsOptionError(Parser);
+  if (Result.Error.isEmpty() && !Parser.positionalArguments().isEmpty())
     Result.Error = QStringLiteral("多余的参数 ") + Parser.positionalArguments().first();
   return Result;
 }

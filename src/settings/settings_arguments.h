@@ -1,11 +1,21 @@
-// The settings file named on the command line: the window's own arguments,
-// read the way every subcommand reads its --settings.
+// The settings file named on the command line: the --settings option every
+// subcommand and the window take, and the window's own arguments.
 #pragma once
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 
 namespace lumidot {
+
+// "--settings FILE" (or "--settings=FILE") for a QCommandLineParser.
+QCommandLineOption SettingsOption();
+
+// After Parser, given SettingsOption(), parsed the arguments: the usage
+// error of --settings (an empty file name), or an empty string. The file is
+// Parser.value("settings"), empty without --settings.
+QString SettingsOptionError(const QCommandLineParser& Parser);
 
 // What the window's arguments said.
 struct TSettingsArguments {
