@@ -201,4 +201,25 @@ TEST_F(CommandLine, FailuresExitWithOneLineAndUsageErrorsWithTwo) {
   EXPECT_FALSE(QFile::exists(Path("x.lmd")));
 }
 
+// An option without a subcommand is the window's: a bad one ends the
+// program with the usage before any window opens.
+TEST_F(CommandLine, TheWindowRefusesABadArgumentBeforeOpening) {
+  const struct {
+    QStringList Args;
+    const char* Reason;
+  } cases[] = {
+      {{"--bogus"}, "未知选项 --bogus"},
+      {{"--settings="}, "--settings 缺少文件名"},
+      {{"--settings", Path("System.ini"), "--", "stray"}, "多余的参数 stray"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args.join(' ').toStdString());
+    const TRun run = Run(c.Args);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Reason))) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains("usage: lumidot")) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.isEmpty());
+  }
+}
+
 }  // namespace
