@@ -1,0 +1,183 @@
+// Writing the xLights custom model.
+#include "files/xlights_model.h"
+
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "files/cell_export.h"
+#include "files/number_format.h"
+
+namespace lumidot {
+
+namespace {
+
+struct TCell {
+  std::int64_t Row = 0;  // in the grid
+  std::int64_t Column = 0;
+  int Node = 0;  // place in the route
+};
+
+std::int64_t Digits(std::int64_t Value) {
+  std::int64_t Count = 1;
+  for (; Value >= 10; Value /= 10) {
+    ++Count;
+  }
+  return Count;
+}
+
+// "第1个字“欢”第2画第15个灯管（x=120.5，y=33 毫米）": the stroke's lamp
+// by its number in the stroke's list.
+QString LampName(const TRouteLamp& Lamp, const QStringList& CharacterTexts) {
+  return QStringLiteral("第%1个字“%2”第%3画第%4个灯管（x=%5，y=%6 毫米）")
+      .arg(Lamp.Character + 1)
+      .arg(CharacterTexts.value(Lamp.Character))
+      .arg(Lamp.Stroke + 1)
+      .arg(Lamp.Lamp + 1)
+      .arg(FormatReal(Lamp.Centre.X), FormatReal(Lamp.Centre.Y));
+}
+
+}  // namespace
+
+TXModelGrid XModelGrid(const TRoute& Route, const TWiringLattice& Lattice) {
+  TXModelGrid Grid;
+  if (Route.Lamps.empty()) {
+    return Grid;
+  }
+  std::int64_t MaxColumn = 0, MaxRow = 0;
+  for (std::size_t I = 0; I < Route.Lamps.size(); ++I) {
+    const std::int64_t Column = LatticeIndex(Route.Lamps[I].Centre.X, Lattice.Width);
+    const std::int64_t Row = LatticeIndex(Route.Lamps[I].Centre.Y, Lattice.Height);
+    if (I == 0) {
+      Grid.FirstColumn = MaxColumn = Column;
+      Grid.FirstRow = MaxRow = Row;
+    }
+    Grid.FirstColumn = std::min(Grid.FirstColumn, Column);
+    Grid.FirstRow = std::min(Grid.FirstRow, Row);
+    MaxColumn = std::max(MaxColumn, Column);
+    MaxRow = std::max(MaxRow, Row);
+  }
+  Grid.Columns = MaxColumn - Grid.FirstColumn + 1;
+  Grid.Rows = MaxRow - Grid.FirstRow + 1;
+  return Grid;
+}
+
+QByteArray XLightsModel(const TRoute& Route, const TWiringLattice& Lattice,
+                        const QStringList& CharacterTexts, const QString& Name) {
+  if (Route.Lamps.empty()) {
+    throw std::runtime_error(kNothingToExport);
+  }
+  const TXModelGrid Grid = XModelGrid(Route, Lattice);
+  std::vector<TCell> Cells(Route.Lamps.size());
+  for (std::size_t I = 0; I < Route.Lamps.size(); ++I) {
+    Cells[I] = {LatticeIndex(Route.Lamps[I].Centre.Y, Lattice.Height) - Grid.FirstRow,
+                LatticeIndex(Route.Lamps[I].Centre.X, Lattice.Width) - Grid.FirstColumn,
+                static_cast<int>(I)};
+  }
+  // Compressed, cells go in node order; the full grid reads them row by row.
+  std::vector<TCell> ByCell = Cells;
+  std::sort(ByCell.begin(), ByCell.end(), [](const TCell& A, const TCell& B) {
+    if (A.Row != B.Row)
+      return A.Row < B.Row;
+    if (A.Column != B.Column)
+      return A.Column < B.Column;
+    return A.Node < B.Node;
+  });
+  for (std::size_t I = 1; I < ByCell.size(); ++I) {
+    const TCell& A = ByCell[I - 1];
+    const TCell& B = ByCell[I];
+    if (A.Row == B.Row && A.Column == B.Column) {
+      throw std::runtime_error(
+          QStringLiteral("无法导出xLights模型：%1和%2在同一个点阵格内（第%3行第%4列），"
+                         "xLights的模型每格只能有一个灯。请把其中一个灯管移到别的格里。")
+              .arg(LampName(Route.Lamps[static_cast<std::size_t>(A.Node)], CharacterTexts),
+                   LampName(Route.Lamps[static_cast<std::size_t>(B.Node)], CharacterTexts))
+              .arg(A.Row + 1)
+              .arg(A.Column + 1)
+              .toStdString());
+    }
+  }
+
+  // The shorter of the two forms. Counted in doubles: a grid of lamps far
+  // apart may have more cells than 64 bits count.
+  double FullLength = static_cast<double>(Grid.Rows) * static_cast<double>(Grid.Columns - 1) +
+                      static_cast<double>(Grid.Rows - 1);
+  double CompressedLength = -1;
+  for (const TCell& C : Cells) {
+    const std::int64_t Node = Digits(C.Node + 1);
+    FullLength += static_cast<double>(Node);
+    CompressedLength += static_cast<double>(Node + Digits(C.Row) + Digits(C.Column) + 3);
+  }
+  const bool Compressed = CompressedLength < FullLength;
+  std::string Data;
+  if (Compressed) {
+    Data.reserve(static_cast<std::size_t>(CompressedLength));
+    for (const TCell& C : Cells) {
+      if (!Data.empty()) {
+        Data += ';';
+      }
+      Data += std::to_string(C.Node + 1);
+      Data += ',';
+      Data += std::to_string(C.Row);
+      Data += ',';
+      Data += std::to_string(C.Column);
+    }
+  } else {
+    Data.reserve(static_cast<std::size_t>(FullLength));
+    std::size_t Next = 0;
+    for (std::int64_t Row = 0; Row < Grid.Rows; ++Row) {
+      if (Row > 0) {
+        Data += ';';
+      }
+      for (std::int64_t Column = 0; Column < Grid.Columns; ++Column) {
+        if (Column > 0) {
+          Data += ',';
+        }
+        if (Next < ByCell.size() && ByCell[Next].Row == Row && ByCell[Next].Column == Column) {
+          Data += std::to_string(ByCell[Next++].Node + 1);
+        }
+      }
+    }
+  }
+
+  QByteArray Out;
+  QXmlStreamWriter Xml(&Out);
+  Xml.setAutoFormatting(true);
+  Xml.writeStartDocument();
+  Xml.writeStartElement(QStringLiteral("custommodel"));
+  Xml.writeAttribute(QStringLiteral("name"), Name);
+  Xml.writeAttribute(QStringLiteral("parm1"), QString::number(Grid.Columns));
+  Xml.writeAttribute(QStringLiteral("parm2"), QString::number(Grid.Rows));
+  Xml.writeAttribute(QStringLiteral("Depth"), QStringLiteral("1"));
+  Xml.writeAttribute(QStringLiteral("StringType"), QStringLiteral("RGB Nodes"));
+  Xml.writeAttribute(QStringLiteral("Transparency"), QStringLiteral("0"));
+  Xml.writeAttribute(QStringLiteral("PixelSize"), QStringLiteral("2"));
+  Xml.writeAttribute(QStringLiteral("ModelBrightness"), QStringLiteral("0"));
+  Xml.writeAttribute(QStringLiteral("Antialias"), QStringLiteral("1"));
+  Xml.writeAttribute(
+      Compressed ? QStringLiteral("CustomModelCompressed") : QStringLiteral("CustomModel"),
+      QString::fromStdString(Data));
+  Xml.writeAttribute(QStringLiteral("CustomWidth"), QString::number(Grid.Columns));
+  Xml.writeAttribute(QStringLiteral("CustomHeight"), QString::number(Grid.Rows));
+  Xml.writeAttribute(QStringLiteral("CustomStrings"), QString::number(Route.Chains.size()));
+  for (std::size_t K = 0; K < Route.Chains.size(); ++K) {
+    Xml.writeAttribute(QStringLiteral("String%1").arg(K + 1),
+                       QString::number(Route.Chains[K].First + 1));
+  }
+  Xml.writeStartElement(QStringLiteral("dimensions"));
+  Xml.writeAttribute(QStringLiteral("units"), QStringLiteral("mm"));
+  Xml.writeAttribute(QStringLiteral("width"),
+                     FormatReal(static_cast<double>(Grid.Columns) * Lattice.Width));
+  Xml.writeAttribute(QStringLiteral("height"),
+                     FormatReal(static_cast<double>(Grid.Rows) * Lattice.Height));
+  Xml.writeAttribute(QStringLiteral("depth"), QStringLiteral("0"));
+  Xml.writeEndElement();
+  Xml.writeEndElement();
+  Xml.writeEndDocument();
+  return Out;
+}
+
+}  // namespace lumidot
