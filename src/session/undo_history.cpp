@@ -1,19 +1,20 @@
-// The undo history: position, bounds and the saved mark.
+// The undo history: position, bounds, the saved mark and the file.
 #include "session/undo_history.h"
 
 namespace lumidot {
 
 void TUndoHistory::Push(std::unique_ptr<TUndoStep> Step) {
   while (CanRedo()) {
-    FCost -= FSteps.back()->Cost();
+    FCost -= FSteps.back().Step->Cost();
     FSteps.pop_back();
   }
   if (FClean > FDone) {
     FClean = -1;
   }
   FCost += Step->Cost();
-  FSteps.push_back(std::move(Step));
+  FSteps.push_back({std::move(Step), std::nullopt});
   ++FDone;
+  ++FPushed;
   while (FSteps.size() > 1 &&
          (FSteps.size() > static_cast<std::size_t>(kUndoStepLimit) || FCost > kUndoBudget)) {
     DropOldest();
@@ -22,7 +23,10 @@ void TUndoHistory::Push(std::unique_ptr<TUndoStep> Step) {
 }
 
 void TUndoHistory::DropOldest() {
-  FCost -= FSteps.front()->Cost();
+  FCost -= FSteps.front().Step->Cost();
+  // The oldest step's file becomes the one before every step left.
+  if (FSteps.front().File)
+    FBaseFile = FSteps.front().File;
   FSteps.pop_front();
   --FDone;
   if (FClean >= 0) {
@@ -31,18 +35,18 @@ void TUndoHistory::DropOldest() {
 }
 
 QString TUndoHistory::UndoCaption() const {
-  return CanUndo() ? FSteps[static_cast<std::size_t>(FDone - 1)]->Caption() : QString();
+  return CanUndo() ? FSteps[static_cast<std::size_t>(FDone - 1)].Step->Caption() : QString();
 }
 
 QString TUndoHistory::RedoCaption() const {
-  return CanRedo() ? FSteps[static_cast<std::size_t>(FDone)]->Caption() : QString();
+  return CanRedo() ? FSteps[static_cast<std::size_t>(FDone)].Step->Caption() : QString();
 }
 
 void TUndoHistory::Undo() {
   if (!CanUndo()) {
     return;
   }
-  FSteps[static_cast<std::size_t>(FDone - 1)]->Undo();
+  FSteps[static_cast<std::size_t>(FDone - 1)].Step->Undo();
   --FDone;
   Changed();
 }
@@ -51,12 +55,13 @@ void TUndoHistory::Redo() {
   if (!CanRedo()) {
     return;
   }
-  FSteps[static_cast<std::size_t>(FDone)]->Redo();
+  FSteps[static_cast<std::size_t>(FDone)].Step->Redo();
   ++FDone;
   Changed();
 }
 
 void TUndoHistory::Clear() {
+  FBaseFile = File();
   FSteps.clear();
   FCost = 0;
   FClean = FClean == FDone ? 0 : -1;
@@ -66,6 +71,33 @@ void TUndoHistory::Clear() {
 
 void TUndoHistory::SetClean() {
   FClean = FDone;
+  Changed();
+}
+
+std::optional<QString>& TUndoHistory::FileSlot() {
+  for (int I = FDone - 1; I >= 0; --I)
+    if (auto& File = FSteps[static_cast<std::size_t>(I)].File)
+      return File;
+  return FBaseFile;
+}
+
+QString TUndoHistory::File() const {
+  for (int I = FDone - 1; I >= 0; --I)
+    if (const auto& File = FSteps[static_cast<std::size_t>(I)].File)
+      return *File;
+  return *FBaseFile;
+}
+
+void TUndoHistory::StartFile(const QString& Path) {
+  if (FDone > 0)
+    FSteps[static_cast<std::size_t>(FDone - 1)].File = Path;
+  else
+    FBaseFile = Path;
+  Changed();
+}
+
+void TUndoHistory::SetFile(const QString& Path) {
+  FileSlot() = Path;
   Changed();
 }
 

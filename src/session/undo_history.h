@@ -1,14 +1,17 @@
 // TUndoHistory, the steps a user can take back and do again: a list of
 // steps, each able to undo and redo itself, with a position between the
-// done and the undone ones, a bound on what it keeps, and the place where
-// the document was last saved (for the modified mark).
+// done and the undone ones, a bound on what it keeps, the place where
+// the document was last saved (for the modified mark) and the project file
+// the document belongs to at each position.
 #pragma once
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace lumidot {
 
@@ -70,6 +73,19 @@ class TUndoHistory {
   void SetClean();
   bool IsModified() const { return FDone != FClean; }
 
+  // The project file the document belongs to: the one named by the newest
+  // done step that started a document of its own (New, Open into an empty
+  // window), else the one of the document before every step. Undoing such a
+  // step brings the earlier file back; redoing it, its own.
+  QString File() const;
+  // The step just pushed starts a document of its own, belonging to Path.
+  void StartFile(const QString& Path);
+  // The document in force was saved as Path (a save moves no position).
+  void SetFile(const QString& Path);
+  // How many steps were ever pushed: tells a caller whether a command
+  // pushed one.
+  std::uint64_t Pushed() const { return FPushed; }
+
   // Called after every change of the steps, the position or the clean mark.
   std::function<void()> OnChanged;
 
@@ -77,10 +93,20 @@ class TUndoHistory {
   void DropOldest();
   void Changed() const;
 
-  std::deque<std::unique_ptr<TUndoStep>> FSteps;
+  // Where the file in force is kept: the newest done step naming one, or
+  // the base.
+  std::optional<QString>& FileSlot();
+
+  struct TEntry {
+    std::unique_ptr<TUndoStep> Step;
+    std::optional<QString> File;  // set for a step that starts a document
+  };
+  std::deque<TEntry> FSteps;
   int FDone = 0;
   int FClean = 0;  // -1 when the saved state can no longer be reached
   std::size_t FCost = 0;
+  std::optional<QString> FBaseFile{QString()};
+  std::uint64_t FPushed = 0;
 };
 
 }  // namespace lumidot

@@ -753,11 +753,27 @@ bool TMainWindow::FormMouseWheel(QObject* Receiver, QWheelEvent* Event) {
   return true;
 }
 
+bool TMainWindow::IsWindowShortcut(QObject* Receiver, const QKeyEvent& Key) const {
+  auto* Widget = qobject_cast<QWidget*>(Receiver);
+  if (Widget == nullptr || Widget->window() != this)
+    return false;
+  const QKeySequence Pressed(Key.keyCombination());
+  for (const QAction* Action : {ActUndo, ActRedo, ActNew, ActOpen, ActSave, ActFitToWindow})
+    if (Action->shortcuts().contains(Pressed))
+      return true;
+  return false;
+}
+
 bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
   // Qt offers a wheel turn to the widget under the pointer, then to each
   // parent that ignores it; taken here at the first, a notch zooms once.
   if (Event->type() == QEvent::Wheel)
     return FormMouseWheel(Watched, static_cast<QWheelEvent*>(Event));
+  // A line edit claims Ctrl+Z and Ctrl+Y for its own text; the window's
+  // commands come first, whatever widget has the focus.
+  if (Event->type() == QEvent::ShortcutOverride &&
+      IsWindowShortcut(Watched, *static_cast<QKeyEvent*>(Event)))
+    return true;
   if (Watched == FSurface || Watched == FSurface->viewport()) {
     switch (Event->type()) {
       case QEvent::KeyPress:
@@ -797,8 +813,12 @@ void TMainWindow::NewText() {
   const TNewTextParams Params = Dialog.GetParams();
   Session().IgnoreAddedUnits = true;
   TWaitCursor Wait;
+  const std::uint64_t Pushed = Session().History().Pushed();
   Session().NewText(Params);
-  SetProjectPath(QString());
+  // The new document belongs to no file yet; undoing the New brings the
+  // earlier document back with its file.
+  if (Session().History().Pushed() != Pushed)
+    Session().History().StartFile(QString());
   ActAddText->setEnabled(true);
   ShowSkippedCharacters();
 }
@@ -834,9 +854,13 @@ void TMainWindow::OpenProject() {
   FSurface->CancelTool();
   // Opened into an empty, unchanged window, the document is that file.
   const bool IsTheFile = Session().Words.Count() == 0 && !Session().History().IsModified();
+  const std::uint64_t Pushed = Session().History().Pushed();
   Session().OpenProject(Path);
   if (IsTheFile) {
-    SetProjectPath(Path);
+    if (Session().History().Pushed() != Pushed)
+      Session().History().StartFile(Path);
+    else
+      Session().History().SetFile(Path);
     Session().History().SetClean();
   }
   ActAddText->setEnabled(true);
@@ -864,7 +888,7 @@ bool TMainWindow::SaveTo(const QString& Path) {
   // An empty project name writes nothing.
   if (Written.isEmpty())
     return false;
-  SetProjectPath(Written.last());
+  Session().History().SetFile(Written.last());
   Session().History().SetClean();
   return true;
 }
@@ -883,13 +907,9 @@ bool TMainWindow::MaybeSave() {
   return false;
 }
 
-void TMainWindow::SetProjectPath(const QString& Path) {
-  FProjectPath = Path;
-  HistoryChanged();
-}
-
 void TMainWindow::HistoryChanged() {
   const TUndoHistory& History = Session().History();
+  FProjectPath = History.File();
   ActUndo->setEnabled(History.CanUndo());
   ActUndo->setText(History.CanUndo() ? QStringLiteral("撤销 ") + History.UndoCaption()
                                      : QStringLiteral("撤销"));

@@ -18,6 +18,7 @@
 class QAction;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -208,6 +209,9 @@ class TMainWindow : public QMainWindow {
   // window: one step per notch, about the pointer over the drawing, about
   // the view's middle elsewhere. True when it zoomed (the event is taken).
   bool FormMouseWheel(QObject* Receiver, QWheelEvent* Event);
+  // Key is a shortcut of a command that answers wherever the focus is in
+  // the window (undo, redo, new, open, save, fit), sent to a widget of it.
+  bool IsWindowShortcut(QObject* Receiver, const QKeyEvent& Key) const;
   // The selected units that are outlines of the document, in order.
   std::vector<IUnitPtr> SelectedOutlines();
   // The ratio box := the zoom in force.
@@ -216,10 +220,9 @@ class TMainWindow : public QMainWindow {
   void RefreshCommandState();
   // Inside, moved so that the title bar above it lies on a screen.
   QRect PlaceOnScreen(QRect Inside) const;
-  // The undo entries, the title and its modified mark after every change of
-  // the history.
+  // The undo entries, the project file, the title and its modified mark
+  // after every change of the history.
   void HistoryChanged();
-  void SetProjectPath(const QString& Path);
   // An arrangement tool on the selection, as one undo step.
   void Arrange(const QString& Caption, void (*Tool)(ISheet&));
   bool SaveTo(const QString& Path);
@@ -235,7 +238,7 @@ class TMainWindow : public QMainWindow {
   bool FTreeRefreshing = false;
   bool FTreeHadCurrent = false;
   QPersistentModelIndex FTreeCurrent;
-  QString FProjectPath;
+  QString FProjectPath;  // the history's file, as of its last change
   QString FEditCaption;  // the drag on the surface now under way
 };
 

@@ -2,6 +2,8 @@
 #include "window/progress_window.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -31,8 +33,8 @@ TProgressWindow::TProgressWindow(QWidget* Parent)
                           Qt::MSWindowsFixedSizeDialogHint) {
   setWindowTitle(QString());
   setFixedSize(kClientWidth, kClientHeight + kButtonBandHeight);
-  // Only the 取消 button takes input while a generation runs.
-  setWindowModality(Qt::ApplicationModal);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::NoFocus);
 
   OverallBar = new QProgressBar(this);
   InnerBar = new QProgressBar(this);
@@ -46,6 +48,7 @@ TProgressWindow::TProgressWindow(QWidget* Parent)
   StatusLabel->setFixedHeight(kStatusBandHeight);
 
   CancelButton = new QPushButton(QStringLiteral("取消"), this);
+  CancelButton->setFocusPolicy(Qt::NoFocus);
   connect(CancelButton, &QPushButton::clicked, this, [this] { RequestCancel(); });
 
   auto* Layout = new QVBoxLayout(this);
@@ -68,6 +71,8 @@ TProgressWindow::TProgressWindow(QWidget* Parent)
 void TProgressWindow::Begin() {
   FCancelRequested = false;
   Refresh();
+  if (!isVisible())
+    QCoreApplication::instance()->installEventFilter(this);
   show();
   raise();
   // The window must reach the screen before the generation blocks the loop;
@@ -81,6 +86,44 @@ void TProgressWindow::Begin() {
 void TProgressWindow::Finish() {
   Refresh();
   hide();
+  QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool TProgressWindow::eventFilter(QObject* Watched, QEvent* Event) {
+  auto* Widget = qobject_cast<QWidget*>(Watched);
+  if (Widget == nullptr || Widget->window() == this)
+    return false;
+  switch (Event->type()) {
+    case QEvent::ShortcutOverride:
+      // Taken by nobody's shortcut: the key press that follows is dropped.
+      Event->accept();
+      return true;
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape)
+        RequestCancel();
+      return true;
+    case QEvent::Close:
+      // The window stays open; the generation goes on or is cancelled.
+      Event->ignore();
+      return true;
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TProgressWindow::Refresh() {
@@ -95,8 +138,8 @@ void TProgressWindow::Changed() {
   Refresh();
   repaint();
   ++FPaintCount;
-  // The button's click arrives here; the window is modal, so nothing else
-  // of the program takes input meanwhile.
+  // The button's click arrives here; the filter keeps every other window's
+  // input away meanwhile.
   QCoreApplication::processEvents();
   FSinceRepaint.restart();
   if (FCancelRequested)

@@ -4,9 +4,12 @@
 // hidden between generations. A generation keeps the event loop busy, so the
 // window paints itself and lets events through; it does so at most every
 // kRepaintInterval, since doing it on every step would make the window, not
-// the layout, the slow part. While it is shown it is modal, so only its
-// button takes input; after 取消 the next report of progress throws
-// TOperationCancelled.
+// the layout, the slow part. While it is shown only its button takes input
+// (Escape anywhere counts as 取消); after 取消 the next report of progress
+// throws TOperationCancelled. It blocks the other windows' input itself
+// rather than being modal, and never takes the keyboard focus: a window
+// manager may hand the focus to a window shown for a moment after it is
+// gone, and every key of the main window would then be lost.
 #pragma once
 
 #include <QElapsedTimer>
@@ -60,6 +63,7 @@ class TProgressWindow : public QWidget, public TProgressState {
 
  protected:
   void Changed() override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   QElapsedTimer FSinceRepaint;

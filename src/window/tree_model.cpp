@@ -116,6 +116,10 @@ std::vector<IUnitPtr> LampUnits(const TStroke& Stroke) {
 TTreeModel::TTreeModel(const TDocument& Words, QObject* Parent)
     : QAbstractItemModel(Parent), FWords(Words), FRoot(std::make_unique<TNode>()) {
   FRoot->IsRoot = true;
+  // The characters' rows are made at once: a view asks an empty model only
+  // whether it has rows, and would never learn of rows made without a
+  // signal. Refresh can then always tell the views what came.
+  Fetch(*FRoot);
 }
 
 TTreeModel::~TTreeModel() = default;
