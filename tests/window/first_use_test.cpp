@@ -57,7 +57,7 @@ TEST_F(FirstUseTest, FirstNewShowsTheCharacterInTheTreeWithoutAResize) {
   const QSize Size = Window->TreeView->size();
   New("您");
   EXPECT_EQ(Window->TreeView->size(), Size);
-  const QModelIndex Character = Window->Session().Tree().index(0, 0);
+  const QModelIndex Character = Window->Tree().index(0, 0);
   ASSERT_TRUE(Character.isValid());
   const QRect Row = Window->TreeView->visualRect(Character);
   ASSERT_TRUE(Row.isValid());

@@ -145,7 +145,7 @@ TEST_F(WindowManagerTest, CtrlZRightAfterNewTakesTheNewBack) {
     New("您");
     ASSERT_EQ(Window->Session().Words.Count(), 1);
     // The tree shows the character at once.
-    EXPECT_TRUE(Window->TreeView->visualRect(Window->Session().Tree().index(0, 0)).isValid());
+    EXPECT_TRUE(Window->TreeView->visualRect(Window->Tree().index(0, 0)).isValid());
     // Whatever the window manager does with the focus, it has done by now.
     QTest::qWait(400);
     ASSERT_EQ(QApplication::activeWindow(), Window.get());
