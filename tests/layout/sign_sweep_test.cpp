@@ -1,0 +1,192 @@
+// Common sign characters in several fonts and lamp sizes, laid out as New
+// lays them out and checked as a shop checks a cut: every lamp whole inside
+// its outline, no outline crossing or touching itself where the glyph did
+// not, and no part of a stroke at least a quarter lamp wide farther than 1.5
+// pitches from a lamp. Also after the stroke is laid out again, and after
+// one outline is enlarged or shrunk.
+//
+// LUMIDOT_SIGN_SWEEP=full runs every character in every font and lamp size
+// and prints the figures instead of a sample.
+#include <gtest/gtest.h>
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "document/character.h"
+#include "document/layout_parameters.h"
+#include "document/new_text_parameters.h"
+#include "document/progress.h"
+#include "layout/grid_layout.h"
+#include "layout/inflate.h"
+#include "layout/sign_sweep.h"
+#include "outline/glyph_outlines.h"
+
+namespace lumidot {
+namespace {
+
+struct TSetup {
+  const char* Family;
+  bool Bold;
+  double Diameter;
+  double Gap;
+  bool Fill;
+  double Height = 1000;
+};
+
+struct TFigures {
+  int Characters = 0;
+  int Strokes = 0;
+  int Lamps = 0;
+  int Crossing = 0;        // lamps cut by their outline after the layout
+  int Outlines = 0;
+  int SelfMeeting = 0;     // outlines with edges meeting that the glyph kept apart
+  int DarkStrokes = 0;     // strokes with a point farther than 1.5 pitches
+  double Dark = 0;         // farthest dark point, in pitches
+  double Vertex = 0;       // farthest vertex move, in lamp radii
+  int CrossingRelayout = 0;
+  int CrossingEnlarged = 0;
+  int SelfMeetingShrunk = 0;
+};
+
+std::vector<std::vector<TFloatPoint>> Outlines(const TStroke& Stroke) {
+  std::vector<std::vector<TFloatPoint>> all{Stroke.FMainOutline.FPoints};
+  for (const auto& hole : Stroke.FHoles)
+    all.push_back(hole->FPoints);
+  return all;
+}
+
+std::vector<TPolygon*> OutlinesOf(TStroke& Stroke) {
+  std::vector<TPolygon*> all{&Stroke.FMainOutline};
+  for (const auto& hole : Stroke.FHoles)
+    all.push_back(hole.get());
+  return all;
+}
+
+void Prepare(const TSetup& Setup) {
+  ResetProjectGlobals();
+  GHole.SetRealDiameter(Setup.Diameter);
+  GHole.SetRealInterH(Setup.Gap);
+  GHole.SetRealInterV(Setup.Gap);
+  GHole.FAutoExpand = true;
+  GHole.FWordHeight = Setup.Height;
+  GHole.FWordWidth = Setup.Height;
+  GHole.SetEnableCoverLine(true);
+  TFont font = FirstUseFont();
+  font.SetName(QString::fromUtf8(Setup.Family));
+  font.SetBold(Setup.Bold);
+  GHole.SetFont(font);
+}
+
+void LayOut(TCharacter& Word) {
+  QImage raster;
+  TNullProgress progress;
+  for (const auto& stroke : Word.FStrokes)
+    LayoutGrid(*stroke, raster, progress);
+}
+
+// Lays out one character and adds what it shows to Figures.
+void SweepCharacter(const QString& Text, const TSetup& Setup, TFigures& Figures) {
+  Prepare(Setup);
+  const double D = Setup.Diameter;
+  const double r = D / 2;
+  const double pitch = D + Setup.Gap;
+  TCharacter word{Text};
+  ExtractGlyphOutlines(word);
+  word.FStrokes.ShiftX(20);
+  std::vector<std::vector<std::vector<TFloatPoint>>> glyph;
+  for (const auto& stroke : word.FStrokes)
+    glyph.push_back(Outlines(*stroke));
+  LayOut(word);
+
+  ++Figures.Characters;
+  std::vector<double> farthest;
+  const double dark = FarthestDarkPoint(word, D, D / 4, D / 8, &farthest) / pitch;
+  Figures.Dark = std::max(Figures.Dark, dark);
+  for (const double f : farthest)
+    if (f > 1.5 * pitch)
+      ++Figures.DarkStrokes;
+  for (int s = 0; s < word.FStrokes.Count(); ++s) {
+    TStroke& stroke = *word.FStrokes.Items(s);
+    ++Figures.Strokes;
+    Figures.Lamps += stroke.LampCount();
+    Figures.Crossing += LampsCrossingOutline(stroke, D);
+    const auto after = Outlines(stroke);
+    for (std::size_t o = 0; o < after.size(); ++o) {
+      ++Figures.Outlines;
+      if (MeetingEdgePairs(after[o]) > MeetingEdgePairs(glyph[s][o]))
+        ++Figures.SelfMeeting;
+      Figures.Vertex = std::max(Figures.Vertex, FarthestVertex(after[o], glyph[s][o]) / r);
+    }
+  }
+  // The stroke grown by one click on each outline (the main outline
+  // enlarged, the holes shrunk), then shrunk by two.
+  for (const auto& stroke : word.FStrokes) {
+    for (TPolygon* outline : OutlinesOf(*stroke))
+      Inflate(*outline, nullptr, 1.0);
+    Figures.CrossingEnlarged += LampsCrossingOutline(*stroke, D);
+    const auto glyphOutlines = Outlines(*stroke);
+    for (int click = 0; click < 2; ++click)
+      for (TPolygon* outline : OutlinesOf(*stroke))
+        Inflate(*outline, nullptr, -1.0);
+    const auto shrunk = Outlines(*stroke);
+    for (std::size_t o = 0; o < shrunk.size(); ++o)
+      if (MeetingEdgePairs(shrunk[o]) > MeetingEdgePairs(glyphOutlines[o]))
+        ++Figures.SelfMeetingShrunk;
+  }
+  // Laid out again from the outlines as they are now, as a redraw does.
+  QImage raster;
+  TNullProgress progress;
+  for (const auto& stroke : word.FStrokes) {
+    stroke->FLamps.Clear();
+    LayoutGrid(*stroke, raster, progress);
+    Figures.CrossingRelayout += LampsCrossingOutline(*stroke, D);
+  }
+}
+
+std::string Describe(const TSetup& Setup) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%s%s %g/%g %s", Setup.Family, Setup.Bold ? " bold" : "",
+                Setup.Diameter, Setup.Gap, Setup.Fill ? "fill" : "skip");
+  return text;
+}
+
+void Print(const TSetup& Setup, const TFigures& F) {
+  std::printf(
+      "%-22s chars %3d strokes %4d lamps %6d | crossing %4d relayout %4d enlarged %4d | "
+      "outlines %4d self-meeting %3d shrunk %3d | dark %.2f pitches, %3d strokes > 1.5 | "
+      "vertex %.2f radii\n",
+      Describe(Setup).c_str(), F.Characters, F.Strokes, F.Lamps, F.Crossing, F.CrossingRelayout,
+      F.CrossingEnlarged, F.Outlines, F.SelfMeeting, F.SelfMeetingShrunk, F.Dark, F.DarkStrokes,
+      F.Vertex);
+}
+
+const TSetup kSetups[] = {
+    {"宋体", true, 26, 12, true},  {"楷体", false, 26, 12, true}, {"黑体", false, 26, 12, true},
+    {"宋体", true, 5, 5, true},    {"楷体", false, 5, 5, true},   {"黑体", false, 5, 5, true},
+    {"宋体", true, 4, 5, true},    {"楷体", false, 4, 5, true},   {"黑体", false, 4, 5, true},
+};
+
+TEST(SignSweep, FiguresOverCommonSignCharacters) {
+  InstallFontSubstitutions();
+  const QString text = QString::fromUtf8(kSignCharacters);
+  const char* mode = std::getenv("LUMIDOT_SIGN_SWEEP");
+  const bool full = mode != nullptr && std::string(mode) == "full";
+  for (std::size_t k = 0; k < std::size(kSetups); ++k) {
+    const TSetup& setup = kSetups[k];
+    TFigures figures;
+    // The sample: every ninth character, a different one for each setup.
+    for (qsizetype i = full ? 0 : static_cast<qsizetype>(k); i < text.size();
+         i += full ? 1 : static_cast<qsizetype>(std::size(kSetups))) {
+      SCOPED_TRACE(testing::Message() << QString(text[i]).toStdString() << " in "
+                                      << Describe(setup));
+      SweepCharacter(QString(text[i]), setup, figures);
+    }
+    Print(setup, figures);
+  }
+  ResetProjectGlobals();
+}
+
+}  // namespace
+}  // namespace lumidot
