@@ -11,11 +11,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "document/stroke.h"
 #include "document/color.h"
 #include "document/layout_parameters.h"
 #include "document/limits.h"
 #include "document/progress.h"
+#include "document/stroke.h"
 #include "layout/inflate.h"
 #include "layout/lattice_snap.h"
 #include "layout/row_scan.h"
@@ -250,9 +250,16 @@ void LayoutGrid(TStroke& Stroke, QImage& Bitmap, IProgress& Progress) {
   if (GHole.FAutoExpand) {
     // One grid of the lamps for all outlines: they do not move meanwhile.
     const TLampGrid grid = LampGridFor(Stroke.FLamps);
-    Inflate(Stroke.FMainOutline, &Stroke.FLamps, 0, &grid);
+    std::vector<std::vector<TFloatPoint>> bays;
+    Inflate(Stroke.FMainOutline, &Stroke.FLamps, 0, &grid, &bays);
     for (const auto& hole : Stroke.FHoles)
       Inflate(*hole, &Stroke.FLamps, 0, &grid);
+    // A bay whose mouth the push closed stays open as a hole.
+    for (const auto& bay : bays) {
+      TPolygon hole;
+      hole.FPoints = bay;
+      Stroke.AddSub(hole);
+    }
   }
 }
 

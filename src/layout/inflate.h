@@ -4,6 +4,8 @@
 // it. Free functions, so the plain geometry needs to know nothing of lamps.
 #pragma once
 
+#include <vector>
+
 #include "document/lamp.h"
 #include "geometry/polygon.h"
 #include "geometry/segment.h"
@@ -42,7 +44,25 @@ namespace lumidot {
 //
 // Grid, when given, indexes Lamps (see LampGridFor) and saves building one
 // for this call; a stroke's outlines share one.
-void Inflate(TPolygon& Polygon, TLamps* Lamps, double Distance, const TLampGrid* Grid = nullptr);
+//
+// Lamps kept whole: with Lamps given and Distance >= 0, after the push every
+// lamp centred on the stroke's side of the old outline ends up wholly on
+// the stroke's side of the new one (FMargin clear in margin mode): runs it
+// still cuts move further out (up to the radius plus margin in all), convex
+// corners it cuts are bevelled outside it. A lamp centred outside the old
+// outline, within half a pitch, is taken in by moving its nearest run up to
+// half a pitch plus the radius (corners beside such a run may move that far
+// too). Lamps never move.
+//
+// No new crossings: edges the push turned round leave the outline, and
+// where two edges then meet that did not before, the part between them
+// that runs against the outline is cut off (the walls of a notch pushed
+// past each other, a corner's swallowtail), or a small lobe with no lamp
+// centred in it. When the push closes the mouth of a wider bay, the bay is
+// cut off as well and, when Bays is given, handed over there (a closed
+// vertex list, for the caller to keep as a hole); else that crossing stays.
+void Inflate(TPolygon& Polygon, TLamps* Lamps, double Distance, const TLampGrid* Grid = nullptr,
+             std::vector<std::vector<TFloatPoint>>* Bays = nullptr);
 
 // The grid of Lamps that the push-out searches, with the project's lamp
 // radius and pitches.

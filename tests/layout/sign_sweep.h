@@ -105,7 +105,8 @@ inline int MeetingEdgePairs(const std::vector<TFloatPoint>& Outline) {
     for (std::size_t j = i + 2; j < n; ++j) {
       if (i == 0 && j == n - 1)
         continue;
-      if (std::max(p[j].X, p[j + 1].X) < minX - 1e-9 || std::min(p[j].X, p[j + 1].X) > maxX + 1e-9 ||
+      if (std::max(p[j].X, p[j + 1].X) < minX - 1e-9 ||
+          std::min(p[j].X, p[j + 1].X) > maxX + 1e-9 ||
           std::max(p[j].Y, p[j + 1].Y) < minY - 1e-9 || std::min(p[j].Y, p[j + 1].Y) > maxY + 1e-9)
         continue;
       if (sweep_detail::SegmentsMeet(p[i], p[i + 1], p[j], p[j + 1]))
@@ -176,8 +177,8 @@ inline double FarthestDarkPoint(const TCharacter& Word, double Diameter, double 
   for (std::size_t k = 0; k < owner.size(); ++k) {
     if (owner[k] < 0 || std::sqrt(covered[k]) * Step > half)
       continue;
-    const double d = lit[k] >= kFar ? std::numeric_limits<double>::infinity()
-                                    : std::sqrt(lit[k]) * Step;
+    const double d =
+        lit[k] >= kFar ? std::numeric_limits<double>::infinity() : std::sqrt(lit[k]) * Step;
     farthest = std::max(farthest, d);
     if (Farthest) {
       double& f = (*Farthest)[static_cast<std::size_t>(owner[k])];

@@ -39,12 +39,12 @@ struct TFigures {
   int Characters = 0;
   int Strokes = 0;
   int Lamps = 0;
-  int Crossing = 0;        // lamps cut by their outline after the layout
+  int Crossing = 0;  // lamps cut by their outline after the layout
   int Outlines = 0;
-  int SelfMeeting = 0;     // outlines with edges meeting that the glyph kept apart
-  int DarkStrokes = 0;     // strokes with a point farther than 1.5 pitches
-  double Dark = 0;         // farthest dark point, in pitches
-  double Vertex = 0;       // farthest vertex move, in lamp radii
+  int SelfMeeting = 0;  // outlines with edges meeting that the glyph kept apart
+  int DarkStrokes = 0;  // strokes with a point farther than 1.5 pitches
+  double Dark = 0;      // farthest dark point, in pitches
+  double Vertex = 0;    // farthest vertex move, in lamp radii
   int CrossingRelayout = 0;
   int CrossingEnlarged = 0;
   int SelfMeetingShrunk = 0;
@@ -115,16 +115,19 @@ void SweepCharacter(const QString& Text, const TSetup& Setup, TFigures& Figures)
     const auto after = Outlines(stroke);
     for (std::size_t o = 0; o < after.size(); ++o) {
       ++Figures.Outlines;
-      if (MeetingEdgePairs(after[o]) > MeetingEdgePairs(glyph[s][o]))
+      // A bay the push closed may have become a hole of its own.
+      const bool glyphHad = o < glyph[s].size();
+      if (MeetingEdgePairs(after[o]) > (glyphHad ? MeetingEdgePairs(glyph[s][o]) : 0))
         ++Figures.SelfMeeting;
-      Figures.Vertex = std::max(Figures.Vertex, FarthestVertex(after[o], glyph[s][o]) / r);
+      if (glyphHad)
+        Figures.Vertex = std::max(Figures.Vertex, FarthestVertex(after[o], glyph[s][o]) / r);
     }
   }
   // The stroke grown by one click on each outline (the main outline
   // enlarged, the holes shrunk), then shrunk by two.
   for (const auto& stroke : word.FStrokes) {
     for (TPolygon* outline : OutlinesOf(*stroke))
-      Inflate(*outline, nullptr, 1.0);
+      Inflate(*outline, &stroke->FLamps, 1.0);
     Figures.CrossingEnlarged += LampsCrossingOutline(*stroke, D);
     const auto glyphOutlines = Outlines(*stroke);
     for (int click = 0; click < 2; ++click)
@@ -163,9 +166,9 @@ void Print(const TSetup& Setup, const TFigures& F) {
 }
 
 const TSetup kSetups[] = {
-    {"宋体", true, 26, 12, true},  {"楷体", false, 26, 12, true}, {"黑体", false, 26, 12, true},
-    {"宋体", true, 5, 5, true},    {"楷体", false, 5, 5, true},   {"黑体", false, 5, 5, true},
-    {"宋体", true, 4, 5, true},    {"楷体", false, 4, 5, true},   {"黑体", false, 4, 5, true},
+    {"宋体", true, 26, 12, true}, {"楷体", false, 26, 12, true}, {"黑体", false, 26, 12, true},
+    {"宋体", true, 5, 5, true},   {"楷体", false, 5, 5, true},   {"黑体", false, 5, 5, true},
+    {"宋体", true, 4, 5, true},   {"楷体", false, 4, 5, true},   {"黑体", false, 4, 5, true},
 };
 
 TEST(SignSweep, FiguresOverCommonSignCharacters) {
@@ -179,8 +182,8 @@ TEST(SignSweep, FiguresOverCommonSignCharacters) {
     // The sample: every ninth character, a different one for each setup.
     for (qsizetype i = full ? 0 : static_cast<qsizetype>(k); i < text.size();
          i += full ? 1 : static_cast<qsizetype>(std::size(kSetups))) {
-      SCOPED_TRACE(testing::Message() << QString(text[i]).toStdString() << " in "
-                                      << Describe(setup));
+      SCOPED_TRACE(testing::Message()
+                   << QString(text[i]).toStdString() << " in " << Describe(setup));
       SweepCharacter(QString(text[i]), setup, figures);
     }
     Print(setup, figures);
