@@ -40,7 +40,7 @@ done < <(grep -rnE '^\s*#\s*include\s+"[^"/]+/' "$src" --include='*.h' --include
 # Qt Widgets only in the surface and the window. (The command line still
 # draws into the surface's view, so it is not checked here yet.)
 while IFS= read -r hit; do
-  echo "${hit#$src/}: Qt Widgets below the surface"
+  echo "${hit#$src/}: Qt Widgets outside the surface and the window"
   bad=1
 done < <(grep -rnE '#\s*include\s+<Q(Widget|Application|MainWindow|Dialog|GraphicsView|GraphicsScene|GraphicsItem|MessageBox|TreeView|Menu|ToolBar|LineEdit|Label|PushButton)>' \
   "$src"/geometry "$src"/drawing "$src"/document "$src"/outline "$src"/layout "$src"/tools "$src"/files \
