@@ -6,8 +6,16 @@
 #pragma once
 
 #include <QString>
+#include <stdexcept>
 
 namespace lumidot {
+
+// An operation stopped by the user: a display with a cancel button throws
+// it from its next report of progress; the window says nothing about it.
+class TOperationCancelled : public std::runtime_error {
+ public:
+  TOperationCancelled() : std::runtime_error("已取消") {}
+};
 
 class IProgress {
  public:

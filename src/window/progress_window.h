@@ -14,7 +14,6 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
-#include <stdexcept>
 
 #include "document/progress.h"
 
@@ -23,12 +22,6 @@ class QProgressBar;
 class QPushButton;
 
 namespace lumidot {
-
-// A generation stopped by the user; the window says nothing about it.
-class TOperationCancelled : public std::runtime_error {
- public:
-  TOperationCancelled() : std::runtime_error("已取消") {}
-};
 
 class TProgressWindow : public QWidget, public TProgressState {
   Q_OBJECT

@@ -22,7 +22,6 @@
 #include "surface/unit.h"
 #include "test_support.h"
 #include "tools/arrange.h"
-#include "window/progress_window.h"
 
 namespace lumidot {
 namespace {
