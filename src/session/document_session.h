@@ -128,7 +128,10 @@ class TDocumentSession {
   void DeleteSelection();
   // The OnAddUnit handler's work: a pen-drawn circle is sized, snapped and
   // becomes a lamp of the stroke holding it, if any; the change is announced.
-  void AddPenLamp(const IUnitPtr& Unit);
+  // A circle drawn on a lamp already there (its centre inside the circle)
+  // leaves the sheet and changes nothing: OnALamp.
+  enum class TPenLamp { Taken, Outside, OnALamp };
+  TPenLamp AddPenLamp(const IUnitPtr& Unit);
   // The stroke pop-up menu, on PopupUnit: the outline grows or shrinks by
   // 1 mm; the stroke is laid out again. Nothing for a unit that is no
   // outline of the document.

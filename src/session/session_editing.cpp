@@ -1,6 +1,7 @@
 // The editing commands of the document session: deleting, pen-drawn lamps,
 // the stroke pop-up menu, and laying every stroke out again.
 #include <algorithm>
+#include <cmath>
 
 #include "document/budget.h"
 #include "document/layout_parameters.h"
@@ -88,9 +89,9 @@ void TDocumentSession::DeleteSelection() {
   });
 }
 
-void TDocumentSession::AddPenLamp(const IUnitPtr& Unit) {
+TDocumentSession::TPenLamp TDocumentSession::AddPenLamp(const IUnitPtr& Unit) {
   if (!Unit)
-    return;
+    return TPenLamp::Outside;
   // Sized first: which stroke takes the circle depends on where it lands.
   SizeAndSnapPenLamp(*Unit);
   TChangeScope Scope;
@@ -101,10 +102,24 @@ void TDocumentSession::AddPenLamp(const IUnitPtr& Unit) {
         Scope.Characters.push_back(I);
         break;
       }
+  // A second lamp on the first would be counted and saved twice.
+  const double Radius = Unit->Width() / 2;
+  const double X = Unit->Left() + Radius, Y = Unit->Top() + Radius;
+  for (const int Index : Scope.Characters)
+    for (const auto& Stroke : Words.Items(Index)->FStrokes)
+      for (const auto& Lamp : Stroke->FLamps)
+        if (Lamp->FUnit && Lamp->FUnit != Unit &&
+            std::hypot(Lamp->FUnit->Left() + Lamp->FUnit->Width() / 2 - X,
+                       Lamp->FUnit->Top() + Lamp->FUnit->Height() / 2 - Y) < Radius) {
+          Sheet().DeleteUnit(Unit);
+          return TPenLamp::OnALamp;
+        }
+  bool Taken = false;
   Record(QStringLiteral("画灯"), Scope, [&] {
-    Words.AddLampUnit(Unit);
+    Taken = Words.AddLampUnit(Unit);
     DocumentChanged();
   });
+  return Taken ? TPenLamp::Taken : TPenLamp::Outside;
 }
 
 void TDocumentSession::EditPopupStroke(const QString& Caption,
@@ -203,8 +218,7 @@ void TDocumentSession::RelayoutAll() {
     FProgress.SetOverallMax(Words.Count());
     FProgress.SetOverallPosition(0);
     for (const auto& Word : Words) {
-      FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + Word->FText +
-                          QStringLiteral("] "));
+      FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + Word->FText + QStringLiteral("] "));
       for (const auto& Stroke : Word->FStrokes) {
         CheckDocumentBudget(Items + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke)));
         Items -= StrokeItems(*Stroke);

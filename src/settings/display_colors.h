@@ -1,18 +1,27 @@
-// The three display colour preferences of the main window, kept in the
-// settings and edited in the colour settings dialog. The drawing does not
-// read them (it has its own look); they travel between the settings file and
-// that dialog.
+// TDisplayColors, the three display colours of the main window: the
+// background, the lamp grid and the outlines of the drawing, as the window
+// shows them (pictures and exports keep their own look). The window owns
+// one, reads it from the settings at start, lets the colour settings dialog
+// change it and writes it back when it closes.
 #pragma once
 
 #include "document/color.h"
+#include "settings/settings_store.h"
 
 namespace lumidot {
 
-extern TColor GBackColor;
-extern TColor GGridColor;
-extern TColor GWordColor;
+struct TDisplayColors {
+  TColor Back = kDefaultBackColor;
+  TColor Grid = kDefaultGridColor;
+  TColor Word = kDefaultWordColor;
 
-// The three back to their defaults, as at program start; for tests.
-void ResetDisplayColors();
+  // The colour of row 0 (background), 1 (grid) or 2 (text).
+  TColor& Row(int Index) { return Index == 0 ? Back : Index == 1 ? Grid : Word; }
+  bool operator==(const TDisplayColors&) const = default;
+
+  // The stored colours; the first-use ones when there are none.
+  static TDisplayColors Read(const TSettingsStore& Store);
+  void Write(TSettingsStore& Store) const;
+};
 
 }  // namespace lumidot

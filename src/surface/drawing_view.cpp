@@ -11,6 +11,7 @@
 #include <QRubberBand>
 #include <QScrollBar>
 
+#include "document/color.h"
 #include "surface/line_unit.h"
 #include "surface/ruler.h"
 #include "surface/sheet.h"
@@ -146,6 +147,14 @@ void TDrawingView::FitToWindow() {
   }
   SetZoom(static_cast<int>(std::floor(Scale * 100)));
   centerOn(Extent.center());
+}
+
+void TDrawingView::SetColors(TColor Background, TColor Grid, TColor Outline) {
+  FBackground = ToQColor(Background);
+  setBackgroundBrush(FBackground);
+  FSheet->SetLineColors(Grid, Outline);
+  resetCachedContent();
+  viewport()->update();
 }
 
 void TDrawingView::ScrollTo(double X, double Y) {
@@ -513,7 +522,7 @@ void TDrawingView::StopDrag() {
 }
 
 void TDrawingView::drawBackground(QPainter* Painter, const QRectF& Rect) {
-  Painter->fillRect(Rect, Qt::white);
+  Painter->fillRect(Rect, FBackground);
   if (!FShowGrid) {
     return;
   }
@@ -557,8 +566,8 @@ void TDrawingView::drawForeground(QPainter* Painter, const QRectF& /*Rect*/) {
     Grey.setCosmetic(true);
     QPen Selected = Grey;
     Selected.setColor(QColor(0, 102, 230));
-    // A white face covers the lamp look the sheet gave it.
-    Painter->setBrush(Qt::white);
+    // A face of the background covers the lamp look the sheet gave it.
+    Painter->setBrush(FBackground);
     for (const std::string& Name : FStrayNames) {
       const IUnitPtr Unit = FSheet->FindUnit(Name);
       auto* Drawn = dynamic_cast<TUnit*>(Unit.get());

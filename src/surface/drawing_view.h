@@ -51,6 +51,9 @@ class TDrawingView final : public QGraphicsView, public IDrawingView {
   void MarkStray(const IUnitPtr& Unit);
   bool IsStray(const IUnitPtr& Unit) const;
   bool HasStrays() const { return !FStrayNames.empty(); }
+  // The window's colours: the background, the grid lines and the outlines
+  // (see TSheet::SetLineColors); white, silver and black until set.
+  void SetColors(TColor Background, TColor Grid, TColor Outline);
   // Raised after every change of the zoom, with the zoom in force.
   std::function<void(int Percent)> OnZoomChanged;
   // Centres the view on the sheet point (X, Y) as far as the sheet allows.
@@ -112,6 +115,7 @@ class TDrawingView final : public QGraphicsView, public IDrawingView {
   void LayoutRulers();
 
   TSheet* FSheet;
+  QColor FBackground = Qt::white;
   int FZoom = 100;
   bool FShowGrid = false;
   bool FShowRuler = false;

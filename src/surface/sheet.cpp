@@ -350,6 +350,14 @@ void TSheet::SyncUnit(TUnit& Unit) {
   }
 }
 
+void TSheet::SetLineColors(TColor Grid, TColor Outline) {
+  if (Grid == FGridColor && Outline == FOutlineColor)
+    return;
+  FGridColor = Grid;
+  FOutlineColor = Outline;
+  update();
+}
+
 void TSheet::LookChanged(TUnit& Unit) {
   // A lock moves the unit to another layer.
   if (Unit.FBucket != nullptr && (Unit.FBucket->Key() & 3u) != LayerOf(Unit)) {

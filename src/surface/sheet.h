@@ -77,6 +77,15 @@ class TSheet final : public QGraphicsScene, public ISheet {
   void RepaintUnit(const TUnit& Unit);
   void SelectionChanged();
 
+  // The window's colours for the program's own lines: grid lines (drawn in
+  // silver) and outlines (drawn in black) are painted in these instead;
+  // other lines and the lamps keep their look. Pictures of the sheet draw
+  // the units' own colours.
+  void SetLineColors(TColor Grid, TColor Outline);
+  TColor ShownLineColor(TColor Drawn) const {
+    return Drawn == kSilver ? FGridColor : Drawn == 0 ? FOutlineColor : Drawn;
+  }
+
   // The units the user drags are painted at an offset from where they are
   // until the drag ends; the units themselves do not move meanwhile.
   void BeginMovePreview(std::vector<std::shared_ptr<TUnit>> Units);
@@ -120,6 +129,8 @@ class TSheet final : public QGraphicsScene, public ISheet {
   bool FHasPointer = false;
   double FPointerTolerance = 1;
   QRectF FPage;
+  TColor FGridColor = kSilver;
+  TColor FOutlineColor = 0;
 };
 
 }  // namespace lumidot

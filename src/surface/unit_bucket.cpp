@@ -9,6 +9,7 @@
 #include <QStyleOptionGraphicsItem>
 
 #include "surface/line_unit.h"
+#include "surface/sheet.h"
 #include "surface/unit.h"
 #include "surface/unit_look.h"
 
@@ -95,7 +96,9 @@ void PaintUnit(QPainter& Painter, const TUnit& Unit, double Lod) {
   if (Points.empty()) {
     return;
   }
-  Painter.setPen(Selected ? Look.Selected : LinePen(Line.LineColor(), Line.LineKind()));
+  const TColor Color =
+      Unit.FSheet != nullptr ? Unit.FSheet->ShownLineColor(Line.LineColor()) : Line.LineColor();
+  Painter.setPen(Selected ? Look.Selected : LinePen(Color, Line.LineKind()));
   // One buffer for every polyline painted: outlines can hold thousands of
   // points.
   static std::vector<QPointF> Buffer;

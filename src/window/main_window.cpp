@@ -57,8 +57,10 @@ namespace {
 
 const QString kSection = QStringLiteral("system");
 const QString kFormName = QStringLiteral("Form1");
-const QString kProjectFilter = QStringLiteral("lmd files (*.lmd)");
-constexpr int kZoomStep = 10;
+const QString kProjectFilter = QStringLiteral("项目文件 (*.lmd)");
+// A zoom step multiplies or divides by the square root of two: two steps
+// double the zoom, 10 % to 400 % is eleven notches.
+constexpr double kZoomSteps = 2;  // steps per doubling
 constexpr int kTreePanelWidth = 170;
 // A stored window size is kept within these, so a damaged settings file
 // cannot ask for a huge window buffer.
@@ -412,7 +414,8 @@ void TMainWindow::CreateActions() {
   ActContact = Make(QStringLiteral("联系我们"), QIcon(), [this] { ShowAbout(); });
 
   ActDelete = Make(QStringLiteral("删除"), QIcon(), [this] { DeleteSelection(); });
-  ActDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  // Delete as in every drawing program; a line edit keeps it for its text.
+  ActDelete->setShortcuts({QKeySequence(Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_D)});
   ActDelete->setShortcutContext(Qt::WindowShortcut);
   addAction(ActDelete);
 
@@ -631,10 +634,7 @@ void TMainWindow::FormShow() {
     setWindowState(windowState() | Qt::WindowMaximized);
 
   const QString Ratio = Ini.ReadString(kSection, QStringLiteral("Ratio"), QStringLiteral("100%"));
-  GBackColor = static_cast<TColor>(Ini.ReadInteger(kSection, QStringLiteral("GBackColor"), 0));
-  GGridColor =
-      static_cast<TColor>(Ini.ReadInteger(kSection, QStringLiteral("GGridColor"), 12632256));
-  GWordColor = static_cast<TColor>(Ini.ReadInteger(kSection, QStringLiteral("GWordColor"), 255));
+  SetColors(TDisplayColors::Read(Ini));
 
   // The lamp kind "圆" is built into the surface, so no shape library is
   // loaded.
@@ -695,18 +695,27 @@ void TMainWindow::FormClose() {
   Ini.WriteInteger(kSection, kFormName + QStringLiteral("Height"), Normal.height());
   Ini.WriteBool(kSection, kFormName + QStringLiteral("Maximized"), isMaximized());
   Ini.WriteString(kSection, QStringLiteral("Ratio"), CboRatio->currentText());
-  Ini.WriteInteger(kSection, QStringLiteral("GBackColor"), static_cast<int>(GBackColor));
-  Ini.WriteInteger(kSection, QStringLiteral("GGridColor"), static_cast<int>(GGridColor));
-  Ini.WriteInteger(kSection, QStringLiteral("GWordColor"), static_cast<int>(GWordColor));
+  FColors.Write(Ini);
 }
 
 // --- zoom ---
 
 int TMainWindow::NextZoom(int Zoom, bool ZoomOut) {
-  // Steps of 10 down to 10 %, then of 1, so a far view does not jump.
-  if (ZoomOut)
-    return Zoom > kZoomStep ? Zoom - kZoomStep : Zoom - 1;
-  return Zoom >= kZoomStep ? Zoom + kZoomStep : Zoom + 1;
+  // The zooms 100 · 2^(k/2), rounded: 100, 141, 200, 283, 400 and 71, 50,
+  // 35, 25, 18, 13, 9 ... down to 1; a step goes to the next one beyond
+  // Zoom, so a zoom typed in between comes back onto them.
+  const auto Ladder = [](int K) {
+    return static_cast<int>(std::lround(100 * std::pow(2.0, K / kZoomSteps)));
+  };
+  int K = static_cast<int>(std::floor(kZoomSteps * std::log2(std::max(Zoom, 1) / 100.0)));
+  if (ZoomOut) {
+    while (Ladder(K) >= Zoom && Ladder(K) > 1)
+      --K;
+    return std::min(Zoom - 1, Ladder(K));
+  }
+  while (Ladder(K) <= Zoom)
+    ++K;
+  return Ladder(K);
 }
 
 void TMainWindow::ZoomStep(bool ZoomOut) {
@@ -817,8 +826,11 @@ void TMainWindow::NewText() {
   Session().NewText(Params);
   // The new document belongs to no file yet; undoing the New brings the
   // earlier document back with its file.
-  if (Session().History().Pushed() != Pushed)
-    Session().History().StartFile(QString());
+  if (Session().History().Pushed() == Pushed)
+    return;
+  Session().History().StartFile(QString());
+  // The new text in view, whatever the zoom and scroll were.
+  FitToWindow();
   ActAddText->setEnabled(true);
   ShowSkippedCharacters();
 }
@@ -856,6 +868,7 @@ void TMainWindow::OpenProject() {
   const bool IsTheFile = Session().Words.Count() == 0 && !Session().History().IsModified();
   const std::uint64_t Pushed = Session().History().Pushed();
   Session().OpenProject(Path);
+  FitToWindow();
   if (IsTheFile) {
     if (Session().History().Pushed() != Pushed)
       Session().History().StartFile(Path);
@@ -1047,8 +1060,13 @@ void TMainWindow::ShowHelp() {
 }
 
 void TMainWindow::ShowSettings() {
-  TSettingsDialog Dialog(this, Prompts);
+  TSettingsDialog Dialog(this, Prompts, FColors, [this] { SetColors(FColors); });
   Prompts.Exec(Dialog);
+}
+
+void TMainWindow::SetColors(const TDisplayColors& Colors) {
+  FColors = Colors;
+  FSurface->SetColors(FColors.Back, FColors.Grid, FColors.Word);
 }
 
 void TMainWindow::ShowAbout() {
@@ -1066,12 +1084,18 @@ void TMainWindow::Pen() {
 void TMainWindow::SurfaceAddUnit(const IUnitPtr& Unit) {
   if (Session().IgnoreAddedUnits)
     return;
-  const std::int64_t Before = Session().LampCount();
-  Session().AddPenLamp(Unit);
-  const bool Taken = Session().LampCount() > Before;
-  if (!Taken)
-    FSurface->MarkStray(Unit);
-  StatusNote->setText(Taken ? QString() : kStrayNote);
+  switch (Session().AddPenLamp(Unit)) {
+    case TDocumentSession::TPenLamp::Taken:
+      StatusNote->setText(QString());
+      break;
+    case TDocumentSession::TPenLamp::Outside:
+      FSurface->MarkStray(Unit);
+      StatusNote->setText(kStrayNote);
+      break;
+    case TDocumentSession::TPenLamp::OnALamp:
+      StatusNote->setText(QStringLiteral("这里已有灯管，没有再画一个"));
+      break;
+  }
   Pen();
 }
 
@@ -1087,8 +1111,13 @@ void TMainWindow::SurfaceRButtonDown(double /*X*/, double /*Y*/) {
 
 void TMainWindow::SurfaceMouseMove(double X, double Y) {
   // One decimal is a tenth of a millimetre, finer than a hand can point.
-  const QLocale Locale;
-  StatusPanel->setText(QStringLiteral("坐标:(") + Locale.toString(X, 'f', 1) + QStringLiteral(",") +
+  // No thousands separators: they would read as the separator between the
+  // two numbers.
+  QLocale Locale;
+  Locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  const QString Between =
+      Locale.decimalPoint() == QStringLiteral(",") ? QStringLiteral("; ") : QStringLiteral(", ");
+  StatusPanel->setText(QStringLiteral("坐标:(") + Locale.toString(X, 'f', 1) + Between +
                        Locale.toString(Y, 'f', 1) + QStringLiteral(")"));
   // Over a stray circle the note says why it is grey.
   if (FSurface->HasStrays())

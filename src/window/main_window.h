@@ -12,6 +12,7 @@
 
 #include "document/progress.h"
 #include "session/document_session.h"
+#include "settings/display_colors.h"
 #include "window/prompts.h"
 #include "window/tree_model.h"
 
@@ -92,6 +93,10 @@ class TMainWindow : public QMainWindow {
   void CountLamps();
   void ShowHelp();
   void ShowSettings();
+  // The display colours in force, read at start, written when the window
+  // closes; SetColors applies them to the drawing at once.
+  const TDisplayColors& Colors() const { return FColors; }
+  void SetColors(const TDisplayColors& Colors);
   void ShowAbout();
   void Pen();
   void ZoomStep(bool ZoomOut);
@@ -238,6 +243,7 @@ class TMainWindow : public QMainWindow {
   bool FTreeRefreshing = false;
   bool FTreeHadCurrent = false;
   QPersistentModelIndex FTreeCurrent;
+  TDisplayColors FColors;
   QString FProjectPath;  // the history's file, as of its last change
   QString FEditCaption;  // the drag on the surface now under way
 };

@@ -8,27 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "settings/display_colors.h"
-
 namespace lumidot {
 
-namespace {
-
-TColor& RowColor(int Row) {
-  switch (Row) {
-    case 0:
-      return GBackColor;
-    case 1:
-      return GGridColor;
-    default:
-      return GWordColor;
-  }
-}
-
-}  // namespace
-
-TSettingsDialog::TSettingsDialog(QWidget* Parent, const TPrompts& Prompts)
-    : QDialog(Parent), FPrompts(Prompts) {
+TSettingsDialog::TSettingsDialog(QWidget* Parent, const TPrompts& Prompts, TDisplayColors& Colors,
+                                 std::function<void()> Changed)
+    : QDialog(Parent), FPrompts(Prompts), FColors(Colors), FChanged(std::move(Changed)) {
   setWindowTitle(QStringLiteral("设置"));
 
   auto* Group = new QGroupBox(QStringLiteral("示意图颜色配置"), this);
@@ -70,16 +54,18 @@ void TSettingsDialog::showEvent(QShowEvent* Event) {
 }
 
 void TSettingsDialog::ChooseColor(int Row) {
-  TColor Color = RowColor(Row);
+  TColor Color = FColors.Row(Row);
   if (!FPrompts.ChooseColor(this, Color))
     return;
-  RowColor(Row) = Color;
+  FColors.Row(Row) = Color;
   ShowSwatch(Row);
+  if (FChanged)
+    FChanged();
 }
 
 void TSettingsDialog::ShowSwatch(int Row) {
   QPalette Palette = Swatches[Row]->palette();
-  Palette.setColor(QPalette::Window, ToQColor(RowColor(Row)));
+  Palette.setColor(QPalette::Window, ToQColor(FColors.Row(Row)));
   Swatches[Row]->setPalette(Palette);
 }
 

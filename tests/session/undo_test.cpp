@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 #include <QTemporaryDir>
 #include <functional>
 #include <stdexcept>
@@ -154,8 +155,23 @@ const TChange kChanges[] = {
      }},
     {"pen lamp", "画灯",
      [](UndoTest& T, TDocumentSession& S) {
-       const TLamp& Lamp = *T.Stroke(0, 0).FLamps.Items(0);
-       S.AddPenLamp(S.Sheet().AddUnit(kCircleKind, Lamp.FX + 3, Lamp.FY + 2, 4, 4));
+       // A cell of the lattice inside the stroke that holds no lamp (a pen
+       // circle on a lamp is refused).
+       const TStroke& Stroke = T.Stroke(0, 0);
+       const TLamp& Any = *Stroke.FLamps.Items(0);
+       const double W = GHole.FRealWidth, H = GHole.FRealHeight, D = GHole.FRealDiameter;
+       const TBoundBox Box = Stroke.FMainOutline.GetBounds();
+       for (double Y = Any.FY - std::ceil((Any.FY - Box.MinY) / H) * H; Y < Box.MaxY; Y += H)
+         for (double X = Any.FX - std::ceil((Any.FX - Box.MinX) / W) * W; X < Box.MaxX; X += W) {
+           bool Taken = !Stroke.AcceptsLampCentre({X + D / 2, Y + D / 2});
+           for (const auto& Lamp : Stroke.FLamps)
+             Taken = Taken || std::hypot(Lamp->FX - X, Lamp->FY - Y) < D / 2;
+           if (!Taken) {
+             S.AddPenLamp(S.Sheet().AddUnit(kCircleKind, X + 3, Y + 2, 4, 4));
+             return;
+           }
+         }
+       ADD_FAILURE() << "no free cell in the stroke";
      }},
     {"stray pen circle", "画灯",
      [](UndoTest&, TDocumentSession& S) {

@@ -11,7 +11,6 @@
 #include <functional>
 
 #include "document/layout_parameters.h"
-#include "settings/display_colors.h"
 #include "settings/settings_store.h"
 #include "window/prompts.h"
 
@@ -96,12 +95,10 @@ class TAppTest : public ::testing::Test {
     ASSERT_TRUE(FDir.isValid());
     GSettingsStore.SetFileName(SettingsPath());
     ResetProjectGlobals();
-    ResetDisplayColors();
   }
   void TearDown() override {
     GSettingsStore.SetFileName(QString());
     ResetProjectGlobals();
-    ResetDisplayColors();
   }
   // Back to a first start: no settings file.
   void ForgetSettings() const { QFile::remove(SettingsPath()); }

@@ -50,22 +50,27 @@ TEST_F(DialogsTest, ProgressShowsStatusAndBarsAndPaintsSparingly) {
 
 TEST_F(DialogsTest, ColourChosenStaysEvenWhenTheDialogIsCancelled) {
   TScriptedPrompts Scripted;
-  TSettingsDialog Config(nullptr, Scripted.Prompts);
+  TDisplayColors Colors;
+  int Changes = 0;
+  TSettingsDialog Config(nullptr, Scripted.Prompts, Colors, [&Changes] { ++Changes; });
   EXPECT_EQ(Config.windowTitle(), "设置");
   Config.show();
-  EXPECT_EQ(Config.Swatches[0]->palette().color(QPalette::Window), QColor(Qt::black));
+  // The first-use look: white background, silver grid, black outlines.
+  EXPECT_EQ(Config.Swatches[0]->palette().color(QPalette::Window), QColor(Qt::white));
   EXPECT_EQ(Config.Swatches[1]->palette().color(QPalette::Window), QColor(192, 192, 192));
-  EXPECT_EQ(Config.Swatches[2]->palette().color(QPalette::Window), QColor(255, 0, 0));
+  EXPECT_EQ(Config.Swatches[2]->palette().color(QPalette::Window), QColor(Qt::black));
 
   Config.ChooseColor(1);  // the chooser is cancelled
-  EXPECT_EQ(GGridColor, 12632256u);
+  EXPECT_EQ(Colors.Grid, 12632256u);
+  EXPECT_EQ(Changes, 0);
   Scripted.HasColor = true;
   Scripted.NextColor = 0x00FF00;
   Config.ChooseButtons[1]->click();
-  EXPECT_EQ(GGridColor, 0x00FF00u);
+  EXPECT_EQ(Colors.Grid, 0x00FF00u);
+  EXPECT_EQ(Changes, 1);
   EXPECT_EQ(Config.Swatches[1]->palette().color(QPalette::Window), QColor(0, 255, 0));
   Config.BtnCancel->click();
-  EXPECT_EQ(GGridColor, 0x00FF00u);
+  EXPECT_EQ(Colors.Grid, 0x00FF00u);
 }
 
 TEST_F(DialogsTest, QtsOwnDialogsSpeakChinese) {

@@ -69,6 +69,8 @@ class MainWindowTest : public TAppTest {
     Scripted.DialogScripts.push_back(
         AcceptGuider([Text](TNewTextDialog& G) { G.EdtText->setText(Text); }));
     Window->NewText();
+    // New fits the text to the window; these tests point at 100 %.
+    Window->Surface().SetZoom(100);
   }
   TTreeModel& Tree() { return Window->Tree(); }
   QModelIndex Node(std::initializer_list<int> Rows) { return TreeNode(Tree(), Rows); }
@@ -104,7 +106,8 @@ TEST_F(MainWindowTest, FirstStartUsesTheDesignedPlaceAndRatio) {
     EXPECT_TRUE(Action->isEnabled()) << Action->toolTip().toStdString();
   EXPECT_EQ(Window->ActAddText->toolTip(), "增加新的文字");
   EXPECT_EQ(Window->ActLampCount->toolTip(), "计算当前所需要的灯管数");
-  EXPECT_EQ(Window->ActDelete->shortcut(), QKeySequence("Ctrl+D"));
+  EXPECT_EQ(Window->ActDelete->shortcuts(),
+            QList<QKeySequence>({QKeySequence("Del"), QKeySequence("Ctrl+D")}));
   EXPECT_TRUE(Window->Session().IgnoreAddedUnits);
   EXPECT_TRUE(Window->Surface().ShowRuler());
 }
@@ -136,8 +139,8 @@ TEST_F(MainWindowTest, CtrlWheelZoomsOneStepWhereverThePointerIs) {
   QTest::keyPress(&Surface, Qt::Key_Control);
   EXPECT_TRUE(Window->CtrlDown);
   SendWheel(Surface.viewport(), -120, Qt::ControlModifier);
-  EXPECT_EQ(Surface.Zoom(), 90);
-  EXPECT_EQ(Window->CboRatio->currentText(), "90%");
+  EXPECT_EQ(Surface.Zoom(), 71);
+  EXPECT_EQ(Window->CboRatio->currentText(), "71%");
   SendWheel(Surface.viewport(), 120, Qt::ControlModifier);
   EXPECT_EQ(Surface.Zoom(), 100);
   QTest::keyRelease(&Surface, Qt::Key_Control);
@@ -154,7 +157,7 @@ TEST_F(MainWindowTest, CtrlWheelZoomsOneStepWhereverThePointerIs) {
   for (QWidget* Target : Elsewhere) {
     SCOPED_TRACE(Target->metaObject()->className());
     SendWheel(Target, -120, Qt::ControlModifier);
-    Zoom -= 10;
+    Zoom = TMainWindow::NextZoom(Zoom, true);
     EXPECT_EQ(Surface.Zoom(), Zoom);
     EXPECT_EQ(Window->CboRatio->currentText(), QString::number(Zoom) + "%");
   }
@@ -162,13 +165,23 @@ TEST_F(MainWindowTest, CtrlWheelZoomsOneStepWhereverThePointerIs) {
   EXPECT_EQ(Setting("Ratio"), QString::number(Zoom) + "%");
 }
 
-TEST_F(MainWindowTest, ZoomStepsGoDownToOnePercent) {
-  const std::pair<int, int> Out[] = {{100, 90}, {20, 10}, {10, 9}, {2, 1}, {1, 0}};
+TEST_F(MainWindowTest, ZoomStepsByAFactorDownToOnePercent) {
+  // Two steps double the zoom, and the steps land on 100, 200, 400, 50, 25.
+  const std::pair<int, int> Out[] = {{100, 71}, {71, 50}, {20, 18}, {10, 9}, {2, 1}, {1, 0}};
   for (const auto& [From, To] : Out)
     EXPECT_EQ(TMainWindow::NextZoom(From, true), To) << From;
-  const std::pair<int, int> In[] = {{1, 2}, {9, 10}, {10, 20}, {100, 110}};
+  const std::pair<int, int> In[] = {{1, 2}, {9, 13}, {10, 13}, {100, 141}, {141, 200}, {150, 200}};
   for (const auto& [From, To] : In)
     EXPECT_EQ(TMainWindow::NextZoom(From, false), To) << From;
+  // From 10 % to 400 % in a handful of notches, and back the same way.
+  std::vector<int> Up{10};
+  while (Up.back() < 400)
+    Up.push_back(TMainWindow::NextZoom(Up.back(), false));
+  EXPECT_EQ(Up, (std::vector<int>{10, 13, 18, 25, 35, 50, 71, 100, 141, 200, 283, 400}));
+  std::vector<int> Down{400};
+  while (Down.back() > 10)
+    Down.push_back(TMainWindow::NextZoom(Down.back(), true));
+  EXPECT_EQ(Down, (std::vector<int>{400, 283, 200, 141, 100, 71, 50, 35, 25, 18, 13, 9}));
   Window->Surface().SetZoom(2);
   Window->ActZoomOut->trigger();
   Window->ActZoomOut->trigger();
@@ -193,7 +206,7 @@ TEST_F(MainWindowTest, CtrlWheelKeepsTheSheetPointUnderThePointer) {
     EXPECT_NEAR(After.x(), Before.x(), Pixel);
     EXPECT_NEAR(After.y(), Before.y(), Pixel);
   }
-  EXPECT_EQ(Surface.Zoom(), 40);
+  EXPECT_EQ(Surface.Zoom(), 35);
 }
 
 TEST_F(MainWindowTest, FitToWindowShowsAWholeTwentyCharacterSign) {
@@ -224,13 +237,15 @@ TEST_F(MainWindowTest, SettingsComeBackAfterARestart) {
   Window->resize(700, 500);
   Window->CboRatio->setEditText("150%");
   Window->CboRatioSelect();
-  GGridColor = 0x00FF00;
+  TDisplayColors Colors;
+  Colors.Grid = 0x00FF00;
+  Window->SetColors(Colors);
   Restart();
   EXPECT_EQ(Window->pos(), QPoint(300, 200));
   EXPECT_EQ(Window->size(), QSize(700, 500));
   EXPECT_EQ(Window->CboRatio->currentText(), "150%");
   EXPECT_EQ(Window->Surface().Zoom(), 150);
-  EXPECT_EQ(GGridColor, 0x00FF00u);
+  EXPECT_EQ(Window->Colors().Grid, 0x00FF00u);
   // The inside of the window is stored, not its frame.
   EXPECT_EQ(Setting("Form1Left"), QString::number(Window->geometry().x()));
   EXPECT_EQ(Setting("Form1Maximized"), "0");
@@ -400,11 +415,13 @@ TEST_F(MainWindowTest, PenDrawsALampThatJoinsItsStrokeUntilTheRightClick) {
   TStroke* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
   ASSERT_NE(Stroke, nullptr);
   ASSERT_GT(Stroke->LampCount(), 0);
-  const long long Lamps = Window->Session().LampCount();
-  // Over an existing lamp of the stroke, so the new one lies inside it.
+  // Where a lamp of the stroke was, so the new one lies inside it.
   const IUnitPtr Existing = Stroke->FLamps.Items(0)->FUnit;
   const double X = Existing->Left() + 3;
   const double Y = Existing->Top() + 3;
+  Window->Session().Sheet().Selection().Add(Existing);
+  Window->DeleteSelection();
+  const long long Lamps = Window->Session().LampCount();
 
   Window->ActPen->trigger();
   EXPECT_FALSE(Window->Session().IgnoreAddedUnits);
@@ -456,8 +473,10 @@ TEST_F(MainWindowTest, APenCircleNoStrokeTakesIsStrayAndStaysInSight) {
   Window->PopRedrawStroke->trigger();
   EXPECT_TRUE(Window->Surface().IsStray(Stray));
   EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
-  // A lamp drawn inside a stroke clears the note.
+  // A lamp drawn inside a stroke (where one was deleted) clears the note.
   const IUnitPtr Existing = Stroke->FLamps.Items(0)->FUnit;
+  Window->Session().Sheet().Selection().Add(Existing);
+  Window->DeleteSelection();
   const QPoint Inside = PixelOf(Existing->Left() + 3, Existing->Top() + 3);
   QTest::mousePress(Viewport, Qt::LeftButton, Qt::NoModifier, Inside);
   QTest::mouseMove(Viewport, Inside + QPoint(20, 20));
@@ -547,7 +566,7 @@ TEST_F(MainWindowTest, SaveThenOpenThroughTheCommands) {
   Window->ActSave->trigger();
   EXPECT_TRUE(QFile::exists(TempPath("shop.lsp")));
   EXPECT_TRUE(QFile::exists(TempPath("shop.lmd")));
-  EXPECT_EQ(Scripted.Filters.last(), "lmd files (*.lmd)");
+  EXPECT_EQ(Scripted.Filters.last(), "项目文件 (*.lmd)");
 
   Restart();
   EXPECT_FALSE(Window->ActAddText->isEnabled());
@@ -602,13 +621,16 @@ TEST_F(MainWindowTest, SaveAsksBeforeReplacingAFileTheUserDidNotChoose) {
 
 TEST_F(MainWindowTest, SmallCommands) {
   Window->SurfaceMouseMove(12.5, 40);
-  EXPECT_EQ(Window->StatusPanel->text(), "坐标:(12.5,40.0)");
+  EXPECT_EQ(Window->StatusPanel->text(), "坐标:(12.5, 40.0)");
   Window->SurfaceMouseMove(877.142857142857, -708.571428571429);
-  EXPECT_EQ(Window->StatusPanel->text(), "坐标:(877.1,-708.6)");
+  EXPECT_EQ(Window->StatusPanel->text(), "坐标:(877.1, -708.6)");
+  // No thousands separators.
+  Window->SurfaceMouseMove(2098.25, 1188.06);
+  EXPECT_EQ(Window->StatusPanel->text(), "坐标:(2098.3, 1188.1)");
 
   Window->ActZoomIn->trigger();
-  EXPECT_EQ(Window->Surface().Zoom(), 110);
-  EXPECT_EQ(Window->CboRatio->currentText(), "110%");
+  EXPECT_EQ(Window->Surface().Zoom(), 141);
+  EXPECT_EQ(Window->CboRatio->currentText(), "141%");
   Window->ActZoomOut->trigger();
   EXPECT_EQ(Window->CboRatio->currentText(), "100%");
 

@@ -14,10 +14,10 @@
 #include <QTreeView>
 #include <memory>
 
+#include "app_test_support.h"
 #include "window/main_window.h"
 #include "window/new_text_dialog.h"
 #include "window/progress_window.h"
-#include "app_test_support.h"
 
 namespace lumidot::testing {
 namespace {
