@@ -5,9 +5,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeView>
 #include <memory>
@@ -253,6 +257,22 @@ TEST_F(FirstUseTest, NewAndOpenShowTheWholeDocument) {
   Window->OpenProject();
   const QRectF Shown = Again.mapToScene(Again.viewport()->rect()).boundingRect();
   EXPECT_TRUE(Shown.contains(Again.Sheet().UnitsExtent())) << Again.Zoom();
+}
+
+// Help opens the guide beside the program: every picture it shows is there.
+TEST(UserGuideTest, EveryPictureOfTheGuideLiesBesideTheProgram) {
+  const QDir Beside = QFileInfo(QStringLiteral(LUMIDOT_EXECUTABLE)).dir();
+  QFile Guide(Beside.filePath(QStringLiteral("Help.html")));
+  ASSERT_TRUE(Guide.open(QIODevice::ReadOnly));
+  const QString Text = QString::fromUtf8(Guide.readAll());
+  const QRegularExpression Picture(QStringLiteral("<img src=\"([^\"]+)\""));
+  int Pictures = 0;
+  for (const QRegularExpressionMatch& Match : Picture.globalMatch(Text)) {
+    ++Pictures;
+    EXPECT_TRUE(QFileInfo::exists(Beside.filePath(Match.captured(1))))
+        << Match.captured(1).toStdString();
+  }
+  EXPECT_GE(Pictures, 5);
 }
 
 }  // namespace
