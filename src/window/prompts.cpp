@@ -8,8 +8,10 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QUrl>
 
 #include "settings/display_colors.h"
@@ -56,9 +58,42 @@ void ShowChineseFonts(QFontDialog& Dialog) {
     if (Index == QFontDatabase::SimplifiedChinese) {
       Box->setCurrentIndex(Index);
       Q_EMIT Box->activated(Index);
-      return;
+      break;
     }
   }
+  // The names the program draws through its font substitutions (宋体, 黑体,
+  // 楷体 ...) are listed with the families, first, where one of their
+  // substitutes is installed; the family list is the one holding families.
+  const QStringList Installed = QFontDatabase::families();
+  for (QListView* List : Dialog.findChildren<QListView*>()) {
+    auto* Model = qobject_cast<QStringListModel*>(List->model());
+    if (Model == nullptr || Model->rowCount() == 0 ||
+        !Installed.contains(Model->index(0).data().toString()))
+      continue;
+    QStringList Families = Model->stringList();
+    QStringList Named;
+    // Qt keeps the names in lower case: the Latin ones (simsun) lost their
+    // spelling and are left out; the Chinese ones are as they were given.
+    for (const QString& Name : QFont::substitutions()) {
+      if (Name == Name.toLatin1() || Families.contains(Name, Qt::CaseInsensitive))
+        continue;
+      for (const QString& Substitute : QFont::substitutes(Name))
+        if (Families.contains(Substitute, Qt::CaseInsensitive) && !Named.contains(Name))
+          Named.append(Name);
+    }
+    Model->setStringList(Named + Families);
+    return;
+  }
+}
+
+QString SubstitutedFamily(const QFontDialog& Dialog) {
+  for (const QListView* List : Dialog.findChildren<QListView*>()) {
+    const QString Current = List->currentIndex().data().toString();
+    if (!Current.isEmpty() && !QFont::substitutes(Current).isEmpty() &&
+        !QFontDatabase::families().contains(Current, Qt::CaseInsensitive))
+      return Current;
+  }
+  return QString();
 }
 
 TPrompts TPrompts::Interactive() {
@@ -100,6 +135,10 @@ TPrompts TPrompts::Interactive() {
     if (Dialog.exec() != QDialog::Accepted)
       return false;
     ApplyDialogFont(Dialog.selectedFont(), Font);
+    // Qt's dialog knows no face by a substituted name: the name is kept.
+    const QString Listed = SubstitutedFamily(Dialog);
+    if (!Listed.isEmpty())
+      Font.SetName(Listed);
     return true;
   };
   Result.ChooseColor = [](QWidget* Parent, TColor& Color) {

@@ -52,5 +52,9 @@ void ApplyDialogFont(const QFont& Chosen, TFont& Font);
 // Qt's own font dialog (never the platform's) listing the fonts that write
 // Chinese, with a Chinese sample.
 void ShowChineseFonts(QFontDialog& Dialog);
+// The family chosen in the dialog's list when it is a name the program draws
+// through a substitution (宋体), which Qt's dialog cannot make a font of;
+// empty otherwise.
+QString SubstitutedFamily(const QFontDialog& Dialog);
 
 }  // namespace lumidot

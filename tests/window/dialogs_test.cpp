@@ -1,16 +1,20 @@
 // The progress window, the colour settings dialog, the about box and Qt's
 // own dialogs as the program shows them.
+#include <QApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include "app_test_support.h"
+#include "outline/glyph_outlines.h"
 #include "window/about_dialog.h"
 #include "window/gui.h"
 #include "window/progress_window.h"
@@ -105,6 +109,27 @@ TEST_F(DialogsTest, FontDialogListsChineseFontsWithAChineseSample) {
     Texts << Edit->text();
   EXPECT_TRUE(Texts.contains(QFontDatabase::writingSystemSample(QFontDatabase::SimplifiedChinese)))
       << Texts.join(",").toStdString();
+}
+
+TEST_F(DialogsTest, FontDialogListsTheNamesTheProgramSubstitutes) {
+  InstallFontSubstitutions();
+  QFontDialog Dialog;
+  ShowChineseFonts(Dialog);
+  // The family list is the one that now holds 宋体.
+  QListView* Families = nullptr;
+  for (QListView* List : Dialog.findChildren<QListView*>())
+    if (!List->model()->match(List->model()->index(0, 0), Qt::DisplayRole, "宋体").isEmpty())
+      Families = List;
+  ASSERT_NE(Families, nullptr);
+  for (const char* Name : {"宋体", "黑体", "楷体"}) {
+    SCOPED_TRACE(Name);
+    // Typed into the list, the name is found and chosen.
+    Families->keyboardSearch(QString());  // a new search
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    Families->keyboardSearch(QString::fromUtf8(Name));
+    ASSERT_EQ(Families->currentIndex().data().toString(), QString::fromUtf8(Name));
+    EXPECT_EQ(SubstitutedFamily(Dialog), QString::fromUtf8(Name));
+  }
 }
 
 TEST_F(DialogsTest, AboutBoxStartsWithTheRequestLine) {
