@@ -558,6 +558,14 @@ bool TDrawingView::IsStray(const IUnitPtr& Unit) const {
 }
 
 void TDrawingView::drawForeground(QPainter* Painter, const QRectF& /*Rect*/) {
+  // The view can move its contents without a scroll (the sheet grew
+  // upwards or leftwards, the viewport was resized): the rulers follow
+  // whatever the view paints.
+  if (viewportTransform() != FRulerTransform) {
+    FRulerTransform = viewportTransform();
+    FTopRuler->update();
+    FLeftRuler->update();
+  }
   // Stray circles over everything, forgotten once they left the sheet.
   std::erase_if(FStrayNames,
                 [this](const std::string& Name) { return FSheet->FindUnit(Name) == nullptr; });

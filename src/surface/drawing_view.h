@@ -122,6 +122,7 @@ class TDrawingView final : public QGraphicsView, public IDrawingView {
   std::string FPenKind;
   TRuler* FTopRuler;
   TRuler* FLeftRuler;
+  QTransform FRulerTransform;  // the view's transform the rulers last showed
   QRubberBand* FBand;
 
   TDrag FDrag = TDrag::None;
