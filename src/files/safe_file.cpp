@@ -1,17 +1,25 @@
 // Checked targets, temporary files beside them and renames (POSIX).
 #include "files/safe_file.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
+#include <QThread>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -27,11 +35,11 @@ std::runtime_error Error(const QString& Text) {
 }
 
 QString Reason(int Errno) {
-  return QString::fromLocal8Bit(std::strerror(Errno));
+  return SystemReason(Errno);
 }
 
 QByteArray Native(const QString& Path) {
-  return QFile::encodeName(Path);
+  return NativePath(Path);
 }
 
 // "“path”", or "“path”（链接到“target”）" when links were followed.
@@ -98,7 +106,7 @@ TResolved Resolve(const QString& Path, const QString& Verb) {
       const int Errno = errno;
       throw Error(QStringLiteral("无法%1%2：%3").arg(Verb, Named(Path, Current), Reason(Errno)));
     }
-    const QString To = QFile::decodeName(Link.left(Length));
+    const QString To = PathFromNative(Link.left(Length));
     Current = QDir::isAbsolutePath(To) ? To : FolderOf(Current) + QLatin1Char('/') + To;
   }
   throw Error(QStringLiteral("无法%1%2：%3").arg(Verb, Named(Path, Current), Reason(ELOOP)));
@@ -126,26 +134,104 @@ bool WriteAll(int Fd, const char* Data, std::size_t Size) {
   return true;
 }
 
-// A name beside Target that no file has: ".NAME.XXXXXX" made unique by
-// mkostemp. The file is created (mode 0600) and its descriptor returned.
-int CreateBeside(const QString& Target, const QString& Tag, QString& Name) {
-  const QString Folder = FolderOf(Target);
-  const QString File = Target.mid(Target.lastIndexOf(QLatin1Char('/')) + 1);
-  QByteArray Pattern =
-      Native(Folder + QStringLiteral("/.") + File + Tag + QStringLiteral(".XXXXXX"));
+// The start of every temporary beside Target: ".lumidot-" and a hash of
+// the target's full path (its folder with links followed), so a later save
+// of the same target knows its temporaries by name, however long the
+// target's own name is.
+QByteArray TemporaryPrefix(const QString& Target) {
+  const QByteArray Folder = Native(FolderOf(Target));
+  char Real[PATH_MAX];
+  const QByteArray Full = (::realpath(Folder.constData(), Real) ? QByteArray(Real) : Folder) + '/' +
+                          Native(Target.mid(Target.lastIndexOf(QLatin1Char('/')) + 1));
+  return ".lumidot-" + QCryptographicHash::hash(Full, QCryptographicHash::Sha1).toHex().left(16) +
+         '-';
+}
+
+// A name beside Target that no file has: ".lumidot-HASH-PID-XXXXXX", or
+// with Tag ".lumidot-HASH-PID-TAG-XXXXXX", made unique by mkostemp. The
+// file is created (mode 0600) and its descriptor returned.
+int CreateBeside(const QString& Target, const QByteArray& Tag, QString& Name) {
+  QByteArray Pattern = Native(FolderOf(Target)) + '/' + TemporaryPrefix(Target) +
+                       QByteArray::number(static_cast<qint64>(::getpid())) + '-' +
+                       (Tag.isEmpty() ? QByteArray() : Tag + '-') + "XXXXXX";
   const int Fd = ::mkostemp(Pattern.data(), O_CLOEXEC);
   if (Fd >= 0) {
-    Name = QFile::decodeName(Pattern);
+    Name = PathFromNative(Pattern);
   }
   return Fd;
 }
+
+// Removes the temporaries of Target left by saves whose process is gone
+// (killed, or its machine stopped): ".lumidot-HASH-PID-XXXXXX" with that
+// process no longer running. Kept copies of old content ("-old-") stay,
+// since a message may have sent the user to them.
+void RemoveLeftTemporaries(const QString& Target) {
+  const QByteArray Folder = Native(FolderOf(Target));
+  const QByteArray Prefix = TemporaryPrefix(Target);
+  DIR* Entries = ::opendir(Folder.constData());
+  if (!Entries) {
+    return;
+  }
+  while (const dirent* Entry = ::readdir(Entries)) {
+    const std::string_view Name(Entry->d_name);
+    if (Name.size() <= static_cast<std::size_t>(Prefix.size()) + 7 ||
+        Name.substr(0, static_cast<std::size_t>(Prefix.size())) != Prefix.constData()) {
+      continue;
+    }
+    // PID, "-" and the six characters mkostemp chose, nothing else.
+    const std::string_view Rest = Name.substr(static_cast<std::size_t>(Prefix.size()));
+    const std::size_t Dash = Rest.find('-');
+    if (Dash == 0 || Dash == std::string_view::npos || Rest.size() - Dash - 1 != 6 ||
+        Rest.find_first_not_of("0123456789") != Dash) {
+      continue;
+    }
+    const long long Pid = std::atoll(std::string(Rest.substr(0, Dash)).c_str());
+    if (Pid <= 0 || Pid > INT_MAX || Pid == ::getpid()) {
+      continue;
+    }
+    if (::kill(static_cast<pid_t>(Pid), 0) != 0 && errno == ESRCH) {
+      ::unlinkat(::dirfd(Entries), Entry->d_name, 0);
+    }
+  }
+  ::closedir(Entries);
+}
+
+// The temporary file as a device for writers that stream: every write goes
+// straight to the descriptor and the first failure is kept for Finish. (A
+// QFile would forget it when the writer closes the device, as the PDF
+// writer does.)
+class TTemporaryDevice : public QIODevice {
+ public:
+  explicit TTemporaryDevice(int Fd) : FFd(Fd) {
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  }
+  int Errno() const { return FErrno; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* Data, qint64 Size) override {
+    if (FErrno != 0) {
+      return -1;
+    }
+    if (!WriteAll(FFd, Data, static_cast<std::size_t>(Size))) {
+      FErrno = errno != 0 ? errno : EIO;
+      setErrorString(Reason(FErrno));
+      return -1;
+    }
+    return Size;
+  }
+
+ private:
+  int FFd;
+  int FErrno = 0;
+};
 
 // Keeps the old content of Target under a new name beside it: a second
 // link to the same file, or a copy where links are not possible. Returns
 // the name, or throws.
 QString KeepOldContent(const TPendingFile& File) {
   QString Backup;
-  const int Fd = CreateBeside(File.Target(), QStringLiteral(".old"), Backup);
+  const int Fd = CreateBeside(File.Target(), "old", Backup);
   if (Fd < 0) {
     const int Errno = errno;
     throw Error(
@@ -194,7 +280,189 @@ QString KeepOldContent(const TPendingFile& File) {
   return Backup;
 }
 
+// Takes the lock file LockPath. A live save of ours on this machine holds it
+// as long as it takes, and is waited for. A lock whose process is gone is
+// taken over at once (QLockFile sees to that). Any other lock (empty,
+// unreadable, not ours, or made on another machine) is given Patience from
+// its last change, since one of ours may be writing it this very moment;
+// then a lock of another machine is refused (a save there may still be
+// running), and the rest taken over.
+void TakeLock(QLockFile& Lock, const QString& LockPath, std::chrono::milliseconds Patience) {
+  // Only a lock whose process has ended is stale, however long a save
+  // takes.
+  Lock.setStaleLockTime(0);
+  for (;;) {
+    if (Lock.tryLock(100)) {
+      return;
+    }
+    if (Lock.error() != QLockFile::LockFailedError) {
+      const QString Why = Lock.error() == QLockFile::PermissionError
+                              ? QStringLiteral("没有权限在这个文件夹建立锁文件")
+                              : QStringLiteral("锁文件无法建立");
+      throw Error(QStringLiteral("无法锁定“%1”：%2").arg(LockPath, Why));
+    }
+    qint64 Pid = 0;
+    QString Host;
+    QString Program;
+    const bool Readable = Lock.getLockInfo(&Pid, &Host, &Program);
+    const bool Here = Host.isEmpty() || Host == QSysInfo::machineHostName();
+    if (Readable && Here) {
+      continue;  // a live save of ours
+    }
+    const QFileInfo Info(LockPath);
+    if (!Info.exists()) {
+      continue;
+    }
+    const qint64 Age = Info.lastModified().msecsTo(QDateTime::currentDateTime());
+    if (Age >= 0 && Age < Patience.count()) {
+      continue;
+    }
+    if (Readable) {
+      throw Error(QStringLiteral("无法保存：锁文件“%1”是电脑“%2”上的保存建立的；"
+                                 "如果那里没有正在保存这个项目，请删除这个锁文件后再保存")
+                      .arg(LockPath, Host));
+    }
+    if (!Lock.removeStaleLockFile() && QFileInfo::exists(LockPath)) {
+      throw Error(QStringLiteral("无法保存：锁文件“%1”不是本程序正在进行的保存，但无法删除；"
+                                 "请删除这个锁文件后再保存")
+                      .arg(LockPath));
+    }
+  }
+}
+
 }  // namespace
+
+QString SystemReason(int Errno) {
+  switch (Errno) {
+    case ENOENT:
+      return QStringLiteral("没有这个文件或文件夹");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("没有权限");
+    case ENOSPC:
+      return QStringLiteral("磁盘已满");
+    case EDQUOT:
+      return QStringLiteral("磁盘配额已用完");
+    case EFBIG:
+      return QStringLiteral("文件超过了允许的大小（磁盘已满或文件大小受限）");
+    case EROFS:
+      return QStringLiteral("这个磁盘是只读的");
+    case ENAMETOOLONG:
+      return QStringLiteral("文件名太长");
+    case ELOOP:
+      return QStringLiteral("符号链接太多（可能是循环链接）");
+    case ENOTDIR:
+      return QStringLiteral("路径中有一部分不是文件夹");
+    case EISDIR:
+      return QStringLiteral("这是一个文件夹");
+    case EIO:
+      return QStringLiteral("磁盘读写出错");
+    case EMFILE:
+    case ENFILE:
+      return QStringLiteral("打开的文件太多");
+    case ENOMEM:
+      return QStringLiteral("内存不足");
+    case EEXIST:
+      return QStringLiteral("文件已存在");
+    case EXDEV:
+      return QStringLiteral("不能跨磁盘移动");
+    case EBUSY:
+    case ETXTBSY:
+      return QStringLiteral("文件正被使用");
+    case ENXIO:
+    case ENODEV:
+      return QStringLiteral("设备不存在");
+    case EAGAIN:
+      return QStringLiteral("暂时无法访问，请稍后重试");
+    default:
+      return QStringLiteral("系统错误 %1").arg(Errno);
+  }
+}
+
+QByteArray NativePath(const QString& Path) {
+  QByteArray Bytes;
+  Bytes.reserve(Path.size() * 3);
+  for (qsizetype i = 0; i < Path.size(); ++i) {
+    const char16_t U = Path[i].unicode();
+    // A byte that was no UTF-8 in the name it came from.
+    if (U >= 0xDC80 && U <= 0xDCFF) {
+      Bytes += static_cast<char>(U - 0xDC00);
+      continue;
+    }
+    char32_t Code = U;
+    if (QChar::isHighSurrogate(U) && i + 1 < Path.size() && Path[i + 1].isLowSurrogate()) {
+      Code = QChar::surrogateToUcs4(U, Path[++i].unicode());
+    } else if (QChar::isSurrogate(U)) {
+      Code = 0xFFFD;
+    }
+    if (Code < 0x80) {
+      Bytes += static_cast<char>(Code);
+    } else if (Code < 0x800) {
+      Bytes += static_cast<char>(0xC0 | (Code >> 6));
+      Bytes += static_cast<char>(0x80 | (Code & 0x3F));
+    } else if (Code < 0x10000) {
+      Bytes += static_cast<char>(0xE0 | (Code >> 12));
+      Bytes += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+      Bytes += static_cast<char>(0x80 | (Code & 0x3F));
+    } else {
+      Bytes += static_cast<char>(0xF0 | (Code >> 18));
+      Bytes += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
+      Bytes += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+      Bytes += static_cast<char>(0x80 | (Code & 0x3F));
+    }
+  }
+  return Bytes;
+}
+
+QString PathFromNative(const QByteArray& Bytes) {
+  QString Path;
+  Path.reserve(Bytes.size());
+  const auto* P = reinterpret_cast<const unsigned char*>(Bytes.constData());
+  const qsizetype Size = Bytes.size();
+  for (qsizetype i = 0; i < Size;) {
+    const unsigned char B = P[i];
+    int Length = 0;
+    char32_t Code = 0;
+    char32_t Least = 0;
+    if (B < 0x80) {
+      Path += QChar(B);
+      ++i;
+      continue;
+    }
+    if (B >= 0xC2 && B <= 0xDF) {
+      Length = 2, Code = B & 0x1F, Least = 0x80;
+    } else if (B >= 0xE0 && B <= 0xEF) {
+      Length = 3, Code = B & 0x0F, Least = 0x800;
+    } else if (B >= 0xF0 && B <= 0xF4) {
+      Length = 4, Code = B & 0x07, Least = 0x10000;
+    }
+    bool Valid = Length > 0 && i + Length <= Size;
+    for (int k = 1; Valid && k < Length; ++k) {
+      Valid = (P[i + k] & 0xC0) == 0x80;
+      Code = (Code << 6) | (P[i + k] & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are no
+    // UTF-8 either.
+    Valid = Valid && Code >= Least && Code <= 0x10FFFF && !(Code >= 0xD800 && Code <= 0xDFFF);
+    if (!Valid) {
+      Path += QChar(static_cast<char16_t>(0xDC00 + B));
+      ++i;
+      continue;
+    }
+    Path += QString::fromUcs4(&Code, 1);
+    i += Length;
+  }
+  return Path;
+}
+
+QString LockPathFor(const QString& Target) {
+  const QString File = Target.mid(Target.lastIndexOf(QLatin1Char('/')) + 1);
+  if (Native(File).size() + 5 <= NAME_MAX) {
+    return Target + QStringLiteral(".lock");
+  }
+  return FolderOf(Target) + QLatin1Char('/') + PathFromNative(TemporaryPrefix(Target)) +
+         QStringLiteral("lock");
+}
 
 QString WritableTarget(const QString& Path) {
   if (Path.isEmpty()) {
@@ -295,7 +563,8 @@ bool SameFile(const QString& A, const QString& B) {
 // --- TPendingFile ---
 
 TPendingFile::TPendingFile(const QString& Path) : FPath(Path), FTarget(WritableTarget(Path)) {
-  FFd = CreateBeside(FTarget, QString(), FTemp);
+  RemoveLeftTemporaries(FTarget);
+  FFd = CreateBeside(FTarget, QByteArray(), FTemp);
   if (FFd < 0) {
     Fail(errno);
   }
@@ -338,13 +607,10 @@ void TPendingFile::Write(const char* Data, std::size_t Size) {
 
 QIODevice& TPendingFile::Device() {
   if (!FDevice) {
-    FDevice = std::make_unique<QFile>();
-    if (FFinished || FFd < 0 ||
-        !FDevice->open(FFd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                       QFileDevice::DontCloseHandle)) {
-      throw Error(
-          QStringLiteral("无法写入文件%1：%2").arg(Named(FPath, FTarget), FDevice->errorString()));
+    if (FFinished || FFd < 0) {
+      throw std::logic_error("TPendingFile::Device after Finish");
     }
+    FDevice = std::make_unique<TTemporaryDevice>(FFd);
   }
   return *FDevice;
 }
@@ -354,11 +620,10 @@ void TPendingFile::Finish() {
     return;
   }
   if (FDevice) {
-    const bool Failed = FDevice->error() != QFileDevice::NoError;
-    const QString Why = FDevice->errorString();
+    const int Errno = static_cast<TTemporaryDevice&>(*FDevice).Errno();
     FDevice.reset();
-    if (Failed) {
-      throw Error(QStringLiteral("无法写入文件%1：%2").arg(Named(FPath, FTarget), Why));
+    if (Errno != 0) {
+      Fail(Errno);
     }
   }
   if (::fsync(FFd) != 0 && errno != EINVAL) {
@@ -464,7 +729,8 @@ void WriteFileAtomically(const QString& Path, const QByteArray& Bytes) {
   File.Commit();
 }
 
-QStringList WriteFilesTogether(const std::vector<TFileContent>& Files, const QString& LockPath) {
+QStringList WriteFilesTogether(const std::vector<TFileContent>& Files, const QString& LockPath,
+                               std::chrono::milliseconds Patience) {
   // Every target first, so a refused one stops the save before anything is
   // written.
   for (const TFileContent& File : Files) {
@@ -472,15 +738,7 @@ QStringList WriteFilesTogether(const std::vector<TFileContent>& Files, const QSt
   }
   QLockFile Lock(LockPath);
   if (!LockPath.isEmpty()) {
-    // Only a lock whose process has ended is stale, however long a save
-    // takes.
-    Lock.setStaleLockTime(0);
-    if (!Lock.lock()) {
-      const QString Why = Lock.error() == QLockFile::PermissionError
-                              ? QStringLiteral("没有权限")
-                              : QStringLiteral("锁文件无法建立");
-      throw Error(QStringLiteral("无法锁定“%1”：%2").arg(LockPath, Why));
-    }
+    TakeLock(Lock, LockPath, Patience);
   }
   std::vector<std::unique_ptr<TPendingFile>> Pending;
   std::vector<TPendingFile*> Order;

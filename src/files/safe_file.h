@@ -5,23 +5,36 @@
 // file beside it, and only a complete file is renamed over the target.
 // Inputs are checked the same way: only regular files are read.
 //
+// Temporaries are named ".lumidot-HASH-PID-XXXXXX" (HASH from the
+// target's path), so a later save of the same target removes those a
+// killed save left.
+//
 // Every error is a std::runtime_error naming the path and the system's
-// reason ("No space left on device", "File too large").
+// reason in Chinese ("磁盘已满", "没有权限").
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QFile;
 class QIODevice;
 
 namespace lumidot {
+
+// The system's reason for Errno, in Chinese.
+QString SystemReason(int Errno);
+
+// A path as the system takes it and back. The file name's bytes need not
+// be UTF-8 (a name copied from a GBK system): each byte that is no UTF-8
+// is held as the lone surrogate U+DC80..U+DCFF and given back unchanged.
+QByteArray NativePath(const QString& Path);
+QString PathFromNative(const QByteArray& Bytes);
 
 // The file a save to Path replaces: Path with every symbolic link followed
 // (a link to a file that does not exist yet gives the file it names).
@@ -86,7 +99,7 @@ class TPendingFile {
   int FFd = -1;
   bool FFinished = false;
   bool FCommitted = false;
-  std::unique_ptr<QFile> FDevice;
+  std::unique_ptr<QIODevice> FDevice;
 };
 
 // Moves every finished file into place, in order. When one move fails, the
@@ -112,9 +125,20 @@ struct TFileContent {
 // written, each content goes to a temporary beside its target, and only
 // when all are complete are they moved into place (CommitTogether). While
 // it works it holds the lock file LockPath (none when empty), so a second
-// call with the same lock, from this or another process, waits for the
-// first: two saves of one project never end with files of both. Returns
-// the paths written, in order.
-QStringList WriteFilesTogether(const std::vector<TFileContent>& Files, const QString& LockPath);
+// call with the same lock, from this or another process of this machine,
+// waits for the first: two saves of one project never end with files of
+// both. A lock that is no live save of ours (empty, unreadable, of a
+// process that is gone or of another machine) is waited for only until it
+// is Patience old; then it is taken over, or for another machine's lock
+// the save is refused with a message naming it. Returns the paths written,
+// in order.
+inline constexpr std::chrono::milliseconds kLockPatience{10000};
+QStringList WriteFilesTogether(const std::vector<TFileContent>& Files, const QString& LockPath,
+                               std::chrono::milliseconds Patience = kLockPatience);
+
+// The lock file of a save to Target: Target + ".lock", or where that name
+// would be too long for the file system, a name of bounded length beside
+// it.
+QString LockPathFor(const QString& Target);
 
 }  // namespace lumidot

@@ -23,7 +23,7 @@ QStringList TDocumentSession::SaveProject(const QString& Path) {
   // Both targets are checked before any work; the lock beside the project
   // makes a second save of the same project wait for this one.
   WritableTarget(Naming.ScriptPath());
-  const QString LockPath = WritableTarget(Naming.ProjectPath()) + QStringLiteral(".lock");
+  const QString LockPath = LockPathFor(WritableTarget(Naming.ProjectPath()));
   Words.RefreshFromUnits();
   QByteArray Script = EncodeScript(Words, GHole, Naming.ProjectName);
   QByteArray Project = EncodeProject(Words, GHole, Naming.ProjectName);
@@ -50,7 +50,9 @@ void TDocumentSession::ReadProject(const QString& Path) {
   QString Name;
   try {
     // The file may bring what the document's budget has left.
-    LoadFromStrings(Words, Hole, TLineReader(Text, kMaxDocumentItems - DocumentItems(Words)), Name);
+    LoadFromStrings(Words, Hole,
+                    TLineReader(Text, kMaxDocumentItems - DocumentItems(Words) - FGrid.Lines()),
+                    Name);
   } catch (...) {
     DropRead();
     throw;
@@ -84,7 +86,7 @@ void TDocumentSession::ReadProject(const QString& Path) {
                                  .arg(Path, QString::fromUtf8(Error.what()))
                                  .toStdString());
   }
-  DrawGridUnder(Sheet(), Words);
+  UpdateGrid();
   IgnoreAddedUnits = WasIgnoring;
   DocumentChanged();
 }

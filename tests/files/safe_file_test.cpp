@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -96,8 +100,8 @@ TEST_F(SafeFile, HostileTargetsAreRefusedBeforeAnythingIsWritten) {
     const char* Reason;
   };
   const Case Cases[] = {
-      {"readonly.txt", "只读"},   {"folder", "文件夹"},        {"to_pipe.png", "命名管道"},
-      {"to_device.xlsx", "设备"}, {"loop1", "symbolic links"}, {"missing/new.txt", "No such file"},
+      {"readonly.txt", "只读"},   {"folder", "文件夹"},      {"to_pipe.png", "命名管道"},
+      {"to_device.xlsx", "设备"}, {"loop1", "符号链接太多"}, {"missing/new.txt", "没有这个文件"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -125,14 +129,15 @@ TEST_F(SafeFile, LinksToRegularFilesAreFollowed) {
   EXPECT_FALSE(SameFile(Path("link.txt"), Path("later.txt")));
 }
 
-TEST_F(SafeFile, FullDiskLeavesTheOldFileAndSaysWhy) {
-  Put("a.txt", "old");
-  // A file-size limit stands in for a full disk; only a child process takes
-  // it, so nothing else of the test is limited.
+// The message Write throws in a child process that may write no file past
+// 1000 bytes, a stand-in for a full disk; empty when it throws none. Only
+// the child takes the limit, so nothing else of the test is limited.
+QByteArray FullDiskError(const std::function<void()>& Write) {
   int Pipe[2];
-  ASSERT_EQ(::pipe(Pipe), 0);
+  if (::pipe(Pipe) != 0) {
+    return "no pipe";
+  }
   const pid_t Child = ::fork();
-  ASSERT_GE(Child, 0);
   if (Child == 0) {
     ::close(Pipe[0]);
     std::signal(SIGXFSZ, SIG_IGN);
@@ -140,7 +145,7 @@ TEST_F(SafeFile, FullDiskLeavesTheOldFileAndSaysWhy) {
     ::setrlimit(RLIMIT_FSIZE, &Limit);
     int Code = 1;
     try {
-      WriteFileAtomically(Path("a.txt"), QByteArray(100000, 'x'));
+      Write();
     } catch (const std::runtime_error& Error) {
       const auto Written = ::write(Pipe[1], Error.what(), std::strlen(Error.what()));
       Code = Written > 0 ? 0 : 2;
@@ -155,13 +160,50 @@ TEST_F(SafeFile, FullDiskLeavesTheOldFileAndSaysWhy) {
   }
   ::close(Pipe[0]);
   int Status = 0;
-  ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-  ASSERT_TRUE(WIFEXITED(Status));
-  EXPECT_EQ(WEXITSTATUS(Status), 0);
-  EXPECT_TRUE(Message.contains(Path("a.txt").toUtf8())) << Message.toStdString();
-  EXPECT_TRUE(Message.contains("File too large")) << Message.toStdString();
-  EXPECT_EQ(ReadBytes(Path("a.txt")), "old");
-  EXPECT_EQ(Names(), QStringList{"a.txt"});
+  ::waitpid(Child, &Status, 0);
+  return Message;
+}
+
+TEST_F(SafeFile, FullDiskLeavesTheOldFileAndSaysWhy) {
+  Put("a.txt", "old");
+  const QByteArray Big(100000, 'x');
+  struct TCase {
+    const char* Name;
+    std::function<void()> Write;
+  };
+  const TCase Cases[] = {
+      {"written", [&] { WriteFileAtomically(Path("a.txt"), Big); }},
+      // A writer that closes the device when done, as the PDF writer does:
+      // the failed write is still known.
+      {"streamed and closed",
+       [&] {
+         WriteFileAtomically(Path("a.txt"), [&](QIODevice& Out) {
+           Out.write(Big);
+           Out.close();
+         });
+       }},
+      {"two together",
+       [&] {
+         WriteFilesTogether({{Path("b.txt"), "b"}, {Path("a.txt"), Big}}, QString());
+       }},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QByteArray Message = FullDiskError(Case.Write);
+    EXPECT_TRUE(Message.contains(Path("a.txt").toUtf8())) << Message.toStdString();
+    EXPECT_TRUE(Message.contains(SystemReason(EFBIG).toUtf8())) << Message.toStdString();
+    EXPECT_EQ(ReadBytes(Path("a.txt")), "old");
+    EXPECT_EQ(Names(), QStringList{"a.txt"});
+  }
+}
+
+TEST_F(SafeFile, SystemReasonsAreChinese) {
+  for (const int Errno : {ENOENT, EACCES, ENOSPC, EFBIG, EROFS, ENAMETOOLONG, ELOOP, EIO, 12345}) {
+    SCOPED_TRACE(Errno);
+    const QString Reason = SystemReason(Errno);
+    EXPECT_FALSE(Reason.isEmpty());
+    EXPECT_FALSE(Reason.contains(QRegularExpression("[A-Za-z]"))) << Reason.toStdString();
+  }
 }
 
 TEST_F(SafeFile, AFailedSecondMoveUndoesTheFirst) {
@@ -210,6 +252,151 @@ TEST_F(SafeFile, ASecondWriterWaitsForTheLock) {
   EXPECT_EQ(ReadBytes(Path("a.lsp")), "2");
   EXPECT_EQ(ReadBytes(Path("a.lmd")), "2");
   EXPECT_EQ(Names(), (QStringList{"a.lmd", "a.lsp"}));  // the lock file went too
+}
+
+// A lock file Age seconds old holding Content.
+void PutLock(const QString& Path, const QByteArray& Content, int Age) {
+  QFile File(Path);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+  File.write(Content);
+  File.close();
+  timeval Times[2] = {};
+  ::gettimeofday(&Times[0], nullptr);
+  Times[0].tv_sec -= Age;
+  Times[1] = Times[0];
+  ASSERT_EQ(::utimes(Path.toUtf8().constData(), Times), 0);
+}
+
+TEST_F(SafeFile, ALockThatIsNoLiveSaveOfOursIsTakenOverOrRefused) {
+  // A process of ours that has ended.
+  const pid_t Gone = ::fork();
+  if (Gone == 0) {
+    ::_exit(0);
+  }
+  ::waitpid(Gone, nullptr, 0);
+  const QByteArray Host = QSysInfo::machineHostName().toUtf8();
+  struct TCase {
+    const char* Name;
+    QByteArray Content;
+    int Age;         // seconds
+    bool TakenOver;  // else refused
+  };
+  const TCase Cases[] = {
+      {"empty", "", 60, true},
+      {"garbage", "not a lock\n\x01\x02", 60, true},
+      {"of a process that is gone", QByteArray::number(Gone) + "\nlumidot\n" + Host + "\n", 0,
+       true},
+      {"of another machine", "4242\nlumidot\nfaraway-pc\n", 60, false},
+  };
+  const auto Patience = std::chrono::milliseconds(400);
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Put("a.lmd", "1");
+    PutLock(Path("a.lmd.lock"), Case.Content, Case.Age);
+    const auto Start = std::chrono::steady_clock::now();
+    if (Case.TakenOver) {
+      WriteFilesTogether({{Path("a.lmd"), "2"}}, Path("a.lmd.lock"), Patience);
+      EXPECT_EQ(ReadBytes(Path("a.lmd")), "2");
+      EXPECT_EQ(Names(), QStringList{"a.lmd"});
+    } else {
+      const QString Message = ErrorOf([&] {
+        WriteFilesTogether({{Path("a.lmd"), "2"}}, Path("a.lmd.lock"), Patience);
+      });
+      EXPECT_TRUE(Message.contains(Path("a.lmd.lock"))) << Message.toStdString();
+      EXPECT_TRUE(Message.contains("faraway-pc")) << Message.toStdString();
+      EXPECT_TRUE(Message.contains("删除")) << Message.toStdString();
+      EXPECT_EQ(ReadBytes(Path("a.lmd")), "1");
+      EXPECT_EQ(Names(), (QStringList{"a.lmd", "a.lmd.lock"}));
+      QFile::remove(Path("a.lmd.lock"));
+    }
+    // An old lock is judged at once.
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, Patience);
+  }
+
+  // A lock made a moment ago may be one of ours being written: it gets its
+  // patience, no more.
+  PutLock(Path("a.lmd.lock"), "", 0);
+  const auto Start = std::chrono::steady_clock::now();
+  WriteFilesTogether({{Path("a.lmd"), "3"}}, Path("a.lmd.lock"), Patience);
+  const auto Waited = std::chrono::steady_clock::now() - Start;
+  EXPECT_GE(Waited, Patience - std::chrono::milliseconds(100));
+  EXPECT_LT(Waited, Patience + std::chrono::seconds(3));
+  EXPECT_EQ(ReadBytes(Path("a.lmd")), "3");
+}
+
+TEST_F(SafeFile, TemporariesOfAKilledSaveAreRemovedByTheNextSaveOfTheTarget) {
+  Put("a.lmd", "old");
+  Put("b.lmd", "other");
+  // A save killed halfway: its process ends without a word.
+  for (const char* Name : {"a.lmd", "b.lmd"}) {
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+      TPendingFile File(Path(Name));
+      File.Write("half");
+      ::_exit(0);
+    }
+    ::waitpid(Child, nullptr, 0);
+  }
+  QStringList Left = Names().filter(QRegularExpression("^\\.lumidot-[0-9a-f]{16}-[0-9]+-.{6}$"));
+  ASSERT_EQ(Left.size(), 2);
+  // The name of a's temporary up to its process number; a kept copy of old
+  // content a message may have named, and a temporary of a live process.
+  QString OfA;
+  for (const QString& Name : Left) {
+    if (ReadBytes(Path(Name.toUtf8().constData())) == "half") {
+      OfA = Name.left(Name.indexOf('-', 9) + 1);  // ".lumidot-HASH-"
+    }
+  }
+  Put((OfA + "77777-old-abcdef").toUtf8().constData(), "old copy");
+  Put((OfA + "1-abcdef").toUtf8().constData(), "live");
+  const QStringList Before = Names();
+
+  WriteFileAtomically(Path("a.lmd"), "new");
+  EXPECT_EQ(ReadBytes(Path("a.lmd")), "new");
+  QStringList Expected = Before;
+  // Only the first of the two dead temporaries that belongs to a.lmd went;
+  // b.lmd's stays until b.lmd is saved.
+  int Removed = 0;
+  for (const QString& Name : Before) {
+    if (Name.startsWith(OfA) && !Names().contains(Name)) {
+      Expected.removeAll(Name);
+      ++Removed;
+    }
+  }
+  EXPECT_EQ(Removed, 1);
+  EXPECT_EQ(Names(), Expected);
+  EXPECT_TRUE(Names().contains(OfA + "77777-old-abcdef"));
+  EXPECT_TRUE(Names().contains(OfA + "1-abcdef"));
+  WriteFileAtomically(Path("b.lmd"), "b");
+  EXPECT_EQ(Names().filter(QRegularExpression("^\\.lumidot-")).size(), 2);
+}
+
+TEST_F(SafeFile, LongAndNonUtf8NamesAreWrittenAsGiven) {
+  // Names of up to 255 bytes, the most a file system takes: the
+  // temporaries and the lock must not make them longer.
+  for (const int Length : {245, 251, 255}) {
+    SCOPED_TRACE(Length);
+    const QString Stem = Path(QByteArray(Length - 4, 'a').constData());
+    WriteFilesTogether({{Stem + ".lsp", "script"}, {Stem + ".lmd", "project"}},
+                       LockPathFor(Stem + ".lmd"));
+    EXPECT_EQ(ReadBytes(Stem + ".lmd"), "project");
+    EXPECT_EQ(Names().size(), 2);
+    QFile::remove(Stem + ".lsp");
+    QFile::remove(Stem + ".lmd");
+  }
+  EXPECT_EQ(LockPathFor(Path("a.lmd")), Path("a.lmd.lock"));
+
+  // GBK bytes of 店 (B5 EA) are no UTF-8: the name reaches the disk as
+  // those bytes, and reads back.
+  const QByteArray Raw = QFile::encodeName(Dir.path()) + "/\xb5\xea.lmd";
+  const QString Name = PathFromNative(Raw);
+  EXPECT_EQ(NativePath(Name), Raw);
+  EXPECT_EQ(NativePath(PathFromNative("店\xff\xc0\x80.lmd")), "店\xff\xc0\x80.lmd");
+  WriteFileAtomically(Name, "gbk");
+  struct stat Stat {};
+  EXPECT_EQ(::stat(Raw.constData(), &Stat), 0);
+  EXPECT_EQ(ReadRegularFile(Name, 100), "gbk");
+  CheckRegularInput(Name);
 }
 
 TEST_F(SafeFile, InputsThatAreNotRegularFilesAreRefusedAtOnce) {
