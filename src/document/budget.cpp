@@ -36,7 +36,8 @@ bool UsablePitches(double W, double H, double XFactor) {
 }  // namespace
 
 std::int64_t StrokeItems(const TStroke& Stroke) {
-  std::int64_t Items = OutlineItems(Stroke.FMainOutline) + 2 * std::int64_t{Stroke.LampCount()};
+  std::int64_t Items =
+      kStrokeOwnItems + OutlineItems(Stroke.FMainOutline) + 2 * std::int64_t{Stroke.LampCount()};
   for (const auto& Hole : Stroke.FHoles) {
     Items += OutlineItems(*Hole);
   }
@@ -44,7 +45,7 @@ std::int64_t StrokeItems(const TStroke& Stroke) {
 }
 
 std::int64_t WordItems(const TCharacter& Word) {
-  std::int64_t Items = 1;  // the character itself, with its tree node
+  std::int64_t Items = kCharacterOwnItems;
   for (const auto& Stroke : Word.FStrokes) {
     Items += StrokeItems(*Stroke);
   }

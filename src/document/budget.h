@@ -10,8 +10,9 @@
 
 namespace lumidot {
 
-// The items held: each character one, each lamp two (itself and its drawn
-// unit, drawn or not yet), each outline its vertices plus its unit.
+// The items held: each character kCharacterOwnItems, each stroke
+// kStrokeOwnItems, each lamp two (itself and its drawn unit, drawn or not
+// yet), each outline its vertices plus its unit.
 std::int64_t StrokeItems(const TStroke& Stroke);
 std::int64_t WordItems(const TCharacter& Word);
 std::int64_t DocumentItems(const TDocument& Words);

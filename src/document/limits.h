@@ -18,8 +18,10 @@ inline constexpr double kMaxCoordinate = 1.0e8;
 // can place.
 inline constexpr const char* kTooLargeMessage = "字符尺寸过大，无法布点";
 
-// The memory budget of one document, in items: every character, lamp,
-// outline vertex and drawn unit counts as one (a lamp with its unit is two).
+// The memory budget of one document, in items: every lamp, outline vertex
+// and drawn unit counts as one (a lamp with its unit is two), a stroke as
+// kStrokeOwnItems and a character as kCharacterOwnItems more, so empty
+// strokes and characters are paid for too.
 // A lamp with its unit, its tree node and its share of the saved text costs
 // about 1 KB, a vertex well under that, so a document within the budget
 // stays within about 3 GB; a sign of 1,000,000 lamps with its outlines needs
@@ -28,5 +30,20 @@ inline constexpr const char* kTooLargeMessage = "字符尺寸过大，无法布�
 inline constexpr std::int64_t kMaxDocumentItems = 5'000'000;
 
 inline constexpr const char* kTooLargeDocument = "项目过大，无法处理";
+
+// A stroke itself with its tree node, and a character with its tree node
+// and its box: what each costs beyond its outlines and lamps.
+inline constexpr std::int64_t kStrokeOwnItems = 2;
+inline constexpr std::int64_t kCharacterOwnItems = 3;
+
+// The most bytes one item of the budget takes in a saved project file: a
+// vertex or lamp line at most 45, an empty outline's markers 73, an empty
+// stroke's 185 for its 3 items, a character's lines about 211 (its text
+// aside) for its 3. A project within the budget fits in
+// kMaxDocumentItems × kMaxProjectBytesPerItem bytes and a little more for
+// the parameters.
+inline constexpr std::int64_t kMaxProjectBytesPerItem = 80;
+inline constexpr std::int64_t kMaxProjectFileBytes =
+    kMaxDocumentItems * kMaxProjectBytesPerItem + (std::int64_t{1} << 20);
 
 }  // namespace lumidot

@@ -111,7 +111,7 @@ TFloatPoint CheckedPoint(const TLineReader& Lines, int Index, const std::optiona
     Lines.Fail(Index, What, Lines.Line(Index, What));
   }
   if (std::fabs(P->X) > kMaxCoordinate || std::fabs(P->Y) > kMaxCoordinate) {
-    Lines.Fail(Index, QStringLiteral("绝对值不超过 1E9 毫米的坐标"), Lines.Line(Index, What));
+    Lines.Fail(Index, QStringLiteral("绝对值不超过 100000000 毫米的坐标"), Lines.Line(Index, What));
   }
   return *P;
 }
@@ -217,9 +217,29 @@ void SaveToStrings(const TDocument& Words, const TLayoutParameters& Hole, const 
 
 QByteArray EncodeProject(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name) {
   // About 20 bytes a lamp (two items: itself and its unit) and a vertex.
-  TEncodedLines Bytes(static_cast<std::size_t>(DocumentItems(Words)) * 12 + 1024);
+  const std::int64_t Items = DocumentItems(Words);
+  if (Items > kMaxDocumentItems) {
+    throw std::runtime_error(QStringLiteral("%1：有 %2 项（灯管、顶点与图元），最多 %3 项；"
+                                            "这样的项目文件无法再打开，没有保存")
+                                 .arg(QString::fromUtf8(kTooLargeDocument))
+                                 .arg(Items)
+                                 .arg(kMaxDocumentItems)
+                                 .toStdString());
+  }
+  TEncodedLines Bytes(static_cast<std::size_t>(Items) * 12 + 1024);
   SaveWords(Words, Hole, Name, Bytes);
-  return Bytes.Take();
+  QByteArray Encoded = Bytes.Take();
+  // Only a character's own text can take a file of a document within the
+  // budget past what the reader takes.
+  if (Encoded.size() > kMaxTextFileBytes) {
+    throw std::runtime_error(
+        QStringLiteral("%1：项目文件将有 %2 MB，超过了能打开的 %3 MB；请删去一些字符后再保存")
+            .arg(QString::fromUtf8(kTooLargeDocument))
+            .arg((Encoded.size() + (1 << 20) - 1) >> 20)
+            .arg(kMaxTextFileBytes >> 20)
+            .toStdString());
+  }
+  return Encoded;
 }
 
 void SaveToStrings(const TLayoutParameters& Hole, TLineSink& Lines) {
@@ -363,6 +383,7 @@ void LoadFromStrings(TDocument& Words, TLayoutParameters& Hole, const TLineReade
   }
   while (Line != kEndWords) {
     if (Line == kBeginWord) {
+      Lines.Spend(kCharacterOwnItems, Index);
       auto Word = std::make_unique<TCharacter>();
       TCharacter& Added = *Word;
       Words.Add(std::move(Word));
@@ -453,6 +474,7 @@ void LoadFromStrings(TStrokes& Strokes, const TLineReader& Lines, int& Index) {
   QString Line = Lines.Line(Index, Quoted(kEndBHS));
   while (Line != kEndBHS) {
     if (Line == kBeginBH) {
+      Lines.Spend(kStrokeOwnItems + 1, Index);  // with its main outline's unit
       auto Stroke = std::make_unique<TStroke>();
       TStroke& Added = *Stroke;
       Strokes.Add(std::move(Stroke));
@@ -482,6 +504,7 @@ void LoadFromStrings(TPolygons& Polygons, const TLineReader& Lines, int& Index) 
   QString Line = Lines.Line(Index, Quoted(kEndPolygons));
   while (Line != kEndPolygons) {
     if (Line == kBeginPolygon) {
+      Lines.Spend(1, Index);  // the hole's unit
       auto Polygon = std::make_unique<TPolygon>();
       Polygon->FIsOuter = false;
       LoadFromStrings(*Polygons.Add(std::move(Polygon)), Lines, Index);
@@ -506,7 +529,7 @@ void LoadFromStrings(TPolygon& Polygon, const TLineReader& Lines, int& Index) {
                QStringLiteral("“Count = ”后的顶点数（0 到其后的行数 %1 之间）").arg(Following),
                CountLine);
   }
-  Lines.Spend(*Count + 1, Index);  // the vertices and the outline's unit
+  Lines.Spend(*Count, Index);  // the vertices; the unit was counted with the outline
   Polygon.FPoints.clear();
   Polygon.FPoints.reserve(static_cast<std::size_t>(*Count));
   ++Index;

@@ -116,7 +116,7 @@ TTextLines ReadTextFile(const QString& Path, qsizetype MaxBytes) {
   if (Bytes.size() > MaxBytes) {
     throw FileError(QStringLiteral("文件“%1”太大（超过 %2 MB），不是项目文件")
                         .arg(Path)
-                        .arg(MaxBytes / (1024 * 1024)));
+                        .arg((MaxBytes + (1 << 20) - 1) >> 20));
   }
   return TTextLines(std::move(Bytes), Path);
 }
@@ -124,6 +124,15 @@ TTextLines ReadTextFile(const QString& Path, qsizetype MaxBytes) {
 bool IsLineBreak(QChar C) {
   const char16_t U = C.unicode();
   return (U >= 0x000A && U <= 0x000D) || U == 0x0085 || U == 0x2028 || U == 0x2029;
+}
+
+bool IsControlCharacter(QChar C) {
+  const char16_t U = C.unicode();
+  return !IsLineBreak(C) && (U <= 0x001F || (U >= 0x007F && U <= 0x009F));
+}
+
+bool HasControlCharacter(const QString& Text) {
+  return std::any_of(Text.begin(), Text.end(), IsControlCharacter);
 }
 
 bool HasLineBreak(const QString& Text) {

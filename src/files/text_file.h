@@ -9,14 +9,16 @@
 
 #include <string_view>
 
+#include "document/limits.h"
 #include "files/safe_file.h"
 
 namespace lumidot {
 
 // A project file may not be larger than this; it bounds the memory a file
-// can make us take (a realistic sign of a few hundred characters is a few
+// can make us take, and is as large as a project within the document's
+// budget can be (a realistic sign of a few hundred characters is a few
 // megabytes).
-inline constexpr qsizetype kMaxTextFileBytes = 64 * 1024 * 1024;
+inline constexpr qsizetype kMaxTextFileBytes = kMaxProjectFileBytes;
 
 // The lines of one text, found and decoded when asked for: only the bytes
 // are kept, so a file of a million empty lines costs no more than its size.
@@ -62,7 +64,13 @@ bool HasLineBreak(const QString& Text);
 // Text with every line break replaced by By.
 QString ReplaceLineBreaks(QString Text, QChar By);
 
+// A control character other than a line break: U+0000 to U+001F,
+// U+007F and U+0080 to U+009F.
+bool IsControlCharacter(QChar C);
+bool HasControlCharacter(const QString& Text);
+
 inline constexpr const char* kLineBreakInText = "文字中不能包含换行符";
+inline constexpr const char* kControlInText = "文字中不能包含控制字符";
 inline constexpr const char* kLineBreakInFont = "字体名称中不能包含换行符";
 
 // The lines, each followed by CR LF, in GB18030.

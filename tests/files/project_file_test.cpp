@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include "document/budget.h"
+#include "document/limits.h"
 #include "files/font_codec.h"
 #include "files/script_export.h"
 #include "files/text_file.h"
@@ -224,7 +226,7 @@ TEST(ProjectFileReader, RefusesBrokenFilesWithOneClearError) {
       {"negative count", Replaced("Count = 5", "Count = -1"), "第 30 行"},
       {"count past the end", Replaced("Count = 0", "Count = 99"), "顶点数"},
       {"short font text", Replaced("FFont=00000000FFFFFFC8002A00600861", "FFont=0"),
-       "Error Font Format String"},
+       "字体文本太短，不是有效的字体格式"},
       {"lamp list end with one blank", Replaced("End  Circle", "End Circle"), "End  Circle"},
       {"lamp beyond the drawing", Replaced("58=120", "1.5E20=120"), "第 53 行"},
       {"vertex without =", Replaced("20=100", "20 100"), "顶点坐标"},
@@ -275,12 +277,14 @@ TEST(ProjectFileReader, PointLinesOutsideAsciiAreNamedAsText) {
       {"lamp with a stray byte", Replaced("58=120", "58=\x80"), kMaxDocumentItems, NoText},
       {"vertex in wide digits", Replaced("20=100\r\n520.25", WideBytes + "=100\r\n520.25"),
        kMaxDocumentItems, Wrong(31, QStringLiteral("顶点坐标“x=y”"), Wide + "=100")},
-      {"lamp past the budget with a stray byte", Replaced("58=120", "58=\x80"), 12, NoText},
-      {"lamp past the budget", Replaced("58=120", "58=x"), 12,
-       QStringLiteral("项目过大，无法处理：项目文件“test.lmd”读到第 53 行已需 13 "
-                      "项（灯管、顶点与图元），最多 12 项")},
+      // Before the lamp: a character (3), a stroke (2 and its outline's
+      // unit), the outlines' vertices and units: 15 items.
+      {"lamp past the budget with a stray byte", Replaced("58=120", "58=\x80"), 16, NoText},
+      {"lamp past the budget", Replaced("58=120", "58=x"), 16,
+       QStringLiteral("项目过大，无法处理：项目文件“test.lmd”读到第 53 行已需 17 "
+                      "项（灯管、顶点与图元），最多 16 项")},
       {"lamp beyond the drawing", Replaced("58=120", "58=-1E10"), kMaxDocumentItems,
-       Wrong(53, QStringLiteral("绝对值不超过 1E9 毫米的坐标"), "58=-1E10")},
+       Wrong(53, QStringLiteral("绝对值不超过 100000000 毫米的坐标"), "58=-1E10")},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.What);
@@ -350,6 +354,84 @@ TEST(ProjectFileWriter, FilesBuiltACharacterAtATimeEqualTheirLines) {
   EXPECT_EQ(EncodeScript(File.Words, File.Hole, QStringLiteral("two")), EncodeLines(Lines));
   EXPECT_EQ(EncodeScript(TDocument(), File.Hole, QStringLiteral("two")),
             "(defun c:two ()\r\n(command \"zoom\" \"e\")\r\n)\r\n");
+}
+
+}  // namespace
+}  // namespace lumidot
+
+namespace lumidot {
+namespace {
+
+// A document of Count things of one kind, each as long in the file as it
+// can be: the longest numbers, a character of four bytes.
+TDocument Filled(const char* Kind, int Count) {
+  TDocument Words;
+  const double Far = -99999999.9999999;
+  TCharacter& First = testing::AddWord(Words, QStringLiteral("𠀀"), Far);
+  First.FRealBound = {Far, Far, Far, Far};
+  TStroke& Stroke = testing::AddStroke(First, {}, {}, {});
+  const QString K = QString::fromLatin1(Kind);
+  for (int i = 0; i < Count; ++i) {
+    if (K == "characters") {
+      testing::AddWord(Words, QStringLiteral("𠀀"), Far).FRealBound = {Far, Far, Far, Far};
+    } else if (K == "strokes") {
+      testing::AddStroke(First, {}, {}, {});
+    } else if (K == "holes") {
+      auto Hole = std::make_unique<TPolygon>();
+      Hole->FIsOuter = false;
+      Stroke.FHoles.Add(std::move(Hole));
+    } else if (K == "vertices") {
+      Stroke.FMainOutline.AddXY(Far, -1.23456789012345E-7);
+    } else {
+      Stroke.AddLamp({Far, -1.23456789012345E-7});
+    }
+  }
+  return Words;
+}
+
+TEST(ProjectFileBudget, WhatADocumentWithinTheBudgetSavesReadsBack) {
+  for (const char* Kind : {"characters", "strokes", "holes", "vertices", "lamps"}) {
+    SCOPED_TRACE(Kind);
+    const TDocument None = Filled(Kind, 0);
+    const TDocument Many = Filled(Kind, 1000);
+    const QByteArray Saved = EncodeProject(Many, DefaultHole(), QStringLiteral("招牌"));
+    // Every item takes at most so many bytes, so the reader's size limit
+    // takes a whole budget's worth.
+    const double PerItem =
+        static_cast<double>(Saved.size() - EncodeProject(None, DefaultHole(), "招牌").size()) /
+        static_cast<double>(DocumentItems(Many) - DocumentItems(None));
+    EXPECT_LE(PerItem, kMaxProjectBytesPerItem);
+    // The reader counts the items the document holds, no more and no less:
+    // empty strokes and characters too.
+    const TTextLines Text(Saved, QStringLiteral("test.lmd"));
+    TDocument Read;
+    TLayoutParameters Hole = DefaultHole();
+    QString Name;
+    LoadFromStrings(Read, Hole, TLineReader(Text, DocumentItems(Many)), Name);
+    EXPECT_EQ(DocumentItems(Read), DocumentItems(Many));
+    TDocument Refused;
+    EXPECT_THROW(LoadFromStrings(Refused, Hole, TLineReader(Text, DocumentItems(Many) - 1), Name),
+                 std::runtime_error);
+  }
+  static_assert(kMaxTextFileBytes >= kMaxDocumentItems * kMaxProjectBytesPerItem);
+}
+
+TEST(ProjectFileBudget, EmptyStrokesWithoutTheirSectionsAreCounted) {
+  QByteArray Bytes = "Begin Words\r\nName=x\r\nBegin Word\r\nFWordStr=a\r\nBegin BHS\r\n";
+  for (int i = 0; i < 100; ++i) {
+    Bytes += "Begin BH\r\nEnd BH\r\n";
+  }
+  Bytes += "End BHS\r\nEnd Word\r\nEnd Words\r\n";
+  const TTextLines Text(Bytes, QStringLiteral("empty.lmd"));
+  TDocument Words;
+  TLayoutParameters Hole = DefaultHole();
+  QString Name;
+  try {
+    LoadFromStrings(Words, Hole, TLineReader(Text, 100), Name);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& Error) {
+    EXPECT_TRUE(QString::fromUtf8(Error.what()).startsWith(kTooLargeDocument)) << Error.what();
+  }
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ TEST_F(SessionFiles, OpenAppendsDrawsAndSavesBackTheSameFile) {
   EXPECT_EQ(GHole.FRealHeight, 38.5);
   EXPECT_EQ(Tree.rowCount(), 2);
   // Every outline and lamp is drawn: 2 + 1 + 1 outlines, 4 lamps; and the
-  // lattice grid under the three boxes the two characters reach into: 79
-  // columns of 38, 31 rows of 38.5 (Round(3000 / 38), Round(1200 / 38.5)).
-  EXPECT_EQ(Units(), 8 + 79 + 31);
+  // lattice grid up to the last character: 53 columns of 38, 31 rows of
+  // 38.5 (Round(2000 / 38), Round(1200 / 38.5)).
+  EXPECT_EQ(Units(), 8 + 53 + 31);
   const TLamp& Lamp = *Session.Words.Items(0)->FStrokes.Items(0)->FLamps.Items(0);
   ASSERT_TRUE(Lamp.FUnit);
   EXPECT_EQ(Lamp.FUnit->Width(), 26);  // the file's diameter
