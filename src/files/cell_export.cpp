@@ -64,11 +64,32 @@ class TQuietStderr {
   int FSaved = -1;
 };
 
+// What the workbook library's Error means, in words a user can act on.
+QString LibraryText(lxw_error Error) {
+  switch (Error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return QStringLiteral("内存不足");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      return QStringLiteral("无法写入临时文件");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+      return QStringLiteral("文字超过了表格单元格的长度上限（32767个字符）");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+      return QStringLiteral("行号或列号超出了表格的范围");
+    default:
+      return QStringLiteral("表格库错误 %1").arg(static_cast<int>(Error));
+  }
+}
+
 // The library's text for Error, with the system's reason when it had one.
 QString LibraryReason(lxw_error Error, int Errno) {
-  QString Text = QString::fromUtf8(lxw_strerror(Error));
+  QString Text = LibraryText(Error);
   if (Errno != 0) {
-    Text += QStringLiteral("（%1）").arg(QString::fromLocal8Bit(std::strerror(Errno)));
+    Text += QStringLiteral("（%1）").arg(SystemReason(Errno));
   }
   return Text;
 }
@@ -104,7 +125,7 @@ class TWorkbook {
 
 void Check(lxw_error Error, const QString& Path) {
   if (Error != LXW_NO_ERROR) {
-    throw ExportError(Path, QString::fromUtf8(lxw_strerror(Error)));
+    throw ExportError(Path, LibraryText(Error));
   }
 }
 
@@ -233,8 +254,7 @@ TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const Q
   // private folder, then move its bytes over the target in one step.
   QTemporaryDir Scratch;
   if (!Scratch.isValid()) {
-    throw ExportError(Result.Path,
-                      QStringLiteral("无法建立临时文件夹：%1").arg(Scratch.errorString()));
+    throw ExportError(Result.Path, QStringLiteral("无法建立临时文件夹"));
   }
   const QString Built = Scratch.filePath(QStringLiteral("dots.xlsx"));
   TWorkbook Workbook(QFile::encodeName(Built), QFile::encodeName(Scratch.path()));
@@ -253,17 +273,21 @@ TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const Q
     const lxw_error Error = worksheet_set_column(Sheet, static_cast<lxw_col_t>(Column),
                                                  static_cast<lxw_col_t>(Column), 3, nullptr);
     if (Error != LXW_NO_ERROR) {
-      throw ExportError(Result.Path, QString::fromUtf8(lxw_strerror(Error)));
+      throw ExportError(Result.Path, LibraryText(Error));
     }
   }
 
   for (const auto& Word : Words) {
     for (const auto& Stroke : Word->FStrokes) {
       for (const auto& Lamp : Stroke->FLamps) {
-        // Trunc cuts towards zero: a lamp less than one pitch below the top
-        // edge has row 0, one left of the sheet a negative column.
-        const double Col = std::trunc(Lamp->FX / Hole.FRealWidth);
-        const double Row = std::trunc(Lamp->FY / Hole.FRealHeight);
+        // The cell that holds the lamp's centre: a lamp moved by hand a
+        // little stays in its cell, one moved most of a pitch goes to the
+        // next. A lamp on the lattice sits centred in its cell, so it gets
+        // the cell its corner lies in. A centre less than one pitch below
+        // the top edge has row 0, one left of the sheet a negative column.
+        const TFloatPoint Centre = Lamp->Centre(Hole.FRealDiameter);
+        const double Col = std::floor(Centre.X / Hole.FRealWidth);
+        const double Row = std::floor(Centre.Y / Hole.FRealHeight);
         const bool Fits = std::fabs(Col) < 1e9 && std::fabs(Row) < 1e9;
         if (Fits) {
           Lamp->FCol = static_cast<int>(Col);
@@ -281,7 +305,7 @@ TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const Q
         const lxw_error Error = worksheet_write_blank(Sheet, lxw_name_to_row(Name.constData()),
                                                       lxw_name_to_col(Name.constData()), Red);
         if (Error != LXW_NO_ERROR) {
-          throw ExportError(Result.Path, QString::fromUtf8(lxw_strerror(Error)));
+          throw ExportError(Result.Path, LibraryText(Error));
         }
         ++Result.Cells;
       }
@@ -297,7 +321,7 @@ TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const Q
   }
   QFile BuiltFile(Built);
   if (!BuiltFile.open(QIODevice::ReadOnly)) {
-    throw ExportError(Result.Path, BuiltFile.errorString());
+    throw ExportError(Result.Path, QStringLiteral("无法读取临时文件"));
   }
   WriteFileAtomically(Result.Path, BuiltFile.readAll());
   return Result;

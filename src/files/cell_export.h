@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "document/layout_parameters.h"
 #include "document/character.h"
+#include "document/layout_parameters.h"
 #include "layout/lamp_stats.h"
 
 namespace lumidot {
@@ -43,9 +43,10 @@ struct TCellExport {
 // then. Otherwise
 // writes WorkbookPath(Path) atomically: columns 0 … n−1 of width 3, and a
 // red fill (RGB 255, 0, 0) on cell CellName(FCol, FRow) of every lamp, where
-// FCol = Trunc(FX / FRealWidth) and FRow = Trunc(FY / FRealHeight) are
-// stored in the lamp first. A second sheet "统计" holds the statistics for
-// Power: a row per character, the total, the supplies and the settings.
+// FCol and FRow are the column and row of the FRealWidth × FRealHeight cell
+// that holds the lamp's centre (FCol = Floor((FX + D / 2) / FRealWidth)),
+// stored in the lamp first; a lamp on the lattice is centred in its cell. A second sheet "统计"
+// holds the statistics for Power: a row per character, the total, the supplies and the settings.
 // Throws std::runtime_error naming the path when the workbook cannot be
 // made or written, and like CheckPowerSettings for bad settings.
 TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const QString& Path,

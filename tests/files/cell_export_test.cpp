@@ -110,7 +110,7 @@ TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
              {26700, 80},   // column 702: AAA2
              {622600, 80}}  // column 16384: past XFD
   );
-  AddStroke(AddWord(Words, "B", 1020), {{0, 0}}, {}, {{1020, 1000}});  // AA26
+  AddStroke(AddWord(Words, "B", 1020), {{0, 0}}, {}, {{1020, 1000}});  // centre 1033: AB26
   const TCellExport Export = ExportCells(Words, DefaultHole(), Dir.filePath("shop.old.xls"));
   EXPECT_EQ(Export.Path, Dir.filePath("shop.xlsx"));
   EXPECT_EQ(Export.Columns, 53);  // Round(2 × 1000 / 38)
@@ -124,7 +124,7 @@ TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
   if (Book.isEmpty()) {
     GTEST_SKIP() << "no Python with openpyxl to read the workbook";
   }
-  EXPECT_EQ(Book["red"].toArray(), (QJsonArray{"A1", "AA26", "AAA2", "U3"}));
+  EXPECT_EQ(Book["red"].toArray(), (QJsonArray{"A1", "AAA2", "AB26", "U3"}));
   EXPECT_EQ(Book["other_fills"].toInt(), 0);
   const QJsonObject Widths = Book["widths"].toObject();
   EXPECT_EQ(Widths.size(), 53);
@@ -149,6 +149,32 @@ TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
   EXPECT_EQ(Stats[3].toArray()[2], 8);
   EXPECT_EQ(Stats[5].toArray()[0], "电源");
   EXPECT_EQ(Stats[6].toArray()[1], 8);  // supply 1 carries both characters
+}
+
+TEST(ExportCells, ALampMovedByHandKeepsTheCellOfItsCentre) {
+  // Pitch 38, diameter 26: the lamp of column 20, row 3 has its corner at
+  // (766, 120) and its centre at (779, 133).
+  struct TCase {
+    std::pair<double, double> Corner;
+    int Col;
+    int Row;
+  };
+  const TCase Cases[] = {
+      {{766, 120}, 20, 3},  // on the lattice
+      {{759, 113}, 20, 3},  // 7 mm left and up: the corner is in column 19, row 2
+      {{791, 145}, 21, 4},  // 25 mm right and down: the centre is in the next cell
+      {{784, 138}, 20, 3},  // 18 mm right and down: still its own cell
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(::testing::Message() << Case.Corner.first << "," << Case.Corner.second);
+    QTemporaryDir Dir;
+    TDocument Words;
+    AddStroke(AddWord(Words, "A"), {{0, 0}}, {}, {Case.Corner});
+    ExportCells(Words, DefaultHole(), Dir.filePath("shop.xlsx"));
+    const TLamp& Lamp = *Words.Items(0)->FStrokes.Items(0)->FLamps.Items(0);
+    EXPECT_EQ(Lamp.FCol, Case.Col);
+    EXPECT_EQ(Lamp.FRow, Case.Row);
+  }
 }
 
 TEST(ExportCells, FailureNamesThePathAndLeavesTheOldFile) {
