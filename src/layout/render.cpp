@@ -111,21 +111,6 @@ void ShiftCharacters(TDocument& Words, int First, int DX) {
   }
 }
 
-void DrawGridUnder(ISheet& Sheet, const TDocument& Words) {
-  double Right = 0;
-  for (const auto& Word : Words)
-    Right = std::max(Right, Word->FRealBound.Left + Word->FRealBound.Width);
-  if (!(GHole.FWordWidth > 0) || Right <= 0)
-    return;
-  const double Boxes = std::ceil(Right / GHole.FWordWidth);
-  try {
-    DrawGridLines(Sheet, static_cast<int>(std::min(Boxes, 1.0e6)));
-  } catch (const std::runtime_error&) {
-    // The grid only helps the eye: a file whose pitches admit no lattice,
-    // or one so wide its grid would not fit, opens without it.
-  }
-}
-
 void DrawLoaded(TCharacter& Word, ISheet& Sheet) {
   for (const auto& Stroke : Word.FStrokes) {
     Draw(Stroke->FMainOutline, Sheet, 0);

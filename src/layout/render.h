@@ -34,9 +34,6 @@ void RenderCharacter(TCharacter& Word, IDrawingView& Control, IProgress& Progres
 int AppendShift(const TDocument& Words, int First, double Pitch);
 // Moves characters First .. end, boxes and strokes, DX to the right.
 void ShiftCharacters(TDocument& Words, int First, int DX);
-// The lattice grid under every character box of the document (GHole's
-// pitches), as a New draws it; nothing when the pitches admit no lattice.
-void DrawGridUnder(ISheet& Sheet, const TDocument& Words);
 
 // Draws what a file reader made: every stroke's main outline, holes and
 // lamps, in order, unshifted; lamps get the diameter in GHole.

@@ -22,6 +22,7 @@
 #include "files/cell_export.h"
 #include "files/pdf_export.h"
 #include "layout/lamp_stats.h"
+#include "layout/lattice_grid.h"
 #include "session/undo_history.h"
 
 namespace lumidot {
@@ -70,7 +71,9 @@ class TDocumentSession {
   // cancel everything is as before.
   void AddText(const QString& Text);
   void BuildCharacters(const QString& Text);
-  void DrawGridLines();
+  // Brings the lattice grid in step with the document (TLatticeGrid); a
+  // grid the pitches cannot draw is left out, as it only helps the eye.
+  void UpdateGrid();
   // The characters of the last New or Add that no installed font can draw:
   // they got no strokes. The sentence telling the user so, empty when
   // there are none.
@@ -197,6 +200,7 @@ class TDocumentSession {
   IDrawingView& FControl;
   IProgress& FProgress;
   TUndoHistory FHistory;
+  TLatticeGrid FGrid;
   bool FRecording = false;
   std::unique_ptr<TChangeSide> FEditBefore;
 };

@@ -285,6 +285,7 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
   std::swap(Held.Indices, Current.Indices);
   std::swap(Held.Extras, Current.Extras);
   CurrentWord = nullptr;
+  UpdateGrid();
   DocumentChanged();
 }
 
@@ -300,7 +301,8 @@ void TDocumentSession::ClearAll(TChangeSide* Keep) {
     const IGroup& All = S.Selection();
     Keep->Extras.reserve(static_cast<std::size_t>(All.Count()));
     for (int I = 0; I < All.Count(); ++I)
-      Keep->Extras.push_back(All.Items(I));
+      if (All.Items(I)->OwnerTag() != kGridOwnerTag)
+        Keep->Extras.push_back(All.Items(I));
   }
   Words.Clear();
   S.DeleteSelected();
@@ -319,6 +321,7 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
     TChangedCharacters Changed;
     Changed.Note(Words, Scope.Characters);
     Command();
+    UpdateGrid();
     for (const int Index : Changed.Indices(Words))
       TagUnits(*Words.Items(Index));
     return;
@@ -358,9 +361,10 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
     TChangeSide Side;
     Side.Indices = Changed.Indices(Words);
     TUnitSet Units;
+    // The grid follows the document on its own.
     for (const auto* List : {&Scope.Units, &Scope.Added, &Added})
       for (const IUnitPtr& Unit : *List)
-        if (IsOnSheet(S, Unit))
+        if (IsOnSheet(S, Unit) && Unit->OwnerTag() != kGridOwnerTag)
           Units.Add(Unit);
     Side.Extras = Units.List();
     return Side;
@@ -371,6 +375,7 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
     TAddedUnits Added(FControl);
     try {
       Command();
+      UpdateGrid();
     } catch (...) {
       TChangeSide Failed = After(Added.FUnits);
       Swap(Before, Failed);

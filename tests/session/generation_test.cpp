@@ -175,18 +175,27 @@ TEST_F(Generation, AddTextLeavesTheFirstCharactersUntouched) {
   EXPECT_EQ(first.LampCount(), lamps);
   EXPECT_EQ(Session.Words.Items(1)->FRealBound.Left, 1020);
   EXPECT_EQ(Tree.rowCount(), 2);
-  // The progress counts only the new character; the grid spans both: 26 + 32
-  // lines from the first call, then 53 + 32.
+  // The progress counts only the new character; the one grid now spans
+  // both: 53 columns (26 before) and the 32 rows, drawn once.
   EXPECT_EQ(Progress.FOverallMaxes, (std::vector<int>{1, 1}));
-  EXPECT_EQ(GridLines(), 26 + 32 + 53 + 32);
-  EXPECT_GT(Control.Sheet().UnitCount(), units + 53 + 32);
+  EXPECT_EQ(GridLines(), 53 + 32);
+  EXPECT_GT(Control.Sheet().UnitCount(), units + 53 - 26);
 
-  // An empty text adds nothing but draws the grid once more.
+  // An empty text adds nothing, the grid neither.
   Session.AddText(QString());
   EXPECT_EQ(Session.Words.Count(), 2);
   EXPECT_EQ(Progress.FOverallMaxes.back(), 0);
   EXPECT_EQ(Progress.FHides, 3);
-  EXPECT_EQ(GridLines(), 26 + 32 + 2 * (53 + 32));
+  EXPECT_EQ(GridLines(), 53 + 32);
+
+  // Undo and redo take the grid along with the character.
+  Session.KeepsUndo = true;
+  Session.AddText(QStringLiteral("您"));
+  EXPECT_EQ(GridLines(), 79 + 32);
+  Session.Undo();
+  EXPECT_EQ(GridLines(), 53 + 32);
+  Session.Redo();
+  EXPECT_EQ(GridLines(), 79 + 32);
 }
 
 TEST_F(Generation, NewTextStartsFromAnEmptyDocumentSheetAndTree) {

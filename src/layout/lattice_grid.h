@@ -1,0 +1,60 @@
+// The lattice grid behind the text: locked, fixed silver lines on the lamp
+// lattice from the sheet's origin to the last character, drawn once and
+// kept in step with the document as characters come and go.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "document/character.h"
+#include "document/layout_parameters.h"
+#include "drawing/drawing_interface.h"
+
+namespace lumidot {
+
+// The owner tag of every grid line: the grid belongs to no character, and
+// an undo step leaves it alone (the grid follows the document instead).
+inline constexpr std::uint64_t kGridOwnerTag = ~std::uint64_t{0};
+
+// How many lines a grid has: Columns vertical ones at 0, Wr, 2 Wr, … and
+// Rows horizontal ones at 0, Hr, …, each as long as the other lines reach
+// (no closing line on the right and bottom).
+struct TGridSize {
+  int Columns = 0;
+  int Rows = 0;
+  std::int64_t Wr = 0;  // the rounded pitches
+  std::int64_t Hr = 0;
+  std::int64_t Lines() const { return std::int64_t{Columns} + Rows; }
+  friend bool operator==(const TGridSize&, const TGridSize&) = default;
+};
+
+class TLatticeGrid {
+ public:
+  // The grid of Words with Hole's pitches: as New draws it for its
+  // characters, Round(1.2 × FWordHeight / FRealHeight) rows and
+  // Round(R / FRealWidth) columns, where R is how far the rightmost box
+  // reaches past the first box's place (x = 20), so the grid ends at the
+  // last character. Nothing for an empty document or pitches that admit no
+  // lattice. Throws like DrawGridLines for more than 200000 lines either
+  // way.
+  static TGridSize SizeFor(const TDocument& Words, const TLayoutParameters& Hole);
+
+  // Makes the grid on Sheet the grid of Words: lines already right stay,
+  // missing columns are added, surplus ones deleted, and the rows are drawn
+  // anew at the new length; other pitches draw it all anew. The cost grows
+  // with the rows and the columns that change, never with the document.
+  // Lines someone else deleted (clearing the sheet) are forgotten.
+  void Update(ISheet& Sheet, const TDocument& Words, const TLayoutParameters& Hole);
+
+  // The lines on the sheet now; they count in the document's budget.
+  std::int64_t Lines() const { return static_cast<std::int64_t>(FColumns.size() + FRows.size()); }
+
+ private:
+  void Forget();
+
+  TGridSize FSize;
+  std::vector<IUnitPtr> FColumns;
+  std::vector<IUnitPtr> FRows;
+};
+
+}  // namespace lumidot
