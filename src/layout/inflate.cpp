@@ -722,6 +722,11 @@ void PushOut(TPolygon& Polygon, TLamps* Lamps, double Distance, const TLampGrid*
   if (Polygon.PointCount() < 2)
     return;
   std::vector<TFloatPoint>& Points = Polygon.FPoints;
+  // An outline of three or more vertices whose last is not its first (a
+  // file may hold one) is closed by its first vertex, so the closing edge
+  // moves with the others and no vertex is lost.
+  if (Points.size() >= 3 && !(Points.front() == Points.back()))
+    Points.push_back(Points.front());
   DropShortEdges(Points, (Distance != 0 ? std::fabs(Distance) : Limits.Radius) / 50);
   // The sign of the enclosed area tells the direction, also of outlines
   // whose upper right corner is hard to make out; IsClockwise decides for

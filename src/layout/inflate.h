@@ -38,7 +38,9 @@ namespace lumidot {
 // point where their lines cross if it lies on one of them, else halfway
 // between the end of the one and the start of the other. A corner whose
 // edges did not move stays exactly; between parallel edges the start of the
-// moved later edge. The outline stays closed; bevels add vertices.
+// moved later edge. The outline stays closed; bevels add vertices. An
+// outline of three or more vertices whose last vertex is not its first is
+// closed first by appending its first vertex.
 //
 // Fewer than two vertices: nothing changes.
 //

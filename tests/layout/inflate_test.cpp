@@ -202,6 +202,25 @@ TEST_F(InflateTest, FewerThanTwoVerticesChangeNothing) {
   EXPECT_EQ(None->PointCount(), 0);
 }
 
+TEST_F(InflateTest, AnOutlineLeftOpenKeepsEveryVertex) {
+  // A file may hold an outline whose last vertex is not its first: it is
+  // closed, never cut to a triangle.
+  const TPoints Open = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (const double Distance : {0.0, 1.0}) {
+    SCOPED_TRACE(Distance);
+    auto P = FromPoints(Open, true);
+    TLamps Lamps;
+    Inflate(*P, &Lamps, Distance);
+    ASSERT_EQ(P->FPoints.size(), 5u);
+    EXPECT_EQ(P->FPoints.front(), P->FPoints.back());
+    // Every corner of the square is still there, moved by Distance.
+    const TBoundBox B = P->GetBounds();
+    EXPECT_NEAR(std::fabs(B.MaxX - B.MinX - 10), 2 * Distance, 1e-9);
+    EXPECT_NEAR(std::fabs(B.MaxY - B.MinY - 10), 2 * Distance, 1e-9);
+    EXPECT_NEAR(std::fabs(std::fabs(P->FPoints[3].X - P->FPoints[2].X) - 10), 2 * Distance, 1e-9);
+  }
+}
+
 TEST_F(InflateTest, AutoExpandPushesPastCrossingLamps) {
   auto P = FromPoints(kSquare, true);
   TLamps Lamps;
