@@ -47,6 +47,18 @@ struct TPage {
   bool Marks = false;
 };
 
+// The pages of a pattern: Rows × Columns tiles in rows from the top left
+// (one page for a plot), each showing Content of the drawing, the next one
+// Step further on.
+struct TPlan {
+  std::vector<TPage> Pages;
+  int Columns = 1;
+  int Rows = 1;
+  QPointF Start;
+  QSizeF Content;
+  QSizeF Step;
+};
+
 // Tiles needed along one side: the first shows Content, each further one
 // Content − overlap more.
 double TileCount(double Length, double Content) {
@@ -56,7 +68,7 @@ double TileCount(double Length, double Content) {
   return std::ceil((Length - Content) / (Content - kPdfOverlapMm)) + 1;
 }
 
-std::vector<TPage> PlanPages(const QRectF& Extent, TPaper Paper, const QString& Path) {
+TPlan PlanPages(const QRectF& Extent, TPaper Paper, const QString& Path) {
   const QRectF Shown = Extent.isNull() ? QRectF(0, 0, 0, 0) : Extent;
   if (Paper == TPaper::Plot) {
     const double Width = std::max(Shown.width(), kMinContentWidth) + 2 * kPdfMarginMm;
@@ -64,11 +76,16 @@ std::vector<TPage> PlanPages(const QRectF& Extent, TPaper Paper, const QString& 
     if (!(Width <= kMaxPdfPageMm && Height <= kMaxPdfPageMm)) {
       throw PdfError(Path, QStringLiteral("图样页面%1 × %2毫米，超过了PDF单页的最大尺寸%3毫米；"
                                           "请改用A4或A3分页输出")
-                               .arg(std::ceil(Width))
-                               .arg(std::ceil(Height))
-                               .arg(kMaxPdfPageMm));
+                               .arg(QString::number(std::ceil(Width), 'f', 0))
+                               .arg(QString::number(std::ceil(Height), 'f', 0))
+                               .arg(QString::number(kMaxPdfPageMm, 'f', 0)));
     }
-    return {{QSizeF(Width, Height), Shown.topLeft(), QString(), false}};
+    TPlan Plan;
+    Plan.Pages = {{QSizeF(Width, Height), Shown.topLeft(), QString(), false}};
+    Plan.Start = Shown.topLeft();
+    Plan.Content = QSizeF(Width, Height);
+    Plan.Step = Plan.Content;
+    return Plan;
   }
   const QSizeF Sheet = PaperSize(Paper);
   const double ContentW = Sheet.width() - 2 * kPdfMarginMm;
@@ -76,18 +93,105 @@ std::vector<TPage> PlanPages(const QRectF& Extent, TPaper Paper, const QString& 
   const double Columns = TileCount(Shown.width(), ContentW);
   const double Rows = TileCount(Shown.height(), ContentH);
   if (!(Columns * Rows <= kMaxPdfPages)) {
-    throw PdfError(
-        Path, QStringLiteral("需要%1页，超过了%2页的上限").arg(Columns * Rows).arg(kMaxPdfPages));
+    throw PdfError(Path, QStringLiteral("需要%1页，超过了%2页的上限")
+                             .arg(QString::number(Columns * Rows, 'f', 0))
+                             .arg(kMaxPdfPages));
   }
-  std::vector<TPage> Pages;
-  for (int r = 0; r < static_cast<int>(Rows); ++r) {
-    for (int c = 0; c < static_cast<int>(Columns); ++c) {
-      const QPointF Origin(Shown.left() + c * (ContentW - kPdfOverlapMm),
-                           Shown.top() + r * (ContentH - kPdfOverlapMm));
-      Pages.push_back({Sheet, Origin, QStringLiteral("第%1行第%2列").arg(r + 1).arg(c + 1), true});
+  TPlan Plan;
+  Plan.Columns = static_cast<int>(Columns);
+  Plan.Rows = static_cast<int>(Rows);
+  Plan.Start = Shown.topLeft();
+  Plan.Content = QSizeF(ContentW, ContentH);
+  Plan.Step = QSizeF(ContentW - kPdfOverlapMm, ContentH - kPdfOverlapMm);
+  Plan.Pages.reserve(static_cast<std::size_t>(Columns * Rows));
+  for (int r = 0; r < Plan.Rows; ++r) {
+    for (int c = 0; c < Plan.Columns; ++c) {
+      const QPointF Origin(Shown.left() + c * Plan.Step.width(),
+                           Shown.top() + r * Plan.Step.height());
+      Plan.Pages.push_back(
+          {Sheet, Origin, QStringLiteral("第%1行第%2列").arg(r + 1).arg(c + 1), true});
     }
   }
-  return Pages;
+  return Plan;
+}
+
+// What each page shows: the indices of the outlines, lamps and labels whose
+// boxes meet its content, found from each box's range of pages, so the cost
+// grows with the things and the pages they touch, never with pages × things.
+struct TPageContents {
+  std::vector<std::vector<std::size_t>> Outlines;
+  std::vector<std::vector<std::size_t>> Lamps;
+  std::vector<std::vector<std::size_t>> Labels;
+};
+
+// The pages among 0 .. Count − 1 of one side whose content [Start + i × Step,
+// + Content] meets [Low, High].
+std::pair<int, int> PageRange(double Low, double High, double Start, double Step, double Content,
+                              int Count) {
+  if (!(High >= Low)) {
+    return {0, -1};
+  }
+  const double First = std::ceil((Low - Start - Content) / Step);
+  const double Last = std::floor((High - Start) / Step);
+  return {static_cast<int>(std::clamp(First, 0.0, static_cast<double>(Count))),
+          static_cast<int>(std::clamp(Last, -1.0, static_cast<double>(Count - 1)))};
+}
+
+QRectF OutlineBox(const std::vector<TFloatPoint>& Outline) {
+  if (Outline.empty()) {
+    return QRectF();
+  }
+  double MinX = Outline.front().X, MaxX = MinX, MinY = Outline.front().Y, MaxY = MinY;
+  for (const TFloatPoint& P : Outline) {
+    MinX = std::min(MinX, P.X);
+    MaxX = std::max(MaxX, P.X);
+    MinY = std::min(MinY, P.Y);
+    MaxY = std::max(MaxY, P.Y);
+  }
+  // A straight outline has an empty box; grow it so it still meets.
+  return QRectF(QPointF(MinX, MinY), QPointF(MaxX, MaxY)).adjusted(-1, -1, 1, 1);
+}
+
+QRectF LampBox(const TFloatPoint& C, double R) {
+  return QRectF(QPointF(C.X - R - 1, C.Y - R - 1), QPointF(C.X + R + 1, C.Y + R + 1));
+}
+
+QRectF LabelBox(const TShopLabel& Label) {
+  const double H = Label.Height;
+  return QRectF(Label.Baseline.X, Label.Baseline.Y - 1.5 * H,
+                H * static_cast<double>(Label.Text.size() + 1), 2 * H);
+}
+
+TPageContents SortIntoPages(const TShopDrawing& Drawing, const TPlan& Plan) {
+  TPageContents Contents;
+  const std::size_t Pages = Plan.Pages.size();
+  Contents.Outlines.resize(Pages);
+  Contents.Lamps.resize(Pages);
+  Contents.Labels.resize(Pages);
+  const auto Add = [&Plan](std::vector<std::vector<std::size_t>>& Lists, const QRectF& Box,
+                           std::size_t Index) {
+    const auto [C0, C1] = PageRange(Box.left(), Box.right(), Plan.Start.x(), Plan.Step.width(),
+                                    Plan.Content.width(), Plan.Columns);
+    const auto [R0, R1] = PageRange(Box.top(), Box.bottom(), Plan.Start.y(), Plan.Step.height(),
+                                    Plan.Content.height(), Plan.Rows);
+    for (int r = R0; r <= R1; ++r) {
+      for (int c = C0; c <= C1; ++c) {
+        Lists[static_cast<std::size_t>(r) * static_cast<std::size_t>(Plan.Columns) +
+              static_cast<std::size_t>(c)]
+            .push_back(Index);
+      }
+    }
+  };
+  for (std::size_t i = 0; i < Drawing.Outlines.size(); ++i) {
+    Add(Contents.Outlines, OutlineBox(Drawing.Outlines[i]), i);
+  }
+  for (std::size_t i = 0; i < Drawing.LampCentres.size(); ++i) {
+    Add(Contents.Lamps, LampBox(Drawing.LampCentres[i], Drawing.LampRadius), i);
+  }
+  for (std::size_t i = 0; i < Drawing.Labels.size(); ++i) {
+    Add(Contents.Labels, LabelBox(Drawing.Labels[i]), i);
+  }
+  return Contents;
 }
 
 // Text of the given height (mm) with its baseline's left end at At. Fonts
@@ -104,44 +208,34 @@ void DrawText(QPainter& Painter, const QPointF& At, double Height, const QString
   Painter.restore();
 }
 
-// Draws what lies within Shown (a null rectangle: everything); a tile needs
-// only its own part, which keeps a file of many tiles small.
-void DrawDrawing(QPainter& Painter, const TShopDrawing& Drawing, const QRectF& Shown) {
-  const auto Visible = [&Shown](const QRectF& Box) {
-    return Shown.isNull() || Shown.intersects(Box);
-  };
+// Draws the outlines, lamps and labels of the given indices; a tile draws
+// only its own, which keeps a file of many tiles small.
+void DrawDrawing(QPainter& Painter, const TShopDrawing& Drawing,
+                 const std::vector<std::size_t>& Outlines, const std::vector<std::size_t>& Lamps,
+                 const std::vector<std::size_t>& Labels) {
   Painter.setBrush(Qt::NoBrush);
   Painter.setPen(QPen(Qt::black, kOutlinePen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  for (const auto& Outline : Drawing.Outlines) {
+  for (const std::size_t i : Outlines) {
+    const auto& Outline = Drawing.Outlines[i];
     QPolygonF Points;
     Points.reserve(static_cast<qsizetype>(Outline.size()));
     for (const TFloatPoint& P : Outline) {
       Points.append(QPointF(P.X, P.Y));
     }
-    // A straight outline has an empty box; grow it so it still meets.
-    if (Visible(Points.boundingRect().adjusted(-1, -1, 1, 1))) {
-      Painter.drawPolygon(Points);
-    }
+    Painter.drawPolygon(Points);
   }
   const double R = Drawing.LampRadius;
   Painter.setPen(QPen(Qt::red, kLampPen));
-  for (const TFloatPoint& C : Drawing.LampCentres) {
-    const QPointF Centre(C.X, C.Y);
-    if (!Visible(QRectF(Centre - QPointF(R + 1, R + 1), Centre + QPointF(R + 1, R + 1)))) {
-      continue;
-    }
+  for (const std::size_t i : Lamps) {
+    const QPointF Centre(Drawing.LampCentres[i].X, Drawing.LampCentres[i].Y);
     Painter.drawEllipse(Centre, R, R);
     Painter.drawLine(Centre - QPointF(R / 2, 0), Centre + QPointF(R / 2, 0));
     Painter.drawLine(Centre - QPointF(0, R / 2), Centre + QPointF(0, R / 2));
   }
   Painter.setPen(QPen(Qt::black));
-  for (const TShopLabel& Label : Drawing.Labels) {
-    const double H = Label.Height;
-    const QRectF Box(Label.Baseline.X, Label.Baseline.Y - 1.5 * H,
-                     H * static_cast<double>(Label.Text.size() + 1), 2 * H);
-    if (Visible(Box)) {
-      DrawText(Painter, QPointF(Label.Baseline.X, Label.Baseline.Y), H, Label.Text);
-    }
+  for (const std::size_t i : Labels) {
+    const TShopLabel& Label = Drawing.Labels[i];
+    DrawText(Painter, QPointF(Label.Baseline.X, Label.Baseline.Y), Label.Height, Label.Text);
   }
 }
 
@@ -197,11 +291,19 @@ std::optional<TPaper> PaperFromName(const QString& Name) {
   return std::nullopt;
 }
 
-int WritePdfPattern(const TDocument& Words, const TLayoutParameters& Hole, const TPowerSettings& Power,
-                    const QString& Path, TPaper Paper, bool Mirror) {
+int WritePdfPattern(const TDocument& Words, const TLayoutParameters& Hole,
+                    const TPowerSettings& Power, const QString& Path, TPaper Paper, bool Mirror,
+                    IProgress* Progress) {
   const TLampStats Stats = ComputeLampStats(Words, Power);
   const TShopDrawing Drawing = BuildShopDrawing(Words, Hole, Stats, Mirror);
-  const std::vector<TPage> Pages = PlanPages(Drawing.Extent, Paper, Path);
+  const TPlan Plan = PlanPages(Drawing.Extent, Paper, Path);
+  const std::vector<TPage>& Pages = Plan.Pages;
+  const TPageContents Contents = SortIntoPages(Drawing, Plan);
+  if (Progress != nullptr) {
+    Progress->SetStatus(QStringLiteral("正在导出PDF图样"));
+    Progress->SetOverallMax(static_cast<int>(Pages.size()));
+    Progress->SetOverallPosition(0);
+  }
 
   WriteFileAtomically(Path, [&](QIODevice& Out) {
     QPdfWriter Writer(&Out);
@@ -217,7 +319,8 @@ int WritePdfPattern(const TDocument& Words, const TLayoutParameters& Hole, const
     }
     Painter.setRenderHint(QPainter::Antialiasing);
     bool First = true;
-    for (const TPage& Page : Pages) {
+    for (std::size_t p = 0; p < Pages.size(); ++p) {
+      const TPage& Page = Pages[p];
       if (!First && !Writer.newPage()) {
         throw PdfError(Path, QStringLiteral("无法添加页面"));
       }
@@ -231,9 +334,12 @@ int WritePdfPattern(const TDocument& Words, const TLayoutParameters& Hole, const
         Painter.setClipRect(Content);
       }
       Painter.translate(Content.topLeft() - Page.Origin);
-      DrawDrawing(Painter, Drawing, Page.Marks ? QRectF(Page.Origin, Content.size()) : QRectF());
+      DrawDrawing(Painter, Drawing, Contents.Outlines[p], Contents.Lamps[p], Contents.Labels[p]);
       Painter.restore();
       DrawPageFurniture(Painter, Page);
+      if (Progress != nullptr) {
+        Progress->StepOverall();
+      }
     }
     if (!Painter.end()) {
       throw PdfError(Path, QStringLiteral("无法完成PDF"));

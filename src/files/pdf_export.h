@@ -9,6 +9,7 @@
 
 #include "document/layout_parameters.h"
 #include "document/character.h"
+#include "document/progress.h"
 #include "layout/lamp_stats.h"
 
 namespace lumidot {
@@ -38,9 +39,12 @@ inline constexpr int kMaxPdfPages = 2000;
 // with alignment marks in the middle of the overlaps that fall on the same
 // spot of the drawing on both neighbours.
 // Mirror reflects the drawing left to right (labels stay readable).
+// Progress, when given, counts the pages drawn. Each outline, lamp and
+// label goes only to the pages it touches.
 // Throws std::runtime_error naming the path when the pattern cannot be made
 // or written, and like CheckPowerSettings for bad settings.
 int WritePdfPattern(const TDocument& Words, const TLayoutParameters& Hole, const TPowerSettings& Power,
-                    const QString& Path, TPaper Paper, bool Mirror);
+                    const QString& Path, TPaper Paper, bool Mirror,
+                    IProgress* Progress = nullptr);
 
 }  // namespace lumidot

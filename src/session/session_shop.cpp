@@ -18,7 +18,16 @@ void TDocumentSession::ExportDxf(const QString& Path, bool Mirror) {
 
 int TDocumentSession::ExportPdf(const QString& Path, TPaper Paper, bool Mirror) {
   Words.RefreshFromUnits();
-  return WritePdfPattern(Words, GHole, ReadPowerSettings(GSettingsStore), Path, Paper, Mirror);
+  FProgress.Show();
+  try {
+    const int Pages = WritePdfPattern(Words, GHole, ReadPowerSettings(GSettingsStore), Path, Paper,
+                                      Mirror, &FProgress);
+    FProgress.Hide();
+    return Pages;
+  } catch (...) {
+    FProgress.Hide();
+    throw;
+  }
 }
 
 }  // namespace lumidot
