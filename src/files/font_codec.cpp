@@ -19,8 +19,8 @@ struct TField {
 
 // Positions of the fixed fields; the name starts at byte 32 (0-based).
 constexpr TField kFields[] = {
-    {"colour", 0, 8}, {"height", 8, 8},         {"size", 16, 4},  {"pixels per inch", 20, 4},
-    {"pitch", 24, 1}, {"character set", 25, 2}, {"style", 27, 1}, {"name length", 28, 4},
+    {"颜色", 0, 8},  {"高度", 8, 8},    {"字号", 16, 4}, {"每英寸像素", 20, 4},
+    {"间距", 24, 1}, {"字符集", 25, 2}, {"样式", 27, 1}, {"名称长度", 28, 4},
 };
 constexpr int kNameStart = 32;
 
@@ -42,8 +42,9 @@ std::int32_t ParseField(const QByteArray& Bytes, const TField& Field) {
     const int digit = HexDigit(Bytes[Field.Start + i]);
     if (digit < 0) {
       const QString raw = FromGb18030Lenient(Bytes.mid(Field.Start, Field.Length));
-      throw std::runtime_error("Invalid font text: the " + std::string(Field.Name) + " field \"" +
-                               raw.toStdString() + "\" is not hexadecimal");
+      throw std::runtime_error(QStringLiteral("字体文本的%1字段“%2”不是十六进制数")
+                                   .arg(QString::fromUtf8(Field.Name), raw)
+                                   .toStdString());
     }
     value = value * 16 + static_cast<std::uint32_t>(digit);
   }
@@ -66,7 +67,7 @@ QString FontToStr(const TFont& Font) {
 void StrToFont(const QString& Text, TFont& Font) {
   const QByteArray bytes = ToGb18030(Text);
   if (bytes.size() <= kNameStart)
-    throw std::runtime_error("Error Font Format String");
+    throw std::runtime_error(kFontTextTooShort);
   std::int32_t values[std::size(kFields)];
   for (std::size_t i = 0; i < std::size(kFields); ++i)
     values[i] = ParseField(bytes, kFields[i]);

@@ -11,6 +11,8 @@
 
 namespace lumidot {
 
+inline constexpr const char* kFontTextTooShort = "字体文本太短，不是有效的字体格式";
+
 // Negative values are written as 32-bit two's complement (eight digits), so
 // a negative size widens its field and shifts everything after it.
 QString FontToStr(const TFont& Font);
@@ -19,7 +21,7 @@ QString FontToStr(const TFont& Font);
 // pixels per inch at that moment), pixels per inch, pitch, character set,
 // style and name, in that order. The name is the length field's number of
 // bytes from byte 33, fewer when the text ends sooner; anything after it is
-// ignored. Throws "Error Font Format String" for a text of 32 bytes or
+// ignored. Throws kFontTextTooShort for a text of 32 bytes or
 // fewer, and an error naming the field when a field is not hexadecimal; on
 // either Font is left unchanged.
 void StrToFont(const QString& Text, TFont& Font);

@@ -13,22 +13,22 @@ void TCircleUnit::SetBoxValue(double& Field, double Value) {
 }
 
 void TCircleUnit::SetLeft(double Value) {
-  CheckCoordinate(Value, "The left of a unit");
+  CheckCoordinate(Value, "图元的左边");
   SetBoxValue(FLeft, Value);
 }
 
 void TCircleUnit::SetTop(double Value) {
-  CheckCoordinate(Value, "The top of a unit");
+  CheckCoordinate(Value, "图元的上边");
   SetBoxValue(FTop, Value);
 }
 
 void TCircleUnit::SetWidth(double Value) {
-  CheckSize(Value, "The width of a unit");
+  CheckSize(Value, "图元的宽度");
   SetBoxValue(FWidth, Value);
 }
 
 void TCircleUnit::SetHeight(double Value) {
-  CheckSize(Value, "The height of a unit");
+  CheckSize(Value, "图元的高度");
   SetBoxValue(FHeight, Value);
 }
 
@@ -49,10 +49,10 @@ void TCircleUnit::MoveBy(double DX, double DY) {
 }
 
 void TCircleUnit::SetGeometry(const TUnitGeometry& Geometry) {
-  CheckCoordinate(Geometry.Left, "The left of a unit");
-  CheckCoordinate(Geometry.Top, "The top of a unit");
-  CheckSize(Geometry.Width, "The width of a unit");
-  CheckSize(Geometry.Height, "The height of a unit");
+  CheckCoordinate(Geometry.Left, "图元的左边");
+  CheckCoordinate(Geometry.Top, "图元的上边");
+  CheckSize(Geometry.Width, "图元的宽度");
+  CheckSize(Geometry.Height, "图元的高度");
   if (OnSheet()) {
     FLeft = Geometry.Left;
     FTop = Geometry.Top;

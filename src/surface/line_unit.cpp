@@ -53,7 +53,7 @@ QRectF TLineUnit::Box() const {
 // The box keeps the value as written, so Left reads back bit for bit even
 // where Left + (x - Left) rounds a point one unit off the new edge.
 void TLineUnit::SetLeft(double Value) {
-  CheckCoordinate(Value, "The left of a unit");
+  CheckCoordinate(Value, "图元的左边");
   if (!OnSheet()) {
     return;
   }
@@ -66,7 +66,7 @@ void TLineUnit::SetLeft(double Value) {
 }
 
 void TLineUnit::SetTop(double Value) {
-  CheckCoordinate(Value, "The top of a unit");
+  CheckCoordinate(Value, "图元的上边");
   if (!OnSheet()) {
     return;
   }
@@ -81,7 +81,7 @@ void TLineUnit::SetTop(double Value) {
 // Scales x about the left edge. A polyline without width (a vertical line or
 // no points) cannot be stretched and keeps its width.
 void TLineUnit::SetWidth(double Value) {
-  CheckSize(Value, "The width of a unit");
+  CheckSize(Value, "图元的宽度");
   if (!OnSheet()) {
     return;
   }
@@ -98,7 +98,7 @@ void TLineUnit::SetWidth(double Value) {
 }
 
 void TLineUnit::SetHeight(double Value) {
-  CheckSize(Value, "The height of a unit");
+  CheckSize(Value, "图元的高度");
   if (!OnSheet()) {
     return;
   }
@@ -146,7 +146,7 @@ std::pair<std::size_t, char> TLineUnit::ParsePointProperty(const std::string& Na
 
 void TLineUnit::SetProperty(const std::string& Name, double Value) {
   const auto [Index, Axis] = ParsePointProperty(Name);
-  CheckCoordinate(Value, "A point of a unit");
+  CheckCoordinate(Value, "图元的顶点");
   if (!OnSheet()) {
     return;
   }
@@ -206,17 +206,17 @@ TUnitGeometry TLineUnit::Geometry() const {
 
 // The box is taken as given, so a box written earlier reads back as it did.
 void TLineUnit::SetGeometry(const TUnitGeometry& Geometry) {
-  CheckCoordinate(Geometry.Left, "The left of a unit");
-  CheckCoordinate(Geometry.Top, "The top of a unit");
-  CheckSize(Geometry.Width, "The width of a unit");
-  CheckSize(Geometry.Height, "The height of a unit");
+  CheckCoordinate(Geometry.Left, "图元的左边");
+  CheckCoordinate(Geometry.Top, "图元的上边");
+  CheckSize(Geometry.Width, "图元的宽度");
+  CheckSize(Geometry.Height, "图元的高度");
   if (Geometry.Points.size() > static_cast<std::size_t>(kMaxLinePoints)) {
     throw std::runtime_error("A polyline holds at most " + std::to_string(kMaxLinePoints) +
                              " points");
   }
   for (const TFloatPoint& P : Geometry.Points) {
-    CheckCoordinate(P.X, "A point of a unit");
-    CheckCoordinate(P.Y, "A point of a unit");
+    CheckCoordinate(P.X, "图元的顶点");
+    CheckCoordinate(P.Y, "图元的顶点");
   }
   if (!OnSheet()) {
     return;

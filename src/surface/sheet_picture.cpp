@@ -68,8 +68,7 @@ struct TFrame {
 
 TFrame FrameFor(const TSheet& Sheet, double PixelsPerMm, const QString& Path, bool TrueScale) {
   if (!std::isfinite(PixelsPerMm) || PixelsPerMm < 0) {
-    throw std::runtime_error("Cannot draw \"" + Utf8(Path) +
-                             "\": the scale must be a positive number of pixels per mm");
+    throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：比例必须是每毫米正数个像素");
   }
   TFrame Frame;
   const QRectF Units = Sheet.UnitsExtent();
@@ -85,10 +84,10 @@ TFrame FrameFor(const TSheet& Sheet, double PixelsPerMm, const QString& Path, bo
   const double W = std::ceil(Frame.Extent.width() * Frame.Scale);
   const double H = std::ceil(Frame.Extent.height() * Frame.Scale);
   if (!TrueScale && !(W <= kMaxPictureSide && H <= kMaxPictureSide && W * H <= kMaxPicturePixels)) {
-    throw std::runtime_error(
-        "Cannot draw \"" + Utf8(Path) + "\": a picture of " + Utf8(QString::number(W, 'g', 6)) +
-        " x " + Utf8(QString::number(H, 'g', 6)) + " pixels is too large (at most " +
-        std::to_string(kMaxPictureSide) + " pixels a side); choose a smaller scale");
+    throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：图片 " +
+                             Utf8(QString::number(std::ceil(W), 'f', 0)) + " × " +
+                             Utf8(QString::number(std::ceil(H), 'f', 0)) + " 像素太大（每边最多 " +
+                             std::to_string(kMaxPictureSide) + " 像素）；请用较小的比例");
   }
   Frame.Width = std::max(1, static_cast<int>(W));
   Frame.Height = std::max(1, static_cast<int>(H));
@@ -217,7 +216,7 @@ void PaintWithPainter(QPainter& Painter, const TUnit& Unit) {
 void SavePng(const TSheet& Sheet, const QString& Path, const TFrame& Frame) {
   QImage Image(Frame.Width, Frame.Height, QImage::Format_RGB32);
   if (Image.isNull()) {
-    throw std::runtime_error("Cannot draw \"" + Utf8(Path) + "\": out of memory");
+    throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：内存不足");
   }
   Image.fill(Qt::white);
   const TLayers Layers = DrawingOrder(Sheet);
@@ -242,8 +241,7 @@ void SavePng(const TSheet& Sheet, const QString& Path, const TFrame& Frame) {
   QByteArray Encoded;
   QBuffer Buffer(&Encoded);
   if (!Buffer.open(QIODevice::WriteOnly) || !Image.save(&Buffer, "PNG")) {
-    throw std::runtime_error("Cannot draw \"" + Utf8(Path) +
-                             "\": the picture could not be encoded");
+    throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：图片无法编码");
   }
   Buffer.close();
   WriteFileAtomically(Path, Encoded);
@@ -382,8 +380,7 @@ void SaveSvg(const TSheet& Sheet, const QString& Path, const TFrame& Frame, bool
 void SaveSheetPicture(ISheet& Sheet, const QString& Path, double PixelsPerMm, bool TrueScale) {
   const QString Suffix = QFileInfo(Path).suffix().toLower();
   if (Suffix != QLatin1String("png") && Suffix != QLatin1String("svg")) {
-    throw std::runtime_error("Cannot draw \"" + Utf8(Path) +
-                             "\": a picture must end in .png or .svg");
+    throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：图片的扩展名必须是 .png 或 .svg");
   }
   auto* Own = dynamic_cast<TSheet*>(&Sheet);
   if (Own == nullptr) {
@@ -392,8 +389,7 @@ void SaveSheetPicture(ISheet& Sheet, const QString& Path, double PixelsPerMm, bo
   WritableTarget(Path);  // refused before any drawing
   Own->SyncPending();
   if (TrueScale && Suffix != QLatin1String("svg")) {
-    throw std::runtime_error("Cannot draw \"" + Utf8(Path) +
-                             "\": a true-scale picture must be an .svg");
+    throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：实际尺寸的图片必须是 .svg");
   }
   const TFrame Frame = FrameFor(*Own, TrueScale ? 1 : PixelsPerMm, Path, TrueScale);
   if (Suffix == QLatin1String("png")) {

@@ -11,13 +11,13 @@ namespace lumidot {
 
 void CheckCoordinate(double Value, const char* What) {
   if (!std::isfinite(Value) || std::fabs(Value) > kMaxCoordinate) {
-    throw std::runtime_error(std::string(What) + " must be a number from -1e8 to 1e8 mm");
+    throw std::runtime_error(std::string(What) + "必须是绝对值不超过 100000000 毫米的数");
   }
 }
 
 void CheckSize(double Value, const char* What) {
   if (!std::isfinite(Value) || Value < 0 || Value > kMaxCoordinate) {
-    throw std::runtime_error(std::string(What) + " must be a number from 0 to 1e8 mm");
+    throw std::runtime_error(std::string(What) + "必须是 0 到 100000000 毫米之间的数");
   }
 }
 

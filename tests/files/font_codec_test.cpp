@@ -113,16 +113,16 @@ TEST(FontCodecTest, RefusedTextsLeaveTheFontAlone) {
     std::string Message;
   };
   const TCase cases[] = {
-      {QString(), "Error Font Format String"},
-      {QStringLiteral("00000000FFFFFFC8002A006008610004"), "Error Font Format String"},
+      {QString(), "字体文本太短，不是有效的字体格式"},
+      {QStringLiteral("00000000FFFFFFC8002A006008610004"), "字体文本太短，不是有效的字体格式"},
       // 30 characters but 32 bytes: lengths count code-page bytes.
-      {QStringLiteral("00000000FFFFFFC8002A00600861宋体"), "Error Font Format String"},
+      {QStringLiteral("00000000FFFFFFC8002A00600861宋体"), "字体文本太短，不是有效的字体格式"},
       {QStringLiteral("00000000FFFFFFZ8002A006008610004宋体"),
-       "Invalid font text: the height field \"FFFFFFZ8\" is not hexadecimal"},
+       "字体文本的高度字段“FFFFFFZ8”不是十六进制数"},
       {QStringLiteral("00000000FFFFFFC8002A00600861 004宋体"),
-       "Invalid font text: the name length field \" 004\" is not hexadecimal"},
+       "字体文本的名称长度字段“ 004”不是十六进制数"},
       {QStringLiteral("宋体宋体00FFFFFFC8002A006008610004宋体"),
-       "Invalid font text: the colour field \"宋体宋体\" is not hexadecimal"},
+       "字体文本的颜色字段“宋体宋体”不是十六进制数"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text.toStdString());

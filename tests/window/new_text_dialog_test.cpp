@@ -227,7 +227,7 @@ TEST_F(NewTextDialogTest, ADamagedFontSettingIsReportedAndTheDialogStillOpens) {
   GSettingsStore.WriteString("system", "Margin", "5");
   GSettingsStore.WriteString("system", "Diameter", "30");
   auto Dialog = Open(TNewTextDialog::kNewTextMode);
-  EXPECT_EQ(Scripted.Errors, QStringList{"Error Font Format String"});
+  EXPECT_EQ(Scripted.Errors, QStringList{"字体文本太短，不是有效的字体格式"});
   EXPECT_EQ(Dialog->EdtDiameter->text(), "30");
   EXPECT_EQ(Dialog->EdtMargin->text(), "0");
   EXPECT_TRUE(Dialog->GrpBorderType->isEnabled());
