@@ -9,6 +9,9 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QString>
 #include <QStringList>
 #include <charconv>
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -59,16 +63,51 @@ void QuietQtMessages(QtMsgType Type, const QMessageLogContext&, const QString& M
   }
 }
 
+// Text as it may reach a terminal: a control character (one could set the
+// window title or clear the screen) is written escaped as in JSON
+// ("\u001b"), line breaks too unless kept; a byte of a file name that was
+// no UTF-8 goes out as it came, or escaped ("\x9b") where a terminal might
+// take it for a control.
+QByteArray TerminalBytes(const QString& Text, bool KeepLineBreaks = false) {
+  QByteArray bytes;
+  bytes.reserve(Text.size() + 16);
+  qsizetype plain = 0;  // start of the run not written yet
+  const auto flush = [&](qsizetype end) {
+    if (end > plain)
+      bytes += NativePath(Text.mid(plain, end - plain));
+  };
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const char16_t u = Text[i].unicode();
+    const bool lineBreak = u == u'\n';
+    const bool control = (u < 0x20 && !(KeepLineBreaks && lineBreak)) || (u >= 0x7F && u <= 0x9F);
+    const bool rawControl = u >= 0xDC80 && u <= 0xDC9F;
+    if (!control && !rawControl)
+      continue;
+    flush(i);
+    plain = i + 1;
+    char escaped[8];
+    if (control)
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(u));
+    else
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(u - 0xDC00));
+    bytes += escaped;
+  }
+  flush(Text.size());
+  return bytes;
+}
+
+void WriteBytes(std::FILE* Stream, const QByteArray& Bytes) {
+  std::fwrite(Bytes.constData(), 1, static_cast<std::size_t>(Bytes.size()), Stream);
+}
+
 void PrintError(const QString& Message) {
   // One line, whatever the message holds.
   const QString line = ReplaceLineBreaks(Message, QLatin1Char(' '));
-  const QByteArray text = (QStringLiteral("lumidot: ") + line + QLatin1Char('\n')).toUtf8();
-  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+  WriteBytes(stderr, "lumidot: " + TerminalBytes(line) + '\n');
 }
 
 void PrintLine(std::FILE* Stream, const QString& Line) {
-  const QByteArray text = (Line + QLatin1Char('\n')).toUtf8();
-  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), Stream);
+  WriteBytes(Stream, TerminalBytes(Line) + '\n');
 }
 
 // What every subcommand takes.
@@ -152,13 +191,11 @@ bool HasSuffix(const QString& Path, const char* Suffix) {
   return QFileInfo(Path).suffix().compare(QLatin1String(Suffix), Qt::CaseInsensitive) == 0;
 }
 
-// What -o writes to Path: a picture, a DXF drawing, a PDF pattern, or (for
-// any other extension, the workbook's too) a project.
+// What -o writes to Path: a picture, a DXF drawing, a PDF pattern, the
+// workbook, or (for any other extension) a project.
 TOutputKind OutputKindOf(const QString& Path) {
   const TOutputFormat* format = OutputFormatOf(Path);
-  if (format == nullptr || format->Kind == TOutputKind::Workbook)
-    return TOutputKind::Project;
-  return format->Kind;
+  return format == nullptr ? TOutputKind::Project : format->Kind;
 }
 
 // How the outputs are drawn: a picture's scale (0 fits it) or true size,
@@ -170,8 +207,15 @@ struct TOutputOptions {
   bool Mirror = false;
 };
 
-// The files writing Output would write, as Write below writes them.
-QStringList PathsWrittenFor(const QString& Output) {
+bool IsWorkbook(const QString& Path) {
+  return OutputKindOf(Path) == TOutputKind::Workbook;
+}
+
+// The files writing Output would write, as Write below writes them (as a
+// workbook whatever its name when Workbook).
+QStringList PathsWrittenFor(const QString& Output, bool Workbook) {
+  if (Workbook || IsWorkbook(Output))
+    return {WorkbookPath(Output)};
   if (IsDrawingOutput(Output))
     return {Output};
   const TSaveNaming naming = SplitSavePath(Output);
@@ -183,9 +227,10 @@ QStringList PathsWrittenFor(const QString& Output) {
 // The naming rules may write beside the path given ("shop.relayout.lmd"
 // writes shop.lmd): no output may replace an input. Checked before any
 // work.
-void RefuseOverwritingInputs(const QStringList& Outputs, const QStringList& Inputs) {
+void RefuseOverwritingInputs(const QStringList& Outputs, const QStringList& Inputs,
+                             bool Workbooks = false) {
   for (const QString& output : Outputs) {
-    for (const QString& written : PathsWrittenFor(output)) {
+    for (const QString& written : PathsWrittenFor(output, Workbooks)) {
       for (const QString& input : Inputs) {
         if (QFileInfo(written).absoluteFilePath() == QFileInfo(input).absoluteFilePath() ||
             SameFile(written, input))
@@ -195,6 +240,15 @@ void RefuseOverwritingInputs(const QStringList& Outputs, const QStringList& Inpu
       }
     }
   }
+}
+
+// An option that fits none of an output's kind is refused before anything
+// is written: true size means millimetres of an SVG (DXF and PDF are true
+// size anyway), never pixels.
+void RefuseUnfittingOptions(const QStringList& Outputs, bool TrueScale) {
+  for (const QString& output : Outputs)
+    if (TrueScale && HasSuffix(output, "png"))
+      throw std::runtime_error(("--true-scale 只适用于 .svg 图片：" + output).toStdString());
 }
 
 // The document a subcommand works on, with the surface, the tree and the
@@ -216,9 +270,7 @@ class TCliDocument {
   // Writes one output as a picture, a DXF drawing, a PDF pattern or as a
   // project the way the save command saves, and prints every path written.
   void Write(const QString& Path, const TOutputOptions& Options) {
-    // True size means millimetres of an SVG; DXF and PDF are true size anyway.
-    if (Options.TrueScale && HasSuffix(Path, "png"))
-      throw std::runtime_error(("--true-scale 只适用于 .svg 图片：" + Path).toStdString());
+    RefuseUnfittingOptions({Path}, Options.TrueScale);
     switch (OutputKindOf(Path)) {
       case TOutputKind::Picture:
         SaveSheetPicture(FSession.Sheet(), Path, Options.PixelsPerMm, Options.TrueScale);
@@ -232,8 +284,10 @@ class TCliDocument {
         FSession.ExportPdf(Path, Options.Paper, Options.Mirror);
         PrintLine(stdout, Path);
         return;
-      case TOutputKind::Project:
       case TOutputKind::Workbook:
+        WriteWorkbook(Path);
+        return;
+      case TOutputKind::Project:
         break;
     }
     const QStringList written = FSession.SaveProject(Path);
@@ -243,6 +297,17 @@ class TCliDocument {
       throw std::runtime_error(("项目名称为空，没有保存：" + Path).toStdString());
     for (const QString& path : written)
       PrintLine(stdout, path);
+  }
+
+  // Writes the dot-matrix workbook (its name by the export's rule), says
+  // how many lamps have no cell, and prints the path written.
+  void WriteWorkbook(const QString& Path) {
+    const TCellExport exported = FSession.ExportCells(Path);
+    if (exported.Skipped > 0)
+      PrintLine(
+          stderr,
+          QStringLiteral("lumidot: 有%1个灯管不在表格范围内，未导出。").arg(exported.Skipped));
+    PrintLine(stdout, exported.Path);
   }
 
  private:
@@ -355,7 +420,15 @@ int RunLayout(const QStringList& ArgList) {
     params.Font.SetName(args.Value("font"));
   }
   params.Font.SetBold(args.LastOf("bold", "no-bold").value_or(kFirstUseBold));
+  // A family nobody has draws with Qt's fallback: say which, as the
+  // window's font field does. The project keeps the name given, so a
+  // machine that has it draws with it.
+  if (args.IsSet("font") && !QFontDatabase::hasFamily(params.Font.Name()) &&
+      QFont::substitutes(params.Font.Name()).isEmpty())
+    PrintError(QStringLiteral("没有名为“%1”的字体，将用“%2”绘制")
+                   .arg(params.Font.Name(), QFontInfo(params.Font.ToQFont()).family()));
   const TOutputOptions output = ReadOutputOptions(args);
+  RefuseUnfittingOptions(outputs, output.TrueScale);
 
   TCliDocument document(args.Common());
   // Characters no font can draw are skipped, said, and no failure.
@@ -402,6 +475,7 @@ TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs)
     if (parsed.Outputs.isEmpty())
       throw TUsageError("缺少 -o OUT");
     parsed.Output = ReadOutputOptions(args);
+    RefuseUnfittingOptions(parsed.Outputs, parsed.Output.TrueScale);
   }
   // Every input is checked at once, before any work: a named pipe or a
   // folder would otherwise only fail (or wait) when its turn comes.
@@ -456,20 +530,11 @@ int RunCount(const QStringList& ArgList) {
 
 int RunXlsx(const QStringList& ArgList) {
   const TFileArguments parsed = ParseFileArguments(ArgList, true);
-  QStringList workbooks;
-  for (const QString& output : parsed.Outputs)
-    workbooks << WorkbookPath(output);
-  RefuseOverwritingInputs(workbooks, parsed.Files);
+  RefuseOverwritingInputs(parsed.Outputs, parsed.Files, true);
   TCliDocument document(parsed.Common);
   OpenAll(document, parsed.Files);
-  for (const QString& output : parsed.Outputs) {
-    const TCellExport exported = document.Session().ExportCells(output);
-    if (exported.Skipped > 0)
-      PrintLine(
-          stderr,
-          QStringLiteral("lumidot: 有%1个灯管不在表格范围内，未导出。").arg(exported.Skipped));
-    PrintLine(stdout, exported.Path);
-  }
+  for (const QString& output : parsed.Outputs)
+    document.WriteWorkbook(output);
   return 0;
 }
 
@@ -527,8 +592,7 @@ int RunStats(const QStringList& ArgList) {
     const QByteArray json = StatsJson(stats);
     std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
   } else {
-    const QByteArray table = StatsTable(stats, power).toUtf8();
-    std::fwrite(table.constData(), 1, static_cast<std::size_t>(table.size()), stdout);
+    WriteBytes(stdout, TerminalBytes(StatsTable(stats, power), true));
   }
   return 0;
 }
@@ -566,8 +630,9 @@ void PrintUsage(std::FILE* Stream) {
   std::fputs(
       "options of every subcommand: --settings FILE (or "
       "LUMIDOT_SETTINGS), --quiet\n"
-      "OUT: a .png or .svg picture of the sheet, a .dxf drawing, a .pdf pattern, or a project\n"
-      "     saved as the save command saves\n"
+      "OUT: a .png or .svg picture of the sheet, a .dxf drawing, a .pdf pattern, a .xlsx\n"
+      "     workbook, or a project"
+      " saved as the save command saves\n"
       "DRAWING OPTIONS: --scale PX (pictures), --true-scale (.svg in millimetres),\n"
       "     --paper plot|a4|a3 (.pdf), --mirror (.dxf and .pdf mirrored left to right)\n"
       "stats: --supply-load P is the load limit in percent of the supply's rating\n",
@@ -600,7 +665,7 @@ int RunCli(int argc, char** argv) {
   }
   const TSubcommand* sub = FindSubcommand(name);
   if (!sub) {
-    PrintError(QStringLiteral("未知的子命令 ") + QString::fromLocal8Bit(name));
+    PrintError(QStringLiteral("未知的子命令 ") + PathFromNative(QByteArray(name)));
     PrintUsage(stderr);
     return 2;
   }
@@ -614,15 +679,19 @@ int RunCli(int argc, char** argv) {
   QApplication app(qtArgc, argv);
   InstallFontSubstitutions();
 
+  // Paths reach the files as the bytes given, UTF-8 or not.
   QStringList args;
   for (int i = 2; i < argc; ++i)
-    args.append(QString::fromLocal8Bit(argv[i]));
+    args.append(PathFromNative(QByteArray(argv[i])));
   try {
     return sub->Run(args);
   } catch (const TUsageError& e) {
     PrintError(QString::fromUtf8(e.what()));
     PrintUsage(stderr);
     return 2;
+  } catch (const std::bad_alloc&) {
+    PrintError(QStringLiteral("内存不足，无法完成；请减少文字或灯管后重试"));
+    return 1;
   } catch (const std::exception& e) {
     PrintError(QString::fromUtf8(e.what()));
     return 1;

@@ -1,6 +1,7 @@
 // The document session's generation: New text, Add text, the generation
 // driver and the grid lines.
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -59,11 +60,32 @@ double StretchOf(const TCharacter& Word) {
   return Word.FRealBound.Width / Word.FRealBound.Height;
 }
 
+// The most combining marks one character may carry: the outline
+// containment of a character costs the square of its outlines.
+constexpr int kMaxCombiningMarks = 30;
+
 // A character text is one line of the project file: it may not hold a
-// line break. Checked before anything changes.
+// line break, nor another control character (one would reach a terminal
+// as a command). Each character carries few combining marks. Checked
+// before anything changes.
 void CheckLineBreaks(const QString& Text) {
   if (HasLineBreak(Text))
     throw std::runtime_error(kLineBreakInText);
+  if (HasControlCharacter(Text))
+    throw std::runtime_error(kControlInText);
+  const QStringList characters = SplitCharacters(Text);
+  for (qsizetype i = 0; i < characters.size(); ++i) {
+    const auto marks = std::count_if(characters[i].begin(), characters[i].end(),
+                                     [](QChar C) { return C.isMark(); });
+    if (marks > kMaxCombiningMarks)
+      throw std::runtime_error(
+          QStringLiteral("一个字符最多带 %1 个组合符号，第 %2 个字符“%3”带了 %4 个")
+              .arg(kMaxCombiningMarks)
+              .arg(i + 1)
+              .arg(characters[i].left(1))
+              .arg(marks)
+              .toStdString());
+  }
 }
 
 }  // namespace
@@ -146,7 +168,8 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
   // expected to place, and before each character's layout the most it can
   // place. Characters not laid out when a check refuses are taken back.
   std::int64_t items = DocumentItems(Words);
-  CheckDocumentBudget(static_cast<double>(items) + static_cast<double>(characters.size()));
+  CheckDocumentBudget(static_cast<double>(items) +
+                      static_cast<double>(characters.size()) * kCharacterOwnItems);
   auto dropFrom = [this](int First) {
     while (Words.Count() > First)
       Words.Delete(Words.Count() - 1);
@@ -171,7 +194,9 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
       for (const auto& stroke : word.FStrokes)
         expected += 2 * ExpectedLayoutLamps(*stroke, W, H, StretchOf(word));
     }
-    CheckDocumentBudget(static_cast<double>(items) + expected);
+    // The grid's lines count too.
+    CheckDocumentBudget(static_cast<double>(items) + expected +
+                        static_cast<double>(TLatticeGrid::SizeFor(Words, GHole).Lines()));
   } catch (...) {
     dropFrom(oldCount);
     throw;
@@ -180,7 +205,7 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
   const TProgressShown shown(FProgress);
   FProgress.SetOverallMax(count - oldCount);
   FProgress.SetOverallPosition(0);
-  DrawGridLines();
+  UpdateGrid();
   for (int i = oldCount; i < count; ++i) {
     TCharacter& word = *Words.Items(i);
     double most = 0;
@@ -218,8 +243,12 @@ QString TDocumentSession::SkippedMessage() const {
   return QStringLiteral("没有字体能显示这些字符，已跳过：") + named.join(QStringLiteral("，"));
 }
 
-void TDocumentSession::DrawGridLines() {
-  lumidot::DrawGridLines(Sheet(), Words.Count());
+void TDocumentSession::UpdateGrid() {
+  try {
+    FGrid.Update(Sheet(), Words, GHole);
+  } catch (const std::runtime_error&) {
+    // Too many lines for the sheet: the document stays usable without.
+  }
 }
 
 }  // namespace lumidot

@@ -22,17 +22,18 @@ struct TRun {
 };
 
 // FileSizeLimit > 0 stands in for a full disk: the child may write no file
-// beyond that many bytes, and is not killed for trying.
+// beyond that many bytes. The signal for trying is left to the program
+// itself when DefaultSignal, else ignored.
 inline TRun RunLumidot(const QStringList& Args, const QString& WorkDir, const QString& Settings,
-                       rlim_t FileSizeLimit = 0) {
+                       rlim_t FileSizeLimit = 0, bool DefaultSignal = false) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("LUMIDOT_SETTINGS"), Settings);
   process.setProcessEnvironment(env);
   process.setWorkingDirectory(WorkDir);
   if (FileSizeLimit > 0) {
-    process.setChildProcessModifier([FileSizeLimit] {
-      std::signal(SIGXFSZ, SIG_IGN);
+    process.setChildProcessModifier([FileSizeLimit, DefaultSignal] {
+      std::signal(SIGXFSZ, DefaultSignal ? SIG_DFL : SIG_IGN);
       const rlimit Limit{FileSizeLimit, FileSizeLimit};
       ::setrlimit(RLIMIT_FSIZE, &Limit);
     });
