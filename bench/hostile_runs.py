@@ -1,0 +1,175 @@
+"""Time and memory of whole `lumidot` processes on hostile and huge inputs,
+each run once; prints wall time, processor time, peak memory, exit code and
+the first line of stderr per case:
+
+- 600 Add texts of one character, and the same text in one --text;
+- a project of 2,400,000 vertices with long coordinates (about 70 MB, within
+  the item budget) opened and counted;
+- 64 MB of empty strokes, which the budget refuses;
+- 1,670,000 lamps over 7.1 x 7.1 m drawn as an A4 pattern (about 990 pages);
+- a character with 5,000 combining marks;
+- a save whose lock file is empty and fresh (waited for at most 10 s).
+
+    python3 bench/hostile_runs.py [--lumidot PATH] [--work DIR]
+
+Without --lumidot the Release build in build/release is built and used.
+"""
+
+import argparse
+import os
+import resource
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+from hostile_projects import header, number  # noqa: E402
+
+
+def release_lumidot():
+    build = os.path.join(ROOT, "build", "release")
+    if not os.path.exists(os.path.join(build, "build.ninja")):
+        subprocess.run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja",
+                        "-DCMAKE_BUILD_TYPE=Release"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build, "--target", "lumidot", "--", "-j2"], check=True,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join(build, "src", "app", "lumidot")
+
+
+def encode(lines):
+    data = bytearray()
+    for line in lines:
+        data += (b"FFont=00000000FFFFFFC8002A006008610004\xcb\xce\xcc\xe5" if line is None
+                 else line.encode())
+        data += b"\r\n"
+    return bytes(data)
+
+
+def closing():
+    return ["End Polygons", "End BHSub"]
+
+
+def long_coordinates():
+    """One stroke of 2,400,000 vertices written with 15 digits each."""
+    lines = header("long", 26, 12) + ["Begin BHM", "Begin PolygonPts", "Count = 2400000"]
+    for i in range(2_400_000):
+        lines.append("%s=%s" % (number(20 + (i % 1000) * 0.999999999997),
+                                number(0.123456789012 + i // 1000 * 0.4)))
+    lines += ["End PolygonPts", "End BHM", "Begin BHSub", "Begin Polygons"] + closing()
+    lines += ["Begin BHC", "Begin Circle", "End  Circle", "End BHC", "End BH", "End BHS",
+              "End Word", "End Words"]
+    return encode(lines)
+
+
+def empty_strokes():
+    """64 MB of strokes with nothing in them."""
+    lines = header("empty", 26, 12)[:-1]
+    lines += ["Begin BH", "End BH"] * 4_190_000
+    lines += ["End BHS", "End Word", "End Words"]
+    return encode(lines)
+
+
+def many_lamps():
+    """1,291 x 1,291 lamps of 3 mm at 5.5 mm pitch, around one square."""
+    lines = header("lamps", 3, 2.5)
+    side = 1291 * 5.5
+    square = [(20, 0), (20 + side, 0), (20 + side, side), (20, side), (20, 0)]
+    lines += ["Begin BHM", "Begin PolygonPts", "Count = 5"]
+    lines += ["%s=%s" % (number(x), number(y)) for x, y in square]
+    lines += ["End PolygonPts", "End BHM", "Begin BHSub", "Begin Polygons"] + closing()
+    lines += ["Begin BHC", "Begin Circle"]
+    for row in range(1291):
+        y = number(row * 5.5 + 1.25)
+        for col in range(1291):
+            lines.append("%s=%s" % (number(20 + col * 5.5 + 1.25), y))
+    lines += ["End  Circle", "End BHC", "End BH", "End BHS", "End Word", "End Words"]
+    return encode(lines)
+
+
+def run(lumidot, name, args, work):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.monotonic()
+    env = dict(os.environ, LUMIDOT_SETTINGS=os.path.join(work, "System.ini"))
+    done = subprocess.run([lumidot] + args + ["--quiet"], cwd=work, env=env,
+                          capture_output=True)
+    wall = time.monotonic() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    # ru_maxrss of the children is the largest so far: each case runs in a
+    # fresh shell below, so it is this run's.
+    err = done.stderr.decode(errors="replace").splitlines()
+    print("%-34s %8.1f s %8.1f s cpu %8.0f MB  exit %d  %s"
+          % (name, wall, cpu, after.ru_maxrss / 1024, done.returncode, err[0] if err else ""))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--lumidot")
+    parser.add_argument("--work")
+    parser.add_argument("--case")
+    options = parser.parse_args()
+    lumidot = options.lumidot or release_lumidot()
+    work = options.work or tempfile.mkdtemp(prefix="lumidot-hostile-")
+    if options.case:
+        case = CASES[options.case]
+        case(lumidot, work)
+        return
+    for name in CASES:
+        # One process per case, so the peak memory is the case's own.
+        subprocess.run([sys.executable, __file__, "--lumidot", lumidot, "--work", work,
+                        "--case", name], check=False)
+
+
+def adds(lumidot, work):
+    args = ["layout", "--text", "您"]
+    for _ in range(599):
+        args += ["--add", "好"]
+    run(lumidot, "600 adds of one character", args + ["-o", "adds.lmd"], work)
+
+
+def one_text(lumidot, work):
+    run(lumidot, "600 characters in one --text",
+        ["layout", "--text", "您" + "好" * 599, "-o", "one.lmd"], work)
+
+
+def long_file(lumidot, work):
+    path = os.path.join(work, "long.lmd")
+    with open(path, "wb") as f:
+        f.write(long_coordinates())
+    print("long.lmd: %.1f MB" % (os.path.getsize(path) / 1e6))
+    run(lumidot, "count a 70 MB project", ["count", "long.lmd"], work)
+
+
+def empty(lumidot, work):
+    path = os.path.join(work, "empty.lmd")
+    with open(path, "wb") as f:
+        f.write(empty_strokes())
+    run(lumidot, "count 64 MB of empty strokes", ["count", "empty.lmd"], work)
+
+
+def pattern(lumidot, work):
+    path = os.path.join(work, "lamps.lmd")
+    with open(path, "wb") as f:
+        f.write(many_lamps())
+    run(lumidot, "A4 pattern of 1.67 M lamps", ["render", "lamps.lmd", "--paper", "a4", "-o",
+                                                "lamps.pdf"], work)
+
+
+def marks(lumidot, work):
+    run(lumidot, "5,000 combining marks",
+        ["layout", "--text", "a" + "\u0301" * 5000, "-o", "marks.lmd"], work)
+
+
+def lock(lumidot, work):
+    open(os.path.join(work, "locked.lmd.lock"), "wb").close()
+    run(lumidot, "a fresh empty lock", ["layout", "--text", "您", "-o", "locked.lmd"], work)
+
+
+CASES = {"adds": adds, "one_text": one_text, "long_file": long_file, "empty": empty,
+         "pattern": pattern, "marks": marks, "lock": lock}
+
+if __name__ == "__main__":
+    main()
