@@ -3,7 +3,7 @@ each run once; prints wall time, processor time, peak memory, exit code and
 the first line of stderr per case:
 
 - 600 Add texts of one character, and the same text in one --text;
-- a project of 2,400,000 vertices with long coordinates (about 70 MB, within
+- a project of 2,400,000 vertices with long coordinates (about 83 MB, within
   the item budget) opened and counted;
 - 64 MB of empty strokes, which the budget refuses;
 - 1,670,000 lamps over 7.1 x 7.1 m drawn as an A4 pattern (about 990 pages);
@@ -36,7 +36,7 @@ def release_lumidot():
                         "-DCMAKE_BUILD_TYPE=Release"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", build, "--target", "lumidot", "--", "-j2"], check=True,
                    stdout=subprocess.DEVNULL)
-    return os.path.join(build, "src", "app", "lumidot")
+    return os.path.join(build, "bin", "lumidot")
 
 
 def encode(lines):
@@ -111,7 +111,7 @@ def main():
     parser.add_argument("--work")
     parser.add_argument("--case")
     options = parser.parse_args()
-    lumidot = options.lumidot or release_lumidot()
+    lumidot = os.path.abspath(options.lumidot or release_lumidot())
     work = options.work or tempfile.mkdtemp(prefix="lumidot-hostile-")
     if options.case:
         case = CASES[options.case]
@@ -140,7 +140,7 @@ def long_file(lumidot, work):
     with open(path, "wb") as f:
         f.write(long_coordinates())
     print("long.lmd: %.1f MB" % (os.path.getsize(path) / 1e6))
-    run(lumidot, "count a 70 MB project", ["count", "long.lmd"], work)
+    run(lumidot, "count an 83 MB project", ["count", "long.lmd"], work)
 
 
 def empty(lumidot, work):

@@ -423,7 +423,8 @@ int RunLayout(const QStringList& ArgList) {
   // A family nobody has draws with Qt's fallback: say which, as the
   // window's font field does. The project keeps the name given, so a
   // machine that has it draws with it.
-  if (args.IsSet("font") && !QFontDatabase::hasFamily(params.Font.Name()) &&
+  if (args.IsSet("font") && !HasLineBreak(params.Font.Name()) &&
+      !QFontDatabase::hasFamily(params.Font.Name()) &&
       QFont::substitutes(params.Font.Name()).isEmpty())
     PrintError(QStringLiteral("没有名为“%1”的字体，将用“%2”绘制")
                    .arg(params.Font.Name(), QFontInfo(params.Font.ToQFont()).family()));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 #include "document/limits.h"
@@ -69,46 +70,73 @@ TGridSize TLatticeGrid::SizeFor(const TDocument& Words, const TLayoutParameters&
   return Size;
 }
 
-void TLatticeGrid::Forget() {
+void TLatticeGrid::Forget(ISheet& Sheet) {
+  Sheet.DeleteUnits(FColumns);
+  Sheet.DeleteUnits(FRows);
   FColumns.clear();
   FRows.clear();
+  FShownColumns = 0;
+  FRowsShown = false;
   FSize = {};
 }
 
 void TLatticeGrid::Update(ISheet& Sheet, const TDocument& Words, const TLayoutParameters& Hole) {
-  // Cleared with the sheet: the lines are gone already.
-  const auto Gone = [&Sheet](const std::vector<IUnitPtr>& Lines) {
-    return !Lines.empty() && (!IsOnSheet(Sheet, Lines.front()) || !IsOnSheet(Sheet, Lines.back()));
-  };
-  if (Gone(FColumns) || Gone(FRows))
-    Forget();
+  // Cleared with the sheet (a New): the lines are off it, and come back
+  // under their own names when wanted again, as after an undo.
+  const auto Gone = [&Sheet](const IUnitPtr& Line) { return !IsOnSheet(Sheet, Line); };
+  if (FShownColumns > 0 &&
+      (Gone(FColumns.front()) || Gone(FColumns[static_cast<std::size_t>(FShownColumns) - 1])))
+    FShownColumns = 0;
+  if (FRowsShown && !FRows.empty() && (Gone(FRows.front()) || Gone(FRows.back())))
+    FRowsShown = false;
 
-  const TGridSize Want = SizeFor(Words, Hole);
-  if (Want == FSize)
-    return;
-  const bool SameLattice = Want.Wr == FSize.Wr && Want.Hr == FSize.Hr && Want.Rows == FSize.Rows;
-  if (!SameLattice) {
-    Sheet.DeleteUnits(FColumns);
-    Sheet.DeleteUnits(FRows);
-    Forget();
+  TGridSize Want = SizeFor(Words, Hole);
+  if (Want.Wr != FSize.Wr || Want.Hr != FSize.Hr || Want.Rows != FSize.Rows) {
+    // Another lattice: none of the lines fits.
+    Forget(Sheet);
+    FSize = Want;
   }
   const double Wr = static_cast<double>(Want.Wr);
   const double Hr = static_cast<double>(Want.Hr);
-  const double Long = Want.Columns * Wr;
-  const double Tall = Want.Rows * Hr;
-  // The rows reach the new last column: drawn anew, few as they are.
-  Sheet.DeleteUnits(FRows);
-  FRows.clear();
-  for (int l = 0; l < Want.Rows; ++l)
-    FRows.push_back(AddLine(Sheet, 0, l * Hr, Long, l * Hr));
-  if (static_cast<int>(FColumns.size()) > Want.Columns) {
-    const std::vector<IUnitPtr> Surplus(FColumns.begin() + Want.Columns, FColumns.end());
-    Sheet.DeleteUnits(Surplus);
-    FColumns.resize(static_cast<std::size_t>(Want.Columns));
+
+  // The columns: surplus ones leave the sheet, missing ones come back or
+  // are drawn; each keeps its place on the lattice.
+  if (FShownColumns > Want.Columns) {
+    Sheet.DeleteUnits(std::span<const IUnitPtr>(FColumns).subspan(
+        static_cast<std::size_t>(Want.Columns),
+        static_cast<std::size_t>(FShownColumns - Want.Columns)));
+  } else if (FShownColumns < Want.Columns) {
+    const int Kept = std::min(Want.Columns, static_cast<int>(FColumns.size()));
+    if (FShownColumns < Kept) {
+      Sheet.RestoreUnits(
+          std::vector<IUnitPtr>(FColumns.begin() + FShownColumns, FColumns.begin() + Kept));
+    }
+    for (int m = static_cast<int>(FColumns.size()); m < Want.Columns; ++m)
+      FColumns.push_back(AddLine(Sheet, m * Wr, 0, m * Wr, Want.Rows * Hr));
   }
-  for (int m = static_cast<int>(FColumns.size()); m < Want.Columns; ++m)
-    FColumns.push_back(AddLine(Sheet, m * Wr, 0, m * Wr, Tall));
-  FSize = Want;
+  FShownColumns = Want.Columns;
+
+  // The rows reach the last column: the same lines, lengthened or
+  // shortened.
+  const double Long = Want.Columns * Wr;
+  if (Want.Columns == 0) {
+    if (FRowsShown)
+      Sheet.DeleteUnits(FRows);
+    FRowsShown = false;
+  } else {
+    if (!FRowsShown)
+      Sheet.RestoreUnits(FRows);
+    for (int l = static_cast<int>(FRows.size()); l < Want.Rows; ++l)
+      FRows.push_back(AddLine(Sheet, 0, l * Hr, Long, l * Hr));
+    for (const IUnitPtr& Row : FRows) {
+      if (Row->GetProperty("Points[1].x") != Long) {
+        Row->SetProperty("Points[1].x", Long);
+        Row->Update();
+      }
+    }
+    FRowsShown = true;
+  }
+  FSize.Columns = Want.Columns;
 }
 
 }  // namespace lumidot

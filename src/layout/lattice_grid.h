@@ -39,22 +39,27 @@ class TLatticeGrid {
   // way.
   static TGridSize SizeFor(const TDocument& Words, const TLayoutParameters& Hole);
 
-  // Makes the grid on Sheet the grid of Words: lines already right stay,
-  // missing columns are added, surplus ones deleted, and the rows are drawn
-  // anew at the new length; other pitches draw it all anew. The cost grows
-  // with the rows and the columns that change, never with the document.
-  // Lines someone else deleted (clearing the sheet) are forgotten.
+  // Makes the grid on Sheet the grid of Words: the columns it lacks come
+  // back (the same lines, under their own names) or are drawn, surplus ones
+  // leave the sheet, and the rows are lengthened or shortened to the last
+  // column; another lattice draws it all anew. The cost grows with the rows
+  // and the columns that change, never with the document. Lines the sheet
+  // lost (cleared by a New) come back when wanted.
   void Update(ISheet& Sheet, const TDocument& Words, const TLayoutParameters& Hole);
 
   // The lines on the sheet now; they count in the document's budget.
-  std::int64_t Lines() const { return static_cast<std::int64_t>(FColumns.size() + FRows.size()); }
+  std::int64_t Lines() const {
+    return std::int64_t{FShownColumns} + (FRowsShown ? static_cast<std::int64_t>(FRows.size()) : 0);
+  }
 
  private:
-  void Forget();
+  void Forget(ISheet& Sheet);
 
-  TGridSize FSize;
-  std::vector<IUnitPtr> FColumns;
+  TGridSize FSize;                 // the lattice of the lines held, and the columns shown
+  std::vector<IUnitPtr> FColumns;  // every column line made, shown or not, by place
   std::vector<IUnitPtr> FRows;
+  int FShownColumns = 0;
+  bool FRowsShown = false;
 };
 
 }  // namespace lumidot

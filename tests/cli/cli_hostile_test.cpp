@@ -252,7 +252,7 @@ TEST_F(HostileCommandLine, EveryCaseEndsWithItsCodeAndMessageAndNoFileChanged) {
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err.toStdString();
     // Plain Chinese: no English words besides paths, options and formats.
     QString words = run.Err.mid(9);
-    words.remove(Dir.path());
+    words.remove(QRegularExpression(QRegularExpression::escape(Dir.path()) + "[^”\\s]*"));
     words.remove(
         QRegularExpression("--?[a-z-]+|\\.[a-z]+\\b|\\bF[A-Z][A-Za-z.]*|PDF|GB18030|\\\\u[0-9a-f]{"
                            "4}|owned|faraway-pc"));

@@ -278,10 +278,10 @@ TEST(ProjectFileReader, PointLinesOutsideAsciiAreNamedAsText) {
       {"vertex in wide digits", Replaced("20=100\r\n520.25", WideBytes + "=100\r\n520.25"),
        kMaxDocumentItems, Wrong(31, QStringLiteral("顶点坐标“x=y”"), Wide + "=100")},
       // Before the lamp: a character (3), a stroke (2 and its outline's
-      // unit), the outlines' vertices and units: 15 items.
+      // unit), the outlines' vertices and units: 16 items.
       {"lamp past the budget with a stray byte", Replaced("58=120", "58=\x80"), 16, NoText},
       {"lamp past the budget", Replaced("58=120", "58=x"), 16,
-       QStringLiteral("项目过大，无法处理：项目文件“test.lmd”读到第 53 行已需 17 "
+       QStringLiteral("项目过大，无法处理：项目文件“test.lmd”读到第 53 行已需 18 "
                       "项（灯管、顶点与图元），最多 16 项")},
       {"lamp beyond the drawing", Replaced("58=120", "58=-1E10"), kMaxDocumentItems,
        Wrong(53, QStringLiteral("绝对值不超过 100000000 毫米的坐标"), "58=-1E10")},

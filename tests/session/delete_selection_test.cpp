@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/layout_parameters.h"
+#include "layout/lattice_grid.h"
 #include "layout/manual_edit.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
@@ -98,8 +99,10 @@ class DeleteSelectionTest : public ::testing::Test {
     EXPECT_TRUE(File.open(QIODevice::ReadOnly));
     QByteArray Result = File.readAll();
     QStringList Units;
+    // The grid follows the document on its own, outside the steps.
     for (TUnit* Unit : Vg.Sheet().Units())
-      Units << QString::fromStdString(Unit->FName);
+      if (Unit->FOwnerTag != kGridOwnerTag)
+        Units << QString::fromStdString(Unit->FName);
     Units.sort();
     return (Result + Units.join(QLatin1Char(' ')).toUtf8()).toStdString();
   }

@@ -149,14 +149,15 @@ TEST_F(SessionLimits, TheReaderStopsAtTheBudgetNamingTheLine) {
   TDocument Words;
   TLayoutParameters Hole;
   QString Name;
-  // Each square: five vertices and its unit.
-  EXPECT_NO_THROW(LoadFromStrings(Words, Hole, TLineReader(Text, 18), Name));
+  // Each square: its character (3), its stroke (2), five vertices and the
+  // outline's unit.
+  EXPECT_NO_THROW(LoadFromStrings(Words, Hole, TLineReader(Text, 33), Name));
   Words.Clear();
   const QString Message =
-      ErrorOf([&] { LoadFromStrings(Words, Hole, TLineReader(Text, 17), Name); });
+      ErrorOf([&] { LoadFromStrings(Words, Hole, TLineReader(Text, 32), Name); });
   EXPECT_TRUE(Message.startsWith(kTooLargeDocument)) << Message.toStdString();
   EXPECT_TRUE(Message.contains(QStringLiteral("three.lmd"))) << Message.toStdString();
-  EXPECT_TRUE(Message.contains(QStringLiteral("18 项"))) << Message.toStdString();
+  EXPECT_TRUE(Message.contains(QStringLiteral("33 项"))) << Message.toStdString();
 }
 
 }  // namespace

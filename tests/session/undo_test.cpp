@@ -14,6 +14,7 @@
 
 #include "document/layout_parameters.h"
 #include "files/project_file.h"
+#include "layout/lattice_grid.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
 #include "session/undo_history.h"
@@ -73,9 +74,12 @@ class UndoTest : public ::testing::Test {
       }
     };
     Walk(QModelIndex(), 0);
+    // The grid follows the document on its own, outside the steps: a
+    // lattice given up is drawn anew.
     QStringList Units;
     for (TUnit* Unit : Vg.Sheet().Units())
-      Units << QString::fromStdString(Unit->FName);
+      if (Unit->FOwnerTag != kGridOwnerTag)
+        Units << QString::fromStdString(Unit->FName);
     Units.sort();
     return Lines + Units;
   }
@@ -199,7 +203,8 @@ const TChange kChanges[] = {
      }},
     {"enlarge selected outlines", "选定边框放大",
      [](UndoTest& T, TDocumentSession& S) {
-       S.ResizeOutlines({T.Stroke(0, 0).FMainOutline.FUnit, T.Stroke(1, 0).FMainOutline.FUnit}, true);
+       S.ResizeOutlines({T.Stroke(0, 0).FMainOutline.FUnit, T.Stroke(1, 0).FMainOutline.FUnit},
+                        true);
      }},
     {"redraw selected strokes", "重绘选定笔画",
      [](UndoTest& T, TDocumentSession& S) {
