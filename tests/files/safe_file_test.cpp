@@ -332,7 +332,7 @@ TEST_F(SafeFile, TemporariesOfAKilledSaveAreRemovedByTheNextSaveOfTheTarget) {
     const pid_t Child = ::fork();
     if (Child == 0) {
       TPendingFile File(Path(Name));
-      File.Write("half");
+      File.Write(Name, std::strlen(Name));
       ::_exit(0);
     }
     ::waitpid(Child, nullptr, 0);
@@ -343,7 +343,7 @@ TEST_F(SafeFile, TemporariesOfAKilledSaveAreRemovedByTheNextSaveOfTheTarget) {
   // content a message may have named, and a temporary of a live process.
   QString OfA;
   for (const QString& Name : Left) {
-    if (ReadBytes(Path(Name.toUtf8().constData())) == "half") {
+    if (ReadBytes(Path(Name.toUtf8().constData())) == "a.lmd") {
       OfA = Name.left(Name.indexOf('-', 9) + 1);  // ".lumidot-HASH-"
     }
   }
