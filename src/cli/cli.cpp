@@ -29,6 +29,7 @@
 #include "cli/stats_report.h"
 #include "cli/terminal_progress.h"
 #include "document/new_text_parameters.h"
+#include "files/font_file.h"
 #include "files/pdf_export.h"
 #include "files/safe_file.h"
 #include "files/save_naming.h"
@@ -159,6 +160,8 @@ class TParsedArguments {
     return last;
   }
   QStringList Positional() const { return FParser.positionalArguments(); }
+  // The names of the options given, in the order given, repeats included.
+  QStringList Names() const { return FParser.optionNames(); }
 
  private:
   static QString Dashed(const QString& Name) {
@@ -353,6 +356,94 @@ TOutputOptions ReadOutputOptions(const TParsedArguments& Args) {
   return options;
 }
 
+// --- text flow, fonts and artwork ---
+
+// A text option with escapes: "\n" is a line break, "\\" a backslash; any
+// other backslash stays as it is.
+QString Unescape(const QString& Text) {
+  QString result;
+  result.reserve(Text.size());
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    if (Text[i] == QLatin1Char('\\') && i + 1 < Text.size()) {
+      if (Text[i + 1] == QLatin1Char('n')) {
+        result += QLatin1Char('\n');
+        ++i;
+        continue;
+      }
+      if (Text[i + 1] == QLatin1Char('\\')) {
+        result += QLatin1Char('\\');
+        ++i;
+        continue;
+      }
+    }
+    result += Text[i];
+  }
+  return result;
+}
+
+// A millimetre option that may be negative; Value when not given.
+double ParseMillimetres(const TParsedArguments& Args, const char* Name, double Value) {
+  if (!Args.IsSet(Name))
+    return Value;
+  const std::optional<double> number = ParseNumber(Args.Value(Name));
+  if (!number)
+    throw std::runtime_error(
+        QStringLiteral("--%1 的值必须是数字（毫米）").arg(QLatin1String(Name)).toStdString());
+  return *number;
+}
+
+// The options that place boxes: direction and spacing.
+void AddFlowOptions(TParsedArguments& Args) {
+  Args.Option({QStringLiteral("vertical")})
+      .Option({QStringLiteral("letter-spacing")}, QStringLiteral("MM"))
+      .Option({QStringLiteral("line-spacing")}, QStringLiteral("MM"));
+}
+
+TTextFlow ReadFlowOptions(const TParsedArguments& Args) {
+  TTextFlow flow;
+  if (Args.IsSet("vertical"))
+    flow.Direction = TTextDirection::Vertical;
+  flow.LetterSpacing = ParseMillimetres(Args, "letter-spacing", 0);
+  flow.LineSpacing = ParseMillimetres(Args, "line-spacing", 0);
+  return flow;
+}
+
+// The options that import artwork.
+void AddArtworkOptions(TParsedArguments& Args) {
+  Args.Option({QStringLiteral("svg")}, QStringLiteral("FILE"))
+      .Option({QStringLiteral("svg-height")}, QStringLiteral("MM"))
+      .Option({QStringLiteral("svg-width")}, QStringLiteral("MM"));
+}
+
+// How every --svg is sized: the height or width asked, or its own size.
+struct TArtworkSize {
+  TArtworkFit Fit = TArtworkFit::OwnSize;
+  double Size = 0;
+};
+
+TArtworkSize ReadArtworkSize(const TParsedArguments& Args) {
+  if (Args.IsSet("svg-height") && Args.IsSet("svg-width"))
+    throw std::runtime_error("--svg-height 和 --svg-width 只能给一个");
+  TArtworkSize size;
+  for (const char* name : {"svg-height", "svg-width"}) {
+    if (!Args.IsSet(name))
+      continue;
+    const std::optional<double> number = ParseNumber(Args.Value(name));
+    if (!number || !(*number > 0))
+      throw std::runtime_error(
+          QStringLiteral("--%1 的值必须是正数（毫米）").arg(QLatin1String(name)).toStdString());
+    size.Fit = std::strcmp(name, "svg-height") == 0 ? TArtworkFit::Height : TArtworkFit::Width;
+    size.Size = *number;
+  }
+  return size;
+}
+
+// Imports one artwork file, telling what it skipped.
+void ImportArtwork(TDocumentSession& Session, const QString& Path, const TArtworkSize& Size) {
+  if (const QString skipped = Session.ImportArtwork(Path, Size.Fit, Size.Size); !skipped.isEmpty())
+    PrintError(QStringLiteral("“%1”：").arg(Path) + skipped);
+}
+
 // --- layout ---
 
 int RunLayout(const QStringList& ArgList) {
@@ -368,13 +459,17 @@ int RunLayout(const QStringList& ArgList) {
       .Option({QStringLiteral("diameter")}, QStringLiteral("MM"))
       .Option({QStringLiteral("gap-h")}, QStringLiteral("MM"))
       .Option({QStringLiteral("gap-v")}, QStringLiteral("MM"))
-      .Option({QStringLiteral("border")}, QStringLiteral("0|1"));
+      .Option({QStringLiteral("border")}, QStringLiteral("0|1"))
+      .Option({QStringLiteral("line")}, QStringLiteral("TEXT"))
+      .Option({QStringLiteral("font-file")}, QStringLiteral("FILE"));
+  AddFlowOptions(args);
+  AddArtworkOptions(args);
   AddOutputOptions(args);
   args.Parse(ArgList);
   if (!args.Positional().isEmpty())
     ExtraArgument(args.Positional().first());
-  if (!args.IsSet("text"))
-    throw TUsageError("layout 需要 --text TEXT");
+  if (!args.IsSet("text") && !args.IsSet("line"))
+    throw TUsageError("layout 需要 --text TEXT 或 --line TEXT");
   const QStringList outputs = args.Values("o");
   if (outputs.isEmpty())
     throw TUsageError("layout 需要 -o OUT");
@@ -382,8 +477,22 @@ int RunLayout(const QStringList& ArgList) {
   // The new-text dialog's checks, in its order and with its messages. An
   // option not given keeps its first-use value, and so does the margin,
   // which is no option.
+  // Inputs are checked before any work, and no output may replace one.
+  QStringList inputs = args.Values("svg");
+  if (args.IsSet("font-file"))
+    inputs.append(args.Value("font-file"));
+  for (const QString& input : inputs)
+    CheckRegularInput(input);
+  RefuseOverwritingInputs(outputs, inputs);
+
   TNewTextParams params;
-  params.Text = args.Value("text");
+  // The lines of --text (with \n escapes), then one per --line.
+  QStringList lines;
+  if (args.IsSet("text"))
+    lines.append(Unescape(args.Value("text")));
+  lines.append(args.Values("line"));
+  params.Text = lines.join(QLatin1Char('\n'));
+  params.Flow = ReadFlowOptions(args);
   const auto readNumber = [&args, &params](TLayoutField Field) -> std::optional<double> {
     const auto given = [&args](const char* Name, double Default) -> std::optional<double> {
       return args.IsSet(Name) ? ParseNumber(args.Value(Name)) : Default;
@@ -430,8 +539,15 @@ int RunLayout(const QStringList& ArgList) {
                    .arg(params.Font.Name(), QFontInfo(params.Font.ToQFont()).family()));
   const TOutputOptions output = ReadOutputOptions(args);
   RefuseUnfittingOptions(outputs, output.TrueScale);
+  const TArtworkSize artworkSize = ReadArtworkSize(args);
 
   TCliDocument document(args.Common());
+  // The file's family, unless --font names another one it holds.
+  if (args.IsSet("font-file")) {
+    const QString family = LoadFontFile(args.Value("font-file"));
+    if (!args.IsSet("font"))
+      params.Font.SetName(family);
+  }
   // Characters no font can draw are skipped, said, and no failure.
   const auto sayskipped = [&document] {
     if (const QString skipped = document.Session().SkippedMessage(); !skipped.isEmpty())
@@ -439,9 +555,18 @@ int RunLayout(const QStringList& ArgList) {
   };
   document.Session().NewText(params);
   sayskipped();
-  for (const QString& add : args.Values("add")) {
-    document.Session().AddText(add);
-    sayskipped();
+  // Further text and artwork in the order given.
+  const QStringList adds = args.Values("add");
+  const QStringList artworks = args.Values("svg");
+  qsizetype nextAdd = 0;
+  qsizetype nextArtwork = 0;
+  for (const QString& name : args.Names()) {
+    if (name == QLatin1String("add") && nextAdd < adds.size()) {
+      document.Session().AddText(Unescape(adds[nextAdd++]));
+      sayskipped();
+    } else if (name == QLatin1String("svg") && nextArtwork < artworks.size()) {
+      ImportArtwork(document.Session(), artworks[nextArtwork++], artworkSize);
+    }
   }
   for (const QString& path : outputs)
     document.Write(path, output);
@@ -457,13 +582,22 @@ struct TFileArguments {
   QStringList Files;
   QStringList Outputs;
   TOutputOptions Output;
+  // open only: artwork imported after the files, and how its box is placed.
+  QStringList Artworks;
+  TArtworkSize ArtworkSize;
+  TTextFlow Flow;
 };
 
-TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs) {
+TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs,
+                                  bool TakesArtwork = false) {
   TParsedArguments args;
   if (TakesOutputs) {
     args.Option({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("OUT"));
     AddOutputOptions(args);
+  }
+  if (TakesArtwork) {
+    AddArtworkOptions(args);
+    AddFlowOptions(args);
   }
   args.Parse(ArgList);
   TFileArguments parsed;
@@ -478,24 +612,36 @@ TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs)
     parsed.Output = ReadOutputOptions(args);
     RefuseUnfittingOptions(parsed.Outputs, parsed.Output.TrueScale);
   }
+  if (TakesArtwork) {
+    parsed.Artworks = args.Values("svg");
+    parsed.ArtworkSize = ReadArtworkSize(args);
+    parsed.Flow = ReadFlowOptions(args);
+  }
   // Every input is checked at once, before any work: a named pipe or a
   // folder would otherwise only fail (or wait) when its turn comes.
-  for (const QString& file : parsed.Files)
+  for (const QString& file : parsed.Files + parsed.Artworks)
     CheckRegularInput(file);
   return parsed;
 }
 
-// Opens every file in turn, appending as the open command does.
+// Opens every file in turn, appending as the open command does; a project
+// whose font is not installed is said.
 void OpenAll(TCliDocument& Document, const QStringList& Files) {
-  for (const QString& file : Files)
+  for (const QString& file : Files) {
     Document.Session().OpenProject(file);
+    if (const QString missing = MissingFontWarning(GHole.FFont.Name()); !missing.isEmpty())
+      PrintError(QStringLiteral("“%1”：").arg(file) + missing);
+  }
 }
 
 int RunOpen(const QStringList& ArgList) {
-  const TFileArguments parsed = ParseFileArguments(ArgList, true);
-  RefuseOverwritingInputs(parsed.Outputs, parsed.Files);
+  const TFileArguments parsed = ParseFileArguments(ArgList, true, true);
+  RefuseOverwritingInputs(parsed.Outputs, parsed.Files + parsed.Artworks);
   TCliDocument document(parsed.Common);
   OpenAll(document, parsed.Files);
+  document.Session().Flow = parsed.Flow;
+  for (const QString& artwork : parsed.Artworks)
+    ImportArtwork(document.Session(), artwork, parsed.ArtworkSize);
   for (const QString& output : parsed.Outputs)
     document.Write(output, parsed.Output);
   return 0;
@@ -611,9 +757,14 @@ const TSubcommand kSubcommands[] = {
      "lumidot layout --text TEXT [--font FAMILY] [--bold|--no-bold] [--width "
      "MM]\n"
      "               [--height MM] [--diameter MM] [--gap-h MM] [--gap-v MM]\n"
-     "               [--border 0|1] [--add TEXT]... [DRAWING OPTIONS] -o OUT...",
+     "               [--border 0|1] [--font-file FILE] [--line TEXT]...\n"
+     "               [--add TEXT]... [FLOW OPTIONS] [ARTWORK OPTIONS] [DRAWING OPTIONS]\n"
+     "               -o OUT...",
      RunLayout},
-    {"open", "lumidot open FILE.lmd [FILE.lmd]... [DRAWING OPTIONS] -o OUT...", RunOpen},
+    {"open",
+     "lumidot open FILE.lmd [FILE.lmd]... [FLOW OPTIONS] [ARTWORK OPTIONS] [DRAWING OPTIONS]\n"
+     "               -o OUT...",
+     RunOpen},
     {"relayout", "lumidot relayout FILE.lmd [DRAWING OPTIONS] -o OUT...", RunRelayout},
     {"count", "lumidot count FILE.lmd [FILE.lmd]...", RunCount},
     {"xlsx", "lumidot xlsx FILE.lmd [FILE.lmd]... -o OUT...", RunXlsx},
@@ -636,7 +787,11 @@ void PrintUsage(std::FILE* Stream) {
       " saved as the save command saves\n"
       "DRAWING OPTIONS: --scale PX (pictures), --true-scale (.svg in millimetres),\n"
       "     --paper plot|a4|a3 (.pdf), --mirror (.dxf and .pdf mirrored left to right)\n"
-      "stats: --supply-load P is the load limit in percent of the supply's rating\n",
+      "stats: --supply-load P is the load limit in percent of the supply's rating\n"
+      "TEXT: \\n starts a new line (\\\\ is a backslash); each --line adds a line\n"
+      "FLOW OPTIONS: --vertical (columns right to left), --letter-spacing MM, --line-spacing MM\n"
+      "ARTWORK OPTIONS: --svg FILE.svg (repeatable; a character in the next box),\n"
+      "     --svg-height MM or --svg-width MM (else the drawing's own size)\n",
       Stream);
 }
 

@@ -27,6 +27,7 @@ class TLamp {
   // unit of the lamp diameter at (FX + DX, FY); a lamp never keeps two units.
   void Draw(ISheet& Sheet, int DX);
   void ShiftX(int DX) { FX += DX; }
+  void ShiftY(int DY) { FY += DY; }
   // Moves the corner only; the lamp keeps the project's diameter.
   void Scale(bool ScaleX, bool ScaleY, double Factor);
   // Takes the corner back from the unit; nothing without one.

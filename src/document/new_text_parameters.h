@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "document/font.h"
+#include "document/text_flow.h"
 
 namespace lumidot {
 
@@ -31,7 +32,8 @@ inline constexpr int kFirstUseFontHeight = -56;
 TFont FirstUseFont();
 
 // What New takes, in millimetres except the font, the margin switch and the
-// border kind (0 polyline, 1 spline); first-use values unless set.
+// border kind (0 polyline, 1 spline); first-use values unless set. Line
+// breaks in Text separate its lines.
 struct TNewTextParams {
   QString Text;
   TFont Font = FirstUseFont();
@@ -43,6 +45,8 @@ struct TNewTextParams {
   double Margin = kFirstUseMargin;
   bool UseMargin = kFirstUseUseMargin;
   int BorderType = kFirstUseBorderType;
+  // Horizontal, no extra spacing.
+  TTextFlow Flow;
 };
 
 // The fields a check can blame.

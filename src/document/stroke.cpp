@@ -82,6 +82,16 @@ void TStroke::ShiftX(int DX) {
   }
 }
 
+void TStroke::ShiftY(int DY) {
+  FMainOutline.ShiftY(DY);
+  for (const auto& Hole : FHoles) {
+    Hole->ShiftY(DY);
+  }
+  for (const auto& Lamp : FLamps) {
+    Lamp->ShiftY(DY);
+  }
+}
+
 void TStroke::Scale(bool ScaleX, bool ScaleY, double Factor) {
   FMainOutline.Scale(ScaleX, ScaleY, Factor);
   for (const auto& Hole : FHoles) {
@@ -153,6 +163,12 @@ std::int64_t TStrokes::LampCount() const {
 void TStrokes::ShiftX(int DX) {
   for (const auto& S : FItems) {
     S->ShiftX(DX);
+  }
+}
+
+void TStrokes::ShiftY(int DY) {
+  for (const auto& S : FItems) {
+    S->ShiftY(DY);
   }
 }
 

@@ -51,6 +51,7 @@ class TStroke {
   // Shifts or scales the outlines and the lamps' corners (never the lamps'
   // size). The drawn units follow only on the next Draw.
   void ShiftX(int DX);
+  void ShiftY(int DY);
   void Scale(bool ScaleX, bool ScaleY, double Factor);
   // Re-reads the outlines and lamps from their units; undrawn ones stay.
   void RefreshFromUnits();
@@ -65,9 +66,9 @@ class TStroke {
   void SelectLamps(ISheet& Sheet) const;
   void SelectAll(ISheet& Sheet) const;
 
-  TPolygon FMainOutline;     // main outline, FIsOuter true
-  TPolygons FHoles;  // holes, each FIsOuter false
-  TLamps FLamps;     // lamps
+  TPolygon FMainOutline;  // main outline, FIsOuter true
+  TPolygons FHoles;       // holes, each FIsOuter false
+  TLamps FLamps;          // lamps
 };
 
 class TStrokes {
@@ -82,6 +83,7 @@ class TStrokes {
 
   std::int64_t LampCount() const;
   void ShiftX(int DX);
+  void ShiftY(int DY);
   void Scale(bool ScaleX, bool ScaleY, double Factor);
   void RefreshFromUnits();
   // The first stroke that owns Unit as one of its outlines, or nullptr.

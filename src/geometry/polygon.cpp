@@ -82,6 +82,11 @@ void TPolygon::ShiftX(int DX) {
     P.X += DX;
 }
 
+void TPolygon::ShiftY(int DY) {
+  for (TFloatPoint& P : FPoints)
+    P.Y += DY;
+}
+
 void TPolygon::Scale(bool ScaleX, bool ScaleY, double Factor) {
   for (TFloatPoint& P : FPoints) {
     if (ScaleX)

@@ -33,6 +33,7 @@ class TPolygon {
   // (document/polygon_unit.h) prefers the drawn unit.
   TBoundBox GetBounds() const;
   void ShiftX(int DX);
+  void ShiftY(int DY);
   void Scale(bool ScaleX, bool ScaleY, double Factor);
 
   // Crossing parity along a ray toward growing x. A vertex level with the

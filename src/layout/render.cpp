@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "document/stroke.h"
+#include "document/character.h"
 #include "document/layout_parameters.h"
 #include "document/limits.h"
 #include "document/polygon_unit.h"
-#include "document/character.h"
+#include "document/stroke.h"
 #include "layout/grid_layout.h"
 
 namespace lumidot {
@@ -70,14 +70,22 @@ void DrawGridLines(ISheet& Sheet, int CharacterCount) {
 }
 
 void RenderCharacter(TCharacter& Word, IDrawingView& Control, IProgress& Progress) {
-  const double factor = Word.FRealBound.Width / Word.FRealBound.Height;
+  RenderCharacter(Word, Control, Progress, Word.FRealBound.Width / Word.FRealBound.Height);
+}
+
+void RenderCharacter(TCharacter& Word, IDrawingView& Control, IProgress& Progress,
+                     double XStretch) {
   const double left = Word.FRealBound.Left;
+  const double top = Word.FRealBound.Top;
   if (Word.FStrokes.Count() > 0) {
     // Only a character with strokes needs a sane box; a blank is fine with any.
-    if (!std::isfinite(factor) || !(std::fabs(left) <= kMaxCoordinate))
+    if (!std::isfinite(XStretch) || !(std::fabs(left) <= kMaxCoordinate) ||
+        !(std::fabs(top) <= kMaxCoordinate))
       throw std::runtime_error(kTooLargeMessage);
-    Word.FStrokes.Scale(true, false, factor);
+    if (XStretch != 1)
+      Word.FStrokes.Scale(true, false, XStretch);
     Word.FStrokes.ShiftX(static_cast<int>(Round(left)));
+    Word.FStrokes.ShiftY(static_cast<int>(Round(top)));
   }
   QImage raster;
   LayoutAndDraw(Word.FStrokes, Control, raster, Progress);

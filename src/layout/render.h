@@ -22,9 +22,12 @@ void DrawGridLines(ISheet& Sheet, int CharacterCount);
 void CheckGridLines(int CharacterCount);
 
 // Scales a newly extracted character's x by its box's width over height,
-// shifts it to its box (by Round(Left)), then lays out and draws its strokes
-// in order into the control's active sheet.
+// shifts it to its box (by Round(Left) and Round(Top)), then lays out and
+// draws its strokes in order into the control's active sheet.
 void RenderCharacter(TCharacter& Word, IDrawingView& Control, IProgress& Progress);
+// The same with x scaled by XStretch instead (1 for outlines already at
+// their size, as imported artwork is).
+void RenderCharacter(TCharacter& Word, IDrawingView& Control, IProgress& Progress, double XStretch);
 
 // How far to the right characters First .. end, just read from a file, move
 // when appended: the smallest whole number of lamp pitches (Pitch rounded,

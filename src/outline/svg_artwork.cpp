@@ -559,8 +559,9 @@ TArtwork ReadSvgArtwork(const QByteArray& Bytes, const QString& Source, TArtwork
   else if (Fit == TArtworkFit::Width)
     Scale = Size / Box.width();
   TArtwork Artwork;
-  Artwork.FWidth = Box.width() * Scale;
-  Artwork.FHeight = Box.height() * Scale;
+  // The size asked is kept exactly, not as the product that gave the scale.
+  Artwork.FWidth = Fit == TArtworkFit::Width ? Size : Box.width() * Scale;
+  Artwork.FHeight = Fit == TArtworkFit::Height ? Size : Box.height() * Scale;
   if (!std::isfinite(Artwork.FWidth) || !std::isfinite(Artwork.FHeight) ||
       Artwork.FWidth > kMaxCoordinate || Artwork.FHeight > kMaxCoordinate)
     throw std::runtime_error(kTooLargeMessage);

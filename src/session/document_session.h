@@ -18,12 +18,14 @@
 #include "document/font.h"
 #include "document/new_text_parameters.h"
 #include "document/progress.h"
+#include "document/text_flow.h"
 #include "drawing/drawing_interface.h"
 #include "files/cell_export.h"
 #include "files/pdf_export.h"
 #include "layout/lamp_stats.h"
 #include "layout/lattice_grid.h"
 #include "session/undo_history.h"
+#include "outline/svg_artwork.h"
 
 namespace lumidot {
 
@@ -67,13 +69,27 @@ class TDocumentSession {
   void NewText(const TNewTextParams& Params);
   // The checks New makes before touching anything.
   void CheckNewText(const TNewTextParams& Params) const;
-  // Appends a further text with the current parameters; on failure or
-  // cancel everything is as before.
+  // Appends a further text with the current parameters and Flow, continuing
+  // the line of the last character (line breaks in Text start further
+  // lines); on failure or cancel everything is as before.
   void AddText(const QString& Text);
   void BuildCharacters(const QString& Text);
   // Brings the lattice grid in step with the document (TLatticeGrid); a
   // grid the pitches cannot draw is left out, as it only helps the eye.
   void UpdateGrid();
+  // The import-artwork command: the filled shapes of the SVG file at Path,
+  // sized as Fit and Size ask (see ReadSvgArtwork), become one character
+  // named after the file, in the next box after the last character (as
+  // Add text would place it), laid out like a character; one undoable
+  // step. Returns the warning naming the shapes skipped for having no
+  // fill, empty when none was. A file that cannot be read, is no SVG or
+  // holds no filled closed shape throws one line of Chinese and changes
+  // nothing.
+  QString ImportArtwork(const QString& Path, TArtworkFit Fit, double Size);
+  // How New and Add text place boxes: direction and spacing. New sets it
+  // from its parameters; the window and the command line set it for a
+  // document they open.
+  TTextFlow Flow;
   // The characters of the last New or Add that no installed font can draw:
   // they got no strokes. The sentence telling the user so, empty when
   // there are none.
@@ -196,6 +212,13 @@ class TDocumentSession {
   // when no character does.
   void ReadProject(const QString& Path);
   void EditPopupStroke(const QString& Caption, const std::function<void()>& Command);
+  // Takes characters First .. end off again (they are not drawn yet).
+  void DropCharactersFrom(int First);
+  // Lays out and draws characters First .. end, which have their outlines,
+  // x stretched by Stretches[i - First]; a lamp on a cell another
+  // character lit first is dropped. The budget is checked first, and before
+  // each character; what a refusal leaves undrawn is taken off.
+  void LayOutNewCharacters(int First, const std::vector<double>& Stretches);
 
   IDrawingView& FControl;
   IProgress& FProgress;

@@ -3,14 +3,17 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
-
-#include <stdexcept>
+#include <vector>
 
 #include "document/budget.h"
 #include "document/layout_parameters.h"
 #include "document/limits.h"
+#include "document/text_flow.h"
 #include "files/text_file.h"
+#include "layout/grid_layout.h"
+#include "layout/lit_cells.h"
 #include "layout/render.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
@@ -64,28 +67,55 @@ double StretchOf(const TCharacter& Word) {
 // containment of a character costs the square of its outlines.
 constexpr int kMaxCombiningMarks = 30;
 
-// A character text is one line of the project file: it may not hold a
-// line break, nor another control character (one would reach a terminal
-// as a command). Each character carries few combining marks. Checked
-// before anything changes.
-void CheckLineBreaks(const QString& Text) {
-  if (HasLineBreak(Text))
-    throw std::runtime_error(kLineBreakInText);
-  if (HasControlCharacter(Text))
-    throw std::runtime_error(kControlInText);
-  const QStringList characters = SplitCharacters(Text);
-  for (qsizetype i = 0; i < characters.size(); ++i) {
-    const auto marks = std::count_if(characters[i].begin(), characters[i].end(),
-                                     [](QChar C) { return C.isMark(); });
-    if (marks > kMaxCombiningMarks)
-      throw std::runtime_error(
-          QStringLiteral("一个字符最多带 %1 个组合符号，第 %2 个字符“%3”带了 %4 个")
-              .arg(kMaxCombiningMarks)
-              .arg(i + 1)
-              .arg(characters[i].left(1))
-              .arg(marks)
-              .toStdString());
+// A character text is one line of the project file: line breaks separate
+// lines and never reach a character; no other control character may come
+// (one would reach a terminal as a command). Each character carries few
+// combining marks. Checked before anything changes.
+void CheckCharacters(const QString& Text) {
+  for (const QString& line : SplitLines(Text)) {
+    if (HasControlCharacter(line))
+      throw std::runtime_error(kControlInText);
+    const QStringList characters = SplitCharacters(line);
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+      const auto marks = std::count_if(characters[i].begin(), characters[i].end(),
+                                       [](QChar C) { return C.isMark(); });
+      if (marks > kMaxCombiningMarks)
+        throw std::runtime_error(
+            QStringLiteral("一个字符最多带 %1 个组合符号，第 %2 个字符“%3”带了 %4 个")
+                .arg(kMaxCombiningMarks)
+                .arg(i + 1)
+                .arg(characters[i].left(1))
+                .arg(marks)
+                .toStdString());
+    }
   }
+}
+
+// The characters of Text line by line, each with its box: the boxes follow
+// Flow after the document's boxes Existing (New: none). A character never
+// holds a line break, so none reaches the project file.
+struct TPlacedCharacter {
+  QString Text;
+  TRealBound Box;
+};
+std::vector<TPlacedCharacter> PlaceCharacters(const QString& Text, const TTextFlow& Flow,
+                                              const std::vector<TRealBound>& Existing) {
+  const QStringList lines = SplitLines(Text);
+  TBoxCursor cursor(Existing, Flow, GHole.FWordWidth, GHole.FWordHeight,
+                    static_cast<int>(lines.size()));
+  std::vector<TPlacedCharacter> placed;
+  for (qsizetype l = 0; l < lines.size(); ++l) {
+    if (l > 0)
+      cursor.NewLine();
+    for (const QString& character : SplitCharacters(lines[l]))
+      placed.push_back({character, cursor.Next(GHole.FWordWidth, GHole.FWordHeight)});
+  }
+  return placed;
+}
+
+void CheckFlow(const TTextFlow& Flow, double BoxWidth, double BoxHeight) {
+  if (const std::optional<QString> problem = CheckTextFlow(Flow, BoxWidth, BoxHeight))
+    throw std::runtime_error(problem->toStdString());
 }
 
 }  // namespace
@@ -132,28 +162,40 @@ void CheckLayoutLimits(int CharacterCount) {
 }  // namespace
 
 void TDocumentSession::CheckNewText(const TNewTextParams& Params) const {
+  CheckFlow(Params.Flow, Params.WordWidth, Params.WordHeight);
   const TKeepHole Keep;
   FillHole(GHole, Params);
-  CheckLayoutLimits(static_cast<int>(SplitCharacters(Params.Text).size()));
+  // The boxes are placed as New will place them: a vertical text too wide
+  // for the sheet is refused here.
+  CheckLayoutLimits(static_cast<int>(PlaceCharacters(Params.Text, Params.Flow, {}).size()));
 }
 
 void TDocumentSession::NewText(const TNewTextParams& Params) {
-  CheckLineBreaks(Params.Text);
+  CheckCharacters(Params.Text);
   if (HasLineBreak(Params.Font.Name()))
     throw std::runtime_error(kLineBreakInFont);
   CheckNewText(Params);
   TChangeScope Scope;
   Scope.ClearFirst = true;
-  Record(QStringLiteral("新建"), Scope, [&] {
-    FillHole(GHole, Params);
-    IgnoreAddedUnits = true;
-    BuildCharacters(Params.Text);
-  });
+  const TTextFlow previous = Flow;
+  try {
+    Record(QStringLiteral("新建"), Scope, [&] {
+      FillHole(GHole, Params);
+      Flow = Params.Flow;
+      IgnoreAddedUnits = true;
+      BuildCharacters(Params.Text);
+    });
+  } catch (...) {
+    Flow = previous;
+    throw;
+  }
 }
 
 void TDocumentSession::AddText(const QString& Text) {
-  CheckLineBreaks(Text);
-  CheckLayoutLimits(Words.Count() + static_cast<int>(SplitCharacters(Text).size()));
+  CheckCharacters(Text);
+  CheckFlow(Flow, GHole.FWordWidth, GHole.FWordHeight);
+  CheckLayoutLimits(Words.Count() +
+                    static_cast<int>(PlaceCharacters(Text, Flow, DocumentBoxes(Words)).size()));
   Record(QStringLiteral("增加文字"), {}, [&] {
     IgnoreAddedUnits = true;
     BuildCharacters(Text);
@@ -162,7 +204,8 @@ void TDocumentSession::AddText(const QString& Text) {
 
 void TDocumentSession::BuildCharacters(const QString& Text) {
   const int oldCount = Words.Count();
-  const QStringList characters = SplitCharacters(Text);
+  const std::vector<TPlacedCharacter> characters =
+      PlaceCharacters(Text, Flow, DocumentBoxes(Words));
   // The document's budget is checked before each step allocates: the
   // characters, their outlines one by one, the lamps their layout is
   // expected to place, and before each character's layout the most it can
@@ -170,18 +213,13 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
   std::int64_t items = DocumentItems(Words);
   CheckDocumentBudget(static_cast<double>(items) +
                       static_cast<double>(characters.size()) * kCharacterOwnItems);
-  auto dropFrom = [this](int First) {
-    while (Words.Count() > First)
-      Words.Delete(Words.Count() - 1);
-    DocumentChanged();
-  };
-  for (const QString& character : characters)
-    Words.AddCharacter(character);
+  for (const TPlacedCharacter& character : characters) {
+    TCharacter& word = *Words.Items(Words.AddCharacter(character.Text));
+    word.FRealBound = character.Box;
+  }
   const int count = Words.Count();
   items += count - oldCount;
-  const double W = GHole.FRealWidth;
-  const double H = GHole.FRealHeight;
-  double expected = 0;
+  std::vector<double> stretches;
   try {
     // Every new character gets its outlines before any is laid out.
     SkippedCharacters.clear();
@@ -191,35 +229,81 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
         SkippedCharacters.append(word.FText);
       items += WordItems(word);
       CheckDocumentBudget(static_cast<double>(items));
-      for (const auto& stroke : word.FStrokes)
-        expected += 2 * ExpectedLayoutLamps(*stroke, W, H, StretchOf(word));
+      stretches.push_back(StretchOf(word));
     }
+  } catch (...) {
+    DropCharactersFrom(oldCount);
+    throw;
+  }
+  LayOutNewCharacters(oldCount, stretches);
+}
+
+void TDocumentSession::DropCharactersFrom(int First) {
+  while (Words.Count() > First)
+    Words.Delete(Words.Count() - 1);
+  DocumentChanged();
+}
+
+void TDocumentSession::LayOutNewCharacters(int First, const std::vector<double>& Stretches) {
+  const int count = Words.Count();
+  const double W = GHole.FRealWidth;
+  const double H = GHole.FRealHeight;
+  std::int64_t items = DocumentItems(Words);
+  double expected = 0;
+  for (int i = First; i < count; ++i)
+    for (const auto& stroke : Words.Items(i)->FStrokes)
+      expected +=
+          2 * ExpectedLayoutLamps(*stroke, W, H, Stretches[static_cast<std::size_t>(i - First)]);
+  try {
     // The grid's lines count too.
     CheckDocumentBudget(static_cast<double>(items) + expected +
                         static_cast<double>(TLatticeGrid::SizeFor(Words, GHole).Lines()));
   } catch (...) {
-    dropFrom(oldCount);
+    DropCharactersFrom(First);
     throw;
   }
 
+  // Where boxes overlap, the first character to light a lattice cell keeps
+  // its lamp there: the cells lit by the characters present near the new
+  // boxes are known before the new ones are laid out.
+  const TLattice lattice = CheckedLattice();
+  TLitCells lit(lattice.Wr, lattice.Hr, GHole.FRealDiameter);
+  double left = kMaxCoordinate, top = kMaxCoordinate, right = -kMaxCoordinate,
+         bottom = -kMaxCoordinate;
+  for (int i = First; i < count; ++i) {
+    const TRealBound& box = Words.Items(i)->FRealBound;
+    left = std::min(left, box.Left - W);
+    top = std::min(top, box.Top - H);
+    right = std::max(right, box.Left + box.Width + W);
+    bottom = std::max(bottom, box.Top + box.Height + H);
+  }
+  for (int i = 0; i < First; ++i) {
+    const TRealBound& box = Words.Items(i)->FRealBound;
+    if (box.Left <= right && box.Left + box.Width >= left && box.Top <= bottom &&
+        box.Top + box.Height >= top)
+      lit.Add(*Words.Items(i));
+  }
+
   const TProgressShown shown(FProgress);
-  FProgress.SetOverallMax(count - oldCount);
+  FProgress.SetOverallMax(count - First);
   FProgress.SetOverallPosition(0);
   UpdateGrid();
-  for (int i = oldCount; i < count; ++i) {
+  for (int i = First; i < count; ++i) {
     TCharacter& word = *Words.Items(i);
+    const double stretch = Stretches[static_cast<std::size_t>(i - First)];
     double most = 0;
     for (const auto& stroke : word.FStrokes)
-      most += 2 * static_cast<double>(MaxLayoutLamps(*stroke, W, H, StretchOf(word)));
+      most += 2 * static_cast<double>(MaxLayoutLamps(*stroke, W, H, stretch));
     try {
       CheckDocumentBudget(static_cast<double>(items) + most);
     } catch (...) {
-      dropFrom(i);
+      DropCharactersFrom(i);
       throw;
     }
     items -= WordItems(word);
     FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + word.FText + QStringLiteral("] "));
-    RenderCharacter(word, FControl, FProgress);
+    RenderCharacter(word, FControl, FProgress, stretch);
+    lit.DropLit(word, Sheet());
     items += WordItems(word);
     DocumentChanged();
     FProgress.StepOverall();

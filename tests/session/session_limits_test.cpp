@@ -77,15 +77,23 @@ class SessionLimits : public ::testing::Test {
   QTemporaryDir Dir;
 };
 
-TEST_F(SessionLimits, LineBreaksAreRefusedInTextsAndFontsAndReplacedInTheName) {
+TEST_F(SessionLimits, LineBreaksSeparateLinesAreRefusedInFontsAndReplacedInTheName) {
+  // Every line break starts a new line; no character holds one.
+  for (const char16_t Break : {u'\n', u'\v', u'\f', u'\r', u'\x85', u'\u2028', u'\u2029'}) {
+    SCOPED_TRACE(static_cast<int>(Break));
+    const QString Text = QStringLiteral("a") + QChar(Break) + QStringLiteral("b");
+    Session.NewText(Params(Text));
+    Session.AddText(Text);
+    ASSERT_EQ(Session.Words.Count(), 4);
+    for (const auto& Word : Session.Words)
+      EXPECT_FALSE(HasLineBreak(Word->FText));
+    EXPECT_GT(Session.Words.Items(1)->FRealBound.Top, Session.Words.Items(0)->FRealBound.Top);
+  }
   Session.NewText(Params(QStringLiteral("您")));
   const std::int64_t Lamps = Session.LampCount();
   const int Units = Control.Sheet().UnitCount();
   for (const char16_t Break : {u'\n', u'\v', u'\f', u'\r', u'\x85', u'\u2028', u'\u2029'}) {
     SCOPED_TRACE(static_cast<int>(Break));
-    const QString Text = QStringLiteral("a") + QChar(Break) + QStringLiteral("b");
-    EXPECT_EQ(ErrorOf([&] { Session.AddText(Text); }), kLineBreakInText);
-    EXPECT_EQ(ErrorOf([&] { Session.NewText(Params(Text)); }), kLineBreakInText);
     TNewTextParams Font = Params(QStringLiteral("a"));
     Font.Font.SetName(QStringLiteral("宋体") + QChar(Break) + QStringLiteral("End Words"));
     EXPECT_EQ(ErrorOf([&] { Session.NewText(Font); }), kLineBreakInFont);

@@ -1,0 +1,44 @@
+// Lit lattice cells and the dropping of a second lamp on one.
+#include "layout/lit_cells.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace lumidot {
+
+TLitCells::TLitCells(std::int64_t Wr, std::int64_t Hr, double Diameter)
+    : FWr(std::max<std::int64_t>(Wr, 1)), FHr(std::max<std::int64_t>(Hr, 1)), FDiameter(Diameter) {
+}
+
+TLitCells::TCell TLitCells::CellOf(const TLamp& Lamp) const {
+  const TFloatPoint C = Lamp.Centre(FDiameter);
+  // Coordinates stay within the sheet's limit, far inside 64 bits.
+  return {static_cast<std::int64_t>(std::floor(C.X / static_cast<double>(FWr))),
+          static_cast<std::int64_t>(std::floor(C.Y / static_cast<double>(FHr)))};
+}
+
+void TLitCells::Add(const TCharacter& Character) {
+  for (const auto& Stroke : Character.FStrokes)
+    for (const auto& Lamp : Stroke->FLamps)
+      FLit.insert(CellOf(*Lamp));
+}
+
+int TLitCells::DropLit(TCharacter& Character, ISheet& Sheet) {
+  int Dropped = 0;
+  for (const auto& Stroke : Character.FStrokes) {
+    for (int i = Stroke->FLamps.Count() - 1; i >= 0; --i) {
+      TLamp& Lamp = *Stroke->FLamps.Items(i);
+      if (!FLit.contains(CellOf(Lamp)))
+        continue;
+      if (Lamp.FUnit)
+        Sheet.DeleteUnit(Lamp.FUnit);
+      Stroke->FLamps.Delete(i);
+      ++Dropped;
+    }
+  }
+  Add(Character);
+  return Dropped;
+}
+
+}  // namespace lumidot

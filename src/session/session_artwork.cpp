@@ -1,0 +1,52 @@
+// The document session's import of artwork: an SVG drawing laid out as one
+// more character.
+#include <QFileInfo>
+#include <optional>
+#include <stdexcept>
+
+#include "session/document_session.h"
+#include "document/budget.h"
+#include "document/layout_parameters.h"
+#include "files/artwork_file.h"
+#include "files/text_file.h"
+#include "outline/polygon_tree.h"
+
+namespace lumidot {
+
+QString TDocumentSession::ImportArtwork(const QString& Path, TArtworkFit Fit, double Size) {
+  // The lamps need the document's lattice: without a text or a project
+  // there is none yet.
+  if (Words.Count() == 0 && !(GHole.FRealWidth >= 1 && GHole.FRealHeight >= 1))
+    throw std::runtime_error("请先新建文字或打开项目，再导入图形");
+  if (const std::optional<QString> problem =
+          CheckTextFlow(Flow, GHole.FWordWidth, GHole.FWordHeight))
+    throw std::runtime_error(problem->toStdString());
+  // Read and checked whole before anything changes.
+  TArtwork artwork = ReadArtworkFile(Path, Fit, Size);
+  std::int64_t vertices = 0;
+  for (const auto& outline : artwork.FOutlines)
+    vertices += outline->PointCount();
+  CheckDocumentBudget(static_cast<double>(DocumentItems(Words)) + 1 +
+                      static_cast<double>(vertices));
+
+  // The tree row and the project file name it by the file, on one line.
+  const QString name = ReplaceLineBreaks(QFileInfo(Path).fileName(), QLatin1Char(' '));
+  Record(QStringLiteral("导入图形"), {}, [&] {
+    IgnoreAddedUnits = true;
+    SkippedCharacters.clear();
+    const int first = Words.Count();
+    TBoxCursor cursor(DocumentBoxes(Words), Flow, GHole.FWordWidth, GHole.FWordHeight, 1);
+    TCharacter& character = *Words.Items(Words.AddCharacter(name));
+    character.FRealBound = cursor.Next(artwork.FWidth, artwork.FHeight);
+    // Nested as glyph outlines are: a shape inside another is its hole.
+    TPolygonTree tree;
+    for (const auto& outline : artwork.FOutlines)
+      tree.Insert(*outline);
+    tree.MakeStrokes(character.FStrokes);
+    // The outlines have their size already: no stretch.
+    LayOutNewCharacters(first, {1.0});
+  });
+  return artwork.SkippedWarning();
+}
+
+}  // namespace lumidot
