@@ -358,29 +358,6 @@ TOutputOptions ReadOutputOptions(const TParsedArguments& Args) {
 
 // --- text flow, fonts and artwork ---
 
-// A text option with escapes: "\n" is a line break, "\\" a backslash; any
-// other backslash stays as it is.
-QString Unescape(const QString& Text) {
-  QString result;
-  result.reserve(Text.size());
-  for (qsizetype i = 0; i < Text.size(); ++i) {
-    if (Text[i] == QLatin1Char('\\') && i + 1 < Text.size()) {
-      if (Text[i + 1] == QLatin1Char('n')) {
-        result += QLatin1Char('\n');
-        ++i;
-        continue;
-      }
-      if (Text[i + 1] == QLatin1Char('\\')) {
-        result += QLatin1Char('\\');
-        ++i;
-        continue;
-      }
-    }
-    result += Text[i];
-  }
-  return result;
-}
-
 // A millimetre option that may be negative; Value when not given.
 double ParseMillimetres(const TParsedArguments& Args, const char* Name, double Value) {
   if (!Args.IsSet(Name))
@@ -489,7 +466,7 @@ int RunLayout(const QStringList& ArgList) {
   // The lines of --text (with \n escapes), then one per --line.
   QStringList lines;
   if (args.IsSet("text"))
-    lines.append(Unescape(args.Value("text")));
+    lines.append(UnescapeLineBreaks(args.Value("text")));
   lines.append(args.Values("line"));
   params.Text = lines.join(QLatin1Char('\n'));
   params.Flow = ReadFlowOptions(args);
@@ -562,7 +539,7 @@ int RunLayout(const QStringList& ArgList) {
   qsizetype nextArtwork = 0;
   for (const QString& name : args.Names()) {
     if (name == QLatin1String("add") && nextAdd < adds.size()) {
-      document.Session().AddText(Unescape(adds[nextAdd++]));
+      document.Session().AddText(UnescapeLineBreaks(adds[nextAdd++]));
       sayskipped();
     } else if (name == QLatin1String("svg") && nextArtwork < artworks.size()) {
       ImportArtwork(document.Session(), artworks[nextArtwork++], artworkSize);

@@ -26,6 +26,34 @@ QStringList SplitLines(const QString& Text) {
   return Lines;
 }
 
+QString EscapeLineBreaks(const QString& Text) {
+  QStringList Lines = SplitLines(Text);
+  for (QString& Line : Lines)
+    Line.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  return Lines.join(QStringLiteral("\\n"));
+}
+
+QString UnescapeLineBreaks(const QString& Text) {
+  QString Result;
+  Result.reserve(Text.size());
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    if (Text[i] == QLatin1Char('\\') && i + 1 < Text.size()) {
+      if (Text[i + 1] == QLatin1Char('n')) {
+        Result += QLatin1Char('\n');
+        ++i;
+        continue;
+      }
+      if (Text[i + 1] == QLatin1Char('\\')) {
+        Result += QLatin1Char('\\');
+        ++i;
+        continue;
+      }
+    }
+    Result += Text[i];
+  }
+  return Result;
+}
+
 std::optional<QString> CheckTextFlow(const TTextFlow& Flow, double BoxWidth, double BoxHeight) {
   const bool Vertical = Flow.Direction == TTextDirection::Vertical;
   const double Along = Vertical ? BoxHeight : BoxWidth;

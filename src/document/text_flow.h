@@ -35,6 +35,12 @@ struct TTextFlow {
 // empty lines are kept, so a blank line leaves a blank row.
 QStringList SplitLines(const QString& Text);
 
+// Text with its line breaks written as "\n" and backslashes as "\\", for a
+// place that holds one line (a command-line option, a settings value); and
+// back. Unescaping leaves any other backslash as it is.
+QString EscapeLineBreaks(const QString& Text);
+QString UnescapeLineBreaks(const QString& Text);
+
 // The first problem of Flow for boxes of BoxWidth x BoxHeight: a spacing
 // that is not a number, or more negative than half a box (letter spacing:
 // along the line, line spacing: across it); nullopt when Flow is fine.

@@ -34,7 +34,9 @@
 #include <exception>
 
 #include "document/layout_parameters.h"
+#include "document/text_flow.h"
 #include "files/cell_export.h"
+#include "files/font_file.h"
 #include "files/save_naming.h"
 #include "geometry/point.h"
 #include "session/output_table.h"
@@ -44,7 +46,9 @@
 #include "surface/sheet_picture.h"
 #include "tools/arrange.h"
 #include "window/about_dialog.h"
+#include "window/artwork_dialog.h"
 #include "window/help_window.h"
+#include "window/locale_numbers.h"
 #include "window/new_text_dialog.h"
 #include "window/progress_window.h"
 #include "window/settings_dialog.h"
@@ -54,6 +58,23 @@
 namespace lumidot {
 
 namespace {
+
+// The arrangement the new-text dialog last wrote to the settings.
+TTextFlow FlowFromSettings() {
+  const TSettingsStore& Ini = GSettingsStore;
+  const QString Section = QStringLiteral("system");
+  TTextFlow Flow;
+  if (Ini.ReadInteger(Section, QStringLiteral("Direction"), 0) == 1)
+    Flow.Direction = TTextDirection::Vertical;
+  const auto Number = [&](const char* Key) {
+    double Value = 0;
+    return ParseLocaleNumber(Ini.ReadString(Section, QLatin1String(Key), QString()), Value) ? Value
+                                                                                            : 0.0;
+  };
+  Flow.LetterSpacing = Number("LetterSpacing");
+  Flow.LineSpacing = Number("LineSpacing");
+  return Flow;
+}
 
 const QString kSection = QStringLiteral("system");
 const QString kFormName = QStringLiteral("Form1");
@@ -297,6 +318,8 @@ TMainWindow::TMainWindow(TPrompts PromptsIn, QWidget* Parent)
   FSession->KeepsUndo = true;
   FTree = std::make_unique<TTreeModel>(FSession->Words);
   FSession->OnDocumentChanged = [this] { FTree->Refresh(); };
+  // Add text and imported artwork follow the arrangement last chosen.
+  FSession->Flow = FlowFromSettings();
 
   CreateActions();
   CreateMenus();
@@ -483,6 +506,7 @@ void TMainWindow::CreateMenus() {
   Shared(MenuFile, ActOpen, QStringLiteral("打开(&O)"));
   Shared(MenuFile, ActSave, QStringLiteral("保存(&S)"));
   ActSaveAs = Entry(MenuFile, QStringLiteral("另存为..."), [this] { SaveProjectAs(); });
+  ActImportArtwork = Entry(MenuFile, QStringLiteral("导入图形"), [this] { ImportArtwork(); });
   MenuFile->addSeparator();
   Entry(MenuFile, QStringLiteral("退出(&E)"), [this] { close(); });
 
@@ -877,6 +901,25 @@ void TMainWindow::OpenProject() {
     Session().History().SetClean();
   }
   ActAddText->setEnabled(true);
+  // The outlines are in the file; only new text would miss the font.
+  if (const QString Missing = MissingFontWarning(GHole.FFont.Name()); !Missing.isEmpty())
+    Prompts.Inform(this, Missing);
+}
+
+void TMainWindow::ImportArtwork() {
+  const QString Path = Prompts.OpenFile(this, QStringLiteral("SVG图形(*.svg *.SVG)"));
+  if (Path.isEmpty())
+    return;
+  TArtworkDialog Dialog(this, Prompts);
+  if (Prompts.Exec(Dialog) != QDialog::Accepted)
+    return;
+  Session().IgnoreAddedUnits = true;
+  FSurface->CancelTool();
+  TWaitCursor Wait;
+  const QString Skipped = Session().ImportArtwork(Path, Dialog.Fit(), Dialog.Size());
+  ActAddText->setEnabled(true);
+  if (!Skipped.isEmpty())
+    Prompts.Inform(this, Skipped);
 }
 
 bool TMainWindow::SaveProject() {

@@ -66,6 +66,9 @@ class TMainWindow : public QMainWindow {
   // can draw (for a minute), or nothing.
   void ShowSkippedCharacters();
   void OpenProject();
+  // 文件 → 导入图形: an SVG file, the size dialog, then the session's import;
+  // shapes skipped for having no fill are said.
+  void ImportArtwork();
   // Saves to the current project file, asking for one only when there is
   // none yet; SaveProjectAs always asks. True when the project was written.
   bool SaveProject();
@@ -142,6 +145,7 @@ class TMainWindow : public QMainWindow {
   QGroupBox* GrpCharacters = nullptr;
   QToolBar* TreeToolBar = nullptr;
   QAction* ActAddText = nullptr;
+  QAction* ActImportArtwork = nullptr;
   QAction* ActDeleteText = nullptr;
   QTreeView* TreeView = nullptr;
 

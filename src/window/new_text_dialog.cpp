@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -19,6 +20,8 @@
 
 #include "document/layout_parameters.h"
 #include "document/new_text_parameters.h"
+#include "document/text_flow.h"
+#include "files/font_file.h"
 #include "settings/settings_store.h"
 #include "window/locale_numbers.h"
 
@@ -76,7 +79,10 @@ TNewTextDialog::TNewTextDialog(QWidget* Parent, const TPrompts& Prompts)
   LampLayout->addWidget(new QLabel(QStringLiteral("灯管直径"), LampGroup), 1, 0);
   LampLayout->addWidget(EdtDiameter, 1, 1);
 
-  EdtText = new QLineEdit(QStringLiteral("您"), this);
+  // Several lines: each is a row of boxes (a column when vertical).
+  EdtText = new QPlainTextEdit(QStringLiteral("您"), this);
+  EdtText->setTabChangesFocus(true);
+  EdtText->setFixedHeight(EdtText->fontMetrics().lineSpacing() * 3 + 12);
   EdtWordWidth = new QLineEdit(FormatLocaleNumber(kFirstUseWordWidth), this);
   EdtWordHeight = new QLineEdit(FormatLocaleNumber(kFirstUseWordHeight), this);
   EdtFontName = new QLineEdit(this);
@@ -94,6 +100,23 @@ TNewTextDialog::TNewTextDialog(QWidget* Parent, const TPrompts& Prompts)
   TextLayout->addWidget(EdtWordHeight, 1, 3);
   TextLayout->addWidget(EdtFontName, 2, 0, 1, 3);
   TextLayout->addWidget(BtnFont, 2, 3);
+  BtnFontFile = new QPushButton(QStringLiteral("字体文件..."), this);
+  TextLayout->addWidget(BtnFontFile, 3, 3);
+
+  // How the boxes follow each other.
+  auto* FlowGroup = new QGroupBox(QStringLiteral("排列"), this);
+  RadHorizontal = new QRadioButton(QStringLiteral("横排"), FlowGroup);
+  RadVertical = new QRadioButton(QStringLiteral("竖排"), FlowGroup);
+  RadHorizontal->setChecked(true);
+  EdtLetterSpacing = new QLineEdit(FormatLocaleNumber(0), FlowGroup);
+  EdtLineSpacing = new QLineEdit(FormatLocaleNumber(0), FlowGroup);
+  auto* FlowLayout = new QGridLayout(FlowGroup);
+  FlowLayout->addWidget(RadHorizontal, 0, 0);
+  FlowLayout->addWidget(RadVertical, 0, 1);
+  FlowLayout->addWidget(new QLabel(QStringLiteral("字距(单位:mm)"), FlowGroup), 1, 0);
+  FlowLayout->addWidget(EdtLetterSpacing, 1, 1);
+  FlowLayout->addWidget(new QLabel(QStringLiteral("行距"), FlowGroup), 1, 2);
+  FlowLayout->addWidget(EdtLineSpacing, 1, 3);
 
   GrpBorderType = new QGroupBox(QStringLiteral("边线类型"), this);
   RadPolyline = new QRadioButton(QStringLiteral("多段线"), GrpBorderType);
@@ -121,6 +144,7 @@ TNewTextDialog::TNewTextDialog(QWidget* Parent, const TPrompts& Prompts)
   connect(BtnOk, &QPushButton::clicked, this, [this] { CheckAndAccept(); });
   connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(BtnFont, &QPushButton::clicked, this, [this] { ChooseFont(); });
+  connect(BtnFontFile, &QPushButton::clicked, this, [this] { ChooseFontFile(); });
   auto* Buttons = new QHBoxLayout;
   Buttons->addStretch();
   Buttons->addWidget(BtnOk);
@@ -129,6 +153,7 @@ TNewTextDialog::TNewTextDialog(QWidget* Parent, const TPrompts& Prompts)
   auto* Layout = new QVBoxLayout(this);
   Layout->addWidget(LampGroup);
   Layout->addLayout(TextLayout);
+  Layout->addWidget(FlowGroup);
   Layout->addWidget(GrpBorderType);
   Layout->addWidget(MarginGroup);
   Layout->addLayout(Buttons);
@@ -153,9 +178,10 @@ TNewTextDialog::~TNewTextDialog() {
 void TNewTextDialog::SetMode(int Mode) {
   FMode = Mode;
   const bool Editable = Mode == kNewTextMode;
-  for (QWidget* Field : std::initializer_list<QWidget*>{EdtIntervalV, EdtIntervalH, EdtDiameter,
-                                                        EdtFontName, EdtWordWidth, EdtWordHeight,
-                                                        BtnFont, EdtMargin, ChkUseMargin})
+  for (QWidget* Field : std::initializer_list<QWidget*>{
+           EdtIntervalV, EdtIntervalH, EdtDiameter, EdtFontName, EdtWordWidth, EdtWordHeight,
+           BtnFont, BtnFontFile, EdtMargin, ChkUseMargin, RadHorizontal, RadVertical,
+           EdtLetterSpacing, EdtLineSpacing})
     Field->setEnabled(Editable);
 }
 
@@ -178,13 +204,21 @@ double TNewTextDialog::GetMargin() const {
   return NumberOf(EdtMargin);
 }
 QString TNewTextDialog::GetText() const {
-  return EdtText->text();
+  return EdtText->toPlainText();
 }
 bool TNewTextDialog::GetUseMargin() const {
   return ChkUseMargin->isChecked();
 }
 int TNewTextDialog::GetBorderType() const {
   return RadSpline->isChecked() ? 1 : 0;
+}
+
+TTextFlow TNewTextDialog::GetFlow() const {
+  TTextFlow Flow;
+  Flow.Direction = RadVertical->isChecked() ? TTextDirection::Vertical : TTextDirection::Horizontal;
+  Flow.LetterSpacing = NumberOf(EdtLetterSpacing);
+  Flow.LineSpacing = NumberOf(EdtLineSpacing);
+  return Flow;
 }
 
 TNewTextParams TNewTextDialog::GetParams() const {
@@ -199,6 +233,7 @@ TNewTextParams TNewTextDialog::GetParams() const {
   Params.Margin = GetMargin();
   Params.UseMargin = GetUseMargin();
   Params.BorderType = GetBorderType();
+  Params.Flow = GetFlow();
   return Params;
 }
 
@@ -235,8 +270,9 @@ void TNewTextDialog::ShowNewTextFields() {
   EdtIntervalV->setText(ReadNumberText("IntervalV", kFirstUseIntervalV));
   EdtIntervalH->setText(ReadNumberText("IntervalH", kFirstUseIntervalH));
   EdtDiameter->setText(ReadNumberText("Diameter", kFirstUseDiameter));
-  EdtText->setText(
-      Ini.ReadString(kSection, QStringLiteral("Word"), QString::fromUtf8(kDefaultWord)));
+  // The settings hold one line: line breaks are kept as "\n".
+  EdtText->setPlainText(UnescapeLineBreaks(
+      Ini.ReadString(kSection, QStringLiteral("Word"), QString::fromUtf8(kDefaultWord))));
   EdtWordWidth->setText(ReadNumberText("WordWidth", kFirstUseWordWidth));
   EdtWordHeight->setText(ReadNumberText("WordHeight", kFirstUseWordHeight));
   const TFont Default = FFont;
@@ -244,6 +280,10 @@ void TNewTextDialog::ShowNewTextFields() {
   EdtFontName->setText(FontFieldText(FFont));
   EdtMargin->setText(ReadNumberText("Margin", kFirstUseMargin));
   ChkUseMargin->setChecked(Ini.ReadBool(kSection, QStringLiteral("UseMargin"), kFirstUseUseMargin));
+  const bool Vertical = Ini.ReadInteger(kSection, QStringLiteral("Direction"), 0) == 1;
+  (Vertical ? RadVertical : RadHorizontal)->setChecked(true);
+  EdtLetterSpacing->setText(ReadNumberText("LetterSpacing", 0));
+  EdtLineSpacing->setText(ReadNumberText("LineSpacing", 0));
   if (FFont.Name() != kSplineFont)
     SetBorderType(0);
   else
@@ -261,6 +301,14 @@ void TNewTextDialog::ShowAddTextFields() {
   EdtMargin->setText(FormatLocaleNumber(GHole.FMargin));
   EdtText->clear();
   ChkUseMargin->setChecked(GHole.FUseMargin);
+  // Add text follows the document's flow; the fields show the settings.
+  const TSettingsStore& Ini = GSettingsStore;
+  const bool Vertical = Ini.ReadInteger(kSection, QStringLiteral("Direction"), 0) == 1;
+  (Vertical ? RadVertical : RadHorizontal)->setChecked(true);
+  EdtLetterSpacing->setText(
+      Ini.ReadString(kSection, QStringLiteral("LetterSpacing"), FormatLocaleNumber(0)));
+  EdtLineSpacing->setText(
+      Ini.ReadString(kSection, QStringLiteral("LineSpacing"), FormatLocaleNumber(0)));
   SetBorderType(GHole.FBorderType);
 }
 
@@ -284,6 +332,23 @@ void TNewTextDialog::ChooseFont() {
     SetBorderType(0);
 }
 
+void TNewTextDialog::ChooseFontFile() {
+  const QString Path =
+      FPrompts.OpenFile(this, QStringLiteral("字体文件(*.ttf *.otf *.ttc *.TTF *.OTF *.TTC)"));
+  if (Path.isEmpty())
+    return;
+  try {
+    FFont.SetName(LoadFontFile(Path));
+  } catch (const std::exception& E) {
+    FPrompts.Inform(this, QString::fromUtf8(E.what()));
+    return;
+  }
+  EdtFontName->setText(FontFieldText(FFont));
+  ApplyBorderRule();
+  if (!GrpBorderType->isEnabled())
+    SetBorderType(0);
+}
+
 bool TNewTextDialog::CheckAndAccept() {
   const auto EditOf = [this](TLayoutField Field) -> QLineEdit* {
     switch (Field) {
@@ -300,26 +365,46 @@ bool TNewTextDialog::CheckAndAccept() {
       case TLayoutField::WordWidth:
         return EdtWordWidth;
       case TLayoutField::Text:
-        return EdtText;
+        break;
     }
     return nullptr;
   };
   const auto ReadNumber = [&EditOf](TLayoutField Field) -> std::optional<double> {
     double Value = 0;
-    if (!ParseLocaleNumber(EditOf(Field)->text(), Value))
+    const QLineEdit* Edit = EditOf(Field);
+    if (Edit == nullptr || !ParseLocaleNumber(Edit->text(), Value))
       return std::nullopt;
     return Value;
   };
-  TNewTextParams Params = GetParams();
-  const std::optional<TLayoutProblem> Problem = ReadLayoutParameters(ReadNumber, Params);
-  if (Problem) {
-    FPrompts.Inform(this, Problem->Message);
-    QLineEdit* Edit = EditOf(Problem->Field);
+  const auto Refuse = [this](const QString& Message, QLineEdit* Edit) {
+    FPrompts.Inform(this, Message);
     if (Edit != nullptr && Edit->isEnabled()) {
       Edit->setFocus();
       Edit->selectAll();
+    } else if (Edit == nullptr) {
+      EdtText->setFocus();
+      EdtText->selectAll();
     }
     return false;
+  };
+  TNewTextParams Params = GetParams();
+  const std::optional<TLayoutProblem> Problem = ReadLayoutParameters(ReadNumber, Params);
+  if (Problem)
+    return Refuse(Problem->Message, EditOf(Problem->Field));
+  if (FMode == kNewTextMode) {
+    double Spacing = 0;
+    if (!ParseLocaleNumber(EdtLetterSpacing->text(), Spacing))
+      return Refuse(QStringLiteral("字距中输入了非法数字"), EdtLetterSpacing);
+    if (!ParseLocaleNumber(EdtLineSpacing->text(), Spacing))
+      return Refuse(QStringLiteral("行距中输入了非法数字"), EdtLineSpacing);
+    const TTextFlow Flow = GetFlow();
+    if (const std::optional<QString> Bad =
+            CheckTextFlow(Flow, Params.WordWidth, Params.WordHeight)) {
+      const bool Letter = !CheckTextFlow({Flow.Direction, Flow.LetterSpacing, 0}, Params.WordWidth,
+                                         Params.WordHeight)
+                               .has_value();
+      return Refuse(*Bad, Letter ? EdtLineSpacing : EdtLetterSpacing);
+    }
   }
   accept();
   return true;
@@ -330,13 +415,16 @@ void TNewTextDialog::WriteSettings() {
   Ini.WriteString(kSection, QStringLiteral("IntervalV"), EdtIntervalV->text());
   Ini.WriteString(kSection, QStringLiteral("IntervalH"), EdtIntervalH->text());
   Ini.WriteString(kSection, QStringLiteral("Diameter"), EdtDiameter->text());
-  Ini.WriteString(kSection, QStringLiteral("Word"), EdtText->text());
+  Ini.WriteString(kSection, QStringLiteral("Word"), EscapeLineBreaks(GetText()));
   Ini.WriteString(kSection, QStringLiteral("WordWidth"), EdtWordWidth->text());
   Ini.WriteString(kSection, QStringLiteral("WordHeight"), EdtWordHeight->text());
   Ini.WriteFont(kSection, QStringLiteral("WordFont"), FFont);
   Ini.WriteString(kSection, QStringLiteral("Margin"), EdtMargin->text());
   Ini.WriteBool(kSection, QStringLiteral("UseMargin"), ChkUseMargin->isChecked());
   Ini.WriteInteger(kSection, QStringLiteral("Border"), GetBorderType());
+  Ini.WriteInteger(kSection, QStringLiteral("Direction"), RadVertical->isChecked() ? 1 : 0);
+  Ini.WriteString(kSection, QStringLiteral("LetterSpacing"), EdtLetterSpacing->text());
+  Ini.WriteString(kSection, QStringLiteral("LineSpacing"), EdtLineSpacing->text());
 }
 
 }  // namespace lumidot

@@ -16,6 +16,7 @@ class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -47,16 +48,22 @@ class TNewTextDialog : public QDialog {
   double GetWordWidth() const;
   double GetWordHeight() const;
   double GetMargin() const;
+  // The text, its lines separated by line breaks.
   QString GetText() const;
   const TFont& GetFont() const { return FFont; }
   bool GetUseMargin() const;
   // 0 polyline ("多段线"), 1 spline ("样条曲线").
   int GetBorderType() const;
+  // 横排 or 竖排 and the spacing fields (0 for a text that is no number).
+  TTextFlow GetFlow() const;
   // Everything New needs, from the getters above.
   TNewTextParams GetParams() const;
 
   // The font button: the font chooser, then the border type rule.
   void ChooseFont();
+  // The font-file button: a .ttf, .otf or .ttc file is loaded for this run
+  // and its family becomes the font; a file that holds no font is said.
+  void ChooseFontFile();
   // The OK button: on the first field that fails, its message, the focus
   // and its text selected, and the dialog stays open; else it closes with
   // OK. Returns whether it closed.
@@ -65,11 +72,16 @@ class TNewTextDialog : public QDialog {
   QLineEdit* EdtIntervalV = nullptr;
   QLineEdit* EdtIntervalH = nullptr;
   QLineEdit* EdtDiameter = nullptr;
-  QLineEdit* EdtText = nullptr;
+  QPlainTextEdit* EdtText = nullptr;
   QLineEdit* EdtWordWidth = nullptr;
   QLineEdit* EdtWordHeight = nullptr;
   QLineEdit* EdtFontName = nullptr;
   QPushButton* BtnFont = nullptr;
+  QPushButton* BtnFontFile = nullptr;
+  QRadioButton* RadHorizontal = nullptr;
+  QRadioButton* RadVertical = nullptr;
+  QLineEdit* EdtLetterSpacing = nullptr;
+  QLineEdit* EdtLineSpacing = nullptr;
   QGroupBox* GrpBorderType = nullptr;
   QRadioButton* RadPolyline = nullptr;
   QRadioButton* RadSpline = nullptr;

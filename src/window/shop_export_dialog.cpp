@@ -29,8 +29,8 @@ TShopExportDialog::TShopExportDialog(bool Pdf, QWidget* Parent) : QDialog(Parent
   Layout->addWidget(Paper);
   ChkMirror = new QCheckBox(QStringLiteral("左右镜像（从背面画线）"), this);
   ChkMirror->setChecked(GSettingsStore.ReadBool(QString::fromLatin1(kSystemSection),
-                                             QString::fromLatin1(kKeyExportMirror),
-                                             kDefaultExportMirror));
+                                                QString::fromLatin1(kKeyExportMirror),
+                                                kDefaultExportMirror));
   Layout->addWidget(ChkMirror);
   auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -51,8 +51,8 @@ bool TShopExportDialog::Mirror() const {
 
 void TShopExportDialog::Remember() const {
   WritePdfPaper(GSettingsStore, Paper());
-  GSettingsStore.WriteBool(QString::fromLatin1(kSystemSection), QString::fromLatin1(kKeyExportMirror),
-                        Mirror());
+  GSettingsStore.WriteBool(QString::fromLatin1(kSystemSection),
+                           QString::fromLatin1(kKeyExportMirror), Mirror());
 }
 
 }  // namespace lumidot

@@ -31,6 +31,14 @@ TEST(SplitLines, EveryBreakEndsALineAndCrLfIsOne) {
   }
 }
 
+TEST(EscapeLineBreaks, LinesFitOneLineAndComeBack) {
+  const QString Text = QStringLiteral("欢迎\n光临\\n\r\n");
+  EXPECT_EQ(EscapeLineBreaks(Text), QStringLiteral("欢迎\\n光临\\\\n\\n"));
+  EXPECT_EQ(UnescapeLineBreaks(EscapeLineBreaks(Text)), QStringLiteral("欢迎\n光临\\n\n"));
+  // A lone backslash or another escape stays as it is.
+  EXPECT_EQ(UnescapeLineBreaks(QStringLiteral("a\\tb\\")), QStringLiteral("a\\tb\\"));
+}
+
 TEST(CheckTextFlow, SpacingMayOverlapBoxesByHalfABoxAtMost) {
   struct TCase {
     TTextFlow Flow;

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -27,6 +29,7 @@
 #include "surface/drawing_view.h"
 #include "surface/sheet.h"
 #include "tree_test_support.h"
+#include "window/artwork_dialog.h"
 #include "window/help_window.h"
 #include "window/new_text_dialog.h"
 #include "window/progress_window.h"
@@ -67,7 +70,7 @@ class MainWindowTest : public TAppTest {
   // New with the dialog's fields (from the settings) changed by Fill.
   void New(const QString& Text) {
     Scripted.DialogScripts.push_back(
-        AcceptGuider([Text](TNewTextDialog& G) { G.EdtText->setText(Text); }));
+        AcceptGuider([Text](TNewTextDialog& G) { G.EdtText->setPlainText(Text); }));
     Window->NewText();
     // New fits the text to the window; these tests point at 100 %.
     Window->Surface().SetZoom(100);
@@ -211,7 +214,7 @@ TEST_F(MainWindowTest, CtrlWheelKeepsTheSheetPointUnderThePointer) {
 
 TEST_F(MainWindowTest, FitToWindowShowsAWholeTwentyCharacterSign) {
   Scripted.DialogScripts.push_back(AcceptGuider([](TNewTextDialog& G) {
-    G.EdtText->setText(QString(20, QChar(0x4E00)));  // 一, twenty times
+    G.EdtText->setPlainText(QString(20, QChar(0x4E00)));  // 一, twenty times
     G.EdtWordWidth->setText("300");
     G.EdtWordHeight->setText("300");
   }));
@@ -322,7 +325,7 @@ TEST_F(MainWindowTest, NewCancelAndAddText) {
   Scripted.DialogScripts.push_back(AcceptGuider([](TNewTextDialog& G) {
     EXPECT_EQ(G.EdtDiameter->text(), "26");
     EXPECT_FALSE(G.EdtDiameter->isEnabled());
-    G.EdtText->setText("您");
+    G.EdtText->setPlainText("您");
   }));
   Window->ActAddText->trigger();
   ASSERT_EQ(Tree().rowCount(), 2);
@@ -344,6 +347,33 @@ TEST_F(MainWindowTest, StatusBarNamesTheCharactersNoFontCanDraw) {
             "没有字体能显示这些字符，已跳过：ᚠ (U+16A0)，𠀀 (U+20000)");
   New("您");
   EXPECT_TRUE(Window->DrawStatusBar->currentMessage().isEmpty());
+}
+
+TEST_F(MainWindowTest, ImportedArtworkIsOneCharacterAndItsSkippedShapesAreSaid) {
+  New("您");
+  QFile Svg(TempPath("mark.svg"));
+  ASSERT_TRUE(Svg.open(QIODevice::WriteOnly));
+  Svg.write(R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10">
+    <rect width="20" height="10"/><line x1="0" y1="12" x2="20" y2="12" stroke="red"/></svg>)svg");
+  Svg.close();
+  Scripted.OpenPath = TempPath("mark.svg");
+  Scripted.DialogScripts.push_back([](QDialog& Dialog) {
+    auto& Size = static_cast<TArtworkDialog&>(Dialog);
+    Size.RadWidth->setChecked(true);
+    Size.EdtSize->setText("400");
+    return static_cast<int>(Size.CheckAndAccept() ? QDialog::Accepted : QDialog::Rejected);
+  });
+  Window->ImportArtwork();
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  ASSERT_EQ(Tree().rowCount(), 2);
+  EXPECT_EQ(Node({1}).data().toString(), "mark.svg");
+  EXPECT_EQ(Window->Session().Words.Items(1)->FRealBound, (TRealBound{1020, 0, 400, 200}));
+  ASSERT_EQ(Scripted.Messages.size(), 1);
+  EXPECT_TRUE(Scripted.Messages[0].contains("线段")) << Scripted.Messages[0].toStdString();
+  EXPECT_EQ(Setting("ArtworkFit"), "1");
+  EXPECT_EQ(Setting("ArtworkSize"), "400");
+  Window->Session().Undo();
+  EXPECT_EQ(Tree().rowCount(), 1);
 }
 
 TEST_F(MainWindowTest, GenerationShowsTheProgressWindowThenHidesIt) {

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
@@ -35,7 +36,7 @@ TEST_F(NewTextDialogTest, FirstUseShowsTheDesignedValuesAndStoresThemOnClose) {
   EXPECT_EQ(Dialog->EdtIntervalV->text(), "12");
   EXPECT_EQ(Dialog->EdtIntervalH->text(), "12");
   EXPECT_EQ(Dialog->EdtDiameter->text(), "26");
-  EXPECT_EQ(Dialog->EdtText->text(), "您");
+  EXPECT_EQ(Dialog->EdtText->toPlainText(), "您");
   EXPECT_EQ(Dialog->EdtWordWidth->text(), "1000");
   EXPECT_EQ(Dialog->EdtWordHeight->text(), "1000");
   EXPECT_TRUE(Dialog->EdtFontName->text().startsWith("宋体"));
@@ -72,8 +73,8 @@ TEST_F(NewTextDialogTest, TheFirstBadFieldIsReportedFocusedAndSelected) {
     QLineEdit* TNewTextDialog::*Focus;  // nullptr: the focus does not move
   };
   const TCase Cases[] = {
-      {"comma in a point locale", &TNewTextDialog::EdtIntervalV, "1,5", "灯管垂直距离中输入了非法数字",
-       &TNewTextDialog::EdtIntervalV},
+      {"comma in a point locale", &TNewTextDialog::EdtIntervalV, "1,5",
+       "灯管垂直距离中输入了非法数字", &TNewTextDialog::EdtIntervalV},
       {"horizontal gap", &TNewTextDialog::EdtIntervalH, "12mm", "灯管水平距离中输入了非法数字",
        &TNewTextDialog::EdtIntervalH},
       {"diameter", &TNewTextDialog::EdtDiameter, "", "灯管直径中输入了非法数字",
@@ -98,7 +99,10 @@ TEST_F(NewTextDialogTest, TheFirstBadFieldIsReportedFocusedAndSelected) {
        &TNewTextDialog::EdtIntervalV},
       {"negative horizontal gap", &TNewTextDialog::EdtIntervalH, "-25.5", "间距不能为负数",
        &TNewTextDialog::EdtIntervalH},
-      {"empty text", &TNewTextDialog::EdtText, "", "请输入文字", &TNewTextDialog::EdtText},
+      {"letter spacing", &TNewTextDialog::EdtLetterSpacing, "5 mm", "字距中输入了非法数字",
+       &TNewTextDialog::EdtLetterSpacing},
+      {"line spacing past half a box", &TNewTextDialog::EdtLineSpacing, "-500.5",
+       "行距不能小于半个字框的负值（-500 毫米）", &TNewTextDialog::EdtLineSpacing},
       {"diameter below the margin", &TNewTextDialog::EdtDiameter, "0.5", "边距过大！",
        &TNewTextDialog::EdtMargin},
   };
@@ -117,9 +121,38 @@ TEST_F(NewTextDialogTest, TheFirstBadFieldIsReportedFocusedAndSelected) {
       EXPECT_EQ(Dialog->focusWidget(), Focused);
       EXPECT_EQ(Focused->selectedText(), Focused->text());
     } else {
-      EXPECT_EQ(Dialog->focusWidget(), Dialog->EdtText);
+      EXPECT_EQ(Dialog->focusWidget(), static_cast<QWidget*>(Dialog->EdtText));
     }
   }
+  // The text field is no line edit: an empty text is refused on its own.
+  auto Dialog = Open(TNewTextDialog::kNewTextMode);
+  Scripted.Messages.clear();
+  Dialog->EdtText->setPlainText("");
+  Dialog->EdtDiameter->setFocus();
+  EXPECT_FALSE(Dialog->CheckAndAccept());
+  EXPECT_EQ(Scripted.Messages, QStringList{"请输入文字"});
+  EXPECT_EQ(Dialog->focusWidget(), static_cast<QWidget*>(Dialog->EdtText));
+}
+
+TEST_F(NewTextDialogTest, LinesAndArrangementGoToTheSettingsAndComeBack) {
+  {
+    auto Dialog = Open(TNewTextDialog::kNewTextMode);
+    EXPECT_TRUE(Dialog->RadHorizontal->isChecked());
+    Dialog->EdtText->setPlainText("欢迎\n光临\\");
+    Dialog->RadVertical->setChecked(true);
+    Dialog->EdtLetterSpacing->setText("-20");
+    Dialog->EdtLineSpacing->setText("35");
+    EXPECT_TRUE(Dialog->CheckAndAccept());
+    const TNewTextParams Params = Dialog->GetParams();
+    EXPECT_EQ(Params.Text, "欢迎\n光临\\");
+    EXPECT_EQ(Params.Flow, (TTextFlow{TTextDirection::Vertical, -20, 35}));
+  }
+  EXPECT_EQ(Setting("Word"), "欢迎\\n光临\\\\");
+  EXPECT_EQ(Setting("Direction"), "1");
+  auto Next = Open(TNewTextDialog::kNewTextMode);
+  EXPECT_EQ(Next->EdtText->toPlainText(), "欢迎\n光临\\");
+  EXPECT_TRUE(Next->RadVertical->isChecked());
+  EXPECT_EQ(Next->EdtLineSpacing->text(), "35");
 }
 
 TEST_F(NewTextDialogTest, MarginIsOfferedAndCommaWorksWhereItIsTheSeparator) {
@@ -151,12 +184,12 @@ TEST_F(NewTextDialogTest, CancelStillStoresTheFieldsInvalidOnesIncluded) {
   {
     auto Dialog = Open(TNewTextDialog::kNewTextMode);
     Dialog->EdtIntervalV->setText("x7");
-    Dialog->EdtText->setText("好");
+    Dialog->EdtText->setPlainText("好");
     Dialog->reject();
   }
   auto Next = Open(TNewTextDialog::kNewTextMode);
   EXPECT_EQ(Next->EdtIntervalV->text(), "x7");
-  EXPECT_EQ(Next->EdtText->text(), "好");
+  EXPECT_EQ(Next->EdtText->toPlainText(), "好");
 }
 
 TEST_F(NewTextDialogTest, FontFieldNamesTheFaceThatDraws) {
@@ -209,13 +242,13 @@ TEST_F(NewTextDialogTest, AddTextModeShowsTheProjectAndWritesNothing) {
     EXPECT_EQ(Dialog->EdtIntervalV->text(), "0.3");
     EXPECT_EQ(Dialog->EdtDiameter->text(), "26.5");
     EXPECT_EQ(Dialog->EdtWordWidth->text(), "800");
-    EXPECT_EQ(Dialog->EdtText->text(), "");
+    EXPECT_EQ(Dialog->EdtText->toPlainText(), "");
     EXPECT_TRUE(Dialog->EdtFontName->text().startsWith("黑体"));
     EXPECT_EQ(Dialog->GetBorderType(), 1);
     EXPECT_FALSE(Dialog->EdtDiameter->isEnabled());
     EXPECT_FALSE(Dialog->BtnFont->isEnabled());
     EXPECT_TRUE(Dialog->EdtText->isEnabled());
-    Dialog->EdtText->setText("好");
+    Dialog->EdtText->setPlainText("好");
     EXPECT_TRUE(Dialog->CheckAndAccept());
     EXPECT_EQ(Dialog->GetText(), "好");
   }

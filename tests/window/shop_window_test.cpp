@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <memory>
@@ -26,7 +27,7 @@ class ShopWindowTest : public TAppTest {
     Window = std::make_unique<TMainWindow>(Scripted.Prompts);
     Window->show();
     Scripted.DialogScripts.push_back([](QDialog& Dialog) {
-      static_cast<TNewTextDialog&>(Dialog).EdtText->setText(QStringLiteral("您"));
+      static_cast<TNewTextDialog&>(Dialog).EdtText->setPlainText(QStringLiteral("您"));
       return QDialog::Accepted;
     });
     Window->NewText();

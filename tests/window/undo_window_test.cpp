@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeView>
 #include <memory>
@@ -31,7 +32,7 @@ class UndoWindowTest : public TAppTest {
   void New(const QString& Text) {
     Scripted.DialogScripts.push_back([Text](QDialog& Dialog) {
       auto& Guider = static_cast<TNewTextDialog&>(Dialog);
-      Guider.EdtText->setText(Text);
+      Guider.EdtText->setPlainText(Text);
       Guider.CheckAndAccept();
       return Guider.result();
     });
