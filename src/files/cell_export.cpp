@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "document/text_flow.h"
 #include "files/safe_file.h"
 #include "files/save_naming.h"
 #include "files/text_file.h"
@@ -225,7 +227,12 @@ QString CellName(int Column, int Row) {
 }
 
 std::int64_t ExportColumnCount(const TDocument& Words, const TLayoutParameters& Hole) {
-  const double N = Words.Count() * Hole.FWordWidth / Hole.FRealWidth;
+  // The boxes' reach right of where the first box stands: one row of N
+  // boxes is N box widths, whatever the rows, spacing and artwork.
+  double Right = kFirstBoxLeft;
+  for (const auto& Word : Words)
+    Right = std::max(Right, Word->FRealBound.Left + Word->FRealBound.Width);
+  const double N = (Right - kFirstBoxLeft) / Hole.FRealWidth;
   if (std::isnan(N) || N <= 0) {
     return 0;
   }

@@ -26,7 +26,9 @@ inline constexpr const char* kNothingToExport = "没有可导出的灯管";
 // AA, 701 is ZZ, 702 is AAA, 16383 is XFD. Column must lie in 0 … 16383.
 QString CellName(int Column, int Row);
 
-// n = Round(characters × FWordWidth / FRealWidth), halves to even; 0 when
+// n = Round(reach / FRealWidth), halves to even, where the reach is how far
+// the character boxes extend right of x = 20, where the first box stands
+// (one row of N boxes: N × FWordWidth); 0 when
 // that is not a number or negative, and a large sentinel when it is larger
 // than any column count (an infinite quotient included).
 std::int64_t ExportColumnCount(const TDocument& Words, const TLayoutParameters& Hole);

@@ -54,15 +54,20 @@ TGridSize TLatticeGrid::SizeFor(const TDocument& Words, const TLayoutParameters&
   if (Words.Count() == 0)
     return {};
   double Right = -kMaxCoordinate;
-  for (const auto& Word : Words)
+  // One row of boxes is one box high; further rows reach down to the
+  // lowest box.
+  double Bottom = Hole.FWordHeight;
+  for (const auto& Word : Words) {
     Right = std::max(Right, Word->FRealBound.Left + Word->FRealBound.Width);
+    Bottom = std::max(Bottom, Word->FRealBound.Top + Word->FRealBound.Height);
+  }
   const double W = Hole.FRealWidth;
   const double H = Hole.FRealHeight;
   if (!(W >= 1) || !(H >= 1) || !std::isfinite(W) || !std::isfinite(H))
     return {};
   TGridSize Size;
   Size.Columns = LineCount(std::max(0.0, Right - kFirstBoxLeft) / W);
-  Size.Rows = LineCount((0.2 * Hole.FWordHeight + Hole.FWordHeight) / H);
+  Size.Rows = LineCount((0.2 * Hole.FWordHeight + Bottom) / H);
   Size.Wr = Round(W);
   Size.Hr = Round(H);
   if (Size.Columns == 0 || Size.Rows == 0)

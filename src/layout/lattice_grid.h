@@ -31,7 +31,8 @@ struct TGridSize {
 class TLatticeGrid {
  public:
   // The grid of Words with Hole's pitches: as New draws it for its
-  // characters, Round(1.2 × FWordHeight / FRealHeight) rows and
+  // characters, Round((B + 0.2 × FWordHeight) / FRealHeight) rows, where B
+  // is the lowest box's bottom (FWordHeight for one row of boxes), and
   // Round(R / FRealWidth) columns, where R is how far the rightmost box
   // reaches past the first box's place (x = 20), so the grid ends at the
   // last character. Nothing for an empty document or pitches that admit no

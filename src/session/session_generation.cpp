@@ -149,14 +149,26 @@ class TKeepHole {
   TLayoutParameters FSaved;
 };
 
-// What the layout and the drawing would refuse for CharacterCount
-// characters with GHole's parameters.
-void CheckLayoutLimits(int CharacterCount) {
+// What the layout and the drawing would refuse for a document of Boxes
+// with GHole's parameters.
+void CheckLayoutLimits(const std::vector<TRealBound>& Boxes) {
   for (const double Value : {GHole.FWordWidth, GHole.FWordHeight, GHole.FRealDiameter,
                              GHole.FRealInterH, GHole.FRealInterV})
     if (!(std::fabs(Value) <= kMaxCoordinate))
       throw std::runtime_error(kTooLargeMessage);
-  CheckGridLines(CharacterCount);
+  for (const TRealBound& box : Boxes)
+    if (!(std::fabs(box.Left) + box.Width <= kMaxCoordinate) ||
+        !(std::fabs(box.Top) + box.Height <= kMaxCoordinate))
+      throw std::runtime_error(kTooLargeMessage);
+  CheckGridLines(static_cast<int>(Boxes.size()));
+}
+
+// The boxes of the characters Placed, after the document's Existing.
+std::vector<TRealBound> WithPlaced(std::vector<TRealBound> Existing,
+                                   const std::vector<TPlacedCharacter>& Placed) {
+  for (const TPlacedCharacter& character : Placed)
+    Existing.push_back(character.Box);
+  return Existing;
 }
 
 }  // namespace
@@ -167,7 +179,7 @@ void TDocumentSession::CheckNewText(const TNewTextParams& Params) const {
   FillHole(GHole, Params);
   // The boxes are placed as New will place them: a vertical text too wide
   // for the sheet is refused here.
-  CheckLayoutLimits(static_cast<int>(PlaceCharacters(Params.Text, Params.Flow, {}).size()));
+  CheckLayoutLimits(WithPlaced({}, PlaceCharacters(Params.Text, Params.Flow, {})));
 }
 
 void TDocumentSession::NewText(const TNewTextParams& Params) {
@@ -194,8 +206,8 @@ void TDocumentSession::NewText(const TNewTextParams& Params) {
 void TDocumentSession::AddText(const QString& Text) {
   CheckCharacters(Text);
   CheckFlow(Flow, GHole.FWordWidth, GHole.FWordHeight);
-  CheckLayoutLimits(Words.Count() +
-                    static_cast<int>(PlaceCharacters(Text, Flow, DocumentBoxes(Words)).size()));
+  const std::vector<TRealBound> boxes = DocumentBoxes(Words);
+  CheckLayoutLimits(WithPlaced(boxes, PlaceCharacters(Text, Flow, boxes)));
   Record(QStringLiteral("增加文字"), {}, [&] {
     IgnoreAddedUnits = true;
     BuildCharacters(Text);

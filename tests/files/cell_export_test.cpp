@@ -86,14 +86,23 @@ TEST(ExportCells, EmptyOrTooWideIsRefusedBeforeWriting) {
   // Characters without a lamp: nothing to export.
   EXPECT_EQ(Refusal(DefaultHole()), "没有可导出的灯管");
   AddStroke(*Words.Items(0), {{0, 0}}, {}, {{0, 38}});
-  TLayoutParameters Wide = DefaultHole();
-  Wide.FWordWidth = 16385 * 38 / 10.0;
-  EXPECT_EQ(ExportColumnCount(Words, Wide), 16385);
-  EXPECT_EQ(Refusal(Wide), "列数过多，无法导出，最大列数为16384列！");
+  // The columns follow the boxes: ten side by side from x = 20, the last
+  // one or two on a second row, which adds no columns.
+  const auto PlaceBoxes = [&Words](double Width, int PerRow) {
+    for (int i = 0; i < Words.Count(); ++i)
+      Words.Items(i)->FRealBound = {20 + (i % PerRow) * Width, (i / PerRow) * 1000.0, Width, 1000};
+  };
+  const TLayoutParameters Hole = DefaultHole();
+  PlaceBoxes(16385 * 38 / 10.0, 10);
+  EXPECT_EQ(ExportColumnCount(Words, Hole), 16385);
+  EXPECT_EQ(Refusal(Hole), "列数过多，无法导出，最大列数为16384列！");
   EXPECT_FALSE(QFile::exists(Dir.filePath("wide.xlsx")));
-  Wide.FWordWidth = 16384 * 38 / 10.0;
-  EXPECT_EQ(Refusal(Wide), "<exported>");
-  EXPECT_EQ(ExportColumnCount(Words, DefaultHole()), 263);
+  PlaceBoxes(16384 * 38 / 10.0, 10);
+  EXPECT_EQ(Refusal(Hole), "<exported>");
+  PlaceBoxes(1000, 10);
+  EXPECT_EQ(ExportColumnCount(Words, Hole), 263);
+  PlaceBoxes(1000, 9);
+  EXPECT_EQ(ExportColumnCount(Words, Hole), 237);
   EXPECT_EQ(ExportColumnCount(TDocument(), TLayoutParameters()), 0);  // 0 / 0: nothing to widen
 }
 

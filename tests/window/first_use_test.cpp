@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -43,7 +44,7 @@ class FirstUseTest : public TAppTest {
   void New(const QString& Text) {
     Scripted.DialogScripts.push_back([Text](QDialog& Dialog) {
       auto& Guider = static_cast<TNewTextDialog&>(Dialog);
-      Guider.EdtText->setText(Text);
+      Guider.EdtText->setPlainText(Text);
       Guider.CheckAndAccept();
       return Guider.result();
     });

@@ -686,11 +686,13 @@ TEST_F(MainWindowTest, SmallCommands) {
   Window->ActExport->trigger();
   EXPECT_EQ(Scripted.Messages.last(), "没有可导出的灯管");
   New("您");
-  GHole.FWordWidth = 16385 * GHole.FRealWidth;
+  // The columns follow the boxes: one box as wide as 16385 lamp pitches.
+  TRealBound& Box = Window->Session().Words.Items(0)->FRealBound;
+  Box.Width = 16385 * GHole.FRealWidth;
   Window->ActExport->trigger();
   EXPECT_EQ(Scripted.Messages.last(), "列数过多，无法导出，最大列数为16384列！");
   EXPECT_TRUE(Scripted.Filters.isEmpty());
-  GHole.FWordWidth = 1000;
+  Box.Width = 1000;
   Scripted.SavePath = TempPath("dots");
   Window->ActExport->trigger();
   EXPECT_TRUE(Scripted.Filters.last().startsWith("Excel文件(*.xlsx);;DXF图纸(*.dxf)"));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -124,7 +125,7 @@ class WindowManagerTest : public TAppTest {
     Scripted.DialogScripts.push_back([Text](QDialog& Dialog) {
       auto& Guider = static_cast<TNewTextDialog&>(Dialog);
       EXPECT_TRUE(QTest::qWaitForWindowExposed(&Guider));
-      Guider.EdtText->setText(Text);
+      Guider.EdtText->setPlainText(Text);
       Guider.CheckAndAccept();
       return Guider.result();
     });
