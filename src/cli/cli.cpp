@@ -506,6 +506,12 @@ int RunLayout(const QStringList& ArgList) {
     params.Font.SetName(args.Value("font"));
   }
   params.Font.SetBold(args.LastOf("bold", "no-bold").value_or(kFirstUseBold));
+  // The file's family, unless --font names another one it holds.
+  if (args.IsSet("font-file")) {
+    const QString family = LoadFontFile(args.Value("font-file"));
+    if (!args.IsSet("font"))
+      params.Font.SetName(family);
+  }
   // A family nobody has draws with Qt's fallback: say which, as the
   // window's font field does. The project keeps the name given, so a
   // machine that has it draws with it.
@@ -519,12 +525,6 @@ int RunLayout(const QStringList& ArgList) {
   const TArtworkSize artworkSize = ReadArtworkSize(args);
 
   TCliDocument document(args.Common());
-  // The file's family, unless --font names another one it holds.
-  if (args.IsSet("font-file")) {
-    const QString family = LoadFontFile(args.Value("font-file"));
-    if (!args.IsSet("font"))
-      params.Font.SetName(family);
-  }
   // Characters no font can draw are skipped, said, and no failure.
   const auto sayskipped = [&document] {
     if (const QString skipped = document.Session().SkippedMessage(); !skipped.isEmpty())
