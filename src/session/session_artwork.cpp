@@ -4,12 +4,12 @@
 #include <optional>
 #include <stdexcept>
 
-#include "session/document_session.h"
 #include "document/budget.h"
 #include "document/layout_parameters.h"
 #include "files/artwork_file.h"
 #include "files/text_file.h"
 #include "outline/polygon_tree.h"
+#include "session/document_session.h"
 
 namespace lumidot {
 

@@ -14,11 +14,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "session/document_session.h"
 #include "document/layout_parameters.h"
 #include "files/font_file.h"
 #include "files/text_file.h"
 #include "outline/glyph_outlines.h"
+#include "session/document_session.h"
 #include "session_test_support.h"
 #include "surface/circle_unit.h"
 #include "surface/drawing_view.h"
