@@ -30,6 +30,7 @@
 #include "cli/terminal_progress.h"
 #include "document/new_text_parameters.h"
 #include "files/font_file.h"
+#include "files/number_format.h"
 #include "files/pdf_export.h"
 #include "files/safe_file.h"
 #include "files/save_naming.h"
@@ -195,19 +196,36 @@ bool HasSuffix(const QString& Path, const char* Suffix) {
 }
 
 // What -o writes to Path: a picture, a DXF drawing, a PDF pattern, the
-// workbook, or (for any other extension) a project.
+// workbook, a lamp list, a pixel model, or (for any other extension) a
+// project.
 TOutputKind OutputKindOf(const QString& Path) {
   const TOutputFormat* format = OutputFormatOf(Path);
   return format == nullptr ? TOutputKind::Project : format->Kind;
 }
 
+// The wiring options given; each replaces its value of the settings file.
+struct TWiringOptions {
+  std::optional<TWireStart> Start;
+  std::optional<std::int64_t> PortLamps;
+  std::optional<std::int64_t> InjectEvery;
+
+  TWiringSettings Over(TWiringSettings Settings) const {
+    Settings.Start = Start.value_or(Settings.Start);
+    Settings.PortLamps = PortLamps.value_or(Settings.PortLamps);
+    Settings.InjectEvery = InjectEvery.value_or(Settings.InjectEvery);
+    return Settings;
+  }
+};
+
 // How the outputs are drawn: a picture's scale (0 fits it) or true size,
-// the PDF's paper, and whether DXF and PDF are mirrored.
+// the PDF's paper, whether DXF and PDF are mirrored and whether the PDF
+// draws the route.
 struct TOutputOptions {
   double PixelsPerMm = 0;
   bool TrueScale = false;
   TPaper Paper = TPaper::Plot;
   bool Mirror = false;
+  bool Wiring = false;
 };
 
 bool IsWorkbook(const QString& Path) {
@@ -219,7 +237,7 @@ bool IsWorkbook(const QString& Path) {
 QStringList PathsWrittenFor(const QString& Output, bool Workbook) {
   if (Workbook || IsWorkbook(Output))
     return {WorkbookPath(Output)};
-  if (IsDrawingOutput(Output))
+  if (IsSingleFileOutput(Output))
     return {Output};
   const TSaveNaming naming = SplitSavePath(Output);
   if (naming.ProjectName.isEmpty())
@@ -258,7 +276,9 @@ void RefuseUnfittingOptions(const QStringList& Outputs, bool TrueScale) {
 // progress display the window would have; nothing is shown.
 class TCliDocument {
  public:
-  explicit TCliDocument(const TCommonOptions& Options)
+  // The route follows the settings file's wiring settings, each replaced by
+  // its option when given.
+  TCliDocument(const TCommonOptions& Options, const TWiringOptions& Wiring)
       : FProgress(stderr, !Options.Quiet), FSession(FControl, FProgress) {
     // A settings file that is there must be a regular file: reading a named
     // pipe would wait forever.
@@ -266,6 +286,7 @@ class TCliDocument {
     if (QFileInfo::exists(settings) || QFileInfo(settings).isSymLink())
       CheckRegularInput(settings);
     SelectSettingsFile(Options.Settings);
+    FSession.Wiring = Wiring.Over(ReadWiringSettings(GSettingsStore));
   }
 
   TDocumentSession& Session() { return FSession; }
@@ -284,7 +305,15 @@ class TCliDocument {
         PrintLine(stdout, Path);
         return;
       case TOutputKind::Pattern:
-        FSession.ExportPdf(Path, Options.Paper, Options.Mirror);
+        FSession.ExportPdf(Path, Options.Paper, Options.Mirror, Options.Wiring);
+        PrintLine(stdout, Path);
+        return;
+      case TOutputKind::LampList:
+        FSession.ExportLampList(Path);
+        PrintLine(stdout, Path);
+        return;
+      case TOutputKind::PixelModel:
+        FSession.ExportPixelModel(Path);
         PrintLine(stdout, Path);
         return;
       case TOutputKind::Workbook:
@@ -333,12 +362,48 @@ double ParseScale(const QString& Text) {
   return *scale;
 }
 
+// The options of the route, for every subcommand that writes or counts it.
+void AddWiringOptions(TParsedArguments& Args) {
+  Args.Option({QStringLiteral("wire-start")}, QStringLiteral("tl|tr|bl|br"))
+      .Option({QStringLiteral("port-lamps")}, QStringLiteral("N"))
+      .Option({QStringLiteral("inject-every")}, QStringLiteral("N"));
+}
+
+TWiringOptions ReadWiringOptions(const TParsedArguments& Args) {
+  TWiringOptions options;
+  if (Args.IsSet("wire-start")) {
+    options.Start = ParseWireStart(Args.Value("wire-start").trimmed());
+    if (!options.Start)
+      throw std::runtime_error(
+          "--wire-start 只能是 tl（左上）、tr（右上）、bl（左下）或 br（右下）");
+  }
+  const auto count = [&Args](const char* Name, std::int64_t Min, const char* Meaning) {
+    const std::optional<std::int64_t> value =
+        ParseInteger(Args.Value(Name).trimmed(), Min, kMaxPortLamps);
+    if (!value)
+      throw std::runtime_error(QStringLiteral("--%1 的值必须是%2到%3之间的整数%4")
+                                   .arg(QLatin1String(Name))
+                                   .arg(Min)
+                                   .arg(kMaxPortLamps)
+                                   .arg(QString::fromUtf8(Meaning))
+                                   .toStdString());
+    return value;
+  };
+  if (Args.IsSet("port-lamps"))
+    options.PortLamps = count("port-lamps", 1, "");
+  if (Args.IsSet("inject-every"))
+    options.InjectEvery = count("inject-every", 0, "（0：不注入）");
+  return options;
+}
+
 // The options of every subcommand that writes drawings.
 void AddOutputOptions(TParsedArguments& Args) {
   Args.Option({QStringLiteral("scale")}, QStringLiteral("PX"))
       .Option({QStringLiteral("true-scale")})
       .Option({QStringLiteral("paper")}, QStringLiteral("plot|a4|a3"))
-      .Option({QStringLiteral("mirror")});
+      .Option({QStringLiteral("mirror")})
+      .Option({QStringLiteral("wiring")});
+  AddWiringOptions(Args);
 }
 
 TOutputOptions ReadOutputOptions(const TParsedArguments& Args) {
@@ -353,6 +418,7 @@ TOutputOptions ReadOutputOptions(const TParsedArguments& Args) {
     options.Paper = *paper;
   }
   options.Mirror = Args.IsSet("mirror");
+  options.Wiring = Args.IsSet("wiring");
   return options;
 }
 
@@ -523,8 +589,9 @@ int RunLayout(const QStringList& ArgList) {
   const TOutputOptions output = ReadOutputOptions(args);
   RefuseUnfittingOptions(outputs, output.TrueScale);
   const TArtworkSize artworkSize = ReadArtworkSize(args);
+  const TWiringOptions wiring = ReadWiringOptions(args);
 
-  TCliDocument document(args.Common());
+  TCliDocument document(args.Common(), wiring);
   // Characters no font can draw are skipped, said, and no failure.
   const auto sayskipped = [&document] {
     if (const QString skipped = document.Session().SkippedMessage(); !skipped.isEmpty())
@@ -563,6 +630,7 @@ struct TFileArguments {
   QStringList Artworks;
   TArtworkSize ArtworkSize;
   TTextFlow Flow;
+  TWiringOptions Wiring;
 };
 
 TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs,
@@ -588,6 +656,7 @@ TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs,
       throw TUsageError("缺少 -o OUT");
     parsed.Output = ReadOutputOptions(args);
     RefuseUnfittingOptions(parsed.Outputs, parsed.Output.TrueScale);
+    parsed.Wiring = ReadWiringOptions(args);
   }
   if (TakesArtwork) {
     parsed.Artworks = args.Values("svg");
@@ -614,7 +683,7 @@ void OpenAll(TCliDocument& Document, const QStringList& Files) {
 int RunOpen(const QStringList& ArgList) {
   const TFileArguments parsed = ParseFileArguments(ArgList, true, true);
   RefuseOverwritingInputs(parsed.Outputs, parsed.Files + parsed.Artworks);
-  TCliDocument document(parsed.Common);
+  TCliDocument document(parsed.Common, parsed.Wiring);
   OpenAll(document, parsed.Files);
   document.Session().Flow = parsed.Flow;
   for (const QString& artwork : parsed.Artworks)
@@ -629,7 +698,7 @@ int RunRelayout(const QStringList& ArgList) {
   if (parsed.Files.size() != 1)
     throw TUsageError("relayout 只接受一个项目文件");
   RefuseOverwritingInputs(parsed.Outputs, parsed.Files);
-  TCliDocument document(parsed.Common);
+  TCliDocument document(parsed.Common, parsed.Wiring);
   OpenAll(document, parsed.Files);
   try {
     document.Session().RelayoutAll();
@@ -646,7 +715,7 @@ int RunRelayout(const QStringList& ArgList) {
 
 int RunCount(const QStringList& ArgList) {
   const TFileArguments parsed = ParseFileArguments(ArgList, false);
-  TCliDocument document(parsed.Common);
+  TCliDocument document(parsed.Common, parsed.Wiring);
   OpenAll(document, parsed.Files);
   PrintLine(stdout, QString::number(document.Session().LampCount()));
   return 0;
@@ -655,7 +724,7 @@ int RunCount(const QStringList& ArgList) {
 int RunXlsx(const QStringList& ArgList) {
   const TFileArguments parsed = ParseFileArguments(ArgList, true);
   RefuseOverwritingInputs(parsed.Outputs, parsed.Files, true);
-  TCliDocument document(parsed.Common);
+  TCliDocument document(parsed.Common, parsed.Wiring);
   OpenAll(document, parsed.Files);
   for (const QString& output : parsed.Outputs)
     document.WriteWorkbook(output);
@@ -669,7 +738,7 @@ int RunRender(const QStringList& ArgList) {
       throw std::runtime_error(
           ("render 只能输出 .png 或 .svg 图片、.dxf 图纸或 .pdf 图样：" + output).toStdString());
   RefuseOverwritingInputs(parsed.Outputs, parsed.Files);
-  TCliDocument document(parsed.Common);
+  TCliDocument document(parsed.Common, parsed.Wiring);
   OpenAll(document, parsed.Files);
   for (const QString& output : parsed.Outputs)
     document.Write(output, parsed.Output);
@@ -696,14 +765,16 @@ int RunStats(const QStringList& ArgList) {
   args.Option({QStringLiteral("lamp-watts")}, QStringLiteral("W"))
       .Option({QStringLiteral("supply-watts")}, QStringLiteral("W"))
       .Option({QStringLiteral("supply-load")}, QStringLiteral("P"))
-      .Option({QStringLiteral("json")})
-      .Parse(ArgList);
+      .Option({QStringLiteral("json")});
+  AddWiringOptions(args);
+  args.Parse(ArgList);
   const QStringList files = args.Positional();
   if (files.isEmpty())
     throw TUsageError("缺少项目文件 FILE.lmd");
   for (const QString& file : files)
     CheckRegularInput(file);
-  TCliDocument document(args.Common());
+  const TWiringOptions wiring = ReadWiringOptions(args);
+  TCliDocument document(args.Common(), wiring);
   // The settings store's values, each replaced by its option when given.
   TPowerSettings power = ReadPowerSettings(GSettingsStore);
   power.LampWatts = ParsePowerOption(args, "lamp-watts", power.LampWatts);
@@ -716,7 +787,7 @@ int RunStats(const QStringList& ArgList) {
     const QByteArray json = StatsJson(stats);
     std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
   } else {
-    WriteBytes(stdout, TerminalBytes(StatsTable(stats, power), true));
+    WriteBytes(stdout, TerminalBytes(StatsTable(stats, power, document.Session().Wiring), true));
   }
   return 0;
 }
@@ -748,7 +819,7 @@ const TSubcommand kSubcommands[] = {
     {"render", "lumidot render FILE.lmd [FILE.lmd]... [DRAWING OPTIONS] -o PICTURE...", RunRender},
     {"stats",
      "lumidot stats FILE.lmd [FILE.lmd]... [--lamp-watts W] [--supply-watts W]\n"
-     "               [--supply-load P] [--json]",
+     "               [--supply-load P] [WIRING OPTIONS] [--json]",
      RunStats},
 };
 
@@ -760,10 +831,14 @@ void PrintUsage(std::FILE* Stream) {
       "options of every subcommand: --settings FILE (or "
       "LUMIDOT_SETTINGS), --quiet\n"
       "OUT: a .png or .svg picture of the sheet, a .dxf drawing, a .pdf pattern, a .xlsx\n"
-      "     workbook, or a project"
-      " saved as the save command saves\n"
+      "     workbook, a .csv lamp list or an .xmodel xLights model of the wiring, or a project\n"
+      "     saved as the save command saves\n"
       "DRAWING OPTIONS: --scale PX (pictures), --true-scale (.svg in millimetres),\n"
-      "     --paper plot|a4|a3 (.pdf), --mirror (.dxf and .pdf mirrored left to right)\n"
+      "     --paper plot|a4|a3 (.pdf), --mirror (.dxf and .pdf mirrored left to right),\n"
+      "     --wiring (the route on the .pdf), and the WIRING OPTIONS\n"
+      "WIRING OPTIONS: --wire-start tl|tr|bl|br (the corner each character's chain starts\n"
+      "     at), --port-lamps N (lamps per controller port), --inject-every N (lamps between\n"
+      "     power injections, 0: none)\n"
       "stats: --supply-load P is the load limit in percent of the supply's rating\n"
       "TEXT: \\n starts a new line (\\\\ is a backslash); each --line adds a line\n"
       "FLOW OPTIONS: --vertical (columns right to left), --letter-spacing MM, --line-spacing MM\n"

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+#include "layout/document_wiring.h"
+
 namespace lumidot {
 
 namespace {
@@ -72,7 +74,8 @@ QString Fixed(double Value, int Decimals) {
 
 }  // namespace
 
-QString StatsTable(const TLampStats& Stats, const TPowerSettings& Power) {
+QString StatsTable(const TLampStats& Stats, const TPowerSettings& Power,
+                   const TWiringSettings& Wiring) {
   QString Out = QStringLiteral("每个灯管%1 W，电源%2 W，负载上限%3%\n\n")
                     .arg(QString::number(Power.LampWatts), QString::number(Power.SupplyWatts),
                          QString::number(Power.SupplyLoad));
@@ -98,6 +101,24 @@ QString StatsTable(const TLampStats& Stats, const TPowerSettings& Power) {
                         Fixed(Supply.Watts, 2), Fixed(Supply.Load, 1) + QLatin1Char('%')});
   }
   Out += Columns(Supplies);
+  Out += QStringLiteral("\n走线：每个字从%1开始，每个端口%2个灯，%3\n\n")
+             .arg(WireStartCaption(Wiring.Start))
+             .arg(Wiring.PortLamps)
+             .arg(Wiring.InjectEvery > 0 ? QStringLiteral("每%1个灯注入电源，共%2处")
+                                               .arg(Wiring.InjectEvery)
+                                               .arg(Stats.Injections)
+                                         : QStringLiteral("不注入电源"));
+  std::vector<QStringList> Chains = {{QStringLiteral("走线"), QStringLiteral("起点"),
+                                      QStringLiteral("终点"), QStringLiteral("灯管"),
+                                      QStringLiteral("线长(m)"), QStringLiteral("引线(m)")}};
+  for (const TChainStats& Chain : Stats.Chains) {
+    Chains.push_back({QString::number(Chain.Number), RouteLampText(Stats, Chain.First),
+                      RouteLampText(Stats, Chain.Last), QString::number(Chain.Lamps),
+                      Fixed(Chain.WireMm / 1000, 2), Fixed(Chain.LeadMm / 1000, 2)});
+  }
+  Chains.push_back({QStringLiteral("合计"), QString(), QString(), QString::number(Stats.Lamps),
+                    Fixed(Stats.WireMm / 1000, 2), Fixed(Stats.LeadMm / 1000, 2)});
+  Out += Columns(Chains);
   return Out;
 }
 
@@ -129,7 +150,11 @@ QByteArray StatsJson(const TLampStats& Stats) {
   Out += "  \"total\": {\"lamps\": " + QByteArray::number(Stats.Lamps) +
          ", \"watts\": " + Number(Rounded(Stats.Watts, 6)) +
          ", \"supplies\": " + QByteArray::number(static_cast<qint64>(Stats.Supplies.size())) +
-         ", \"area_m2\": " + Number(Rounded(Stats.AreaM2, 6)) + "},\n  \"supplies\": [";
+         ", \"area_m2\": " + Number(Rounded(Stats.AreaM2, 6)) +
+         ", \"chains\": " + QByteArray::number(static_cast<qint64>(Stats.Chains.size())) +
+         ", \"wire_mm\": " + Number(Rounded(Stats.WireMm, 1)) +
+         ", \"lead_mm\": " + Number(Rounded(Stats.LeadMm, 1)) +
+         ", \"injections\": " + QByteArray::number(Stats.Injections) + "},\n  \"supplies\": [";
   First = true;
   for (const TSupply& Supply : Stats.Supplies) {
     Out += First ? "\n" : ",\n";
@@ -137,6 +162,22 @@ QByteArray StatsJson(const TLampStats& Stats) {
     Out += "    {\"number\": " + QByteArray::number(Supply.Number) +
            ", \"watts\": " + Number(Rounded(Supply.Watts, 6)) +
            ", \"load\": " + Number(Rounded(Supply.Load, 2)) + "}";
+  }
+  Out += First ? "],\n  \"chains\": [" : "\n  ],\n  \"chains\": [";
+  const auto Lamp = [](const TRouteLamp& L) {
+    return "{\"character\": " + QByteArray::number(L.Character + 1) +
+           ", \"stroke\": " + QByteArray::number(L.Stroke + 1) +
+           ", \"lamp\": " + QByteArray::number(L.Lamp + 1) + "}";
+  };
+  First = true;
+  for (const TChainStats& Chain : Stats.Chains) {
+    Out += First ? "\n" : ",\n";
+    First = false;
+    Out += "    {\"number\": " + QByteArray::number(Chain.Number) +
+           ", \"first\": " + Lamp(Chain.First) + ", \"last\": " + Lamp(Chain.Last) +
+           ", \"lamps\": " + QByteArray::number(Chain.Lamps) +
+           ", \"wire_mm\": " + Number(Rounded(Chain.WireMm, 1)) +
+           ", \"lead_mm\": " + Number(Rounded(Chain.LeadMm, 1)) + "}";
   }
   Out += First ? "]\n}\n" : "\n  ]\n}\n";
   return Out;

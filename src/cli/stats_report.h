@@ -6,19 +6,25 @@
 #include <QString>
 
 #include "layout/lamp_stats.h"
+#include "layout/wiring.h"
 
 namespace lumidot {
 
 // The settings line, a row per character and the total, then a row per
-// supply; columns padded with blanks (a Chinese character counts two).
-// Every line ends with a line feed.
-QString StatsTable(const TLampStats& Stats, const TPowerSettings& Power);
+// supply, then the wiring's line and a row per chain with the total;
+// columns padded with blanks (a Chinese character counts two). Every line
+// ends with a line feed.
+QString StatsTable(const TLampStats& Stats, const TPowerSettings& Power,
+                   const TWiringSettings& Wiring);
 
 // {"characters": [{"text", "lamps", "watts", "area_m2", "lamps_per_m2",
 // "supplies": [numbers]}], "total": {"lamps", "watts", "supplies",
-// "area_m2"}, "supplies": [{"number", "watts", "load"}]}; watts rounded to
-// 0.000001 W, areas to 1 mm², lamps per m² to 0.01 and the load (percent of
-// the rating) to 0.01.
+// "area_m2", "chains", "wire_mm", "lead_mm", "injections"}, "supplies":
+// [{"number", "watts", "load"}], "chains": [{"number", "first", "last",
+// "lamps", "wire_mm", "lead_mm"}]}, first and last each {"character",
+// "stroke", "lamp"} (numbers from 1); watts rounded to 0.000001 W, areas to
+// 1 mm², lamps per m² to 0.01, the load (percent of the rating) to 0.01 and
+// lengths to 0.1 mm.
 QByteArray StatsJson(const TLampStats& Stats);
 
 }  // namespace lumidot

@@ -24,6 +24,7 @@
 #include "files/save_naming.h"
 #include "files/text_file.h"
 #include "geometry/point.h"
+#include "layout/document_wiring.h"
 
 namespace lumidot {
 
@@ -131,22 +132,24 @@ void Check(lxw_error Error, const QString& Path) {
   }
 }
 
-// The sheet "统计": one row per character, the total, then the supplies and
-// the settings they were sized with.
+// The sheet "统计": one row per character, the total, then the supplies,
+// the chains, and the settings they were sized with.
 void WriteStatsSheet(lxw_workbook* Book, const TLampStats& Stats, const TPowerSettings& Power,
-                     const QString& Path) {
+                     const TWiringSettings& Wiring, const QString& Path) {
   lxw_worksheet* Sheet = workbook_add_worksheet(Book, "统计");
   lxw_format* Bold = workbook_add_format(Book);
   lxw_format* Watts = workbook_add_format(Book);
   lxw_format* Area = workbook_add_format(Book);
   lxw_format* Tenths = workbook_add_format(Book);
-  if (!Sheet || !Bold || !Watts || !Area || !Tenths) {
+  lxw_format* Metres = workbook_add_format(Book);
+  if (!Sheet || !Bold || !Watts || !Area || !Tenths || !Metres) {
     throw ExportError(Path, QStringLiteral("无法建立统计表"));
   }
   format_set_bold(Bold);
   format_set_num_format(Watts, "0.00");
   format_set_num_format(Area, "0.0000");
   format_set_num_format(Tenths, "0.0");
+  format_set_num_format(Metres, "0.00");
   Check(worksheet_set_column(Sheet, 0, 6, 12, nullptr), Path);
   lxw_row_t Row = 0;
   auto Text = [&](lxw_col_t Col, const QString& Value, lxw_format* Format = nullptr) {
@@ -192,6 +195,22 @@ void WriteStatsSheet(lxw_workbook* Book, const TLampStats& Stats, const TPowerSe
     ++Row;
   }
   ++Row;
+
+  Headers({"走线", "起点", "终点", "灯管数", "线长(m)", "引线(m)"});
+  for (const TChainStats& Chain : Stats.Chains) {
+    Number(0, Chain.Number);
+    Text(1, RouteLampText(Stats, Chain.First));
+    Text(2, RouteLampText(Stats, Chain.Last));
+    Number(3, Chain.Lamps);
+    Number(4, Chain.WireMm / 1000, Metres);
+    Number(5, Chain.LeadMm / 1000, Metres);
+    ++Row;
+  }
+  Text(0, QStringLiteral("合计"), Bold);
+  Number(3, static_cast<double>(Stats.Lamps));
+  Number(4, Stats.WireMm / 1000, Metres);
+  Number(5, Stats.LeadMm / 1000, Metres);
+  Row += 2;
   Text(0, QStringLiteral("每个灯管功率(W)"));
   Number(1, Power.LampWatts);
   ++Row;
@@ -200,6 +219,18 @@ void WriteStatsSheet(lxw_workbook* Book, const TLampStats& Stats, const TPowerSe
   ++Row;
   Text(0, QStringLiteral("负载上限(%)"));
   Number(1, Power.SupplyLoad);
+  ++Row;
+  Text(0, QStringLiteral("走线起点"));
+  Text(1, WireStartCaption(Wiring.Start));
+  ++Row;
+  Text(0, QStringLiteral("每个端口灯数"));
+  Number(1, static_cast<double>(Wiring.PortLamps));
+  ++Row;
+  Text(0, QStringLiteral("电源注入间隔"));
+  Number(1, static_cast<double>(Wiring.InjectEvery));
+  ++Row;
+  Text(0, QStringLiteral("电源注入点"));
+  Number(1, static_cast<double>(Stats.Injections));
 }
 
 }  // namespace
@@ -243,7 +274,7 @@ std::int64_t ExportColumnCount(const TDocument& Words, const TLayoutParameters& 
 }
 
 TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const QString& Path,
-                        const TPowerSettings& Power) {
+                        const TPowerSettings& Power, const TWiringSettings& Wiring) {
   TCellExport Result;
   if (Words.LampCount() == 0) {
     throw std::runtime_error(kNothingToExport);
@@ -252,7 +283,8 @@ TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const Q
   if (Result.Columns > kMaxWorkbookColumns) {
     throw std::runtime_error(TooManyColumnsMessage().toStdString());
   }
-  const TLampStats Stats = ComputeLampStats(Words, Power);
+  TLampStats Stats = ComputeLampStats(Words, Power);
+  AddWiringStats(Stats, RouteDocument(Words, Hole, Wiring, Stats.Supplies));
   Result.Path = WorkbookPath(Path);
   WritableTarget(Result.Path);  // refused before anything is built
   const TQuietStderr Quiet;
@@ -319,7 +351,7 @@ TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const Q
     }
   }
 
-  WriteStatsSheet(Workbook.Book(), Stats, Power, Result.Path);
+  WriteStatsSheet(Workbook.Book(), Stats, Power, Wiring, Result.Path);
 
   errno = 0;
   const lxw_error Error = Workbook.Close();

@@ -9,6 +9,7 @@
 #include "document/character.h"
 #include "document/layout_parameters.h"
 #include "layout/lamp_stats.h"
+#include "layout/wiring.h"
 
 namespace lumidot {
 
@@ -48,10 +49,14 @@ struct TCellExport {
 // FCol and FRow are the column and row of the FRealWidth × FRealHeight cell
 // that holds the lamp's centre (FCol = Floor((FX + D / 2) / FRealWidth)),
 // stored in the lamp first; a lamp on the lattice is centred in its cell. A second sheet "统计"
-// holds the statistics for Power: a row per character, the total, the supplies and the settings.
+// holds the statistics for Power: a row per character, the total, the supplies, the chains of
+// the route Wiring gives (first and last lamp, lamps, wire and lead in metres), their total,
+// and the settings.
 // Throws std::runtime_error naming the path when the workbook cannot be
-// made or written, and like CheckPowerSettings for bad settings.
+// made or written, and like CheckPowerSettings and CheckWiringSettings for
+// bad settings.
 TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const QString& Path,
-                        const TPowerSettings& Power = TPowerSettings());
+                        const TPowerSettings& Power = TPowerSettings(),
+                        const TWiringSettings& Wiring = TWiringSettings());
 
 }  // namespace lumidot

@@ -2,10 +2,13 @@
 // next, in the sections HEADER, TABLES, BLOCKS and ENTITIES.
 #include "files/dxf_export.h"
 
+#include <algorithm>
+
 #include "files/codepage.h"
 #include "files/number_format.h"
-#include "files/shop_drawing.h"
 #include "files/safe_file.h"
+#include "files/shop_drawing.h"
+#include "layout/document_wiring.h"
 
 namespace lumidot {
 
@@ -98,12 +101,14 @@ void WriteTables(TDxfWriter& Dxf) {
 
   Dxf.Code(0, "TABLE");
   Dxf.Code(2, "LAYER");
-  Dxf.Int(70, 5);
+  Dxf.Int(70, 7);
   Layer(Dxf, "0", 7);
   Layer(Dxf, "OUTLINE", 7);
   Layer(Dxf, "LAMP", 1);  // red
   Layer(Dxf, "LABEL", 3);
-  Layer(Dxf, "GRID", -8);  // off until the user wants it
+  Layer(Dxf, "WIRE", 5);    // blue
+  Layer(Dxf, "WIRENO", 6);  // magenta
+  Layer(Dxf, "GRID", -8);   // off until the user wants it
   Dxf.Code(0, "ENDTAB");
 
   Dxf.Code(0, "TABLE");
@@ -151,22 +156,42 @@ void WriteEntities(TDxfWriter& Dxf, const TShopDrawing& Drawing) {
     Dxf.Point(10, C);
     Dxf.Real(40, Drawing.LampRadius);
   }
-  for (const TShopLabel& Label : Drawing.Labels) {
-    Dxf.Entity("TEXT", "LABEL");
+  const auto Text = [&Dxf](const TShopLabel& Label, const char* Layer) {
+    Dxf.Entity("TEXT", Layer);
     Dxf.Point(10, Label.Baseline);
     Dxf.Real(40, Label.Height);
     Dxf.Code(1, DxfString(Label.Text));
     Dxf.Code(7, "STANDARD");
+  };
+  for (const TShopLabel& Label : Drawing.Labels) {
+    Text(Label, "LABEL");
+  }
+  for (const auto& Chain : Drawing.Chains) {
+    Dxf.Entity("POLYLINE", "WIRE");
+    Dxf.Int(66, 1);  // vertices follow
+    Dxf.Point(10, {0, 0});
+    Dxf.Int(70, 0);  // open
+    for (std::size_t I = 0; I < std::max<std::size_t>(Chain.size(), 2); ++I) {
+      Dxf.Entity("VERTEX", "WIRE");
+      Dxf.Point(10, Chain[std::min(I, Chain.size() - 1)]);
+    }
+    Dxf.Entity("SEQEND", "WIRE");
+  }
+  for (const auto* Labels : {&Drawing.ChainNumbers, &Drawing.LampNumbers}) {
+    for (const TShopLabel& Label : *Labels) {
+      Text(Label, "WIRENO");
+    }
   }
   Dxf.Code(0, "ENDSEC");
 }
 
 }  // namespace
 
-QByteArray DxfText(const TDocument& Words, const TLayoutParameters& Hole, const TPowerSettings& Power,
-                   bool Mirror) {
+QByteArray DxfText(const TDocument& Words, const TLayoutParameters& Hole,
+                   const TPowerSettings& Power, const TWiringSettings& Wiring, bool Mirror) {
   const TLampStats Stats = ComputeLampStats(Words, Power);
-  const TShopDrawing Drawing = BuildShopDrawing(Words, Hole, Stats, Mirror);
+  const TRoute Route = RouteDocument(Words, Hole, Wiring, Stats.Supplies);
+  const TShopDrawing Drawing = BuildShopDrawing(Words, Hole, Stats, Mirror, &Route);
   TDxfWriter Dxf;
   WriteHeader(Dxf, Drawing.Extent);
   WriteTables(Dxf);
@@ -176,8 +201,8 @@ QByteArray DxfText(const TDocument& Words, const TLayoutParameters& Hole, const 
 }
 
 void WriteDxf(const TDocument& Words, const TLayoutParameters& Hole, const TPowerSettings& Power,
-              const QString& Path, bool Mirror) {
-  WriteFileAtomically(Path, DxfText(Words, Hole, Power, Mirror));
+              const TWiringSettings& Wiring, const QString& Path, bool Mirror) {
+  WriteFileAtomically(Path, DxfText(Words, Hole, Power, Wiring, Mirror));
 }
 
 }  // namespace lumidot

@@ -15,6 +15,7 @@
 
 #include "files/safe_file.h"
 #include "files/shop_drawing.h"
+#include "layout/document_wiring.h"
 
 namespace lumidot {
 
@@ -26,6 +27,10 @@ constexpr double kMinContentHeight = 20;
 constexpr double kOutlinePen = 0.3;
 constexpr double kLampPen = 0.25;
 constexpr double kMarkPen = 0.2;
+constexpr double kWirePen = 0.2;
+// A chain goes to the pages in pieces of this many lamps, so a page draws
+// little more of it than it shows.
+constexpr std::size_t kWirePiece = 64;
 constexpr double kScaleBar = 100;
 constexpr double kCaptionHeight = 3.5;
 
@@ -115,14 +120,33 @@ TPlan PlanPages(const QRectF& Extent, TPaper Paper, const QString& Path) {
   return Plan;
 }
 
-// What each page shows: the indices of the outlines, lamps and labels whose
-// boxes meet its content, found from each box's range of pages, so the cost
-// grows with the things and the pages they touch, never with pages × things.
+// What each page shows: the indices of the outlines, lamps, labels, pieces
+// of chains (WirePieces) and chain and lamp numbers whose boxes meet its
+// content, found from each box's range of pages, so the cost grows with the
+// things and the pages they touch, never with pages × things.
 struct TPageContents {
   std::vector<std::vector<std::size_t>> Outlines;
   std::vector<std::vector<std::size_t>> Lamps;
   std::vector<std::vector<std::size_t>> Labels;
+  std::vector<std::vector<std::size_t>> Wires;
+  std::vector<std::vector<std::size_t>> ChainNumbers;
+  std::vector<std::vector<std::size_t>> LampNumbers;
 };
+
+// The chains of Drawing cut into pieces of at most kWirePiece + 1 lamps,
+// each piece starting where the last ended.
+std::vector<std::vector<TFloatPoint>> WirePieces(const TShopDrawing& Drawing) {
+  std::vector<std::vector<TFloatPoint>> Pieces;
+  for (const auto& Chain : Drawing.Chains) {
+    for (std::size_t First = 0; First + 1 < Chain.size() || (First == 0 && !Chain.empty());
+         First += kWirePiece) {
+      const std::size_t Last = std::min(First + kWirePiece, Chain.size() - 1);
+      Pieces.emplace_back(Chain.begin() + static_cast<std::ptrdiff_t>(First),
+                          Chain.begin() + static_cast<std::ptrdiff_t>(Last) + 1);
+    }
+  }
+  return Pieces;
+}
 
 // The pages among 0 .. Count − 1 of one side whose content [Start + i × Step,
 // + Content] meets [Low, High].
@@ -162,12 +186,16 @@ QRectF LabelBox(const TShopLabel& Label) {
                 H * static_cast<double>(Label.Text.size() + 1), 2 * H);
 }
 
-TPageContents SortIntoPages(const TShopDrawing& Drawing, const TPlan& Plan) {
+TPageContents SortIntoPages(const TShopDrawing& Drawing,
+                            const std::vector<std::vector<TFloatPoint>>& Wires, const TPlan& Plan) {
   TPageContents Contents;
   const std::size_t Pages = Plan.Pages.size();
   Contents.Outlines.resize(Pages);
   Contents.Lamps.resize(Pages);
   Contents.Labels.resize(Pages);
+  Contents.Wires.resize(Pages);
+  Contents.ChainNumbers.resize(Pages);
+  Contents.LampNumbers.resize(Pages);
   const auto Add = [&Plan](std::vector<std::vector<std::size_t>>& Lists, const QRectF& Box,
                            std::size_t Index) {
     const auto [C0, C1] = PageRange(Box.left(), Box.right(), Plan.Start.x(), Plan.Step.width(),
@@ -191,6 +219,15 @@ TPageContents SortIntoPages(const TShopDrawing& Drawing, const TPlan& Plan) {
   for (std::size_t i = 0; i < Drawing.Labels.size(); ++i) {
     Add(Contents.Labels, LabelBox(Drawing.Labels[i]), i);
   }
+  for (std::size_t i = 0; i < Wires.size(); ++i) {
+    Add(Contents.Wires, OutlineBox(Wires[i]), i);
+  }
+  for (std::size_t i = 0; i < Drawing.ChainNumbers.size(); ++i) {
+    Add(Contents.ChainNumbers, LabelBox(Drawing.ChainNumbers[i]), i);
+  }
+  for (std::size_t i = 0; i < Drawing.LampNumbers.size(); ++i) {
+    Add(Contents.LampNumbers, LabelBox(Drawing.LampNumbers[i]), i);
+  }
   return Contents;
 }
 
@@ -208,11 +245,14 @@ void DrawText(QPainter& Painter, const QPointF& At, double Height, const QString
   Painter.restore();
 }
 
-// Draws the outlines, lamps and labels of the given indices; a tile draws
-// only its own, which keeps a file of many tiles small.
+// Draws the outlines, lamps, labels and the route of page Page; a tile
+// draws only its own, which keeps a file of many tiles small.
 void DrawDrawing(QPainter& Painter, const TShopDrawing& Drawing,
-                 const std::vector<std::size_t>& Outlines, const std::vector<std::size_t>& Lamps,
-                 const std::vector<std::size_t>& Labels) {
+                 const std::vector<std::vector<TFloatPoint>>& Wires, const TPageContents& Contents,
+                 std::size_t Page) {
+  const std::vector<std::size_t>& Outlines = Contents.Outlines[Page];
+  const std::vector<std::size_t>& Lamps = Contents.Lamps[Page];
+  const std::vector<std::size_t>& Labels = Contents.Labels[Page];
   Painter.setBrush(Qt::NoBrush);
   Painter.setPen(QPen(Qt::black, kOutlinePen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   for (const std::size_t i : Outlines) {
@@ -236,6 +276,25 @@ void DrawDrawing(QPainter& Painter, const TShopDrawing& Drawing,
   for (const std::size_t i : Labels) {
     const TShopLabel& Label = Drawing.Labels[i];
     DrawText(Painter, QPointF(Label.Baseline.X, Label.Baseline.Y), Label.Height, Label.Text);
+  }
+  const QColor Wire(0, 80, 220);
+  Painter.setPen(QPen(Wire, kWirePen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  for (const std::size_t i : Contents.Wires[Page]) {
+    QPolygonF Points;
+    Points.reserve(static_cast<qsizetype>(Wires[i].size()));
+    for (const TFloatPoint& P : Wires[i]) {
+      Points.append(QPointF(P.X, P.Y));
+    }
+    Painter.drawPolyline(Points);
+  }
+  Painter.setPen(QPen(Wire));
+  for (const auto& [Numbers, Indices] :
+       {std::pair(&Drawing.ChainNumbers, &Contents.ChainNumbers[Page]),
+        std::pair(&Drawing.LampNumbers, &Contents.LampNumbers[Page])}) {
+    for (const std::size_t i : *Indices) {
+      const TShopLabel& Label = (*Numbers)[i];
+      DrawText(Painter, QPointF(Label.Baseline.X, Label.Baseline.Y), Label.Height, Label.Text);
+    }
   }
 }
 
@@ -293,12 +352,18 @@ std::optional<TPaper> PaperFromName(const QString& Name) {
 
 int WritePdfPattern(const TDocument& Words, const TLayoutParameters& Hole,
                     const TPowerSettings& Power, const QString& Path, TPaper Paper, bool Mirror,
-                    IProgress* Progress) {
+                    IProgress* Progress, const std::optional<TWiringSettings>& Wiring) {
   const TLampStats Stats = ComputeLampStats(Words, Power);
-  const TShopDrawing Drawing = BuildShopDrawing(Words, Hole, Stats, Mirror);
+  std::optional<TRoute> Route;
+  if (Wiring) {
+    Route = RouteDocument(Words, Hole, *Wiring, Stats.Supplies);
+  }
+  const TShopDrawing Drawing =
+      BuildShopDrawing(Words, Hole, Stats, Mirror, Route ? &*Route : nullptr);
   const TPlan Plan = PlanPages(Drawing.Extent, Paper, Path);
   const std::vector<TPage>& Pages = Plan.Pages;
-  const TPageContents Contents = SortIntoPages(Drawing, Plan);
+  const std::vector<std::vector<TFloatPoint>> Wires = WirePieces(Drawing);
+  const TPageContents Contents = SortIntoPages(Drawing, Wires, Plan);
   if (Progress != nullptr) {
     Progress->SetStatus(QStringLiteral("正在导出PDF图样"));
     Progress->SetOverallMax(static_cast<int>(Pages.size()));
@@ -334,7 +399,7 @@ int WritePdfPattern(const TDocument& Words, const TLayoutParameters& Hole,
         Painter.setClipRect(Content);
       }
       Painter.translate(Content.topLeft() - Page.Origin);
-      DrawDrawing(Painter, Drawing, Contents.Outlines[p], Contents.Lamps[p], Contents.Labels[p]);
+      DrawDrawing(Painter, Drawing, Wires, Contents, p);
       Painter.restore();
       DrawPageFurniture(Painter, Page);
       if (Progress != nullptr) {

@@ -7,10 +7,11 @@
 
 #include <optional>
 
-#include "document/layout_parameters.h"
 #include "document/character.h"
+#include "document/layout_parameters.h"
 #include "document/progress.h"
 #include "layout/lamp_stats.h"
+#include "layout/wiring.h"
 
 namespace lumidot {
 
@@ -41,10 +42,16 @@ inline constexpr int kMaxPdfPages = 2000;
 // Mirror reflects the drawing left to right (labels stay readable).
 // Progress, when given, counts the pages drawn. Each outline, lamp and
 // label goes only to the pages it touches.
+// With Wiring, the route (cut at the supplies Power sizes) is drawn over
+// the lamps as the DXF has it: a thin blue line per chain through its
+// lamps, the chain's number at its first lamp and every tenth lamp's
+// number.
 // Throws std::runtime_error naming the path when the pattern cannot be made
-// or written, and like CheckPowerSettings for bad settings.
-int WritePdfPattern(const TDocument& Words, const TLayoutParameters& Hole, const TPowerSettings& Power,
-                    const QString& Path, TPaper Paper, bool Mirror,
-                    IProgress* Progress = nullptr);
+// or written, and like CheckPowerSettings and CheckWiringSettings for bad
+// settings.
+int WritePdfPattern(const TDocument& Words, const TLayoutParameters& Hole,
+                    const TPowerSettings& Power, const QString& Path, TPaper Paper, bool Mirror,
+                    IProgress* Progress = nullptr,
+                    const std::optional<TWiringSettings>& Wiring = std::nullopt);
 
 }  // namespace lumidot

@@ -67,7 +67,40 @@ void AddGrid(const TDocument& Words, const TLayoutParameters& Hole, TShopDrawing
   }
 }
 
+// The chains of Route as polylines.
+void AddChains(const TRoute& Route, TShopDrawing& Drawing) {
+  for (const TChain& Chain : Route.Chains) {
+    std::vector<TFloatPoint>& Line = Drawing.Chains.emplace_back();
+    Line.reserve(static_cast<std::size_t>(Chain.Count));
+    for (int I = 0; I < Chain.Count; ++I) {
+      Line.push_back(Route.Lamps[static_cast<std::size_t>(Chain.First + I)].Centre);
+    }
+  }
+}
+
+// The chains' numbers and every tenth lamp's number, right of the lamps
+// (after any mirroring, so they stay there).
+void AddChainNumbers(double Diameter, TShopDrawing& Drawing) {
+  const double D = std::isfinite(Diameter) && Diameter > 0 ? Diameter : 0;
+  const double Height = std::max(0.6 * D, 2.0);
+  const double Aside = D / 2 + Height / 4;
+  for (std::size_t K = 0; K < Drawing.Chains.size(); ++K) {
+    const std::vector<TFloatPoint>& Line = Drawing.Chains[K];
+    for (std::size_t I = 9; I < Line.size(); I += 10) {
+      Drawing.LampNumbers.push_back(
+          {{Line[I].X + Aside, Line[I].Y - Aside}, Height, QString::number(I + 1)});
+    }
+    Drawing.ChainNumbers.push_back({{Line.front().X + Aside, Line.front().Y + Aside + Height},
+                                    1.25 * Height,
+                                    ChainCaption(static_cast<int>(K))});
+  }
+}
+
 }  // namespace
+
+QString ChainCaption(int Index) {
+  return QStringLiteral("第%1路").arg(Index + 1);
+}
 
 QString ShopLabelText(int Index, const TCharacterStats& Character) {
   QString Text = QString::number(Index + 1) + QLatin1Char(' ') + Character.Text.trimmed();
@@ -77,9 +110,12 @@ QString ShopLabelText(int Index, const TCharacterStats& Character) {
   return Text;
 }
 
-TShopDrawing BuildShopDrawing(const TDocument& Words, const TLayoutParameters& Hole, const TLampStats& Stats,
-                              bool Mirror) {
+TShopDrawing BuildShopDrawing(const TDocument& Words, const TLayoutParameters& Hole,
+                              const TLampStats& Stats, bool Mirror, const TRoute* Route) {
   TShopDrawing Drawing;
+  if (Route != nullptr) {
+    AddChains(*Route, Drawing);
+  }
   const double Radius = Hole.FRealDiameter / 2;
   Drawing.LampRadius = Radius;
   std::vector<TBounds> Characters;
@@ -122,12 +158,19 @@ TShopDrawing BuildShopDrawing(const TDocument& Words, const TLayoutParameters& H
     for (TFloatPoint& C : Drawing.LampCentres) {
       C.X = Axis - C.X;
     }
+    for (auto& Line : Drawing.Chains) {
+      for (TFloatPoint& P : Line) {
+        P.X = Axis - P.X;
+      }
+    }
     for (TBounds& B : Characters) {
       const double Left = Axis - B.MaxX;
       B.MaxX = Axis - B.MinX;
       B.MinX = Left;
     }
   }
+
+  AddChainNumbers(Hole.FRealDiameter, Drawing);
 
   TBounds Extent = All;
   int Index = 0;

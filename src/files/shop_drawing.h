@@ -9,10 +9,11 @@
 
 #include <vector>
 
-#include "document/layout_parameters.h"
 #include "document/character.h"
+#include "document/layout_parameters.h"
 #include "geometry/point.h"
 #include "layout/lamp_stats.h"
+#include "layout/wiring.h"
 
 namespace lumidot {
 
@@ -35,6 +36,12 @@ struct TShopDrawing {
   double LampRadius = 0;
   std::vector<TShopLabel> Labels;  // characters with strokes only
   std::vector<TShopLine> GridLines;
+  // The route, when one was given: a polyline per chain through its lamps'
+  // centres, the chain's number ("第1路") beside its first lamp, and the
+  // number of every tenth lamp of a chain within it ("10", "20", ...).
+  std::vector<std::vector<TFloatPoint>> Chains;
+  std::vector<TShopLabel> ChainNumbers;
+  std::vector<TShopLabel> LampNumbers;
   // Outlines, lamps and labels (a label taken as one height per character
   // wide); empty for a document with nothing to draw.
   QRectF Extent;
@@ -50,9 +57,14 @@ QString ShopLabelText(int Index, const TCharacterStats& Character);
 // character's box high (5 to 40 mm). The grid is the lamp lattice of the
 // window (Round(N × FWordWidth / FRealWidth) columns of FRealWidth rounded,
 // Round(1.2 × FWordHeight / FRealHeight) rows) unless it would be absurdly
-// large. Mirror reflects everything about the middle of the outlines' and
-// lamps' extent; label texts still read left to right.
-TShopDrawing BuildShopDrawing(const TDocument& Words, const TLayoutParameters& Hole, const TLampStats& Stats,
-                              bool Mirror);
+// large. Route (of the same document), when given, adds the chains; their
+// numbers are 0.6 lamp diameters high (at least 2 mm) beside the lamps.
+// Mirror reflects everything about the middle of the outlines' and lamps'
+// extent; label texts still read left to right.
+TShopDrawing BuildShopDrawing(const TDocument& Words, const TLayoutParameters& Hole,
+                              const TLampStats& Stats, bool Mirror, const TRoute* Route = nullptr);
+
+// "第1路": how drawings and the window name chain Index (from 0).
+QString ChainCaption(int Index);
 
 }  // namespace lumidot

@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/stroke.h"
 #include "document/character.h"
+#include "document/stroke.h"
 #include "geometry/polygon.h"
+#include "layout/wiring.h"
 
 namespace lumidot {
 
@@ -67,6 +68,17 @@ struct TCharacterStats {
   TSupplyRun Supplies;
 };
 
+// One chain of the wiring: its number (from 1), its first and last lamp,
+// its lamps and lengths (TChain).
+struct TChainStats {
+  int Number = 0;
+  TRouteLamp First;
+  TRouteLamp Last;
+  int Lamps = 0;
+  double WireMm = 0;
+  double LeadMm = 0;
+};
+
 struct TLampStats {
   std::vector<TCharacterStats> Characters;  // in document order
   std::vector<TSupply> Supplies;
@@ -74,6 +86,13 @@ struct TLampStats {
   double Watts = 0;
   double AreaM2 = 0;
   double LampsPerM2 = 0;
+  // The wiring's figures, once AddWiringStats (layout/document_wiring.h)
+  // has filled them.
+  bool HasWiring = false;
+  std::vector<TChainStats> Chains;
+  double WireMm = 0;
+  double LeadMm = 0;
+  std::int64_t Injections = 0;
 };
 
 // The figures of the document as the model holds it (callers that show the

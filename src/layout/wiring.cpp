@@ -986,6 +986,20 @@ QString WireStartKey(TWireStart Start) {
   return QStringLiteral("tl");
 }
 
+QString WireStartCaption(TWireStart Start) {
+  switch (Start) {
+    case TWireStart::TopRight:
+      return QStringLiteral("右上角");
+    case TWireStart::BottomLeft:
+      return QStringLiteral("左下角");
+    case TWireStart::BottomRight:
+      return QStringLiteral("右下角");
+    case TWireStart::TopLeft:
+      break;
+  }
+  return QStringLiteral("左上角");
+}
+
 std::optional<TWireStart> ParseWireStart(const QString& Key) {
   for (const TWireStart Start : {TWireStart::TopLeft, TWireStart::TopRight, TWireStart::BottomLeft,
                                  TWireStart::BottomRight}) {

@@ -56,6 +56,9 @@ struct TWiringSettings {
 QString WireStartKey(TWireStart Start);
 std::optional<TWireStart> ParseWireStart(const QString& Key);
 
+// "左上角", "右上角", "左下角", "右下角": how the dialogs name the corner.
+QString WireStartCaption(TWireStart Start);
+
 // Throws std::runtime_error with a message for the user when PortLamps lies
 // outside 1 … kMaxPortLamps or InjectEvery outside 0 … kMaxPortLamps.
 void CheckWiringSettings(const TWiringSettings& Settings);

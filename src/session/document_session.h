@@ -24,6 +24,7 @@
 #include "files/pdf_export.h"
 #include "layout/lamp_stats.h"
 #include "layout/lattice_grid.h"
+#include "layout/wiring.h"
 #include "session/undo_history.h"
 #include "outline/svg_artwork.h"
 
@@ -125,13 +126,24 @@ class TDocumentSession {
   // --- shop outputs (session_shop.cpp) ---
   // Each reads the geometry back from the drawing first (RefreshFromUnits),
   // so it shows the outlines and lamps where the drawing has them.
-  // The statistics for Power; throws for bad settings.
+  // The wiring settings the route follows (first-use values until the
+  // window or the command line sets them).
+  TWiringSettings Wiring;
+  // The route of the lamps by Wiring, cut at the supplies the settings
+  // store's power settings size; never stored.
+  TRoute Route();
+  // The statistics for Power, the route's chains included; throws for bad
+  // settings.
   TLampStats Statistics(const TPowerSettings& Power);
-  // The DXF drawing and the PDF pattern (returning its page count), with
-  // the supplies sized by the settings store's power settings; written
+  // The DXF drawing (with the route) and the PDF pattern (returning its
+  // page count; the route drawn when DrawRoute), with the supplies sized by
+  // the settings store's power settings; the lamp list (.csv) and the
+  // xLights model (.xmodel, named after the file) of the route; written
   // atomically; throw std::runtime_error naming the path.
   void ExportDxf(const QString& Path, bool Mirror);
-  int ExportPdf(const QString& Path, TPaper Paper, bool Mirror);
+  int ExportPdf(const QString& Path, TPaper Paper, bool Mirror, bool DrawRoute = false);
+  void ExportLampList(const QString& Path);
+  void ExportPixelModel(const QString& Path);
 
   // The lamps of the document as it stands, without reading the drawing.
   std::int64_t LampCount() const { return Words.LampCount(); }

@@ -21,6 +21,12 @@ bool IsDrawingOutput(const QString& Path) {
           Format->Kind == TOutputKind::Picture);
 }
 
+bool IsSingleFileOutput(const QString& Path) {
+  const TOutputFormat* Format = OutputFormatOf(Path);
+  return Format != nullptr && Format->Kind != TOutputKind::Project &&
+         Format->Kind != TOutputKind::Workbook;
+}
+
 QString ExportFilter() {
   QStringList Filters;
   for (const TOutputFormat& Format : kOutputFormats)

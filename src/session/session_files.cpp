@@ -92,7 +92,7 @@ void TDocumentSession::ReadProject(const QString& Path) {
 }
 
 TCellExport TDocumentSession::ExportCells(const QString& Path) {
-  return lumidot::ExportCells(Words, GHole, Path, ReadPowerSettings(GSettingsStore));
+  return lumidot::ExportCells(Words, GHole, Path, ReadPowerSettings(GSettingsStore), Wiring);
 }
 
 }  // namespace lumidot

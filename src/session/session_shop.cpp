@@ -1,33 +1,73 @@
-// The shop outputs of a document session: statistics, DXF, PDF.
+// The shop outputs of a document session: statistics, the route, DXF, PDF,
+// the lamp list and the pixel controller's model.
+#include <QFileInfo>
+#include <QStringList>
+
 #include "document/layout_parameters.h"
 #include "files/dxf_export.h"
+#include "files/lamp_list.h"
+#include "files/safe_file.h"
+#include "files/xlights_model.h"
+#include "layout/document_wiring.h"
 #include "session/document_session.h"
 #include "settings/shop_settings.h"
 
 namespace lumidot {
 
+namespace {
+
+QStringList CharacterTexts(const TDocument& Words) {
+  QStringList Texts;
+  for (const auto& Word : Words) {
+    Texts << Word->FText;
+  }
+  return Texts;
+}
+
+}  // namespace
+
+TRoute TDocumentSession::Route() {
+  Words.RefreshFromUnits();
+  const TLampStats Stats = ComputeLampStats(Words, ReadPowerSettings(GSettingsStore));
+  return RouteDocument(Words, GHole, Wiring, Stats.Supplies);
+}
+
 TLampStats TDocumentSession::Statistics(const TPowerSettings& Power) {
   Words.RefreshFromUnits();
-  return ComputeLampStats(Words, Power);
+  TLampStats Stats = ComputeLampStats(Words, Power);
+  AddWiringStats(Stats, RouteDocument(Words, GHole, Wiring, Stats.Supplies));
+  return Stats;
 }
 
 void TDocumentSession::ExportDxf(const QString& Path, bool Mirror) {
   Words.RefreshFromUnits();
-  WriteDxf(Words, GHole, ReadPowerSettings(GSettingsStore), Path, Mirror);
+  WriteDxf(Words, GHole, ReadPowerSettings(GSettingsStore), Wiring, Path, Mirror);
 }
 
-int TDocumentSession::ExportPdf(const QString& Path, TPaper Paper, bool Mirror) {
+int TDocumentSession::ExportPdf(const QString& Path, TPaper Paper, bool Mirror, bool DrawRoute) {
   Words.RefreshFromUnits();
   FProgress.Show();
   try {
-    const int Pages = WritePdfPattern(Words, GHole, ReadPowerSettings(GSettingsStore), Path, Paper,
-                                      Mirror, &FProgress);
+    const int Pages =
+        WritePdfPattern(Words, GHole, ReadPowerSettings(GSettingsStore), Path, Paper, Mirror,
+                        &FProgress, DrawRoute ? std::optional(Wiring) : std::nullopt);
     FProgress.Hide();
     return Pages;
   } catch (...) {
     FProgress.Hide();
     throw;
   }
+}
+
+void TDocumentSession::ExportLampList(const QString& Path) {
+  const TRoute Lamps = Route();
+  WriteFileAtomically(Path, LampListCsv(Lamps, CharacterTexts(Words)));
+}
+
+void TDocumentSession::ExportPixelModel(const QString& Path) {
+  const TRoute Lamps = Route();
+  WriteFileAtomically(Path, XLightsModel(Lamps, WiringLattice(GHole), CharacterTexts(Words),
+                                         QFileInfo(Path).completeBaseName()));
 }
 
 }  // namespace lumidot

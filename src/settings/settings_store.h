@@ -48,6 +48,13 @@ inline constexpr const char* kKeyPdfPaper = "PdfPaper";
 inline constexpr const char* kDefaultPdfPaper = "plot";
 inline constexpr const char* kKeyExportMirror = "ExportMirror";
 inline constexpr bool kDefaultExportMirror = false;
+// The wiring: the corner where each character's chain starts (tl, tr, bl,
+// br), the lamps one controller port drives, the lamps between power
+// injections (0: none), and whether the PDF pattern draws the route.
+inline constexpr const char* kKeyWireStart = "WireStart";
+inline constexpr const char* kKeyPortLamps = "PortLamps";
+inline constexpr const char* kKeyInjectEvery = "InjectEvery";
+inline constexpr const char* kKeyPdfWiring = "PdfWiring";
 
 // The environment variable that names another settings file.
 inline constexpr const char* kSettingsEnvironment = "LUMIDOT_SETTINGS";

@@ -40,6 +40,29 @@ void WritePowerSettings(TSettingsStore& Ini, const TPowerSettings& Power) {
   Ini.WriteString(Section(), QString::fromLatin1(kKeySupplyLoad), FormatReal(Power.SupplyLoad));
 }
 
+TWiringSettings ReadWiringSettings(const TSettingsStore& Ini) {
+  TWiringSettings Wiring;
+  Wiring.Start = ParseWireStart(Ini.ReadString(Section(), QString::fromLatin1(kKeyWireStart),
+                                               WireStartKey(kFirstUseWireStart))
+                                    .trimmed())
+                     .value_or(kFirstUseWireStart);
+  const auto Count = [&Ini](const char* Key, std::int64_t Default, std::int64_t Min) {
+    return ParseInteger(Ini.ReadString(Section(), QString::fromLatin1(Key), QString()), Min,
+                        kMaxPortLamps)
+        .value_or(Default);
+  };
+  Wiring.PortLamps = Count(kKeyPortLamps, kFirstUsePortLamps, 1);
+  Wiring.InjectEvery = Count(kKeyInjectEvery, kFirstUseInjectEvery, 0);
+  return Wiring;
+}
+
+void WriteWiringSettings(TSettingsStore& Ini, const TWiringSettings& Wiring) {
+  Ini.WriteString(Section(), QString::fromLatin1(kKeyWireStart), WireStartKey(Wiring.Start));
+  Ini.WriteString(Section(), QString::fromLatin1(kKeyPortLamps), QString::number(Wiring.PortLamps));
+  Ini.WriteString(Section(), QString::fromLatin1(kKeyInjectEvery),
+                  QString::number(Wiring.InjectEvery));
+}
+
 TPaper ReadPdfPaper(const TSettingsStore& Ini) {
   return PaperFromName(Ini.ReadString(Section(), QString::fromLatin1(kKeyPdfPaper),
                                       QString::fromLatin1(kDefaultPdfPaper)))
@@ -60,6 +83,14 @@ QString PaperName(TPaper Paper) {
       break;
   }
   return QStringLiteral("plot");
+}
+
+bool ReadPdfWiring(const TSettingsStore& Ini) {
+  return Ini.ReadBool(Section(), QString::fromLatin1(kKeyPdfWiring), false);
+}
+
+void WritePdfWiring(TSettingsStore& Ini, bool Wiring) {
+  Ini.WriteBool(Section(), QString::fromLatin1(kKeyPdfWiring), Wiring);
 }
 
 }  // namespace lumidot

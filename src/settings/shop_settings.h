@@ -5,6 +5,7 @@
 
 #include "files/pdf_export.h"
 #include "layout/lamp_stats.h"
+#include "layout/wiring.h"
 #include "settings/settings_store.h"
 
 namespace lumidot {
@@ -16,10 +17,19 @@ TPowerSettings ReadPowerSettings(const TSettingsStore& Ini);
 // Writes the three values, numbers with a point.
 void WritePowerSettings(TSettingsStore& Ini, const TPowerSettings& Power);
 
+// The wiring settings; a value that is missing or not acceptable
+// (CheckWiringSettings, ParseWireStart) gives the first-use value (tl,
+// 1024, 100).
+TWiringSettings ReadWiringSettings(const TSettingsStore& Ini);
+void WriteWiringSettings(TSettingsStore& Ini, const TWiringSettings& Wiring);
+
 // The PDF paper last chosen (plot when none or unknown) and the mirror
 // switch.
 TPaper ReadPdfPaper(const TSettingsStore& Ini);
 void WritePdfPaper(TSettingsStore& Ini, TPaper Paper);
 QString PaperName(TPaper Paper);
+// Whether the PDF pattern draws the route (off when never chosen).
+bool ReadPdfWiring(const TSettingsStore& Ini);
+void WritePdfWiring(TSettingsStore& Ini, bool Wiring);
 
 }  // namespace lumidot

@@ -557,7 +557,10 @@ bool TDrawingView::IsStray(const IUnitPtr& Unit) const {
          std::find(FStrayNames.begin(), FStrayNames.end(), Unit->Name()) != FStrayNames.end();
 }
 
-void TDrawingView::drawForeground(QPainter* Painter, const QRectF& /*Rect*/) {
+void TDrawingView::drawForeground(QPainter* Painter, const QRectF& Rect) {
+  if (OnPaintOverlay) {
+    OnPaintOverlay(*Painter, Rect, std::abs(Painter->worldTransform().m11()));
+  }
   // The view can move its contents without a scroll (the sheet grew
   // upwards or leftwards, the viewport was resized): the rulers follow
   // whatever the view paints.

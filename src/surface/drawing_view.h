@@ -56,6 +56,10 @@ class TDrawingView final : public QGraphicsView, public IDrawingView {
   void SetColors(TColor Background, TColor Grid, TColor Outline);
   // Raised after every change of the zoom, with the zoom in force.
   std::function<void(int Percent)> OnZoomChanged;
+  // Paints over the units (the route the window shows): the painter is in
+  // sheet millimetres, Exposed the part to paint, PixelsPerMm the zoom.
+  // Repaint with viewport()->update() after a change.
+  std::function<void(QPainter& Painter, const QRectF& Exposed, double PixelsPerMm)> OnPaintOverlay;
   // Centres the view on the sheet point (X, Y) as far as the sheet allows.
   void ScrollTo(double X, double Y) override;
   int ViewWidth() const override;

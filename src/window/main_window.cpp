@@ -24,6 +24,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QUrl>
@@ -42,6 +43,7 @@
 #include "session/output_table.h"
 #include "settings/display_colors.h"
 #include "settings/settings_store.h"
+#include "settings/shop_settings.h"
 #include "surface/drawing_view.h"
 #include "surface/sheet_picture.h"
 #include "tools/arrange.h"
@@ -317,7 +319,10 @@ TMainWindow::TMainWindow(TPrompts PromptsIn, QWidget* Parent)
   FSession->IgnoreAddedUnits = true;
   FSession->KeepsUndo = true;
   FTree = std::make_unique<TTreeModel>(FSession->Words);
-  FSession->OnDocumentChanged = [this] { FTree->Refresh(); };
+  FSession->OnDocumentChanged = [this] {
+    FTree->Refresh();
+    ScheduleRouteRefresh();
+  };
   // Add text and imported artwork follow the arrangement last chosen.
   FSession->Flow = FlowFromSettings();
 
@@ -343,6 +348,9 @@ TMainWindow::TMainWindow(TPrompts PromptsIn, QWidget* Parent)
     Run([&] { Session().BeginUnitsEdit(Units); });
   };
   FSurface->OnEditEnd = [this] { Run([this] { Session().EndUnitsEdit(FEditCaption); }); };
+  FSurface->OnPaintOverlay = [this](QPainter& Painter, const QRectF& Exposed, double PixelsPerMm) {
+    FRoute.Paint(Painter, Exposed, PixelsPerMm);
+  };
   Session().History().OnChanged = [this] { HistoryChanged(); };
   HistoryChanged();
   // Our form of taking over the surface's window procedure.
@@ -364,6 +372,7 @@ TMainWindow::~TMainWindow() {
   FSurface->OnMouseMove = nullptr;
   FSurface->OnEditBegin = nullptr;
   FSurface->OnEditEnd = nullptr;
+  FSurface->OnPaintOverlay = nullptr;
   FSession->History().OnChanged = nullptr;
   FSession->OnDocumentChanged = nullptr;
   FTree.reset();
@@ -484,6 +493,11 @@ void TMainWindow::CreateActions() {
   addAction(ActFitToWindow);
   ActLampCount =
       Tool(TGlyph::Count, QStringLiteral("计算当前所需要的灯管数"), [this] { CountLamps(); });
+  ActWiring = new QAction(QStringLiteral("走线"), this);
+  ActWiring->setCheckable(true);
+  ActWiring->setToolTip(QStringLiteral("显示灯管的走线顺序"));
+  connect(ActWiring, &QAction::toggled, this,
+          [this](bool On) { Run([this, On] { ShowRoute(On); }); });
 }
 
 void TMainWindow::CreateMenus() {
@@ -553,6 +567,8 @@ void TMainWindow::CreateToolBars() {
   DrawToolBar->addActions({ActEnlargeSelected, ActShrinkSelected, ActRedrawSelected});
   DrawToolBar->addSeparator();
   DrawToolBar->addActions({ActZoomIn, ActZoomOut, ActFitToWindow});
+  DrawToolBar->addSeparator();
+  DrawToolBar->addAction(ActWiring);
 
   CboRatio = new QComboBox(this);
   CboRatio->setEditable(true);
@@ -667,6 +683,7 @@ void TMainWindow::FormShow() {
   FSurface->SetShowRuler(true);
   CboRatio->setEditText(Ratio);
   CboRatioSelect();
+  Session().Wiring = ReadWiringSettings(GSettingsStore);
   CtrlDown = false;
 }
 
@@ -980,8 +997,49 @@ void TMainWindow::HistoryChanged() {
                            QStringLiteral("[*]"));
   setWindowModified(History.IsModified());
   // Every change of the document is a step of the history: the count
-  // follows it, also when a command is started from outside the tool bar.
+  // follows it, also when a command is started from outside the tool bar,
+  // and so does the route.
   CountLamps();
+  ScheduleRouteRefresh();
+}
+
+bool TMainWindow::RouteShown() const {
+  return ActWiring->isChecked();
+}
+
+void TMainWindow::ShowRoute(bool On) {
+  if (ActWiring->isChecked() != On) {
+    ActWiring->setChecked(On);  // comes back here through the toggle
+    return;
+  }
+  if (On) {
+    RefreshRoute();
+  } else {
+    FRoute.Clear();
+    FSurface->viewport()->update();
+  }
+}
+
+void TMainWindow::ScheduleRouteRefresh() {
+  if (!RouteShown() || FRouteDue) {
+    return;
+  }
+  FRouteDue = true;
+  QTimer::singleShot(0, this, [this] {
+    if (FRouteDue) {
+      Run([this] { RefreshRoute(); });
+    }
+  });
+}
+
+void TMainWindow::RefreshRoute() {
+  FRouteDue = false;
+  if (!RouteShown()) {
+    return;
+  }
+  FRoute.Clear();
+  FSurface->viewport()->update();
+  FRoute.SetRoute(Session().Route());
 }
 
 void TMainWindow::Undo() {
@@ -1030,9 +1088,17 @@ void TMainWindow::ExportCells() {
       return;
     Choices.Remember();
     if (Kind == TOutputKind::Pattern)
-      Session().ExportPdf(Path, Choices.Paper(), Choices.Mirror());
+      Session().ExportPdf(Path, Choices.Paper(), Choices.Mirror(), Choices.Wiring());
     else
       Session().ExportDxf(Path, Choices.Mirror());
+    return;
+  }
+  if (Kind == TOutputKind::LampList) {
+    Session().ExportLampList(Path);
+    return;
+  }
+  if (Kind == TOutputKind::PixelModel) {
+    Session().ExportPixelModel(Path);
     return;
   }
   if (!MayReplace(Prompts, this, Path, {WorkbookPath(Path)}))
@@ -1104,7 +1170,11 @@ void TMainWindow::ShowHelp() {
 
 void TMainWindow::ShowSettings() {
   TSettingsDialog Dialog(this, Prompts, FColors, [this] { SetColors(FColors); });
-  Prompts.Exec(Dialog);
+  if (Prompts.Exec(Dialog) != QDialog::Accepted)
+    return;
+  Session().Wiring = Dialog.Wiring();
+  WriteWiringSettings(GSettingsStore, Session().Wiring);
+  ScheduleRouteRefresh();
 }
 
 void TMainWindow::SetColors(const TDisplayColors& Colors) {

@@ -13,6 +13,7 @@
 #include "document/progress.h"
 #include "session/document_session.h"
 #include "settings/display_colors.h"
+#include "surface/route_overlay.h"
 #include "window/prompts.h"
 #include "window/tree_model.h"
 
@@ -94,6 +95,13 @@ class TMainWindow : public QMainWindow {
   void ResizeSelectedOutlines(bool Enlarge);
   void RedrawSelectedStrokes();
   void CountLamps();
+  // The 走线 toggle: the route over the lamps, or not. While it shows,
+  // every change of the document recomputes it (RefreshRoute, right after
+  // the change's events).
+  void ShowRoute(bool On);
+  bool RouteShown() const;
+  void RefreshRoute();
+  const TRouteOverlay& RouteOverlay() const { return FRoute; }
   void ShowHelp();
   void ShowSettings();
   // The display colours in force, read at start, written when the window
@@ -166,6 +174,7 @@ class TMainWindow : public QMainWindow {
   QAction* ActZoomOut = nullptr;
   QAction* ActFitToWindow = nullptr;
   QComboBox* CboRatio = nullptr;
+  QAction* ActWiring = nullptr;
   QAction* ActLampCount = nullptr;
   QLineEdit* EdtLampCount = nullptr;
   QStatusBar* DrawStatusBar = nullptr;
@@ -236,7 +245,12 @@ class TMainWindow : public QMainWindow {
   void Arrange(const QString& Caption, void (*Tool)(ISheet&));
   bool SaveTo(const QString& Path);
 
+  // A route refresh for the changes of one command, run once they are done.
+  void ScheduleRouteRefresh();
+
   TProgressRelay FProgress;
+  TRouteOverlay FRoute;
+  bool FRouteDue = false;
   TDrawingView* FSurface = nullptr;
   THelpWindow* FHelp = nullptr;
   std::unique_ptr<TDocumentSession> FSession;

@@ -1,14 +1,29 @@
-// The colour settings dialog.
+// The settings dialog: colours and wiring.
 #include "window/settings_dialog.h"
 
+#include <QComboBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "settings/settings_store.h"
+#include "settings/shop_settings.h"
+
 namespace lumidot {
+
+namespace {
+
+constexpr TWireStart kCorners[] = {TWireStart::TopLeft, TWireStart::TopRight,
+                                   TWireStart::BottomLeft, TWireStart::BottomRight};
+
+}  // namespace
 
 TSettingsDialog::TSettingsDialog(QWidget* Parent, const TPrompts& Prompts, TDisplayColors& Colors,
                                  std::function<void()> Changed)
@@ -32,6 +47,31 @@ TSettingsDialog::TSettingsDialog(QWidget* Parent, const TPrompts& Prompts, TDisp
     connect(ChooseButtons[Row], &QPushButton::clicked, this, [this, Row] { ChooseColor(Row); });
   }
 
+  auto* Wires = new QGroupBox(QStringLiteral("走线"), this);
+  auto* WireForm = new QFormLayout(Wires);
+  CboWireStart = new QComboBox(Wires);
+  for (const TWireStart Corner : kCorners) {
+    CboWireStart->addItem(WireStartCaption(Corner));
+  }
+  EdtPortLamps = new QSpinBox(Wires);
+  EdtPortLamps->setRange(1, static_cast<int>(kMaxPortLamps));
+  EdtPortLamps->setSuffix(QStringLiteral(" 个灯"));
+  EdtInjectEvery = new QSpinBox(Wires);
+  EdtInjectEvery->setRange(0, static_cast<int>(kMaxPortLamps));
+  EdtInjectEvery->setSuffix(QStringLiteral(" 个灯"));
+  EdtInjectEvery->setSpecialValueText(QStringLiteral("不注入"));
+  const TWiringSettings Stored = ReadWiringSettings(GSettingsStore);
+  for (int I = 0; I < 4; ++I) {
+    if (kCorners[I] == Stored.Start) {
+      CboWireStart->setCurrentIndex(I);
+    }
+  }
+  EdtPortLamps->setValue(static_cast<int>(Stored.PortLamps));
+  EdtInjectEvery->setValue(static_cast<int>(Stored.InjectEvery));
+  WireForm->addRow(QStringLiteral("每个字的起点："), CboWireStart);
+  WireForm->addRow(QStringLiteral("每个控制器端口："), EdtPortLamps);
+  WireForm->addRow(QStringLiteral("电源注入间隔："), EdtInjectEvery);
+
   BtnOk = new QPushButton(QStringLiteral("确定(&O)"), this);
   BtnCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
   connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
@@ -43,6 +83,7 @@ TSettingsDialog::TSettingsDialog(QWidget* Parent, const TPrompts& Prompts, TDisp
 
   auto* Layout = new QVBoxLayout(this);
   Layout->addWidget(Group);
+  Layout->addWidget(Wires);
   Layout->addLayout(Buttons);
   setFixedSize(sizeHint());
 }
@@ -51,6 +92,14 @@ void TSettingsDialog::showEvent(QShowEvent* Event) {
   for (int Row = 0; Row < 3; ++Row)
     ShowSwatch(Row);
   QDialog::showEvent(Event);
+}
+
+TWiringSettings TSettingsDialog::Wiring() const {
+  TWiringSettings Settings;
+  Settings.Start = kCorners[std::max(CboWireStart->currentIndex(), 0)];
+  Settings.PortLamps = EdtPortLamps->value();
+  Settings.InjectEvery = EdtInjectEvery->value();
+  return Settings;
 }
 
 void TSettingsDialog::ChooseColor(int Row) {

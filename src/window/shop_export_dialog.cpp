@@ -27,6 +27,10 @@ TShopExportDialog::TShopExportDialog(bool Pdf, QWidget* Parent) : QDialog(Parent
   (Last == TPaper::A4 ? RbA4 : Last == TPaper::A3 ? RbA3 : RbPlot)->setChecked(true);
   Paper->setVisible(Pdf);
   Layout->addWidget(Paper);
+  ChkWiring = new QCheckBox(QStringLiteral("绘出走线"), this);
+  ChkWiring->setChecked(ReadPdfWiring(GSettingsStore));
+  ChkWiring->setVisible(Pdf);
+  Layout->addWidget(ChkWiring);
   ChkMirror = new QCheckBox(QStringLiteral("左右镜像（从背面画线）"), this);
   ChkMirror->setChecked(GSettingsStore.ReadBool(QString::fromLatin1(kSystemSection),
                                                 QString::fromLatin1(kKeyExportMirror),
@@ -49,8 +53,15 @@ bool TShopExportDialog::Mirror() const {
   return ChkMirror->isChecked();
 }
 
+bool TShopExportDialog::Wiring() const {
+  return ChkWiring->isVisibleTo(this) && ChkWiring->isChecked();
+}
+
 void TShopExportDialog::Remember() const {
   WritePdfPaper(GSettingsStore, Paper());
+  if (ChkWiring->isVisibleTo(this)) {
+    WritePdfWiring(GSettingsStore, ChkWiring->isChecked());
+  }
   GSettingsStore.WriteBool(QString::fromLatin1(kSystemSection),
                            QString::fromLatin1(kKeyExportMirror), Mirror());
 }

@@ -1,7 +1,7 @@
 // The choices of a DXF or PDF export: the PDF's paper (one plot page, or
-// tiles of A4 or A3) and whether the drawing is mirrored left to right for
-// marking from the back of the face. Starts with the choices last made and
-// keeps them in the settings store when accepted.
+// tiles of A4 or A3), whether the PDF draws the route, and whether the
+// drawing is mirrored left to right for marking from the back of the face. Starts with the choices
+// last made and keeps them in the settings store when accepted.
 #pragma once
 
 #include <QDialog>
@@ -22,12 +22,15 @@ class TShopExportDialog : public QDialog {
 
   TPaper Paper() const;
   bool Mirror() const;
+  // The PDF draws the route (never for a DXF, which always has it).
+  bool Wiring() const;
   // Writes the choices to the settings store.
   void Remember() const;
 
   QRadioButton* RbPlot = nullptr;
   QRadioButton* RbA4 = nullptr;
   QRadioButton* RbA3 = nullptr;
+  QCheckBox* ChkWiring = nullptr;
   QCheckBox* ChkMirror = nullptr;
 };
 

@@ -11,6 +11,7 @@
 
 #include <exception>
 
+#include "layout/document_wiring.h"
 #include "session/document_session.h"
 #include "settings/settings_store.h"
 #include "settings/shop_settings.h"
@@ -54,7 +55,7 @@ QString Fixed(double Value, int Decimals) {
 TStatsDialog::TStatsDialog(TDocumentSession& Session, QWidget* Parent)
     : QDialog(Parent), FSession(Session) {
   setWindowTitle(QStringLiteral("统计"));
-  resize(640, 520);
+  resize(680, 640);
   auto* Layout = new QVBoxLayout(this);
   auto* Form = new QFormLayout();
   EdtLampWatts = NumberBox(this, 1000, 3, QStringLiteral(" W"));
@@ -78,6 +79,10 @@ TStatsDialog::TStatsDialog(TDocumentSession& Session, QWidget* Parent)
   GridSupplies = Table(this, {QStringLiteral("电源"), QStringLiteral("灯管数"),
                               QStringLiteral("功率(W)"), QStringLiteral("负载")});
   Layout->addWidget(GridSupplies, 1);
+  GridChains =
+      Table(this, {QStringLiteral("走线"), QStringLiteral("起点"), QStringLiteral("终点"),
+                   QStringLiteral("灯管数"), QStringLiteral("线长(m)"), QStringLiteral("引线(m)")});
+  Layout->addWidget(GridChains, 1);
   auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   Layout->addWidget(Buttons);
@@ -105,6 +110,7 @@ TPowerSettings TStatsDialog::Power() const {
 void TStatsDialog::Recompute() {
   GridCharacters->setRowCount(0);
   GridSupplies->setRowCount(0);
+  GridChains->setRowCount(0);
   TLampStats Stats;
   try {
     Stats = FSession.Statistics(Power());
@@ -112,10 +118,12 @@ void TStatsDialog::Recompute() {
     LblMessage->setText(QString::fromUtf8(Error.what()));
     return;
   }
-  LblMessage->setText(QStringLiteral("共%1个灯管，%2 W，需要%3个电源")
+  LblMessage->setText(QStringLiteral("共%1个灯管，%2 W，需要%3个电源；%4路走线，线长%5 m，引线%6 m")
                           .arg(Stats.Lamps)
                           .arg(Fixed(Stats.Watts, 2))
-                          .arg(Stats.Supplies.size()));
+                          .arg(Stats.Supplies.size())
+                          .arg(Stats.Chains.size())
+                          .arg(Fixed(Stats.WireMm / 1000, 2), Fixed(Stats.LeadMm / 1000, 2)));
   const int Rows = static_cast<int>(Stats.Characters.size());
   GridCharacters->setRowCount(Rows + 1);
   for (int i = 0; i < Rows; ++i) {
@@ -134,6 +142,18 @@ void TStatsDialog::Recompute() {
            {QString::number(Supply.Number), QString::number(Supply.Lamps), Fixed(Supply.Watts, 2),
             Fixed(Supply.Load, 1) + QStringLiteral(" %")});
   }
+  const int Chains = static_cast<int>(Stats.Chains.size());
+  GridChains->setRowCount(Chains + 1);
+  for (int i = 0; i < Chains; ++i) {
+    const TChainStats& Chain = Stats.Chains[static_cast<std::size_t>(i)];
+    SetRow(GridChains, i,
+           {QString::number(Chain.Number), RouteLampText(Stats, Chain.First),
+            RouteLampText(Stats, Chain.Last), QString::number(Chain.Lamps),
+            Fixed(Chain.WireMm / 1000, 2), Fixed(Chain.LeadMm / 1000, 2)});
+  }
+  SetRow(GridChains, Chains,
+         {QStringLiteral("合计"), QString(), QString(), QString::number(Stats.Lamps),
+          Fixed(Stats.WireMm / 1000, 2), Fixed(Stats.LeadMm / 1000, 2)});
 }
 
 }  // namespace lumidot

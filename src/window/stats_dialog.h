@@ -1,6 +1,8 @@
 // The statistics window (统计): per character and in total the lamps,
-// watts, supplies and stroke area, and the supplies with their load, for
-// the power settings shown at its top. Changing a setting recomputes the
+// watts, supplies and stroke area, the supplies with their load, and the
+// chains of the route with their first and last lamps, lamps and lengths,
+// for the power settings shown at its top (the route follows the wiring
+// settings of the settings dialog). Changing a setting recomputes the
 // tables; the settings go to the settings store when the window closes.
 #pragma once
 
@@ -34,6 +36,7 @@ class TStatsDialog : public QDialog {
   QLabel* LblMessage = nullptr;
   QTableWidget* GridCharacters = nullptr;
   QTableWidget* GridSupplies = nullptr;
+  QTableWidget* GridChains = nullptr;
 
  private:
   TDocumentSession& FSession;

@@ -90,7 +90,8 @@ TEST_F(CommandLine, ShopOutputsAndStatistics) {
   const QJsonObject json = QJsonDocument::fromJson(stats.Out.toUtf8()).object();
   const qint64 lamps = Run({"count", Path("hello.lmd")}).Out.trimmed().toLongLong();
   const QJsonObject total = json["total"].toObject();
-  EXPECT_EQ(total.keys(), (QStringList{"area_m2", "lamps", "supplies", "watts"}));
+  EXPECT_EQ(total.keys(), (QStringList{"area_m2", "chains", "injections", "lamps", "lead_mm",
+                                       "supplies", "watts", "wire_mm"}));
   EXPECT_EQ(total["lamps"].toInteger(), lamps);
   EXPECT_EQ(total["watts"].toDouble(), lamps);  // 1 W a lamp
   EXPECT_EQ(total["supplies"].toInteger(), (lamps + 49) / 50);
@@ -123,6 +124,96 @@ TEST_F(CommandLine, ShopOutputsAndStatistics) {
     EXPECT_TRUE(refused.Err.startsWith("lumidot: ") && refused.Err.contains(Case.Message))
         << refused.Err.toStdString();
   }
+}
+
+// The wiring's outputs: the lamp list and the xLights model beside the
+// project and the drawing; the same order from the saved project; the
+// chains in the statistics; the options, checked.
+TEST_F(CommandLine, WiringOutputsOptionsAndStatistics) {
+  const TRun layout = Run({"layout",
+                           "--text",
+                           "欢迎",
+                           "--quiet",
+                           "--port-lamps",
+                           "40",
+                           "--inject-every",
+                           "15",
+                           "--wire-start",
+                           "br",
+                           "-o",
+                           Path("sign.lmd"),
+                           "-o",
+                           Path("sign.dxf"),
+                           "-o",
+                           Path("sign.xmodel"),
+                           "-o",
+                           Path("sign.csv"),
+                           "-o",
+                           Path("sign.pdf"),
+                           "--wiring"});
+  ASSERT_EQ(layout.ExitCode, 0) << layout.Err.toStdString();
+  EXPECT_EQ(layout.Out, QStringList({Path("sign.lsp"), Path("sign.lmd"), Path("sign.dxf"),
+                                     Path("sign.xmodel"), Path("sign.csv"), Path("sign.pdf")})
+                                .join('\n') +
+                            '\n');
+  EXPECT_TRUE(Read("sign.dxf").contains("WIRENO"));
+  EXPECT_TRUE(Read("sign.xmodel").contains("<custommodel"));
+  const QByteArray csv = Read("sign.csv");
+  EXPECT_TRUE(csv.startsWith("chain,index,x_mm,y_mm,character,stroke\r\n"));
+  const qint64 lamps = Run({"count", Path("sign.lmd")}).Out.trimmed().toLongLong();
+  EXPECT_EQ(csv.count('\n'), lamps + 1);
+  // No chain passes 40 lamps: no index above 40.
+  for (const QByteArray& line : csv.split('\n').mid(1, lamps))
+    EXPECT_LE(line.split(',')[1].toInt(), 40) << line.toStdString();
+
+  // Opened again, the same settings give the same order; other settings
+  // another one.
+  const QStringList same = {"--port-lamps", "40", "--inject-every", "15", "--wire-start", "br"};
+  ASSERT_EQ(Run(QStringList{"open", Path("sign.lmd"), "--quiet", "-o", Path("again.csv")} + same)
+                .ExitCode,
+            0);
+  EXPECT_EQ(Read("again.csv"), csv);
+  ASSERT_EQ(Run({"open", Path("sign.lmd"), "--quiet", "-o", Path("other.csv")}).ExitCode, 0);
+  EXPECT_NE(Read("other.csv"), csv);
+
+  const TRun stats = Run(QStringList{"stats", Path("sign.lmd"), "--json"} + same);
+  ASSERT_EQ(stats.ExitCode, 0) << stats.Err.toStdString();
+  const QJsonObject json = QJsonDocument::fromJson(stats.Out.toUtf8()).object();
+  const QJsonArray chains = json["chains"].toArray();
+  EXPECT_EQ(json["total"]["chains"].toInteger(), chains.size());
+  EXPECT_GE(chains.size(), (lamps + 39) / 40);
+  double wire = 0;
+  qint64 inChains = 0;
+  for (const QJsonValue& chain : chains) {
+    EXPECT_EQ(chain.toObject().keys(),
+              (QStringList{"first", "lamps", "last", "lead_mm", "number", "wire_mm"}));
+    EXPECT_LE(chain["lamps"].toInteger(), 40);
+    inChains += chain["lamps"].toInteger();
+    wire += chain["wire_mm"].toDouble();
+  }
+  EXPECT_EQ(inChains, lamps);
+  EXPECT_NEAR(json["total"]["wire_mm"].toDouble(), wire, 0.1 * static_cast<double>(chains.size()));
+  EXPECT_GT(json["total"]["injections"].toInteger(), 0);
+  const TRun table = Run(QStringList{"stats", Path("sign.lmd")} + same);
+  EXPECT_TRUE(table.Out.contains("右下角")) << table.Out.toStdString();
+  EXPECT_TRUE(table.Out.contains("线长(m)")) << table.Out.toStdString();
+
+  const struct {
+    QStringList Args;
+    const char* Message;
+  } Refused[] = {
+      {{"open", Path("sign.lmd"), "--wire-start", "middle", "-o", Path("x.csv")}, "--wire-start"},
+      {{"open", Path("sign.lmd"), "--port-lamps", "0", "-o", Path("x.csv")}, "--port-lamps"},
+      {{"stats", Path("sign.lmd"), "--inject-every", "-5"}, "--inject-every"},
+  };
+  for (const auto& Case : Refused) {
+    SCOPED_TRACE(Case.Message);
+    const TRun refused = Run(Case.Args);
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_TRUE(refused.Err.startsWith("lumidot: ") && refused.Err.contains(Case.Message))
+        << refused.Err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(Path("x.csv")));
 }
 
 // The lamp corners of a project file, in file order.

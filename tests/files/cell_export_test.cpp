@@ -158,6 +158,19 @@ TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
   EXPECT_EQ(Stats[3].toArray()[2], 8);
   EXPECT_EQ(Stats[5].toArray()[0], "电源");
   EXPECT_EQ(Stats[6].toArray()[1], 8);  // supply 1 carries both characters
+  // Then the route: one chain of all 8 lamps, from A's lamp nearest its
+  // box's top-left corner, its lead to B.
+  qsizetype Wires = 0;
+  while (Wires < Stats.size() && Stats[Wires].toArray()[0] != "走线")
+    ++Wires;
+  ASSERT_LT(Wires + 2, Stats.size());
+  const QJsonArray Chain = Stats[Wires + 1].toArray();
+  EXPECT_EQ(Chain[0], 1);
+  EXPECT_EQ(Chain[1], "1A 1画4号");
+  EXPECT_EQ(Chain[2], "2B 1画1号");
+  EXPECT_EQ(Chain[3], 8);
+  EXPECT_GT(Chain[5].toDouble(), 0);  // the lead from A to B
+  EXPECT_EQ(Stats[Wires + 2].toArray()[0], "合计");
 }
 
 TEST(ExportCells, ALampMovedByHandKeepsTheCellOfItsCentre) {

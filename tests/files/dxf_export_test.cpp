@@ -1,5 +1,6 @@
 // The DXF export, read back by a DXF library of its own (ezdxf): its audit,
-// the entities per layer and their coordinates.
+// the entities per layer and their coordinates, the route's polylines
+// through the lamps in order.
 #include "files/dxf_export.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,13 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "files_fixture.h"
+#include "layout/document_wiring.h"
 #include "shop_reader.h"
 
 namespace lumidot {
@@ -82,7 +87,7 @@ QJsonArray Pair(double X, double Y) {
 TEST(DxfExport, ReadBackWithLayersEntitiesAndYUp) {
   QTemporaryDir Dir;
   const QString Path = Dir.filePath("sign.dxf");
-  WriteDxf(TwoCharacters(), DefaultHole(), TPowerSettings(), Path, false);
+  WriteDxf(TwoCharacters(), DefaultHole(), TPowerSettings(), TWiringSettings(), Path, false);
   const TDxfRead Dxf = ReadDxf(Path);
   LUMIDOT_REQUIRE_TOOL(!Dxf.Read.isEmpty(), "python3-ezdxf");
 
@@ -92,14 +97,17 @@ TEST(DxfExport, ReadBackWithLayersEntitiesAndYUp) {
   EXPECT_EQ(Read["errors"].toInt(), 0);
   EXPECT_EQ(Read["fixes"].toInt(), 0);
 
-  // Polylines = outlines, closed, once around, y negated.
+  // Polylines = outlines, closed, once around, y negated; then the route.
   const QJsonArray Polylines = Read["polylines"].toArray();
-  ASSERT_EQ(Polylines.size(), 3);
+  ASSERT_EQ(Polylines.size(), 4);
   EXPECT_EQ(
       Polylines[0],
       (QJsonArray{"OUTLINE", true,
                   QJsonArray{Pair(20, -100), Pair(220, -100), Pair(220, -300), Pair(20, -300)}}));
   EXPECT_EQ(Polylines[1].toArray()[2].toArray()[0], Pair(70, -150));  // the hole
+  EXPECT_EQ(
+      Polylines[3],
+      (QJsonArray{"WIRE", false, QJsonArray{Pair(43, -123), Pair(193, -273), Pair(1063, -143)}}));
   // Circles = lamps, around the squares' centres.
   const QJsonArray Circles = Read["circles"].toArray();
   ASSERT_EQ(Circles.size(), 3);
@@ -107,9 +115,11 @@ TEST(DxfExport, ReadBackWithLayersEntitiesAndYUp) {
   EXPECT_EQ(Circles[2], (QJsonArray{"LAMP", 1063, -143, 13}));
   // One label per character above its outlines: number, character, supply.
   const QJsonArray Texts = Read["texts"].toArray();
-  ASSERT_EQ(Texts.size(), 2);
+  ASSERT_EQ(Texts.size(), 3);
   EXPECT_EQ(Texts[0], (QJsonArray{"LABEL", "1 您 电源1", 20, -80, 40}));
   EXPECT_EQ(Texts[1].toArray()[1], "2 한 电源1");  // outside the code page: \U+D55C
+  EXPECT_EQ(Texts[2].toArray()[0], "WIRENO");
+  EXPECT_EQ(Texts[2].toArray()[1], "第1路");
   // The lattice of two 1000 mm characters at pitch 38: 53 columns, 32 rows.
   EXPECT_EQ(Read["lines"].toArray().size(), 53 + 32);
   EXPECT_EQ(Read["lines"].toArray()[0], "GRID");
@@ -120,12 +130,75 @@ TEST(DxfExport, ReadBackWithLayersEntitiesAndYUp) {
   EXPECT_EQ(Layers["OUTLINE"].toArray()[1], true);
   EXPECT_EQ(Layers["LABEL"].toArray()[1], true);
   EXPECT_EQ(Layers["GRID"].toArray()[1], false);
+  EXPECT_EQ(Layers["WIRE"].toArray()[1], true);
+  EXPECT_EQ(Layers["WIRENO"].toArray()[1], true);
+}
+
+// Two characters of 12 and 3 lamps in a row, 13 lamps a port: two chains.
+// Each WIRE polyline runs through its chain's lamp centres in route order,
+// together through every lamp once; WIRENO names the chains at their first
+// lamps and numbers every tenth lamp of a chain.
+TEST(DxfExport, WireLayerRunsThroughEveryLampInRouteOrder) {
+  TDocument Words;
+  std::vector<std::pair<double, double>> Row;
+  for (int I = 0; I < 12; ++I)
+    Row.push_back({25.0 + 38 * I, 120});
+  TStroke& Long = AddStroke(AddWord(Words, "一", 20),
+                            {{20, 100}, {520, 100}, {520, 200}, {20, 200}, {20, 100}}, {}, {});
+  for (const auto& [X, Y] : Row)
+    Long.AddLamp({X, Y});
+  AddStroke(AddWord(Words, "二", 1020),
+            {{1020, 100}, {1200, 100}, {1200, 200}, {1020, 200}, {1020, 100}}, {},
+            {{1025, 120}, {1063, 120}, {1101, 120}});
+  TWiringSettings Wiring;
+  Wiring.PortLamps = 13;
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath("wired.dxf");
+  WriteDxf(Words, DefaultHole(), TPowerSettings(), Wiring, Path, false);
+  const TDxfRead Dxf = ReadDxf(Path);
+  LUMIDOT_REQUIRE_TOOL(!Dxf.Read.isEmpty(), "python3-ezdxf");
+  EXPECT_TRUE(Dxf.Audit.contains("No errors found")) << Dxf.Audit.toStdString();
+
+  const TRoute Route = RouteDocument(Words, DefaultHole(), Wiring,
+                                     ComputeLampStats(Words, TPowerSettings()).Supplies);
+  ASSERT_EQ(Route.Chains.size(), 2u);
+  QJsonArray Wires;
+  for (const QJsonValue& Polyline : Dxf.Read["polylines"].toArray())
+    if (Polyline.toArray()[0] == "WIRE")
+      Wires.append(Polyline);
+  ASSERT_EQ(Wires.size(), 2);
+  for (qsizetype K = 0; K < Wires.size(); ++K) {
+    const TChain& Chain = Route.Chains[static_cast<std::size_t>(K)];
+    EXPECT_EQ(Wires[K].toArray()[1], false);  // open
+    const QJsonArray Vertices = Wires[K].toArray()[2].toArray();
+    ASSERT_EQ(Vertices.size(), Chain.Count);
+    for (int I = 0; I < Chain.Count; ++I) {
+      const TFloatPoint& C = Route.Lamps[static_cast<std::size_t>(Chain.First + I)].Centre;
+      EXPECT_EQ(Vertices[I], Pair(C.X, -C.Y));
+    }
+  }
+  // Every lamp centre once over both polylines.
+  std::multiset<std::pair<double, double>> Passed, Lamps;
+  for (const QJsonValue& Wire : Wires)
+    for (const QJsonValue& V : Wire.toArray()[2].toArray())
+      Passed.insert({V.toArray()[0].toDouble(), -V.toArray()[1].toDouble()});
+  for (const auto& [X, Y] : Row)
+    Lamps.insert({X + 13, Y + 13});
+  for (const double X : {1025.0, 1063.0, 1101.0})
+    Lamps.insert({X + 13, 133});
+  EXPECT_EQ(Passed, Lamps);
+
+  QStringList Numbers;
+  for (const QJsonValue& Text : Dxf.Read["texts"].toArray())
+    if (Text.toArray()[0] == "WIRENO")
+      Numbers << Text.toArray()[1].toString();
+  EXPECT_EQ(Numbers, (QStringList{"第1路", "第2路", "10"}));
 }
 
 TEST(DxfExport, MirrorReflectsAboutTheDrawingsMiddle) {
   QTemporaryDir Dir;
   const QString Path = Dir.filePath("back.dxf");
-  WriteDxf(TwoCharacters(), DefaultHole(), TPowerSettings(), Path, true);
+  WriteDxf(TwoCharacters(), DefaultHole(), TPowerSettings(), TWiringSettings(), Path, true);
   const TDxfRead Dxf = ReadDxf(Path);
   LUMIDOT_REQUIRE_TOOL(!Dxf.Read.isEmpty(), "python3-ezdxf");
   EXPECT_TRUE(Dxf.Audit.contains("No errors found")) << Dxf.Audit.toStdString();
@@ -142,7 +215,7 @@ TEST(DxfExport, MirrorReflectsAboutTheDrawingsMiddle) {
 TEST(DxfExport, EmptyDocumentIsAValidDrawing) {
   QTemporaryDir Dir;
   const QString Path = Dir.filePath("empty.dxf");
-  WriteDxf(TDocument(), DefaultHole(), TPowerSettings(), Path, false);
+  WriteDxf(TDocument(), DefaultHole(), TPowerSettings(), TWiringSettings(), Path, false);
   const TDxfRead Dxf = ReadDxf(Path);
   LUMIDOT_REQUIRE_TOOL(!Dxf.Read.isEmpty(), "python3-ezdxf");
   EXPECT_TRUE(Dxf.Audit.contains("No errors found")) << Dxf.Audit.toStdString();
@@ -154,7 +227,7 @@ TEST(DxfExport, UnwritablePathIsNamed) {
   QTemporaryDir Dir;
   const QString Path = Dir.filePath("missing/sign.dxf");
   try {
-    WriteDxf(TwoCharacters(), DefaultHole(), TPowerSettings(), Path, false);
+    WriteDxf(TwoCharacters(), DefaultHole(), TPowerSettings(), TWiringSettings(), Path, false);
     ADD_FAILURE() << "written";
   } catch (const std::runtime_error& Error) {
     EXPECT_TRUE(QString::fromUtf8(Error.what()).contains(Path)) << Error.what();

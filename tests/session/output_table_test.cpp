@@ -12,17 +12,20 @@ TEST(OutputTable, TheLastExtensionInAnyCasePicksTheOutput) {
     const char* Path;
     const char* Suffix;  // nullptr: no row
     bool Drawing;
+    bool SingleFile;
   };
   const TCase Cases[] = {
-      {"/signs/shop.lmd", "lmd", false},
-      {"shop.XLSX", "xlsx", false},
-      {"shop.Dxf", "dxf", true},
-      {"/a.b/shop.pdf", "pdf", true},
-      {"shop.lmd.svg", "svg", true},
-      {"shop.PNG", "png", true},
-      {"shop", nullptr, false},
-      {"shop.xls", nullptr, false},
-      {"/signs.svg/shop", nullptr, false},
+      {"/signs/shop.lmd", "lmd", false, false},
+      {"shop.XLSX", "xlsx", false, false},
+      {"shop.Dxf", "dxf", true, true},
+      {"/a.b/shop.pdf", "pdf", true, true},
+      {"shop.lmd.svg", "svg", true, true},
+      {"shop.PNG", "png", true, true},
+      {"shop.CSV", "csv", false, true},
+      {"shop.lmd.xmodel", "xmodel", false, true},
+      {"shop", nullptr, false, false},
+      {"shop.xls", nullptr, false, false},
+      {"/signs.svg/shop", nullptr, false, false},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Path);
@@ -34,12 +37,14 @@ TEST(OutputTable, TheLastExtensionInAnyCasePicksTheOutput) {
       EXPECT_STREQ(Format->Suffix, Case.Suffix);
     }
     EXPECT_EQ(IsDrawingOutput(QString::fromUtf8(Case.Path)), Case.Drawing);
+    EXPECT_EQ(IsSingleFileOutput(QString::fromUtf8(Case.Path)), Case.SingleFile);
   }
 }
 
 TEST(OutputTable, TheExportOffersTheWorkbookFirstAndNoProjectOrPng) {
   EXPECT_EQ(ExportFilter(), QStringLiteral("Excel文件(*.xlsx);;DXF图纸(*.dxf);;PDF图样(*.pdf);;"
-                                           "SVG图片，实际尺寸(*.svg)"));
+                                           "SVG图片，实际尺寸(*.svg);;灯管走线清单(*.csv);;"
+                                           "xLights像素模型(*.xmodel)"));
 }
 
 }  // namespace
