@@ -1,42 +1,49 @@
 // The wiring order of the 80-character sign (the 20-character shop sign four
-// times; diameter 5, gaps 5: about 130,000 lamps), and of its first 20 and
-// 40 characters, to show the time grows with the sign. The lamps are the
-// lattice cells the glyphs cover, as the layout places them; making them is
-// not timed.
+// times; diameter 5, gaps 5: about 130,000 lamps) as New lays it out, and of
+// its first 20 and 40 characters, to show the time grows with the sign.
+// The layout is not timed.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "bench_sign.h"
-#include "layout/lattice_shapes.h"
-#include "layout/wiring.h"
+#include "document/layout_parameters.h"
+#include "layout/document_wiring.h"
 #include "outline/glyph_outlines.h"
+#include "session/document_session.h"
+#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
 
-const TWiringLattice kLattice{10, 10};
+struct TSign80 {
+  std::vector<TWiringCharacter> Characters;
+  TWiringLattice Lattice;
+};
 
-const std::vector<TWiringCharacter>& Sign80() {
-  static const std::vector<TWiringCharacter> Characters = [] {
+const TSign80& Sign80() {
+  static const TSign80 Sign = [] {
     InstallFontSubstitutions();
-    const QString Text = kSign + kSign + kSign + kSign;
-    std::vector<TWiringCharacter> Out;
-    for (int I = 0; I < Text.size(); ++I)
-      Out.push_back(testing::GlyphCharacter(Text.mid(I, 1), QStringLiteral("宋体"),
-                                            testing::CharacterBox(I, 1000), kLattice));
-    return Out;
+    TDrawingView Control;
+    TNullProgress Progress;
+    TDocumentSession Session(Control, Progress);
+    Session.NewText(Params(kSign + kSign + kSign + kSign, 5, 5));
+    TSign80 Made{WiringCharacters(Session.Words, GHole.FRealDiameter), WiringLattice(GHole)};
+    ResetProjectGlobals();
+    return Made;
   }();
-  return Characters;
+  return Sign;
 }
 
 void BM_WiringOrder(benchmark::State& State) {
+  const TSign80& Sign = Sign80();
   const std::vector<TWiringCharacter> Characters(
-      Sign80().begin(), Sign80().begin() + static_cast<std::ptrdiff_t>(State.range(0)));
+      Sign.Characters.begin(),
+      Sign.Characters.begin() + static_cast<std::ptrdiff_t>(State.range(0)));
   std::size_t Lamps = 0;
   double Wire = 0;
   for (auto _ : State) {
-    const TRoute Route = RouteWiring(Characters, kLattice, TWiringSettings(), {});
+    const TRoute Route = RouteWiring(Characters, Sign.Lattice, TWiringSettings(), {});
     Lamps = Route.Lamps.size();
     Wire = Route.WireMm;
   }

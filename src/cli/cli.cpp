@@ -372,7 +372,7 @@ void AddWiringOptions(TParsedArguments& Args) {
 TWiringOptions ReadWiringOptions(const TParsedArguments& Args) {
   TWiringOptions options;
   if (Args.IsSet("wire-start")) {
-    options.Start = ParseWireStart(Args.Value("wire-start").trimmed());
+    options.Start = ParseWireStart(Args.Value("wire-start"));
     if (!options.Start)
       throw std::runtime_error(
           "--wire-start 只能是 tl（左上）、tr（右上）、bl（左下）或 br（右下）");

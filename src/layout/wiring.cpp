@@ -1003,7 +1003,7 @@ QString WireStartCaption(TWireStart Start) {
 std::optional<TWireStart> ParseWireStart(const QString& Key) {
   for (const TWireStart Start : {TWireStart::TopLeft, TWireStart::TopRight, TWireStart::BottomLeft,
                                  TWireStart::BottomRight}) {
-    if (Key == WireStartKey(Start)) {
+    if (Key.trimmed().compare(WireStartKey(Start), Qt::CaseInsensitive) == 0) {
       return Start;
     }
   }

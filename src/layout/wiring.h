@@ -51,8 +51,8 @@ struct TWiringSettings {
 };
 
 // "tl", "tr", "bl", "br": the keys the settings file and the command line
-// use. ParseWireStart takes exactly these (case as written) and nothing
-// else.
+// use. ParseWireStart takes them in any case, blanks around them allowed,
+// and nothing else.
 QString WireStartKey(TWireStart Start);
 std::optional<TWireStart> ParseWireStart(const QString& Key);
 

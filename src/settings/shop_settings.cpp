@@ -43,8 +43,7 @@ void WritePowerSettings(TSettingsStore& Ini, const TPowerSettings& Power) {
 TWiringSettings ReadWiringSettings(const TSettingsStore& Ini) {
   TWiringSettings Wiring;
   Wiring.Start = ParseWireStart(Ini.ReadString(Section(), QString::fromLatin1(kKeyWireStart),
-                                               WireStartKey(kFirstUseWireStart))
-                                    .trimmed())
+                                               WireStartKey(kFirstUseWireStart)))
                      .value_or(kFirstUseWireStart);
   const auto Count = [&Ini](const char* Key, std::int64_t Default, std::int64_t Min) {
     return ParseInteger(Ini.ReadString(Section(), QString::fromLatin1(Key), QString()), Min,

@@ -45,7 +45,7 @@ void TRouteOverlay::Clear() {
 }
 
 QColor TRouteOverlay::ChainColor(int Index) {
-  const int Hue = static_cast<int>(std::fmod(200.0 + 137.507764 * Index, 360.0));
+  const int Hue = static_cast<int>(std::fmod(25.0 + 137.507764 * Index, 360.0));
   return QColor::fromHsv(Hue, 230, 225);
 }
 

@@ -23,6 +23,10 @@ class TRouteOverlay {
   void SetRoute(const TRoute& Route);
   void Clear();
   bool Empty() const { return FChains.empty(); }
+  std::size_t ChainCount() const { return FChains.size(); }
+  // The points of chain Index, from its first lamp.
+  const QPolygonF& Chain(std::size_t Index) const { return FChains[Index].Points; }
+  std::size_t InjectionCount() const { return FInjections.size(); }
 
   // The colour of chain Index (from 0): hues a golden angle apart, so
   // neighbouring chains differ.

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -124,6 +125,42 @@ TEST(PdfExport, RenderedPageShowsTheLampAtItsPlace) {
     EXPECT_EQ(Pixel(Mirror ? 53 : 87, 143), QColor(Qt::white));
     const QColor Corner = Pixel(Mirror ? 120 : 20, 100);  // the outline's corner
     EXPECT_LT(Corner.lightness(), 160);
+  }
+}
+
+// Two lamps a pitch apart: with the route a blue line joins their centres
+// between the circles, without it the paper stays white there.
+TEST(PdfExport, RouteIsDrawnOnRequest) {
+  QTemporaryDir Dir;
+  TDocument Words;
+  AddStroke(AddWord(Words, "一", 20), {{20, 100}, {140, 100}, {140, 200}, {20, 200}, {20, 100}}, {},
+            {{40, 130}, {78, 130}});
+  for (const bool Wiring : {false, true}) {
+    SCOPED_TRACE(Wiring);
+    const QString Path = Dir.filePath(Wiring ? "route.pdf" : "plain.pdf");
+    WritePdfPattern(Words, DefaultHole(), TPowerSettings(), Path, TPaper::Plot, false,
+                    Wiring ? std::optional(TWiringSettings()) : std::nullopt);
+    const QString Stem = Dir.filePath(Wiring ? "route" : "plain");
+    const auto Rendered =
+        testing::RunTool("pdftoppm", {"-r", "127", "-f", "1", "-l", "1", "-png", Path, Stem});
+    LUMIDOT_REQUIRE_TOOL(Rendered, "poppler-utils");
+    const QImage Page(Stem + "-1.png");
+    ASSERT_FALSE(Page.isNull());
+    const QRectF Extent = ExtentOf(Words);
+    // The bluest pixel around the midpoint (the thin line may fall between
+    // two rows).
+    const int X = static_cast<int>(std::lround((72 - Extent.left() + 10) * 5));
+    const int Y = static_cast<int>(std::lround((143 - Extent.top() + 10) * 5));
+    int Bluest = -255;
+    for (int DY = -2; DY <= 2; ++DY) {
+      const QColor C = Page.pixelColor(X, Y + DY);
+      Bluest = std::max(Bluest, C.blue() - C.red());
+    }
+    if (Wiring) {
+      EXPECT_GT(Bluest, 60);
+    } else {
+      EXPECT_EQ(Bluest, 0);
+    }
   }
 }
 

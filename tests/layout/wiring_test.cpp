@@ -1,6 +1,7 @@
 // The wiring order: every lamp once, chains within a port and a supply's
 // share, the start corner, injections, determinism, and the wire against
-// the lamps' minimum spanning tree on shapes and glyphs.
+// the lamps' minimum spanning tree on a table of shapes (the real layouts
+// of common characters are measured with the session's tests).
 #include "layout/wiring.h"
 
 #include <gtest/gtest.h>
@@ -185,7 +186,8 @@ TEST(Wiring, SettingsKeysAndChecks) {
        {TWireStart::TopLeft, TWireStart::TopRight, TWireStart::BottomLeft, TWireStart::BottomRight})
     EXPECT_EQ(ParseWireStart(WireStartKey(S)), S);
   EXPECT_EQ(WireStartKey(TWireStart::BottomRight), "br");
-  EXPECT_FALSE(ParseWireStart("TL").has_value());
+  EXPECT_EQ(ParseWireStart(" TR "), TWireStart::TopRight);
+  EXPECT_FALSE(ParseWireStart("top").has_value());
   EXPECT_FALSE(ParseWireStart("").has_value());
   EXPECT_NO_THROW(CheckWiringSettings(TWiringSettings()));
   TWiringSettings Bad;
@@ -410,32 +412,6 @@ TEST(Wiring, ShapesStayWithin15PercentOfTheSpanningTree) {
       std::printf("%-16s pitch %2.0f: %5zu lamps, wire %+.1f %% over the tree\n", Shape.Name,
                   Lattice.Width, AllLamps(Character).size(), 100 * E);
       EXPECT_LT(E, 0.15);
-    }
-  }
-}
-
-TEST(Wiring, CommonCharactersStayWithin25PercentOfTheSpanningTree) {
-  InstallFontSubstitutions();
-  const QString Text = QStringLiteral("欢迎光临本店铺发字广告制作中心联系电话餐");
-  for (const char* Family : {"宋体", "黑体", "楷体"}) {
-    for (const TWiringLattice& Lattice : {kSmall, kLarge}) {
-      double Worst = 0, Sum = 0;
-      QString WorstCharacter;
-      for (int I = 0; I < Text.size(); ++I) {
-        SCOPED_TRACE(Text.mid(I, 1).toStdString() + " " + Family);
-        const double E = Excess(GlyphCharacter(Text.mid(I, 1), QString::fromUtf8(Family),
-                                               CharacterBox(0, 1000), Lattice),
-                                Lattice);
-        EXPECT_LT(E, 0.25);
-        Sum += E;
-        if (E >= Worst) {
-          Worst = E;
-          WorstCharacter = Text.mid(I, 1);
-        }
-      }
-      std::printf("%s pitch %2.0f: mean %+.1f %%, worst %+.1f %% (%s)\n", Family, Lattice.Width,
-                  100 * Sum / static_cast<double>(Text.size()), 100 * Worst,
-                  WorstCharacter.toStdString().c_str());
     }
   }
 }
