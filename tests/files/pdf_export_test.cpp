@@ -139,7 +139,7 @@ TEST(PdfExport, RouteIsDrawnOnRequest) {
     SCOPED_TRACE(Wiring);
     const QString Path = Dir.filePath(Wiring ? "route.pdf" : "plain.pdf");
     WritePdfPattern(Words, DefaultHole(), TPowerSettings(), Path, TPaper::Plot, false,
-                    Wiring ? std::optional(TWiringSettings()) : std::nullopt);
+                    nullptr, Wiring ? std::optional(TWiringSettings()) : std::nullopt);
     const QString Stem = Dir.filePath(Wiring ? "route" : "plain");
     const auto Rendered =
         testing::RunTool("pdftoppm", {"-r", "127", "-f", "1", "-l", "1", "-png", Path, Stem});
