@@ -606,6 +606,7 @@ class TPathImprover {
                 const TWiringLattice& Lattice)
       : FPoints(Points), FPath(Path), FN(static_cast<int>(Path.size())) {
     FPos.assign(Points.size(), 0);
+    FQueued.assign(Points.size(), 0);
     for (int I = 0; I < FN; ++I) {
       FPos[static_cast<std::size_t>(FPath[static_cast<std::size_t>(I)])] = I;
     }
@@ -685,9 +686,6 @@ class TPathImprover {
   void Push(int Lamp) {
     if (Lamp < 0) {
       return;
-    }
-    if (FQueued.empty()) {
-      FQueued.assign(FPoints.size(), 0);
     }
     if (!FQueued[static_cast<std::size_t>(Lamp)]) {
       FQueued[static_cast<std::size_t>(Lamp)] = 1;

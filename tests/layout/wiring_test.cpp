@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "layout/lattice_shapes.h"
+#include "layout/spanning_tree.h"
 #include "outline/glyph_outlines.h"
 
 namespace lumidot {
@@ -25,37 +26,10 @@ namespace {
 using testing::CharacterBox;
 using testing::GlyphCharacter;
 using testing::PaintedCharacter;
+using testing::SpanningTreeLength;
 
 double Length(const TFloatPoint& A, const TFloatPoint& B) {
   return std::sqrt((A.X - B.X) * (A.X - B.X) + (A.Y - B.Y) * (A.Y - B.Y));
-}
-
-// Prim's algorithm over all pairs.
-double SpanningTreeLength(const std::vector<TFloatPoint>& Points) {
-  const std::size_t N = Points.size();
-  if (N < 2)
-    return 0;
-  std::vector<double> Best(N, std::numeric_limits<double>::infinity());
-  std::vector<char> In(N, 0);
-  std::size_t Next = 0;
-  double Total = 0;
-  for (std::size_t Step = 0; Step < N; ++Step) {
-    const std::size_t U = Next;
-    In[U] = 1;
-    if (Step > 0)
-      Total += Best[U];
-    double Nearest = std::numeric_limits<double>::infinity();
-    for (std::size_t V = 0; V < N; ++V) {
-      if (In[V])
-        continue;
-      Best[V] = std::min(Best[V], Length(Points[U], Points[V]));
-      if (Best[V] < Nearest) {
-        Nearest = Best[V];
-        Next = V;
-      }
-    }
-  }
-  return Total;
 }
 
 std::vector<TFloatPoint> AllLamps(const TWiringCharacter& Character) {

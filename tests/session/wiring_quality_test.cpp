@@ -15,6 +15,7 @@
 
 #include "document/layout_parameters.h"
 #include "layout/document_wiring.h"
+#include "layout/spanning_tree.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
 #include "surface/drawing_view.h"
@@ -22,31 +23,7 @@
 namespace lumidot {
 namespace {
 
-// Prim's algorithm over all pairs.
-double SpanningTreeLength(const std::vector<TFloatPoint>& Points) {
-  const std::size_t N = Points.size();
-  std::vector<double> Best(N, std::numeric_limits<double>::infinity());
-  std::vector<char> In(N, 0);
-  std::size_t Next = 0;
-  double Total = 0;
-  for (std::size_t Step = 0; Step < N; ++Step) {
-    const std::size_t U = Next;
-    In[U] = 1;
-    if (Step > 0)
-      Total += Best[U];
-    double Nearest = std::numeric_limits<double>::infinity();
-    for (std::size_t V = 0; V < N; ++V) {
-      if (In[V])
-        continue;
-      Best[V] = std::min(Best[V], std::hypot(Points[U].X - Points[V].X, Points[U].Y - Points[V].Y));
-      if (Best[V] < Nearest) {
-        Nearest = Best[V];
-        Next = V;
-      }
-    }
-  }
-  return Total;
-}
+using testing::SpanningTreeLength;
 
 double Length(const TFloatPoint& A, const TFloatPoint& B) {
   return std::hypot(A.X - B.X, A.Y - B.Y);
