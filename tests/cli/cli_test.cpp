@@ -33,6 +33,15 @@ class CommandLine : public ::testing::Test {
     return file.readAll();
   }
 
+  // The run fails with exit 1 and one line on stderr that names Message.
+  void ExpectRefused(const QStringList& Args, const char* Message) {
+    SCOPED_TRACE(Message);
+    const TRun refused = Run(Args);
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_TRUE(refused.Err.startsWith("lumidot: ") && refused.Err.contains(Message))
+        << refused.Err.toStdString();
+  }
+
   QTemporaryDir Dir;
 };
 
@@ -117,13 +126,8 @@ TEST_F(CommandLine, ShopOutputsAndStatistics) {
       {{"render", Path("hello.lmd"), "--true-scale", "-o", Path("x.png")}, "--true-scale"},
       {{"stats", Path("hello.lmd"), "--lamp-watts", "-1"}, "--lamp-watts"},
   };
-  for (const auto& Case : Refused) {
-    SCOPED_TRACE(Case.Message);
-    const TRun refused = Run(Case.Args);
-    EXPECT_EQ(refused.ExitCode, 1);
-    EXPECT_TRUE(refused.Err.startsWith("lumidot: ") && refused.Err.contains(Case.Message))
-        << refused.Err.toStdString();
-  }
+  for (const auto& Case : Refused)
+    ExpectRefused(Case.Args, Case.Message);
 }
 
 // The wiring's outputs: the lamp list and the xLights model beside the
@@ -206,13 +210,8 @@ TEST_F(CommandLine, WiringOutputsOptionsAndStatistics) {
       {{"open", Path("sign.lmd"), "--port-lamps", "0", "-o", Path("x.csv")}, "--port-lamps"},
       {{"stats", Path("sign.lmd"), "--inject-every", "-5"}, "--inject-every"},
   };
-  for (const auto& Case : Refused) {
-    SCOPED_TRACE(Case.Message);
-    const TRun refused = Run(Case.Args);
-    EXPECT_EQ(refused.ExitCode, 1);
-    EXPECT_TRUE(refused.Err.startsWith("lumidot: ") && refused.Err.contains(Case.Message))
-        << refused.Err.toStdString();
-  }
+  for (const auto& Case : Refused)
+    ExpectRefused(Case.Args, Case.Message);
   EXPECT_FALSE(QFile::exists(Path("x.csv")));
 }
 
