@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <memory>
@@ -30,7 +30,7 @@ class WiringWindowTest : public TAppTest {
     Window = std::make_unique<TMainWindow>(Scripted.Prompts);
     Window->show();
     Scripted.DialogScripts.push_back([](QDialog& Dialog) {
-      static_cast<TNewTextDialog&>(Dialog).EdtText->setText(QStringLiteral("欢"));
+      static_cast<TNewTextDialog&>(Dialog).EdtText->setPlainText(QStringLiteral("欢"));
       return QDialog::Accepted;
     });
     Window->NewText();
