@@ -29,25 +29,6 @@ int LineCount(double Exact) {
   return static_cast<int>(std::max<std::int64_t>(0, Round(Exact)));
 }
 
-IUnitPtr AddLine(ISheet& Sheet, double X1, double Y1, double X2, double Y2) {
-  const IUnitPtr unit = Sheet.AddUnit(kLineKind, 0, 0, 0, 0);
-  auto line = std::dynamic_pointer_cast<ILine>(unit);
-  if (!line)
-    throw std::runtime_error("绘图控件没有返回折线");
-  line->SetLineKind(0);
-  line->SetPointCount(2);
-  line->SetProperty("Points[0].x", X1);
-  line->SetProperty("Points[1].x", X2);
-  line->SetProperty("Points[0].Y", Y1);
-  line->SetProperty("Points[1].Y", Y2);
-  line->SetLocked(true);
-  line->SetLineColor(kSilver);
-  line->SetFixed(true);
-  line->SetOwnerTag(kGridOwnerTag);
-  line->Update();
-  return unit;
-}
-
 }  // namespace
 
 TGridSize TLatticeGrid::SizeFor(const TDocument& Words, const TLayoutParameters& Hole) {
@@ -117,7 +98,7 @@ void TLatticeGrid::Update(ISheet& Sheet, const TDocument& Words, const TLayoutPa
           std::vector<IUnitPtr>(FColumns.begin() + FShownColumns, FColumns.begin() + Kept));
     }
     for (int m = static_cast<int>(FColumns.size()); m < Want.Columns; ++m)
-      FColumns.push_back(AddLine(Sheet, m * Wr, 0, m * Wr, Want.Rows * Hr));
+      FColumns.push_back(AddGridLine(Sheet, m * Wr, 0, m * Wr, Want.Rows * Hr, kGridOwnerTag));
   }
   FShownColumns = Want.Columns;
 
@@ -132,7 +113,7 @@ void TLatticeGrid::Update(ISheet& Sheet, const TDocument& Words, const TLayoutPa
     if (!FRowsShown)
       Sheet.RestoreUnits(FRows);
     for (int l = static_cast<int>(FRows.size()); l < Want.Rows; ++l)
-      FRows.push_back(AddLine(Sheet, 0, l * Hr, Long, l * Hr));
+      FRows.push_back(AddGridLine(Sheet, 0, l * Hr, Long, l * Hr, kGridOwnerTag));
     for (const IUnitPtr& Row : FRows) {
       if (Row->GetProperty("Points[1].x") != Long) {
         Row->SetProperty("Points[1].x", Long);

@@ -29,7 +29,10 @@ int GridLineCount(double Exact) {
   return static_cast<int>(Round(Exact));
 }
 
-void AddGridLine(ISheet& Sheet, double X1, double Y1, double X2, double Y2) {
+}  // namespace
+
+IUnitPtr AddGridLine(ISheet& Sheet, double X1, double Y1, double X2, double Y2,
+                     std::uint64_t OwnerTag) {
   const IUnitPtr unit = Sheet.AddUnit(kLineKind, 0, 0, 0, 0);
   auto line = std::dynamic_pointer_cast<ILine>(unit);
   if (!line)
@@ -45,10 +48,10 @@ void AddGridLine(ISheet& Sheet, double X1, double Y1, double X2, double Y2) {
   line->SetLocked(true);
   line->SetLineColor(kSilver);
   line->SetFixed(true);
+  line->SetOwnerTag(OwnerTag);
   line->Update();
+  return unit;
 }
-
-}  // namespace
 
 void CheckGridLines(int CharacterCount) {
   const TLattice lattice = CheckedLattice();

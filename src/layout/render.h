@@ -3,6 +3,8 @@
 // drawn, and characters read from a file drawn as they are.
 #pragma once
 
+#include <cstdint>
+
 #include "document/progress.h"
 #include "drawing/drawing_interface.h"
 
@@ -18,6 +20,11 @@ class TDocument;
 // origin, with no closing line on the right and bottom. Throws for a pitch
 // below 1 mm and for more than 200000 lines either way.
 void DrawGridLines(ISheet& Sheet, int CharacterCount);
+// One grid line as DrawGridLines draws it: a locked, fixed silver polyline
+// from (X1, Y1) to (X2, Y2), carrying OwnerTag. Throws when the sheet gives
+// no polyline.
+IUnitPtr AddGridLine(ISheet& Sheet, double X1, double Y1, double X2, double Y2,
+                     std::uint64_t OwnerTag = 0);
 // The refusals of DrawGridLines, made without drawing anything.
 void CheckGridLines(int CharacterCount);
 

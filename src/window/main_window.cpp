@@ -366,6 +366,11 @@ TMainWindow::~TMainWindow() {
   // session that refers to them; nothing may call back into it meanwhile.
   disconnect(TreeView->selectionModel(), nullptr, this, nullptr);
   disconnect(&Tree(), nullptr, this, nullptr);
+  // Closing hands the focus on, and the ratio box's line edit answers a
+  // lost focus with activated: by then only the QWidget part is left, so
+  // no child may reach this window's members any more.
+  for (QObject* Child : findChildren<QObject*>())
+    disconnect(Child, nullptr, this, nullptr);
   TreeView->setModel(nullptr);
   FSurface->OnAddUnit = nullptr;
   FSurface->OnRButtonDown = nullptr;

@@ -12,6 +12,7 @@
 
 #include "document/layout_parameters.h"
 #include "settings/settings_store.h"
+#include "window/new_text_dialog.h"
 #include "window/prompts.h"
 
 #include <QFile>
@@ -87,6 +88,23 @@ class TScriptedPrompts {
   // by the caller's code after show), which returns the dialog's result.
   std::deque<std::function<int(QDialog&)>> DialogScripts;
 };
+
+// The new-text dialog's OK, after Fill has changed its fields.
+inline std::function<int(QDialog&)> AcceptGuider(
+    std::function<void(TNewTextDialog&)> Fill = nullptr) {
+  return [Fill](QDialog& Dialog) {
+    auto& Guider = static_cast<TNewTextDialog&>(Dialog);
+    if (Fill)
+      Fill(Guider);
+    Guider.CheckAndAccept();
+    return Guider.result();
+  };
+}
+
+// The new-text dialog's OK with Text as the text.
+inline std::function<int(QDialog&)> AcceptText(const QString& Text) {
+  return AcceptGuider([Text](TNewTextDialog& Guider) { Guider.EdtText->setPlainText(Text); });
+}
 
 // A fresh settings file per test and the globals as at start.
 class TAppTest : public ::testing::Test {

@@ -42,12 +42,7 @@ class FirstUseTest : public TAppTest {
     TAppTest::TearDown();
   }
   void New(const QString& Text) {
-    Scripted.DialogScripts.push_back([Text](QDialog& Dialog) {
-      auto& Guider = static_cast<TNewTextDialog&>(Dialog);
-      Guider.EdtText->setPlainText(Text);
-      Guider.CheckAndAccept();
-      return Guider.result();
-    });
+    Scripted.DialogScripts.push_back(AcceptText(Text));
     Window->NewText();
     QApplication::processEvents();
   }

@@ -37,17 +37,6 @@
 namespace lumidot::testing {
 namespace {
 
-// The new-text dialog's OK, after Fill has changed its fields.
-std::function<int(QDialog&)> AcceptGuider(std::function<void(TNewTextDialog&)> Fill = nullptr) {
-  return [Fill](QDialog& Dialog) {
-    auto& Guider = static_cast<TNewTextDialog&>(Dialog);
-    if (Fill)
-      Fill(Guider);
-    Guider.CheckAndAccept();
-    return Guider.result();
-  };
-}
-
 class MainWindowTest : public TAppTest {
  protected:
   void SetUp() override {

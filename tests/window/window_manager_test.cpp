@@ -89,6 +89,12 @@ void RunOnADisplay() {
   Environment.insert("DISPLAY", Display.Name());
   Environment.insert("LUMIDOT_TEST_DISPLAY", "1");
   Environment.remove("QT_QPA_PLATFORM");
+  // The X keyboard library hands strndup buffers without a closing NUL, as
+  // strndup allows; strict string checks read on to a NUL and call that an
+  // overflow in a library we do not build.
+  if (Environment.contains("ASAN_OPTIONS"))
+    Environment.insert("ASAN_OPTIONS",
+                       Environment.value("ASAN_OPTIONS") + ":strict_string_checks=0");
   Run.setProcessEnvironment(Environment);
   Run.setProcessChannelMode(QProcess::MergedChannels);
   const QString Test =
