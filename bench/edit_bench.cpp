@@ -36,7 +36,7 @@ TPrompts Agreeing() {
 // A shown main window holding a generated text; the generation is not timed.
 std::unique_ptr<TMainWindow> WindowWith(const QString& Text, double Diameter, double Gap) {
   InstallFontSubstitutions();
-  auto Window = std::make_unique<TMainWindow>(Agreeing());
+  auto Window = std::make_unique<TMainWindow>(QString(), Agreeing());
   Window->show();
   QApplication::processEvents();
   Window->Session().NewText(Params(Text, Diameter, Gap));
@@ -68,7 +68,8 @@ TLargest LargestStroke(TMainWindow& Window) {
 }
 
 TMainWindow& Sign80() {
-  static const std::unique_ptr<TMainWindow> Window = WindowWith(kSign + kSign + kSign + kSign, 5, 5);
+  static const std::unique_ptr<TMainWindow> Window =
+      WindowWith(kSign + kSign + kSign + kSign, 5, 5);
   return *Window;
 }
 
@@ -163,7 +164,7 @@ BENCHMARK(BM_UndoRedoOf20Characters)->Unit(benchmark::kMillisecond)->Iterations(
 // long and is not timed.
 void BM_RepaintAfterLargeNew(benchmark::State& State) {
   InstallFontSubstitutions();
-  TMainWindow Window(Agreeing());
+  TMainWindow Window(QString(), Agreeing());
   Window.resize(1200, 800);
   Window.show();
   QApplication::processEvents();
@@ -196,7 +197,6 @@ void BM_RepaintAfterLargeNew(benchmark::State& State) {
   Window.TreeView->repaint();
   State.counters["expand_s"] = static_cast<double>(Timer.nsecsElapsed()) / 1e9;
   State.counters["expanded_lamps"] = Largest.Stroke->LampCount();
-  ResetProjectGlobals();
 }
 BENCHMARK(BM_RepaintAfterLargeNew)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -229,7 +229,6 @@ void BM_CancelLargeNew(benchmark::State& State) {
   State.counters["cancel_s"] = Seconds;
   State.counters["lamps_kept"] = static_cast<double>(Before);
   Window->SetProgressWindow(nullptr);
-  ResetProjectGlobals();
 }
 BENCHMARK(BM_CancelLargeNew)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

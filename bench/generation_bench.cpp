@@ -42,7 +42,6 @@ void Generate(benchmark::State& State, const QString& Text, double Diameter, dou
     State.ResumeTiming();
   }
   State.counters["lamps"] = static_cast<double>(lamps);
-  ResetProjectGlobals();
 }
 
 void BM_GenerateOneCharacter(benchmark::State& State) {
@@ -63,17 +62,16 @@ BENCHMARK(BM_GenerateSignSmallLamps)->Unit(benchmark::kMillisecond);
 // The glyph path and its strokes alone.
 void BM_ExtractSign(benchmark::State& State) {
   InstallFontSubstitutions();
-  ResetProjectGlobals();
-  GHole.SetFont(Params(kSign, 26, 12).Font);
-  GHole.FWordHeight = 1000;
+  TLayoutParameters parameters;
+  parameters.SetFont(Params(kSign, 26, 12).Font);
+  parameters.FWordHeight = 1000;
   for (auto _ : State) {
     for (const QChar c : kSign) {
       TCharacter word{QString(c)};
-      ExtractGlyphOutlines(word);
+      ExtractGlyphOutlines(word, parameters);
       benchmark::DoNotOptimize(word.FStrokes.Count());
     }
   }
-  ResetProjectGlobals();
 }
 BENCHMARK(BM_ExtractSign)->Unit(benchmark::kMillisecond);
 
@@ -81,18 +79,18 @@ BENCHMARK(BM_ExtractSign)->Unit(benchmark::kMillisecond);
 // strokes with small lamps.
 void BM_LayoutSignSmallLamps(benchmark::State& State) {
   InstallFontSubstitutions();
-  ResetProjectGlobals();
-  GHole.SetFont(Params(kSign, 5, 5).Font);
-  GHole.FWordHeight = 1000;
-  GHole.SetRealInterH(5);
-  GHole.SetRealInterV(5);
-  GHole.SetRealDiameter(5);
-  GHole.SetEnableCoverLine(true);
-  GHole.FAutoExpand = false;
+  TLayoutParameters parameters;
+  parameters.SetFont(Params(kSign, 5, 5).Font);
+  parameters.FWordHeight = 1000;
+  parameters.SetRealInterH(5);
+  parameters.SetRealInterV(5);
+  parameters.SetRealDiameter(5);
+  parameters.SetEnableCoverLine(true);
+  parameters.FAutoExpand = false;
   std::vector<std::unique_ptr<TCharacter>> words;
   for (const QChar c : kSign) {
     words.push_back(std::make_unique<TCharacter>(QString(c)));
-    ExtractGlyphOutlines(*words.back());
+    ExtractGlyphOutlines(*words.back(), parameters);
   }
   QImage raster;
   TNullProgress progress;
@@ -100,10 +98,9 @@ void BM_LayoutSignSmallLamps(benchmark::State& State) {
     for (const auto& word : words)
       for (const auto& stroke : word->FStrokes) {
         stroke->FLamps.Clear();
-        LayoutGrid(*stroke, raster, progress);
+        LayoutGrid(*stroke, parameters, TEdgePen::Inside, raster, progress);
       }
   }
-  ResetProjectGlobals();
 }
 BENCHMARK(BM_LayoutSignSmallLamps)->Unit(benchmark::kMillisecond);
 

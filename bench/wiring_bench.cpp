@@ -28,8 +28,8 @@ const TSign80& Sign80() {
     TNullProgress Progress;
     TDocumentSession Session(Control, Progress);
     Session.NewText(Params(kSign + kSign + kSign + kSign, 5, 5));
-    TSign80 Made{WiringCharacters(Session.Words, GHole.FRealDiameter), WiringLattice(GHole)};
-    ResetProjectGlobals();
+    TSign80 Made{WiringCharacters(Session.Words, Session.Parameters.FRealDiameter),
+                 WiringLattice(Session.Parameters)};
     return Made;
   }();
   return Sign;

@@ -18,11 +18,12 @@ inline void AddRect(TPolygon& P, double Left, double Top, double Right, double B
 
 // Fresh parameters with the new-text dialog's lamps: diameter 26, both gaps
 // 12, so both pitches are 38.
-inline void SetDefaultLamps() {
-  ResetProjectGlobals();
-  GHole.SetRealDiameter(26);
-  GHole.SetRealInterH(12);
-  GHole.SetRealInterV(12);
+inline TLayoutParameters DefaultLamps() {
+  TLayoutParameters Parameters;
+  Parameters.SetRealDiameter(26);
+  Parameters.SetRealInterH(12);
+  Parameters.SetRealInterV(12);
+  return Parameters;
 }
 
 }  // namespace lumidot

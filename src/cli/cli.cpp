@@ -285,11 +285,12 @@ class TCliDocument {
     const QString settings = ResolveSettingsPath(Options.Settings);
     if (QFileInfo::exists(settings) || QFileInfo(settings).isSymLink())
       CheckRegularInput(settings);
-    SelectSettingsFile(Options.Settings);
-    FSession.Wiring = Wiring.Over(ReadWiringSettings(GSettingsStore));
+    FSettings.SetFileName(settings);
+    FSession.Wiring = Wiring.Over(ReadWiringSettings(FSettings));
   }
 
   TDocumentSession& Session() { return FSession; }
+  const TSettingsStore& Settings() const { return FSettings; }
 
   // Writes one output as a picture, a DXF drawing, a PDF pattern or as a
   // project the way the save command saves, and prints every path written.
@@ -301,19 +302,20 @@ class TCliDocument {
         PrintLine(stdout, Path);
         return;
       case TOutputKind::Drawing:
-        FSession.ExportDxf(Path, Options.Mirror);
+        FSession.ExportDxf(Path, Options.Mirror, ReadPowerSettings(FSettings));
         PrintLine(stdout, Path);
         return;
       case TOutputKind::Pattern:
-        FSession.ExportPdf(Path, Options.Paper, Options.Mirror, Options.Wiring);
+        FSession.ExportPdf(Path, Options.Paper, Options.Mirror, ReadPowerSettings(FSettings),
+                           Options.Wiring);
         PrintLine(stdout, Path);
         return;
       case TOutputKind::LampList:
-        FSession.ExportLampList(Path);
+        FSession.ExportLampList(Path, ReadPowerSettings(FSettings));
         PrintLine(stdout, Path);
         return;
       case TOutputKind::PixelModel:
-        FSession.ExportPixelModel(Path);
+        FSession.ExportPixelModel(Path, ReadPowerSettings(FSettings));
         PrintLine(stdout, Path);
         return;
       case TOutputKind::Workbook:
@@ -334,7 +336,7 @@ class TCliDocument {
   // Writes the dot-matrix workbook (its name by the export's rule), says
   // how many lamps have no cell, and prints the path written.
   void WriteWorkbook(const QString& Path) {
-    const TCellExport exported = FSession.ExportCells(Path);
+    const TCellExport exported = FSession.ExportCells(Path, ReadPowerSettings(FSettings));
     if (exported.Skipped > 0)
       PrintLine(
           stderr,
@@ -346,6 +348,7 @@ class TCliDocument {
   TDrawingView FControl;
   TTerminalProgress FProgress;
   TDocumentSession FSession;
+  TSettingsStore FSettings;
 };
 
 // The smallest picture scale: a thousand kilometres (the largest drawing)
@@ -675,7 +678,8 @@ TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs,
 void OpenAll(TCliDocument& Document, const QStringList& Files) {
   for (const QString& file : Files) {
     Document.Session().OpenProject(file);
-    if (const QString missing = MissingFontWarning(GHole.FFont.Name()); !missing.isEmpty())
+    if (const QString missing = MissingFontWarning(Document.Session().Parameters.FFont.Name());
+        !missing.isEmpty())
       PrintError(QStringLiteral("“%1”：").arg(file) + missing);
   }
 }
@@ -776,7 +780,7 @@ int RunStats(const QStringList& ArgList) {
   const TWiringOptions wiring = ReadWiringOptions(args);
   TCliDocument document(args.Common(), wiring);
   // The settings store's values, each replaced by its option when given.
-  TPowerSettings power = ReadPowerSettings(GSettingsStore);
+  TPowerSettings power = ReadPowerSettings(document.Settings());
   power.LampWatts = ParsePowerOption(args, "lamp-watts", power.LampWatts);
   power.SupplyWatts = ParsePowerOption(args, "supply-watts", power.SupplyWatts);
   power.SupplyLoad = ParsePowerOption(args, "supply-load", power.SupplyLoad);

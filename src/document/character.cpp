@@ -65,15 +65,15 @@ void TDocument::Insert(int Index, std::unique_ptr<TCharacter> W) {
   FItems.insert(FItems.begin() + std::clamp(Index, 0, Count()), std::move(W));
 }
 
-int TDocument::AddCharacter(const QString& Text) {
-  auto W = std::make_unique<TCharacter>(Text);
-  W->SetBoundWidth(GHole.FWordWidth);
-  W->SetBoundHeight(GHole.FWordHeight);
-  TCharacter* Added = W.get();
-  const int Index = Add(std::move(W));
+int TDocument::AddCharacter(const QString& Text, const TLayoutParameters& Parameters) {
+  auto Character = std::make_unique<TCharacter>(Text);
+  Character->SetBoundWidth(Parameters.FWordWidth);
+  Character->SetBoundHeight(Parameters.FWordHeight);
+  TCharacter* Added = Character.get();
+  const int Index = Add(std::move(Character));
   // Placed by index alone: after a deletion a new box may overlap one that
   // remains, as the document has always done.
-  Added->SetBoundLeft(Index * GHole.FWordWidth + 20);
+  Added->SetBoundLeft(Index * Parameters.FWordWidth + 20);
   return Index;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/layout_parameters.h"
 #include "document/stroke.h"
 #include "drawing/drawing_interface.h"
 
@@ -79,9 +80,10 @@ class TDocument {
   std::unique_ptr<TCharacter> Extract(int Index);
   void Insert(int Index, std::unique_ptr<TCharacter> W);
 
-  // Appends a character whose box is GHole's character box, placed by its
-  // index: Left = index × FWordWidth + 20, Top 0. Returns the index.
-  int AddCharacter(const QString& Text);
+  // Appends a character whose box is the character box of Parameters,
+  // placed by its index: Left = index × FWordWidth + 20, Top 0. Returns the
+  // index.
+  int AddCharacter(const QString& Text, const TLayoutParameters& Parameters);
   std::int64_t LampCount() const;
   // Offers a pen-drawn unit to the characters in order until one takes it;
   // true when one did.

@@ -1,8 +1,6 @@
 // Lamps: creation, drawing into the sheet and moving.
 #include "document/lamp.h"
 
-#include "document/layout_parameters.h"
-
 namespace lumidot {
 
 std::unique_ptr<TLamp> TLamp::CreateFromUnit(const IUnitPtr& Unit) {
@@ -15,13 +13,12 @@ std::unique_ptr<TLamp> TLamp::CreateFromUnit(const IUnitPtr& Unit) {
   return Lamp;
 }
 
-void TLamp::Draw(ISheet& Sheet, int DX) {
+void TLamp::Draw(ISheet& Sheet, int DX, double Diameter) {
   if (FUnit) {
     Sheet.DeleteUnit(FUnit);
     FUnit.reset();
   }
-  const double D = GHole.FRealDiameter;
-  FUnit = Sheet.AddUnit(kCircleKind, FX + DX, FY, D, D);
+  FUnit = Sheet.AddUnit(kCircleKind, FX + DX, FY, Diameter, Diameter);
 }
 
 void TLamp::Scale(bool ScaleX, bool ScaleY, double Factor) {

@@ -1,6 +1,6 @@
 // TLamp, one lamp hole of the sign, and TLamps, the lamps of a stroke.
 // A lamp stores only the top-left corner of its square; its size is always
-// the project's lamp diameter (GHole.FRealDiameter) at the time of use.
+// the project's lamp diameter at the time of use.
 #pragma once
 
 #include <memory>
@@ -24,8 +24,8 @@ class TLamp {
   static std::unique_ptr<TLamp> CreateFromUnit(const IUnitPtr& Unit);
 
   // Removes the current unit from the sheet (if any) and adds a fresh "圆"
-  // unit of the lamp diameter at (FX + DX, FY); a lamp never keeps two units.
-  void Draw(ISheet& Sheet, int DX);
+  // unit of Diameter at (FX + DX, FY); a lamp never keeps two units.
+  void Draw(ISheet& Sheet, int DX, double Diameter);
   void ShiftX(int DX) { FX += DX; }
   void ShiftY(int DY) { FY += DY; }
   // Moves the corner only; the lamp keeps the project's diameter.

@@ -1,10 +1,7 @@
-// The project parameters and the edge pen of the stroke rasteriser.
+// The project parameters: the setters that keep the pitches in step.
 #include "document/layout_parameters.h"
 
 namespace lumidot {
-
-TLayoutParameters GHole;
-TColor GEdgePenColor = kWhite;
 
 void TLayoutParameters::SetRealDiameter(double Value) {
   FRealDiameter = Value;
@@ -20,19 +17,6 @@ void TLayoutParameters::SetRealInterH(double Value) {
 void TLayoutParameters::SetRealInterV(double Value) {
   FRealInterV = Value;
   UpdateRealHeight();
-}
-
-void TLayoutParameters::SetEnableCoverLine(bool Value) {
-  FEnableCoverLine = Value;
-  // Switching off never gives the white pen back: once a new text has been
-  // made, edges count as inside for the rest of the run.
-  if (Value)
-    GEdgePenColor = kRed;
-}
-
-void ResetProjectGlobals() {
-  GHole = TLayoutParameters();
-  GEdgePenColor = kWhite;
 }
 
 }  // namespace lumidot

@@ -1,8 +1,7 @@
-// TLayoutParameters, the parameters of the open project (lamp diameter, gaps and pitch,
-// character box, font and layout switches), and the one instance GHole that
-// every part reads. GEdgePenColor is the pen the stroke rasteriser draws
-// outline edges with: white (edges outside the stroke) until the cover line
-// is first switched on, red (edges inside) for the rest of the run.
+// TLayoutParameters, the parameters of a project (lamp diameter, gaps and
+// pitch, character box, font and layout switches): a value the session owns
+// beside its document and passes to everything that lays out, draws, writes
+// or reads. TEdgePen, how the stroke rasteriser paints outline edges.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +11,10 @@
 
 namespace lumidot {
 
-inline constexpr TColor kWhite = 0xFFFFFF;
-inline constexpr TColor kRed = 0x0000FF;
+// How the stroke rasteriser paints outline edges: as background (Outside)
+// until a session makes its first new text, as stroke (Inside) from then on;
+// nothing turns it back, not even opening a file.
+enum class TEdgePen { Outside, Inside };
 
 class TLayoutParameters {
  public:
@@ -29,8 +30,8 @@ class TLayoutParameters {
   void UpdateRealHeight() { FRealHeight = FRealDiameter + FRealInterV; }
   // Copies every attribute of Font; the caller keeps its object.
   void SetFont(const TFont& Font) { FFont = Font; }
-  // True also turns GEdgePenColor red; false leaves the pen as it is.
-  void SetEnableCoverLine(bool Value);
+  // Carried through the project file only; the edge pen is the session's.
+  void SetEnableCoverLine(bool Value) { FEnableCoverLine = Value; }
 
   double FRealWidth = 0;
   double FRealHeight = 0;
@@ -54,12 +55,5 @@ class TLayoutParameters {
   // Outline kind of the script export: 0 polyline, 1 spline.
   std::int32_t FBorderType = 0;
 };
-
-extern TLayoutParameters GHole;
-extern TColor GEdgePenColor;
-
-// GHole back to its creation values and GEdgePenColor back to white, as at
-// program start; for tests and for a command line that runs several jobs.
-void ResetProjectGlobals();
 
 }  // namespace lumidot

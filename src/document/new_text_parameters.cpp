@@ -11,6 +11,20 @@ TFont FirstUseFont() {
   return Font;
 }
 
+TLayoutParameters LayoutParametersFor(const TNewTextParams& Params, TLayoutParameters Base) {
+  Base.SetRealInterH(Params.IntervalH);
+  Base.SetRealInterV(Params.IntervalV);
+  Base.SetRealDiameter(Params.Diameter);
+  Base.SetFont(Params.Font);
+  Base.FWordWidth = Params.WordWidth;
+  Base.FWordHeight = Params.WordHeight;
+  Base.FMargin = Params.Margin;
+  Base.FUseMargin = Params.UseMargin;
+  Base.SetEnableCoverLine(true);
+  Base.FBorderType = Params.BorderType;
+  return Base;
+}
+
 std::optional<TLayoutProblem> ReadLayoutParameters(const TLayoutNumberReader& ReadNumber,
                                                    TNewTextParams& Params) {
   struct TNumber {

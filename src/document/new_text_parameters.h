@@ -10,6 +10,7 @@
 
 #include "document/font.h"
 #include "document/text_flow.h"
+#include "document/layout_parameters.h"
 
 namespace lumidot {
 
@@ -48,6 +49,12 @@ struct TNewTextParams {
   // Horizontal, no extra spacing.
   TTextFlow Flow;
 };
+
+// The parameters New lays the text out with: Base (what the session had)
+// with the fields of Params put in, in the dialog's order (each setter
+// recomputes the pitches from the values set so far), and the cover line on.
+// What Params does not hold (auto-expand, the carried fields) stays Base's.
+TLayoutParameters LayoutParametersFor(const TNewTextParams& Params, TLayoutParameters Base);
 
 // The fields a check can blame.
 enum class TLayoutField { IntervalV, IntervalH, Diameter, WordHeight, Margin, WordWidth, Text };

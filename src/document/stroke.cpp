@@ -122,14 +122,14 @@ void TStroke::SelectAll(ISheet& Sheet) const {
   SelectLamps(Sheet);
 }
 
-void TStroke::Draw(ISheet& Sheet, int DX, IProgress& Progress) {
+void TStroke::Draw(ISheet& Sheet, int DX, double LampDiameter, IProgress& Progress) {
   lumidot::Draw(FMainOutline, Sheet, DX);
   for (const auto& hole : FHoles)
     lumidot::Draw(*hole, Sheet, DX);
   Progress.SetInnerMax(FLamps.Count());
   Progress.SetInnerPosition(0);
   for (const auto& lamp : FLamps) {
-    lamp->Draw(Sheet, DX);
+    lamp->Draw(Sheet, DX, LampDiameter);
     Progress.StepInner();
   }
 }

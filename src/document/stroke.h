@@ -57,8 +57,8 @@ class TStroke {
   void RefreshFromUnits();
 
   // Draws the outlines (into their units) and the lamps (fresh units) into
-  // the sheet, x shifted by DX.
-  void Draw(ISheet& Sheet, int DX, IProgress& Progress);
+  // the sheet, x shifted by DX; the lamps are LampDiameter across.
+  void Draw(ISheet& Sheet, int DX, double LampDiameter, IProgress& Progress);
 
   // Add the stroke's drawn units to the sheet's selection: the main
   // outline, then the holes in order; the lamps in order; both.

@@ -3,7 +3,7 @@
 // "Begin Words" to "End Words"; each line is a marker or "key=value", where
 // the key ends at the first "=". Reals use the general number format.
 //
-// Reading never draws and never touches GHole: the file's characters are
+// Reading never draws and never touches the session: the file's characters are
 // appended to the document given and its parameters go into the TLayoutParameters
 // given, so a caller can read into a document of its own and take the
 // result only when the whole file was read.
@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "document/character.h"
 #include "document/layout_parameters.h"
 #include "document/limits.h"
-#include "document/character.h"
 #include "files/line_sink.h"
 #include "files/text_file.h"
 
@@ -28,10 +28,12 @@ namespace lumidot {
 // The whole file: "Begin Words", "Name=" + Name, the parameters between
 // "Begin Hole" and "End Hole", one "Begin Word" … "End Word" section per
 // character, "End Words".
-void SaveToStrings(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name, QStringList& Lines);
+void SaveToStrings(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name,
+                   QStringList& Lines);
 // The whole file as saved (EncodeLines of the lines above), encoded line
 // by line.
-QByteArray EncodeProject(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name);
+QByteArray EncodeProject(const TDocument& Words, const TLayoutParameters& Hole,
+                         const QString& Name);
 // The 15 parameter lines (FRealWidth= … LayPtType=).
 void SaveToStrings(const TLayoutParameters& Hole, TLineSink& Lines);
 // The text and box lines, then the strokes section.
@@ -95,7 +97,8 @@ class TLineReader {
 // parameters into Hole. The first line must be "Begin Words" and the file
 // must reach "End Words": anything else is not a whole project file. Name
 // receives the whole "Name=" line.
-void LoadFromStrings(TDocument& Words, TLayoutParameters& Hole, const TLineReader& Lines, QString& Name);
+void LoadFromStrings(TDocument& Words, TLayoutParameters& Hole, const TLineReader& Lines,
+                     QString& Name);
 // The 15 parameter lines after "Begin Hole", by position: a line whose key
 // is not the expected one is used up and its field keeps its value.
 void LoadFromStrings(TLayoutParameters& Hole, const TLineReader& Lines, int& Index);

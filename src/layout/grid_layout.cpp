@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "document/color.h"
 #include "document/layout_parameters.h"
 #include "document/limits.h"
 #include "document/progress.h"
@@ -33,7 +32,6 @@ constexpr std::int64_t kMaxRasterPixels = std::int64_t{1} << 28;
 constexpr std::int64_t kMaxCells = 250'000;
 
 constexpr QRgb kRasterWhite = qRgb(255, 255, 255);
-constexpr QRgb kRasterRed = qRgb(255, 0, 0);
 // What the raster holds: stroke pixels black (byte 0), background white.
 constexpr QRgb kRasterInk = qRgb(0, 0, 0);
 constexpr uchar kRasterBackground = 0xFF;
@@ -129,12 +127,12 @@ void PrepareRaster(const TStroke& Stroke, QImage& Raster, std::int64_t Width, st
 
 }  // namespace
 
-TLattice CheckedLattice() {
-  CheckLatticePitches();
+TLattice CheckedLattice(const TLayoutParameters& Parameters) {
+  CheckLatticePitches(Parameters);
   TLattice lattice;
-  lattice.W = GHole.FRealWidth;
-  lattice.H = GHole.FRealHeight;
-  lattice.D = GHole.FRealDiameter;
+  lattice.W = Parameters.FRealWidth;
+  lattice.H = Parameters.FRealHeight;
+  lattice.D = Parameters.FRealDiameter;
   if (!Finite(lattice.W) || !Finite(lattice.H) || !Finite(lattice.D))
     throw std::runtime_error("灯管直径或间距过大");
   lattice.Wr = Round(lattice.W);
@@ -162,15 +160,13 @@ bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::
   return false;
 }
 
-void Rasterize(const TStroke& Stroke, QImage& Bitmap, int XOrigin) {
+void Rasterize(const TStroke& Stroke, QImage& Bitmap, int XOrigin, TEdgePen Pen) {
   if (Bitmap.isNull())
     return;
   Bitmap.fill(kRasterBackground);
   const QColor ink(kRasterInk);
   const QColor background(kRasterWhite);
-  // Only a pure red pen paints stroke pixels; any other colour is not the
-  // stroke's, so on the two-colour raster it paints background.
-  const QColor pen = ToQColor(GEdgePenColor) == QColor(kRasterRed) ? ink : background;
+  const QColor pen = Pen == TEdgePen::Inside ? ink : background;
   QPainter painter(&Bitmap);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(QPen(pen, 1));
@@ -183,8 +179,9 @@ void Rasterize(const TStroke& Stroke, QImage& Bitmap, int XOrigin) {
     painter.drawPolygon(RasterPolygon(*hole, dx, dy), Qt::OddEvenFill);
 }
 
-void LayoutGrid(TStroke& Stroke, QImage& Bitmap, IProgress& Progress) {
-  const TLattice lattice = CheckedLattice();
+void LayoutGrid(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen, QImage& Bitmap,
+                IProgress& Progress) {
+  const TLattice lattice = CheckedLattice(Parameters);
   const double W = lattice.W;
   const double H = lattice.H;
   const double D = lattice.D;
@@ -213,7 +210,7 @@ void LayoutGrid(TStroke& Stroke, QImage& Bitmap, IProgress& Progress) {
     throw std::runtime_error(kTooLargeMessage);
 
   PrepareRaster(Stroke, Bitmap, width, height, xOrigin);
-  Rasterize(Stroke, Bitmap, static_cast<int>(xOrigin));
+  Rasterize(Stroke, Bitmap, static_cast<int>(xOrigin), Pen);
 
   // An estimate only; the bar need not reach it.
   const double estimate =
@@ -224,9 +221,11 @@ void LayoutGrid(TStroke& Stroke, QImage& Bitmap, IProgress& Progress) {
   // The lamp of a cell sits half a gap inside it, unrounded: where the pen
   // and the snap put a lamp of that cell. Its centre is D / 2 further on.
   const auto lampX = [&](std::int64_t x) {
-    return static_cast<double>(x + xOrigin) + GHole.FRealInterH / 2;
+    return static_cast<double>(x + xOrigin) + Parameters.FRealInterH / 2;
   };
-  const auto lampY = [&](std::int64_t y) { return static_cast<double>(y) + GHole.FRealInterV / 2; };
+  const auto lampY = [&](std::int64_t y) {
+    return static_cast<double>(y) + Parameters.FRealInterV / 2;
+  };
   // The centre test of every cell at once, row by row.
   std::vector<double> centreX, centreY;
   for (std::int64_t x = x0; x < width - 2; x += Wr)
@@ -247,13 +246,13 @@ void LayoutGrid(TStroke& Stroke, QImage& Bitmap, IProgress& Progress) {
     }
   }
 
-  if (GHole.FAutoExpand) {
+  if (Parameters.FAutoExpand) {
     // One grid of the lamps for all outlines: they do not move meanwhile.
-    const TLampGrid grid = LampGridFor(Stroke.FLamps);
+    const TLampGrid grid = LampGridFor(Stroke.FLamps, Parameters);
     std::vector<std::vector<TFloatPoint>> bays;
-    Inflate(Stroke.FMainOutline, &Stroke.FLamps, 0, &grid, &bays);
+    Inflate(Stroke.FMainOutline, &Stroke.FLamps, 0, Parameters, &grid, &bays);
     for (const auto& hole : Stroke.FHoles)
-      Inflate(*hole, &Stroke.FLamps, 0, &grid);
+      Inflate(*hole, &Stroke.FLamps, 0, Parameters, &grid);
     // A bay whose mouth the push closed stays open as a hole.
     for (const auto& bay : bays) {
       TPolygon hole;
@@ -263,14 +262,15 @@ void LayoutGrid(TStroke& Stroke, QImage& Bitmap, IProgress& Progress) {
   }
 }
 
-void LayoutAndDraw(TStrokes& Strokes, IDrawingView& Control, QImage& Bitmap, IProgress& Progress) {
+void LayoutAndDraw(TStrokes& Strokes, const TLayoutParameters& Parameters, TEdgePen Pen,
+                   IDrawingView& Control, QImage& Bitmap, IProgress& Progress) {
   for (int i = 0; i < Strokes.Count(); ++i) {
     TStroke& stroke = *Strokes.Items(i);
     const QString k = QString::number(i + 1);
     Progress.AppendStatus(QStringLiteral("--第") + k + QStringLiteral("画"));
-    LayoutGrid(stroke, Bitmap, Progress);
+    LayoutGrid(stroke, Parameters, Pen, Bitmap, Progress);
     Progress.AppendStatus(QStringLiteral("--第") + k + QStringLiteral("画，上图..."));
-    stroke.Draw(Control.ActiveSheet(), 0, Progress);
+    stroke.Draw(Control.ActiveSheet(), 0, Parameters.FRealDiameter, Progress);
   }
 }
 

@@ -16,8 +16,9 @@
 #include <QImage>
 #include <cstdint>
 
-#include "document/stroke.h"
+#include "document/layout_parameters.h"
 #include "document/progress.h"
+#include "document/stroke.h"
 #include "drawing/drawing_interface.h"
 #include "geometry/point.h"
 
@@ -35,7 +36,8 @@ inline TIntPoint RoundPoint(const TFloatPoint& P) {
   return {Round(P.X), Round(P.Y)};
 }
 
-// GHole's lamp pitches and diameter, checked for the lattice arithmetic.
+// The lamp pitches and diameter of the parameters, checked for the lattice
+// arithmetic.
 struct TLattice {
   double W = 0;  // FRealWidth
   double H = 0;  // FRealHeight
@@ -46,7 +48,7 @@ struct TLattice {
 
 // Throws "灯管中心距不能小于1毫米" for a pitch below 1 mm and "灯管直径或间距过大"
 // for a pitch or diameter that is not finite or beyond 100 km.
-TLattice CheckedLattice();
+TLattice CheckedLattice(const TLayoutParameters& Parameters);
 
 // Whether the raster holds a stroke pixel in the (Wr + 1) × (Hr + 1) block
 // whose top-left pixel is (CX, CY), both ends included; the lamp test of one
@@ -55,16 +57,20 @@ bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::
                    std::int64_t Hr);
 
 // Paints the stroke area into Bitmap, x shifted by -XOrigin, for the lamp
-// placement. Bitmap is a Grayscale8 image (as LayoutGrid prepares it).
-void Rasterize(const TStroke& Stroke, QImage& Bitmap, int XOrigin);
-// Places lamps on the lamp lattice inside the stroke, then pushes the
-// outlines out past crossing lamps.
-void LayoutGrid(TStroke& Stroke, QImage& Bitmap, IProgress& Progress);
+// placement; outline edges count as stroke pixels with Pen Inside, as
+// background with Pen Outside. Bitmap is a Grayscale8 image (as LayoutGrid
+// prepares it).
+void Rasterize(const TStroke& Stroke, QImage& Bitmap, int XOrigin, TEdgePen Pen);
+// Places lamps on the lattice of Parameters inside the stroke, then (with
+// FAutoExpand) pushes the outlines out past crossing lamps.
+void LayoutGrid(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen, QImage& Bitmap,
+                IProgress& Progress);
 // Whether pixel (X, Y) of a raster painted by Rasterize is a stroke pixel.
 inline bool IsStrokePixel(const QImage& Raster, int X, int Y) {
   return Raster.constScanLine(Y)[X] != 0xFF;
 }
 // Lays out and draws every stroke in order, with progress.
-void LayoutAndDraw(TStrokes& Strokes, IDrawingView& Control, QImage& Bitmap, IProgress& Progress);
+void LayoutAndDraw(TStrokes& Strokes, const TLayoutParameters& Parameters, TEdgePen Pen,
+                   IDrawingView& Control, QImage& Bitmap, IProgress& Progress);
 
 }  // namespace lumidot

@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "document/layout_parameters.h"
 #include "layout/edge_grid.h"
 #include "layout/untangle.h"
 
@@ -135,14 +134,14 @@ namespace {
 // so far have shown.
 class TEdgeScan {
  public:
-  TEdgeScan(const TSegment& Edge, TEdgeClearance* Clearance)
+  TEdgeScan(const TSegment& Edge, const TLayoutParameters& Parameters, TEdgeClearance* Clearance)
       : FEdge(Edge),
         FClearance(Clearance),
-        FR(GHole.FRealDiameter / 2),
-        FMinX(std::min(Edge.FX1, Edge.FX2) - GHole.FRealWidth),
-        FMaxX(std::max(Edge.FX1, Edge.FX2) + GHole.FRealWidth),
-        FMinY(std::min(Edge.FY1, Edge.FY2) - GHole.FRealHeight),
-        FMaxY(std::max(Edge.FY1, Edge.FY2) + GHole.FRealHeight) {}
+        FR(Parameters.FRealDiameter / 2),
+        FMinX(std::min(Edge.FX1, Edge.FX2) - Parameters.FRealWidth),
+        FMaxX(std::max(Edge.FX1, Edge.FX2) + Parameters.FRealWidth),
+        FMinY(std::min(Edge.FY1, Edge.FY2) - Parameters.FRealHeight),
+        FMaxY(std::max(Edge.FY1, Edge.FY2) + Parameters.FRealHeight) {}
 
   void Look(TLamp& Lamp) {
     const bool Marked = Lamp.FTouched;
@@ -200,16 +199,17 @@ class TEdgeScan {
 
 }  // namespace
 
-bool ScanEdgeLamps(const TSegment& Edge, TLamps& Lamps, double& Depth, TEdgeClearance* Clearance) {
-  TEdgeScan Scan(Edge, Clearance);
+bool ScanEdgeLamps(const TSegment& Edge, TLamps& Lamps, const TLayoutParameters& Parameters,
+                   double& Depth, TEdgeClearance* Clearance) {
+  TEdgeScan Scan(Edge, Parameters, Clearance);
   for (const auto& Lamp : Lamps)
     Scan.Look(*Lamp);
   return Scan.Finish(Depth);
 }
 
-bool ScanEdgeLamps(const TSegment& Edge, TLamps& Lamps, const TLampGrid& Grid, double& Depth,
-                   TEdgeClearance* Clearance) {
-  TEdgeScan Scan(Edge, Clearance);
+bool ScanEdgeLamps(const TSegment& Edge, TLamps& Lamps, const TLayoutParameters& Parameters,
+                   const TLampGrid& Grid, double& Depth, TEdgeClearance* Clearance) {
+  TEdgeScan Scan(Edge, Parameters, Clearance);
   // The lamps in the box, in list order, as the plain scan meets them.
   std::vector<int> Near;
   Scan.Near(Grid, Near);
@@ -218,8 +218,9 @@ bool ScanEdgeLamps(const TSegment& Edge, TLamps& Lamps, const TLampGrid& Grid, d
   return Scan.Finish(Depth);
 }
 
-TLampGrid LampGridFor(const TLamps& Lamps) {
-  return TLampGrid(Lamps, GHole.FRealDiameter / 2, GHole.FRealWidth, GHole.FRealHeight);
+TLampGrid LampGridFor(const TLamps& Lamps, const TLayoutParameters& Parameters) {
+  return TLampGrid(Lamps, Parameters.FRealDiameter / 2, Parameters.FRealWidth,
+                   Parameters.FRealHeight);
 }
 
 void OffsetRun(TSegments& Edges, int From, int To, double D) {
@@ -717,8 +718,10 @@ void DropShortEdges(std::vector<TFloatPoint>& Points, double MinLength) {
 
 // The push-out proper, with the limits and the margin switch as values.
 void PushOut(TPolygon& Polygon, TLamps* Lamps, double Distance, const TLampGrid* Grid,
-             const TPushLimits& Limits, bool UseMargin, double Margin,
+             const TPushLimits& Limits, const TLayoutParameters& Parameters,
              std::vector<std::vector<TFloatPoint>>* Bays) {
+  const bool UseMargin = Parameters.FUseMargin;
+  const double Margin = Parameters.FMargin;
   if (Polygon.PointCount() < 2)
     return;
   std::vector<TFloatPoint>& Points = Polygon.FPoints;
@@ -779,8 +782,8 @@ void PushOut(TPolygon& Polygon, TLamps* Lamps, double Distance, const TLampGrid*
     for (int I = 0; I < E; ++I) {
       double Depth = 0;
       TEdgeClearance Sides;
-      const bool Crossing = ScanEdgeLamps(Edges[static_cast<std::size_t>(I)], LampList, *Grid,
-                                          Depth, UseMargin ? &Sides : nullptr);
+      const bool Crossing = ScanEdgeLamps(Edges[static_cast<std::size_t>(I)], LampList, Parameters,
+                                          *Grid, Depth, UseMargin ? &Sides : nullptr);
       // The stroke lies on the side opposite to the push that grows it.
       const double Clearance = Match ? Sides.Right : Sides.Left;
       // Angles compared as stored: a turn across the +x direction always
@@ -818,12 +821,12 @@ void PushOut(TPolygon& Polygon, TLamps* Lamps, double Distance, const TLampGrid*
   Points = std::move(Out);
 }
 
-TPushLimits PushLimits() {
+TPushLimits PushLimits(const TLayoutParameters& Parameters) {
   TPushLimits Limits;
-  Limits.Radius = GHole.FRealDiameter / 2;
-  Limits.Clearance = GHole.FUseMargin ? std::max(0.0, GHole.FMargin) : 0;
+  Limits.Radius = Parameters.FRealDiameter / 2;
+  Limits.Clearance = Parameters.FUseMargin ? std::max(0.0, Parameters.FMargin) : 0;
   Limits.Near = Limits.Radius + Limits.Clearance;
-  Limits.Far = std::max(GHole.FRealWidth, GHole.FRealHeight) / 2 + Limits.Near;
+  Limits.Far = std::max(Parameters.FRealWidth, Parameters.FRealHeight) / 2 + Limits.Near;
   Limits.NearCorner = 2 * Limits.Near;
   Limits.FarCorner = std::max(Limits.NearCorner, Limits.Far);
   return Limits;
@@ -831,9 +834,9 @@ TPushLimits PushLimits() {
 
 }  // namespace
 
-void Inflate(TPolygon& Polygon, TLamps* Lamps, double Distance, const TLampGrid* Grid,
-             std::vector<std::vector<TFloatPoint>>* Bays) {
-  PushOut(Polygon, Lamps, Distance, Grid, PushLimits(), GHole.FUseMargin, GHole.FMargin, Bays);
+void Inflate(TPolygon& Polygon, TLamps* Lamps, double Distance, const TLayoutParameters& Parameters,
+             const TLampGrid* Grid, std::vector<std::vector<TFloatPoint>>* Bays) {
+  PushOut(Polygon, Lamps, Distance, Grid, PushLimits(Parameters), Parameters, Bays);
 }
 
 }  // namespace lumidot

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/lamp.h"
+#include "document/layout_parameters.h"
 #include "geometry/polygon.h"
 #include "geometry/segment.h"
 #include "layout/lamp_grid.h"
@@ -26,7 +27,7 @@ namespace lumidot {
 // an edge is marked FTouched and skipped from then on. Lamps may be null (no
 // lamps).
 //
-// Margin mode (GHole.FUseMargin, auto-expand only): the outline keeps the
+// Margin mode (Parameters.FUseMargin, auto-expand only): the outline keeps the
 // clearance FMargin from its nearest lamps. A run crossed by lamps moves
 // FMargin further out than their depth; a run that lamps of the stroke face
 // without crossing moves until the nearest is FMargin clear of it (in or
@@ -63,12 +64,16 @@ namespace lumidot {
 // centred in it. When the push closes the mouth of a wider bay, the bay is
 // cut off as well and, when Bays is given, handed over there (a closed
 // vertex list, for the caller to keep as a hole); else that crossing stays.
-void Inflate(TPolygon& Polygon, TLamps* Lamps, double Distance, const TLampGrid* Grid = nullptr,
+//
+// Parameters gives the lamp diameter, the pitches and the margin; they bound
+// a fixed-distance move too.
+void Inflate(TPolygon& Polygon, TLamps* Lamps, double Distance, const TLayoutParameters& Parameters,
+             const TLampGrid* Grid = nullptr,
              std::vector<std::vector<TFloatPoint>>* Bays = nullptr);
 
-// The grid of Lamps that the push-out searches, with the project's lamp
-// radius and pitches.
-TLampGrid LampGridFor(const TLamps& Lamps);
+// The grid of Lamps that the push-out searches, with the lamp radius and
+// pitches of Parameters.
+TLampGrid LampGridFor(const TLamps& Lamps, const TLayoutParameters& Parameters);
 
 // Margin mode: for each side of an edge (in the working frame), the smallest
 // gap between the edge's line and the circle of a nearby lamp that faces the
@@ -84,13 +89,14 @@ struct TEdgeClearance {
 // is then how far the deepest one reaches beyond it, else 0. Only lamps whose
 // centre lies within one lamp pitch of the edge's box are looked at.
 // Clearance, when given, is measured over the marked lamps as well, so an
-// edge is never pulled in past a lamp that another edge has claimed.
-bool ScanEdgeLamps(const TSegment& Edge, TLamps& Lamps, double& Depth,
-                   TEdgeClearance* Clearance = nullptr);
+// edge is never pulled in past a lamp that another edge has claimed. The
+// lamps are Parameters.FRealDiameter across.
+bool ScanEdgeLamps(const TSegment& Edge, TLamps& Lamps, const TLayoutParameters& Parameters,
+                   double& Depth, TEdgeClearance* Clearance = nullptr);
 // The same, looking only at the lamps that Grid (built over Lamps as they
 // are) places near the search box; the result and the marks are the same.
-bool ScanEdgeLamps(const TSegment& Edge, TLamps& Lamps, const TLampGrid& Grid, double& Depth,
-                   TEdgeClearance* Clearance = nullptr);
+bool ScanEdgeLamps(const TSegment& Edge, TLamps& Lamps, const TLayoutParameters& Parameters,
+                   const TLampGrid& Grid, double& Depth, TEdgeClearance* Clearance = nullptr);
 
 // Moves edges From .. To - 1 by D to the right of their direction of travel
 // (y up); nothing when |D| <= 0.001.

@@ -4,13 +4,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "document/layout_parameters.h"
-
 namespace lumidot {
 
-void CheckLatticePitches() {
+void CheckLatticePitches(const TLayoutParameters& Parameters) {
   // Written so that NaN fails too.
-  if (!(GHole.FRealWidth >= 1) || !(GHole.FRealHeight >= 1))
+  if (!(Parameters.FRealWidth >= 1) || !(Parameters.FRealHeight >= 1))
     throw std::runtime_error("灯管中心距不能小于1毫米");
 }
 

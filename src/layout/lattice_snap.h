@@ -3,11 +3,13 @@
 // pen-drawn lamps and the arrangement tools.
 #pragma once
 
+#include "document/layout_parameters.h"
+
 namespace lumidot {
 
-// Throws std::runtime_error unless both pitches of GHole are at least 1 mm
-// (a smaller pitch makes the lattice meaningless and 0 divides by zero).
-void CheckLatticePitches();
+// Throws std::runtime_error unless both pitches of Parameters are at least
+// 1 mm (a smaller pitch makes the lattice meaningless and 0 divides by zero).
+void CheckLatticePitches(const TLayoutParameters& Parameters);
 
 // The corner, along one axis, of the lattice cell holding Position, with
 // P = Round(Pitch), the lattice's cell size: P × Round(Position / P − 0.5) +

@@ -51,33 +51,35 @@ std::int64_t ForgetErasedUnits(TStrokes& Strokes, ISheet& Sheet) {
 
 }  // namespace
 
-void SizeAndSnapPenLamp(IUnit& Unit) {
-  CheckLatticePitches();
-  Unit.SetWidth(GHole.FRealDiameter);
-  Unit.SetHeight(GHole.FRealDiameter);
-  Unit.SetLeft(SnapToLattice(Unit.Left(), GHole.FRealWidth, GHole.FRealInterH));
-  Unit.SetTop(SnapToLattice(Unit.Top(), GHole.FRealHeight, GHole.FRealInterV));
+void SizeAndSnapPenLamp(IUnit& Unit, const TLayoutParameters& Parameters) {
+  CheckLatticePitches(Parameters);
+  Unit.SetWidth(Parameters.FRealDiameter);
+  Unit.SetHeight(Parameters.FRealDiameter);
+  Unit.SetLeft(SnapToLattice(Unit.Left(), Parameters.FRealWidth, Parameters.FRealInterH));
+  Unit.SetTop(SnapToLattice(Unit.Top(), Parameters.FRealHeight, Parameters.FRealInterV));
 }
 
-bool AddPenLamp(TDocument& Words, const IUnitPtr& Unit) {
+bool AddPenLamp(TDocument& Words, const IUnitPtr& Unit, const TLayoutParameters& Parameters) {
   if (!Unit)
     return false;
-  SizeAndSnapPenLamp(*Unit);
+  SizeAndSnapPenLamp(*Unit, Parameters);
   return Words.AddLampUnit(Unit);
 }
 
-void Redraw(TStroke& Stroke, ISheet& Sheet, IProgress& Progress) {
+void Redraw(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen, ISheet& Sheet,
+            IProgress& Progress) {
   Stroke.FLamps.RemoveUnits(Sheet);
   Stroke.FLamps.Clear();
   RefreshFromUnit(Stroke.FMainOutline);
   for (const auto& Sub : Stroke.FHoles)
     RefreshFromUnit(*Sub);
   QImage Bitmap;
-  LayoutGrid(Stroke, Bitmap, Progress);
-  Stroke.Draw(Sheet, 0, Progress);
+  LayoutGrid(Stroke, Parameters, Pen, Bitmap, Progress);
+  Stroke.Draw(Sheet, 0, Parameters.FRealDiameter, Progress);
 }
 
-TPolygon* ResizeOutline(TDocument& Words, const IUnitPtr& Unit, bool Enlarge) {
+TPolygon* ResizeOutline(TDocument& Words, const IUnitPtr& Unit, bool Enlarge,
+                        const TLayoutParameters& Parameters) {
   if (!Unit)
     return nullptr;
   TPolygon* Outline = Words.FindOutline(Unit);
@@ -92,17 +94,18 @@ TPolygon* ResizeOutline(TDocument& Words, const IUnitPtr& Unit, bool Enlarge) {
   // A positive distance grows the stroke: for a hole that narrows it, so the
   // sign follows the outline's role to make the clicked outline itself grow.
   const double Distance = (Enlarge == Outline->FIsOuter) ? 1.0 : -1.0;
-  Inflate(*Outline, nullptr, Distance);
+  Inflate(*Outline, nullptr, Distance, Parameters);
   UpdateUnitPoints(*Outline);
   return Outline;
 }
 
-TStroke* RedrawStrokeOf(TDocument& Words, const IUnitPtr& Unit, ISheet& Sheet, IProgress& Progress) {
+TStroke* RedrawStrokeOf(TDocument& Words, const IUnitPtr& Unit, const TLayoutParameters& Parameters,
+                        TEdgePen Pen, ISheet& Sheet, IProgress& Progress) {
   if (!Unit)
     return nullptr;
   TStroke* Stroke = Words.FindByOutline(Unit);
   if (Stroke)
-    Redraw(*Stroke, Sheet, Progress);
+    Redraw(*Stroke, Parameters, Pen, Sheet, Progress);
   return Stroke;
 }
 

@@ -4,37 +4,42 @@
 //
 #pragma once
 
-#include "document/progress.h"
 #include "document/character.h"
+#include "document/layout_parameters.h"
+#include "document/progress.h"
 #include "drawing/drawing_interface.h"
 
 namespace lumidot {
 
 // Drops the stroke's lamps and lays them out anew from the outlines as
-// drawn now.
-void Redraw(TStroke& Stroke, ISheet& Sheet, IProgress& Progress);
+// drawn now, with Parameters and Pen.
+void Redraw(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen, ISheet& Sheet,
+            IProgress& Progress);
 
-// Sizes a pen-drawn unit to the lamp diameter and moves its corner to the
-// lattice: into the cell holding the corner as drawn, half a gap from the
-// cell's corner (a corner on a cell line goes to the even cell). Throws
-// before changing anything when a pitch is below 1 mm.
-void SizeAndSnapPenLamp(IUnit& Unit);
+// Sizes a pen-drawn unit to the lamp diameter of Parameters and moves its
+// corner to their lattice: into the cell holding the corner as drawn, half a
+// gap from the cell's corner (a corner on a cell line goes to the even
+// cell). Throws before changing anything when a pitch is below 1 mm.
+void SizeAndSnapPenLamp(IUnit& Unit, const TLayoutParameters& Parameters);
 
 // SizeAndSnapPenLamp, then the unit is offered to the characters in order;
 // true when a stroke took it as a lamp. A unit nobody takes stays on the
 // sheet as a plain unit.
-bool AddPenLamp(TDocument& Words, const IUnitPtr& Unit);
+bool AddPenLamp(TDocument& Words, const IUnitPtr& Unit, const TLayoutParameters& Parameters);
 
 // The outline drawn as Unit grows (Enlarge) or shrinks by 1 mm: a main
 // outline moves outwards or inwards, a hole widens or narrows. The outline
 // first takes its points from the unit, so edits made in the drawing are
 // kept, and the unit shows the result. The lamps are not touched. Returns
 // the outline, or nullptr (nothing done) when Unit is no outline.
-TPolygon* ResizeOutline(TDocument& Words, const IUnitPtr& Unit, bool Enlarge);
+// Parameters bound how far the corners may move.
+TPolygon* ResizeOutline(TDocument& Words, const IUnitPtr& Unit, bool Enlarge,
+                        const TLayoutParameters& Parameters);
 
-// The stroke owning Unit as an outline is laid out again (TStroke::Redraw).
+// The stroke owning Unit as an outline is laid out again (Redraw above).
 // Returns it, or nullptr (nothing done) when Unit is no outline.
-TStroke* RedrawStrokeOf(TDocument& Words, const IUnitPtr& Unit, ISheet& Sheet, IProgress& Progress);
+TStroke* RedrawStrokeOf(TDocument& Words, const IUnitPtr& Unit, const TLayoutParameters& Parameters,
+                        TEdgePen Pen, ISheet& Sheet, IProgress& Progress);
 
 // Whether Unit is still on the sheet (the sheet's unit of that name is this
 // very unit). False for none.

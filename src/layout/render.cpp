@@ -53,17 +53,17 @@ IUnitPtr AddGridLine(ISheet& Sheet, double X1, double Y1, double X2, double Y2,
   return unit;
 }
 
-void CheckGridLines(int CharacterCount) {
-  const TLattice lattice = CheckedLattice();
-  GridLineCount(CharacterCount * GHole.FWordWidth / lattice.W);
-  GridLineCount((0.2 * GHole.FWordHeight + GHole.FWordHeight) / lattice.H);
+void CheckGridLines(int CharacterCount, const TLayoutParameters& Parameters) {
+  const TLattice lattice = CheckedLattice(Parameters);
+  GridLineCount(CharacterCount * Parameters.FWordWidth / lattice.W);
+  GridLineCount((0.2 * Parameters.FWordHeight + Parameters.FWordHeight) / lattice.H);
 }
 
-void DrawGridLines(ISheet& Sheet, int CharacterCount) {
-  const TLattice lattice = CheckedLattice();
+void DrawGridLines(ISheet& Sheet, int CharacterCount, const TLayoutParameters& Parameters) {
+  const TLattice lattice = CheckedLattice(Parameters);
   const double N = CharacterCount;
-  const int NV = GridLineCount(N * GHole.FWordWidth / lattice.W);
-  const int NH = GridLineCount((0.2 * GHole.FWordHeight + GHole.FWordHeight) / lattice.H);
+  const int NV = GridLineCount(N * Parameters.FWordWidth / lattice.W);
+  const int NH = GridLineCount((0.2 * Parameters.FWordHeight + Parameters.FWordHeight) / lattice.H);
   const double Wr = static_cast<double>(lattice.Wr);
   const double Hr = static_cast<double>(lattice.Hr);
   for (int l = 0; l < NH; ++l)
@@ -72,26 +72,28 @@ void DrawGridLines(ISheet& Sheet, int CharacterCount) {
     AddGridLine(Sheet, m * Wr, 0, m * Wr, NH * Hr);
 }
 
-void RenderCharacter(TCharacter& Word, IDrawingView& Control, IProgress& Progress) {
-  RenderCharacter(Word, Control, Progress, Word.FRealBound.Width / Word.FRealBound.Height);
+void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters, TEdgePen Pen,
+                     IDrawingView& Control, IProgress& Progress) {
+  RenderCharacter(Character, Parameters, Pen, Control, Progress,
+                  Character.FRealBound.Width / Character.FRealBound.Height);
 }
 
-void RenderCharacter(TCharacter& Word, IDrawingView& Control, IProgress& Progress,
-                     double XStretch) {
-  const double left = Word.FRealBound.Left;
-  const double top = Word.FRealBound.Top;
-  if (Word.FStrokes.Count() > 0) {
+void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters, TEdgePen Pen,
+                     IDrawingView& Control, IProgress& Progress, double XStretch) {
+  const double left = Character.FRealBound.Left;
+  const double top = Character.FRealBound.Top;
+  if (Character.FStrokes.Count() > 0) {
     // Only a character with strokes needs a sane box; a blank is fine with any.
     if (!std::isfinite(XStretch) || !(std::fabs(left) <= kMaxCoordinate) ||
         !(std::fabs(top) <= kMaxCoordinate))
       throw std::runtime_error(kTooLargeMessage);
     if (XStretch != 1)
-      Word.FStrokes.Scale(true, false, XStretch);
-    Word.FStrokes.ShiftX(static_cast<int>(Round(left)));
-    Word.FStrokes.ShiftY(static_cast<int>(Round(top)));
+      Character.FStrokes.Scale(true, false, XStretch);
+    Character.FStrokes.ShiftX(static_cast<int>(Round(left)));
+    Character.FStrokes.ShiftY(static_cast<int>(Round(top)));
   }
   QImage raster;
-  LayoutAndDraw(Word.FStrokes, Control, raster, Progress);
+  LayoutAndDraw(Character.FStrokes, Parameters, Pen, Control, raster, Progress);
 }
 
 int AppendShift(const TDocument& Words, int First, double Pitch) {
@@ -122,13 +124,13 @@ void ShiftCharacters(TDocument& Words, int First, int DX) {
   }
 }
 
-void DrawLoaded(TCharacter& Word, ISheet& Sheet) {
+void DrawLoaded(TCharacter& Word, ISheet& Sheet, const TLayoutParameters& Parameters) {
   for (const auto& Stroke : Word.FStrokes) {
     Draw(Stroke->FMainOutline, Sheet, 0);
     for (const auto& Hole : Stroke->FHoles)
       Draw(*Hole, Sheet, 0);
     for (const auto& Lamp : Stroke->FLamps)
-      Lamp->Draw(Sheet, 0);
+      Lamp->Draw(Sheet, 0, Parameters.FRealDiameter);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "document/layout_parameters.h"
 #include "document/progress.h"
 #include "drawing/drawing_interface.h"
 
@@ -14,27 +15,30 @@ class TCharacter;
 class TDocument;
 
 // Draws the grid lines for a document of CharacterCount characters with
-// GHole's character box and pitches: Round(N × FWordWidth / FRealWidth)
+// the character box and pitches of Parameters: Round(N × FWordWidth / FRealWidth)
 // vertical lines and Round(1.2 × FWordHeight / FRealHeight) horizontal ones,
 // each a locked, fixed silver polyline of two points, from the sheet's
 // origin, with no closing line on the right and bottom. Throws for a pitch
 // below 1 mm and for more than 200000 lines either way.
-void DrawGridLines(ISheet& Sheet, int CharacterCount);
+void DrawGridLines(ISheet& Sheet, int CharacterCount, const TLayoutParameters& Parameters);
 // One grid line as DrawGridLines draws it: a locked, fixed silver polyline
 // from (X1, Y1) to (X2, Y2), carrying OwnerTag. Throws when the sheet gives
 // no polyline.
 IUnitPtr AddGridLine(ISheet& Sheet, double X1, double Y1, double X2, double Y2,
                      std::uint64_t OwnerTag = 0);
 // The refusals of DrawGridLines, made without drawing anything.
-void CheckGridLines(int CharacterCount);
+void CheckGridLines(int CharacterCount, const TLayoutParameters& Parameters);
 
 // Scales a newly extracted character's x by its box's width over height,
-// shifts it to its box (by Round(Left) and Round(Top)), then lays out and
-// draws its strokes in order into the control's active sheet.
-void RenderCharacter(TCharacter& Word, IDrawingView& Control, IProgress& Progress);
+// shifts it to its box (by Round(Left) and Round(Top)), then lays out (with
+// Parameters and Pen) and draws its strokes in order into the control's
+// active sheet.
+void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters, TEdgePen Pen,
+                     IDrawingView& Control, IProgress& Progress);
 // The same with x scaled by XStretch instead (1 for outlines already at
 // their size, as imported artwork is).
-void RenderCharacter(TCharacter& Word, IDrawingView& Control, IProgress& Progress, double XStretch);
+void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters, TEdgePen Pen,
+                     IDrawingView& Control, IProgress& Progress, double XStretch);
 
 // How far to the right characters First .. end, just read from a file, move
 // when appended: the smallest whole number of lamp pitches (Pitch rounded,
@@ -46,8 +50,8 @@ int AppendShift(const TDocument& Words, int First, double Pitch);
 void ShiftCharacters(TDocument& Words, int First, int DX);
 
 // Draws what a file reader made: every stroke's main outline, holes and
-// lamps, in order, unshifted; lamps get the diameter in GHole.
-void DrawLoaded(TCharacter& Word, ISheet& Sheet);
+// lamps, in order, unshifted; lamps get the diameter of Parameters.
+void DrawLoaded(TCharacter& Word, ISheet& Sheet, const TLayoutParameters& Parameters);
 // Deletes every unit of the character from the sheet and forgets them.
 void RemoveDrawn(TCharacter& Word, ISheet& Sheet);
 

@@ -15,10 +15,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "document/character.h"
 #include "document/font.h"
 #include "document/layout_parameters.h"
 #include "document/limits.h"
-#include "document/character.h"
 #include "geometry/point.h"
 #include "geometry/polygon.h"
 #include "outline/polygon_tree.h"
@@ -191,14 +191,14 @@ std::vector<std::vector<QPoint>> CutOutlines(const std::vector<QPoint>& Points) 
   return outlines;
 }
 
-bool ExtractGlyphOutlines(TCharacter& Word) {
-  const double height = GHole.FWordHeight;
+bool ExtractGlyphOutlines(TCharacter& Word, const TLayoutParameters& Parameters) {
+  const double height = Parameters.FWordHeight;
   if (std::isnan(height) || height > kMaxGlyphPixels)
     throw std::runtime_error(kTooLargeMessage);
   // Half a millimetre or less (or a negative height) rounds to no glyph.
   const int pixels = static_cast<int>(Round(std::max(height, 0.0)));
 
-  const std::optional<QFont> font = DrawingFont(Word.FText, GHole.FFont.ToQFont());
+  const std::optional<QFont> font = DrawingFont(Word.FText, Parameters.FFont.ToQFont());
   std::vector<QPoint> points;
   if (font && pixels >= 1)
     points = GlyphPathPoints(Word.FText, *font, EmPixels(pixels));

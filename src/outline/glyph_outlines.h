@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "document/layout_parameters.h"
+
 namespace lumidot {
 
 class TCharacter;
@@ -54,11 +56,11 @@ std::vector<QPoint> GlyphPathPoints(const QString& Text, const QFont& Font, int 
 std::vector<std::vector<QPoint>> CutOutlines(const std::vector<QPoint>& Points);
 
 // Replaces Word's strokes with those formed from the glyph of its text, in
-// the font DrawingFont picks for it from GHole's font, at an em height of
-// EmPixels(Round(GHole.FWordHeight)) pixels. A blank leaves no strokes. A
+// the font DrawingFont picks for it from the font of Parameters, at an em
+// height of EmPixels(Round(Parameters.FWordHeight)) pixels. A blank leaves no strokes. A
 // character no installed font can draw leaves no strokes and returns false;
 // otherwise true. Throws std::runtime_error when the height is too large to
 // draw.
-bool ExtractGlyphOutlines(TCharacter& Word);
+bool ExtractGlyphOutlines(TCharacter& Word, const TLayoutParameters& Parameters);
 
 }  // namespace lumidot

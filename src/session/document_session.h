@@ -16,6 +16,7 @@
 
 #include "document/character.h"
 #include "document/font.h"
+#include "document/layout_parameters.h"
 #include "document/new_text_parameters.h"
 #include "document/progress.h"
 #include "document/text_flow.h"
@@ -25,8 +26,8 @@
 #include "layout/lamp_stats.h"
 #include "layout/lattice_grid.h"
 #include "layout/wiring.h"
-#include "session/undo_history.h"
 #include "outline/svg_artwork.h"
+#include "session/undo_history.h"
 
 namespace lumidot {
 
@@ -65,8 +66,10 @@ class TDocumentSession {
   // --- generation (session_generation.cpp) ---
   // Checks the parameters and the text against the limits the layout would
   // refuse (throws, touching nothing), then clears document and sheet,
-  // fills GHole in its fixed order and generates the text. A generation
-  // that fails or is cancelled leaves everything as it was before.
+  // fills Parameters in its fixed order (LayoutParametersFor) and generates
+  // the text. A generation that fails or is cancelled leaves everything as
+  // it was before, but for the edge pen: once a New passed the line-break
+  // checks, it is on for the rest of the session.
   void NewText(const TNewTextParams& Params);
   // The checks New makes before touching anything.
   void CheckNewText(const TNewTextParams& Params) const;
@@ -109,10 +112,11 @@ class TDocumentSession {
   QStringList SaveProject(const QString& Path);
   // The open command: reads the whole file into a document of its own
   // first; only when all of it was read are its characters appended to
-  // Words, its parameters taken into GHole and its characters drawn (lamps
-  // with the file's diameter), then the change announced. A file that cannot be
-  // read or is refused throws std::runtime_error naming the file (and the
-  // line) and changes nothing: document, sheet and GHole stay.
+  // Words, its parameters taken into Parameters and its characters drawn
+  // (lamps with the file's diameter), then the change announced. A file
+  // that cannot be read or is refused throws std::runtime_error naming the
+  // file (and the line) and changes nothing: document, sheet and Parameters
+  // stay. The file's FEnableCoverLine never touches the edge pen.
   void OpenProject(const QString& Path);
   // The export command: the dot-matrix workbook for Path by the export's
   // naming rule (/signs/shop.xls: /signs/shop.xlsx). Throws
@@ -122,28 +126,29 @@ class TDocumentSession {
   // when writing fails. The result holds the path written and how many
   // lamps had no cell and were skipped (the caller should say so when
   // there are any).
-  TCellExport ExportCells(const QString& Path);
+  TCellExport ExportCells(const QString& Path, const TPowerSettings& Power);
   // --- shop outputs (session_shop.cpp) ---
   // Each reads the geometry back from the drawing first (RefreshFromUnits),
   // so it shows the outlines and lamps where the drawing has them.
   // The wiring settings the route follows (first-use values until the
   // window or the command line sets them).
   TWiringSettings Wiring;
-  // The route of the lamps by Wiring, cut at the supplies the settings
-  // store's power settings size; never stored.
-  TRoute Route();
+  // The route of the lamps by Wiring, cut at the supplies Power sizes;
+  // never stored.
+  TRoute Route(const TPowerSettings& Power);
   // The statistics for Power, the route's chains included; throws for bad
   // settings.
   TLampStats Statistics(const TPowerSettings& Power);
   // The DXF drawing (with the route) and the PDF pattern (returning its
   // page count; the route drawn when DrawRoute), with the supplies sized by
-  // the settings store's power settings; the lamp list (.csv) and the
-  // xLights model (.xmodel, named after the file) of the route; written
-  // atomically; throw std::runtime_error naming the path.
-  void ExportDxf(const QString& Path, bool Mirror);
-  int ExportPdf(const QString& Path, TPaper Paper, bool Mirror, bool DrawRoute = false);
-  void ExportLampList(const QString& Path);
-  void ExportPixelModel(const QString& Path);
+  // Power; the lamp list (.csv) and the pixel controller's model (.xmodel,
+  // named after the file) of the route; written atomically; throw
+  // std::runtime_error naming the path.
+  void ExportDxf(const QString& Path, bool Mirror, const TPowerSettings& Power);
+  int ExportPdf(const QString& Path, TPaper Paper, bool Mirror, const TPowerSettings& Power,
+                bool DrawRoute = false);
+  void ExportLampList(const QString& Path, const TPowerSettings& Power);
+  void ExportPixelModel(const QString& Path, const TPowerSettings& Power);
 
   // The lamps of the document as it stands, without reading the drawing.
   std::int64_t LampCount() const { return Words.LampCount(); }
@@ -181,7 +186,7 @@ class TDocumentSession {
   // --- undo (session_undo.cpp) ---
   // While KeepsUndo is true every command above (but the file writers)
   // records one step, and a command that fails or is cancelled restores the
-  // document, the drawing and GHole exactly (and announces it); the command line
+  // document, the drawing and Parameters exactly (and announces it); the command line
   // leaves it false and keeps no copies.
   bool KeepsUndo = false;
   TUndoHistory& History() { return FHistory; }
@@ -190,7 +195,7 @@ class TDocumentSession {
   // Runs Command as one step named Caption. What Scope names is kept before
   // Command runs; afterwards the step holds the other side, so undo and redo
   // swap the two: characters, their drawn units and the geometry of every
-  // unit both sides share, units outside the document, GHole. A throwing
+  // unit both sides share, units outside the document, Parameters. A throwing
   // Command is undone at once and its error passed on; no step is kept.
   void Record(const QString& Caption, const TChangeScope& Scope,
               const std::function<void()>& Command);
@@ -211,6 +216,12 @@ class TDocumentSession {
   void DocumentChanged();
 
   TDocument Words;
+  // The layout parameters of Words: New fills them, Open takes the file's,
+  // undo and redo swap them with the document.
+  TLayoutParameters Parameters;
+  // How the stroke rasteriser paints outline edges: Outside until the
+  // session's first New, Inside from then on (see NewText).
+  TEdgePen EdgePen() const { return FEdgePen; }
   TCharacter* CurrentWord = nullptr;
   bool IgnoreAddedUnits = true;
   IUnitPtr PopupUnit;
@@ -234,6 +245,7 @@ class TDocumentSession {
 
   IDrawingView& FControl;
   IProgress& FProgress;
+  TEdgePen FEdgePen = TEdgePen::Outside;
   TUndoHistory FHistory;
   TLatticeGrid FGrid;
   bool FRecording = false;

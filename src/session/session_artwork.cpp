@@ -16,10 +16,10 @@ namespace lumidot {
 QString TDocumentSession::ImportArtwork(const QString& Path, TArtworkFit Fit, double Size) {
   // The lamps need the document's lattice: without a text or a project
   // there is none yet.
-  if (Words.Count() == 0 && !(GHole.FRealWidth >= 1 && GHole.FRealHeight >= 1))
+  if (Words.Count() == 0 && !(Parameters.FRealWidth >= 1 && Parameters.FRealHeight >= 1))
     throw std::runtime_error("请先新建文字或打开项目，再导入图形");
   if (const std::optional<QString> problem =
-          CheckTextFlow(Flow, GHole.FWordWidth, GHole.FWordHeight))
+          CheckTextFlow(Flow, Parameters.FWordWidth, Parameters.FWordHeight))
     throw std::runtime_error(problem->toStdString());
   // Read and checked whole before anything changes.
   TArtwork artwork = ReadArtworkFile(Path, Fit, Size);
@@ -35,8 +35,8 @@ QString TDocumentSession::ImportArtwork(const QString& Path, TArtworkFit Fit, do
     IgnoreAddedUnits = true;
     SkippedCharacters.clear();
     const int first = Words.Count();
-    TBoxCursor cursor(DocumentBoxes(Words), Flow, GHole.FWordWidth, GHole.FWordHeight, 1);
-    TCharacter& character = *Words.Items(Words.AddCharacter(name));
+    TBoxCursor cursor(DocumentBoxes(Words), Flow, Parameters.FWordWidth, Parameters.FWordHeight, 1);
+    TCharacter& character = *Words.Items(Words.AddCharacter(name, Parameters));
     character.FRealBound = cursor.Next(artwork.FWidth, artwork.FHeight);
     // Nested as glyph outlines are: a shape inside another is its hole.
     TPolygonTree tree;

@@ -42,12 +42,12 @@ double LayoutGrowth(const TStroke& Stroke, double Lamps) {
   return 2 * (Lamps - Stroke.LampCount());
 }
 
-std::int64_t MaxLayoutLamps(const TStroke& Stroke) {
-  return MaxLayoutLamps(Stroke, GHole.FRealWidth, GHole.FRealHeight);
+std::int64_t MaxLayoutLamps(const TStroke& Stroke, const TLayoutParameters& Parameters) {
+  return MaxLayoutLamps(Stroke, Parameters.FRealWidth, Parameters.FRealHeight);
 }
 
-double ExpectedLayoutLamps(const TStroke& Stroke) {
-  return ExpectedLayoutLamps(Stroke, GHole.FRealWidth, GHole.FRealHeight);
+double ExpectedLayoutLamps(const TStroke& Stroke, const TLayoutParameters& Parameters) {
+  return ExpectedLayoutLamps(Stroke, Parameters.FRealWidth, Parameters.FRealHeight);
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ TDocumentSession::TPenLamp TDocumentSession::AddPenLamp(const IUnitPtr& Unit) {
   if (!Unit)
     return TPenLamp::Outside;
   // Sized first: which stroke takes the circle depends on where it lands.
-  SizeAndSnapPenLamp(*Unit);
+  SizeAndSnapPenLamp(*Unit, Parameters);
   TChangeScope Scope;
   Scope.Added.push_back(Unit);
   for (int I = 0; I < Words.Count() && Scope.Characters.empty(); ++I)
@@ -133,21 +133,24 @@ void TDocumentSession::EditPopupStroke(const QString& Caption,
 }
 
 void TDocumentSession::EnlargeOutline() {
-  EditPopupStroke(QStringLiteral("放大"), [&] { ResizeOutline(Words, PopupUnit, true); });
+  EditPopupStroke(QStringLiteral("放大"),
+                  [&] { ResizeOutline(Words, PopupUnit, true, Parameters); });
 }
 
 void TDocumentSession::ShrinkOutline() {
-  EditPopupStroke(QStringLiteral("缩小"), [&] { ResizeOutline(Words, PopupUnit, false); });
+  EditPopupStroke(QStringLiteral("缩小"),
+                  [&] { ResizeOutline(Words, PopupUnit, false, Parameters); });
 }
 
 void TDocumentSession::RedrawStroke() {
   if (const TStroke* Stroke = PopupUnit ? Words.FindByOutline(PopupUnit) : nullptr)
-    CheckDocumentBudget(DocumentItems(Words) + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke)));
+    CheckDocumentBudget(DocumentItems(Words) +
+                        LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke, Parameters)));
   EditPopupStroke(QStringLiteral("重绘笔画"), [&] {
     TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
     // A single stroke is quick: no progress is shown.
     TNullProgress Quiet;
-    if (RedrawStrokeOf(Words, PopupUnit, Sheet(), Quiet))
+    if (RedrawStrokeOf(Words, PopupUnit, Parameters, FEdgePen, Sheet(), Quiet))
       DocumentChanged();
   });
 }
@@ -175,7 +178,7 @@ void TDocumentSession::ResizeOutlines(const std::vector<IUnitPtr>& Outlines, boo
     return;
   Record(Enlarge ? QStringLiteral("选定边框放大") : QStringLiteral("选定边框缩小"), Scope, [&] {
     for (const IUnitPtr& Outline : Outlines)
-      ResizeOutline(Words, Outline, Enlarge);
+      ResizeOutline(Words, Outline, Enlarge, Parameters);
   });
 }
 
@@ -193,7 +196,7 @@ void TDocumentSession::RedrawStrokes(const std::vector<IUnitPtr>& Outlines) {
       if (Stroke == nullptr || std::find(Done.begin(), Done.end(), Stroke) != Done.end())
         continue;
       Done.push_back(Stroke);
-      RedrawStrokeOf(Words, Outline, Sheet(), Quiet);
+      RedrawStrokeOf(Words, Outline, Parameters, FEdgePen, Sheet(), Quiet);
     }
     DocumentChanged();
   });
@@ -207,7 +210,7 @@ void TDocumentSession::RelayoutAll() {
   double Expected = static_cast<double>(Items);
   for (const auto& Word : Words)
     for (const auto& Stroke : Word->FStrokes)
-      Expected += LayoutGrowth(*Stroke, ExpectedLayoutLamps(*Stroke));
+      Expected += LayoutGrowth(*Stroke, ExpectedLayoutLamps(*Stroke, Parameters));
   CheckDocumentBudget(Expected);
 
   TChangeScope Scope;
@@ -220,9 +223,9 @@ void TDocumentSession::RelayoutAll() {
     for (const auto& Word : Words) {
       FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + Word->FText + QStringLiteral("] "));
       for (const auto& Stroke : Word->FStrokes) {
-        CheckDocumentBudget(Items + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke)));
+        CheckDocumentBudget(Items + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke, Parameters)));
         Items -= StrokeItems(*Stroke);
-        Redraw(*Stroke, Sheet(), FProgress);
+        Redraw(*Stroke, Parameters, FEdgePen, Sheet(), FProgress);
         Items += StrokeItems(*Stroke);
       }
       FProgress.StepOverall();

@@ -11,7 +11,6 @@
 #include "files/text_file.h"
 #include "layout/render.h"
 #include "session/document_session.h"
-#include "settings/shop_settings.h"
 
 namespace lumidot {
 
@@ -25,8 +24,8 @@ QStringList TDocumentSession::SaveProject(const QString& Path) {
   WritableTarget(Naming.ScriptPath());
   const QString LockPath = LockPathFor(WritableTarget(Naming.ProjectPath()));
   Words.RefreshFromUnits();
-  QByteArray Script = EncodeScript(Words, GHole, Naming.ProjectName);
-  QByteArray Project = EncodeProject(Words, GHole, Naming.ProjectName);
+  QByteArray Script = EncodeScript(Words, Parameters, Naming.ProjectName);
+  QByteArray Project = EncodeProject(Words, Parameters, Naming.ProjectName);
   return WriteFilesTogether(
       {{Naming.ScriptPath(), std::move(Script)}, {Naming.ProjectPath(), std::move(Project)}},
       LockPath);
@@ -39,18 +38,19 @@ void TDocumentSession::OpenProject(const QString& Path) {
 void TDocumentSession::ReadProject(const QString& Path) {
   const TTextLines Text = ReadTextFile(Path);
   // The characters are read after the ones present, the parameters into a
-  // copy; a refused file takes its characters back and leaves GHole alone.
+  // copy; a refused file takes its characters back and leaves the
+  // parameters alone.
   const int First = Words.Count();
   auto DropRead = [&] {
     while (Words.Count() > First) {
       Words.Delete(Words.Count() - 1);
     }
   };
-  TLayoutParameters Hole = GHole;
+  TLayoutParameters Read = Parameters;
   QString Name;
   try {
     // The file may bring what the document's budget has left.
-    LoadFromStrings(Words, Hole,
+    LoadFromStrings(Words, Read,
                     TLineReader(Text, kMaxDocumentItems - DocumentItems(Words) - FGrid.Lines()),
                     Name);
   } catch (...) {
@@ -61,17 +61,16 @@ void TDocumentSession::ReadProject(const QString& Path) {
   // Appended characters go right of those present, by whole lamp pitches
   // (the file's), so their lamps stay on the lattice; a file opened into an
   // empty document keeps its positions.
-  ShiftCharacters(Words, First, AppendShift(Words, First, Hole.FRealWidth));
+  ShiftCharacters(Words, First, AppendShift(Words, First, Read.FRealWidth));
 
-  const TLayoutParameters Previous = GHole;
-  GHole = Hole;  // lamps are drawn with the file's diameter
+  // The lamps are drawn with the file's diameter.
   // The units added here are the program's, never pen-drawn lamps, even
   // while the pen is active.
   const bool WasIgnoring = IgnoreAddedUnits;
   IgnoreAddedUnits = true;
   try {
     for (int i = First; i < Words.Count(); ++i) {
-      DrawLoaded(*Words.Items(i), Sheet());
+      DrawLoaded(*Words.Items(i), Sheet(), Read);
     }
   } catch (const std::exception& Error) {
     // The drawing refuses what it cannot show (a negative lamp diameter,
@@ -80,19 +79,19 @@ void TDocumentSession::ReadProject(const QString& Path) {
       RemoveDrawn(*Words.Items(i), Sheet());
     }
     DropRead();
-    GHole = Previous;
     IgnoreAddedUnits = WasIgnoring;
     throw std::runtime_error(QStringLiteral("项目文件“%1”无法绘制：%2")
                                  .arg(Path, QString::fromUtf8(Error.what()))
                                  .toStdString());
   }
+  Parameters = Read;
   UpdateGrid();
   IgnoreAddedUnits = WasIgnoring;
   DocumentChanged();
 }
 
-TCellExport TDocumentSession::ExportCells(const QString& Path) {
-  return lumidot::ExportCells(Words, GHole, Path, ReadPowerSettings(GSettingsStore), Wiring);
+TCellExport TDocumentSession::ExportCells(const QString& Path, const TPowerSettings& Power) {
+  return lumidot::ExportCells(Words, Parameters, Path, Power, Wiring);
 }
 
 }  // namespace lumidot

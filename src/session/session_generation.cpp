@@ -99,16 +99,17 @@ struct TPlacedCharacter {
   TRealBound Box;
 };
 std::vector<TPlacedCharacter> PlaceCharacters(const QString& Text, const TTextFlow& Flow,
-                                              const std::vector<TRealBound>& Existing) {
+                                              const std::vector<TRealBound>& Existing,
+                                              const TLayoutParameters& Parameters) {
   const QStringList lines = SplitLines(Text);
-  TBoxCursor cursor(Existing, Flow, GHole.FWordWidth, GHole.FWordHeight,
+  TBoxCursor cursor(Existing, Flow, Parameters.FWordWidth, Parameters.FWordHeight,
                     static_cast<int>(lines.size()));
   std::vector<TPlacedCharacter> placed;
   for (qsizetype l = 0; l < lines.size(); ++l) {
     if (l > 0)
       cursor.NewLine();
     for (const QString& character : SplitCharacters(lines[l]))
-      placed.push_back({character, cursor.Next(GHole.FWordWidth, GHole.FWordHeight)});
+      placed.push_back({character, cursor.Next(Parameters.FWordWidth, Parameters.FWordHeight)});
   }
   return placed;
 }
@@ -122,45 +123,19 @@ void CheckFlow(const TTextFlow& Flow, double BoxWidth, double BoxHeight) {
 
 namespace {
 
-// GHole as New fills it from the dialog. This order matters: each setter
-// recomputes the pitches from the values set so far.
-void FillHole(TLayoutParameters& Hole, const TNewTextParams& Params) {
-  Hole.SetRealInterH(Params.IntervalH);
-  Hole.SetRealInterV(Params.IntervalV);
-  Hole.SetRealDiameter(Params.Diameter);
-  Hole.SetFont(Params.Font);
-  Hole.FWordWidth = Params.WordWidth;
-  Hole.FWordHeight = Params.WordHeight;
-  Hole.FMargin = Params.Margin;
-  Hole.FUseMargin = Params.UseMargin;
-  Hole.SetEnableCoverLine(true);
-  Hole.FBorderType = Params.BorderType;
-}
-
-// Puts GHole back however the checks end.
-class TKeepHole {
- public:
-  TKeepHole() : FSaved(GHole) {}
-  ~TKeepHole() { GHole = FSaved; }
-  TKeepHole(const TKeepHole&) = delete;
-  TKeepHole& operator=(const TKeepHole&) = delete;
-
- private:
-  TLayoutParameters FSaved;
-};
-
 // What the layout and the drawing would refuse for a document of Boxes
-// with GHole's parameters.
-void CheckLayoutLimits(const std::vector<TRealBound>& Boxes) {
-  for (const double Value : {GHole.FWordWidth, GHole.FWordHeight, GHole.FRealDiameter,
-                             GHole.FRealInterH, GHole.FRealInterV})
+// with Parameters.
+void CheckLayoutLimits(const std::vector<TRealBound>& Boxes, const TLayoutParameters& Parameters) {
+  for (const double Value :
+       {Parameters.FWordWidth, Parameters.FWordHeight, Parameters.FRealDiameter,
+        Parameters.FRealInterH, Parameters.FRealInterV})
     if (!(std::fabs(Value) <= kMaxCoordinate))
       throw std::runtime_error(kTooLargeMessage);
   for (const TRealBound& box : Boxes)
     if (!(std::fabs(box.Left) + box.Width <= kMaxCoordinate) ||
         !(std::fabs(box.Top) + box.Height <= kMaxCoordinate))
       throw std::runtime_error(kTooLargeMessage);
-  CheckGridLines(static_cast<int>(Boxes.size()));
+  CheckGridLines(static_cast<int>(Boxes.size()), Parameters);
 }
 
 // The boxes of the characters Placed, after the document's Existing.
@@ -175,24 +150,27 @@ std::vector<TRealBound> WithPlaced(std::vector<TRealBound> Existing,
 
 void TDocumentSession::CheckNewText(const TNewTextParams& Params) const {
   CheckFlow(Params.Flow, Params.WordWidth, Params.WordHeight);
-  const TKeepHole Keep;
-  FillHole(GHole, Params);
+  const TLayoutParameters parameters = LayoutParametersFor(Params, Parameters);
   // The boxes are placed as New will place them: a vertical text too wide
   // for the sheet is refused here.
-  CheckLayoutLimits(WithPlaced({}, PlaceCharacters(Params.Text, Params.Flow, {})));
+  CheckLayoutLimits(WithPlaced({}, PlaceCharacters(Params.Text, Params.Flow, {}, parameters)),
+                    parameters);
 }
 
 void TDocumentSession::NewText(const TNewTextParams& Params) {
   CheckCharacters(Params.Text);
   if (HasLineBreak(Params.Font.Name()))
     throw std::runtime_error(kLineBreakInFont);
+  // From here on the edge pen is on for the rest of the session, even when
+  // the checks or the generation refuse this text; undo leaves it on.
+  FEdgePen = TEdgePen::Inside;
   CheckNewText(Params);
   TChangeScope Scope;
   Scope.ClearFirst = true;
   const TTextFlow previous = Flow;
   try {
     Record(QStringLiteral("新建"), Scope, [&] {
-      FillHole(GHole, Params);
+      Parameters = LayoutParametersFor(Params, Parameters);
       Flow = Params.Flow;
       IgnoreAddedUnits = true;
       BuildCharacters(Params.Text);
@@ -205,9 +183,9 @@ void TDocumentSession::NewText(const TNewTextParams& Params) {
 
 void TDocumentSession::AddText(const QString& Text) {
   CheckCharacters(Text);
-  CheckFlow(Flow, GHole.FWordWidth, GHole.FWordHeight);
+  CheckFlow(Flow, Parameters.FWordWidth, Parameters.FWordHeight);
   const std::vector<TRealBound> boxes = DocumentBoxes(Words);
-  CheckLayoutLimits(WithPlaced(boxes, PlaceCharacters(Text, Flow, boxes)));
+  CheckLayoutLimits(WithPlaced(boxes, PlaceCharacters(Text, Flow, boxes, Parameters)), Parameters);
   Record(QStringLiteral("增加文字"), {}, [&] {
     IgnoreAddedUnits = true;
     BuildCharacters(Text);
@@ -217,7 +195,7 @@ void TDocumentSession::AddText(const QString& Text) {
 void TDocumentSession::BuildCharacters(const QString& Text) {
   const int oldCount = Words.Count();
   const std::vector<TPlacedCharacter> characters =
-      PlaceCharacters(Text, Flow, DocumentBoxes(Words));
+      PlaceCharacters(Text, Flow, DocumentBoxes(Words), Parameters);
   // The document's budget is checked before each step allocates: the
   // characters, their outlines one by one, the lamps their layout is
   // expected to place, and before each character's layout the most it can
@@ -226,7 +204,7 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
   CheckDocumentBudget(static_cast<double>(items) +
                       static_cast<double>(characters.size()) * kCharacterOwnItems);
   for (const TPlacedCharacter& character : characters) {
-    TCharacter& word = *Words.Items(Words.AddCharacter(character.Text));
+    TCharacter& word = *Words.Items(Words.AddCharacter(character.Text, Parameters));
     word.FRealBound = character.Box;
   }
   const int count = Words.Count();
@@ -237,7 +215,7 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
     SkippedCharacters.clear();
     for (int i = oldCount; i < count; ++i) {
       TCharacter& word = *Words.Items(i);
-      if (!ExtractGlyphOutlines(word))
+      if (!ExtractGlyphOutlines(word, Parameters))
         SkippedCharacters.append(word.FText);
       items += WordItems(word);
       CheckDocumentBudget(static_cast<double>(items));
@@ -258,8 +236,8 @@ void TDocumentSession::DropCharactersFrom(int First) {
 
 void TDocumentSession::LayOutNewCharacters(int First, const std::vector<double>& Stretches) {
   const int count = Words.Count();
-  const double W = GHole.FRealWidth;
-  const double H = GHole.FRealHeight;
+  const double W = Parameters.FRealWidth;
+  const double H = Parameters.FRealHeight;
   std::int64_t items = DocumentItems(Words);
   double expected = 0;
   for (int i = First; i < count; ++i)
@@ -269,7 +247,7 @@ void TDocumentSession::LayOutNewCharacters(int First, const std::vector<double>&
   try {
     // The grid's lines count too.
     CheckDocumentBudget(static_cast<double>(items) + expected +
-                        static_cast<double>(TLatticeGrid::SizeFor(Words, GHole).Lines()));
+                        static_cast<double>(TLatticeGrid::SizeFor(Words, Parameters).Lines()));
   } catch (...) {
     DropCharactersFrom(First);
     throw;
@@ -278,8 +256,8 @@ void TDocumentSession::LayOutNewCharacters(int First, const std::vector<double>&
   // Where boxes overlap, the first character to light a lattice cell keeps
   // its lamp there: the cells lit by the characters present near the new
   // boxes are known before the new ones are laid out.
-  const TLattice lattice = CheckedLattice();
-  TLitCells lit(lattice.Wr, lattice.Hr, GHole.FRealDiameter);
+  const TLattice lattice = CheckedLattice(Parameters);
+  TLitCells lit(lattice.Wr, lattice.Hr, Parameters.FRealDiameter);
   double left = kMaxCoordinate, top = kMaxCoordinate, right = -kMaxCoordinate,
          bottom = -kMaxCoordinate;
   for (int i = First; i < count; ++i) {
@@ -314,7 +292,7 @@ void TDocumentSession::LayOutNewCharacters(int First, const std::vector<double>&
     }
     items -= WordItems(word);
     FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + word.FText + QStringLiteral("] "));
-    RenderCharacter(word, FControl, FProgress, stretch);
+    RenderCharacter(word, Parameters, FEdgePen, FControl, FProgress, stretch);
     lit.DropLit(word, Sheet());
     items += WordItems(word);
     DocumentChanged();
@@ -341,7 +319,7 @@ QString TDocumentSession::SkippedMessage() const {
 
 void TDocumentSession::UpdateGrid() {
   try {
-    FGrid.Update(Sheet(), Words, GHole);
+    FGrid.Update(Sheet(), Words, Parameters);
   } catch (const std::runtime_error&) {
     // Too many lines for the sheet: the document stays usable without.
   }

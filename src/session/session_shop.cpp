@@ -10,7 +10,6 @@
 #include "files/xlights_model.h"
 #include "layout/document_wiring.h"
 #include "session/document_session.h"
-#include "settings/shop_settings.h"
 
 namespace lumidot {
 
@@ -26,31 +25,31 @@ QStringList CharacterTexts(const TDocument& Words) {
 
 }  // namespace
 
-TRoute TDocumentSession::Route() {
+TRoute TDocumentSession::Route(const TPowerSettings& Power) {
   Words.RefreshFromUnits();
-  const TLampStats Stats = ComputeLampStats(Words, ReadPowerSettings(GSettingsStore));
-  return RouteDocument(Words, GHole, Wiring, Stats.Supplies);
+  const TLampStats Stats = ComputeLampStats(Words, Power);
+  return RouteDocument(Words, Parameters, Wiring, Stats.Supplies);
 }
 
 TLampStats TDocumentSession::Statistics(const TPowerSettings& Power) {
   Words.RefreshFromUnits();
   TLampStats Stats = ComputeLampStats(Words, Power);
-  AddWiringStats(Stats, RouteDocument(Words, GHole, Wiring, Stats.Supplies));
+  AddWiringStats(Stats, RouteDocument(Words, Parameters, Wiring, Stats.Supplies));
   return Stats;
 }
 
-void TDocumentSession::ExportDxf(const QString& Path, bool Mirror) {
+void TDocumentSession::ExportDxf(const QString& Path, bool Mirror, const TPowerSettings& Power) {
   Words.RefreshFromUnits();
-  WriteDxf(Words, GHole, ReadPowerSettings(GSettingsStore), Wiring, Path, Mirror);
+  WriteDxf(Words, Parameters, Power, Wiring, Path, Mirror);
 }
 
-int TDocumentSession::ExportPdf(const QString& Path, TPaper Paper, bool Mirror, bool DrawRoute) {
+int TDocumentSession::ExportPdf(const QString& Path, TPaper Paper, bool Mirror,
+                                const TPowerSettings& Power, bool DrawRoute) {
   Words.RefreshFromUnits();
   FProgress.Show();
   try {
-    const int Pages =
-        WritePdfPattern(Words, GHole, ReadPowerSettings(GSettingsStore), Path, Paper, Mirror,
-                        &FProgress, DrawRoute ? std::optional(Wiring) : std::nullopt);
+    const int Pages = WritePdfPattern(Words, Parameters, Power, Path, Paper, Mirror, &FProgress,
+                                      DrawRoute ? std::optional(Wiring) : std::nullopt);
     FProgress.Hide();
     return Pages;
   } catch (...) {
@@ -59,14 +58,14 @@ int TDocumentSession::ExportPdf(const QString& Path, TPaper Paper, bool Mirror, 
   }
 }
 
-void TDocumentSession::ExportLampList(const QString& Path) {
-  const TRoute Lamps = Route();
+void TDocumentSession::ExportLampList(const QString& Path, const TPowerSettings& Power) {
+  const TRoute Lamps = Route(Power);
   WriteFileAtomically(Path, LampListCsv(Lamps, CharacterTexts(Words)));
 }
 
-void TDocumentSession::ExportPixelModel(const QString& Path) {
-  const TRoute Lamps = Route();
-  WriteFileAtomically(Path, XLightsModel(Lamps, WiringLattice(GHole), CharacterTexts(Words),
+void TDocumentSession::ExportPixelModel(const QString& Path, const TPowerSettings& Power) {
+  const TRoute Lamps = Route(Power);
+  WriteFileAtomically(Path, XLightsModel(Lamps, WiringLattice(Parameters), CharacterTexts(Words),
                                          QFileInfo(Path).completeBaseName()));
 }
 

@@ -1,7 +1,7 @@
 // Undo and redo of the document session. A step keeps one side of a
 // change: the characters the command touched (as they were, with their
 // drawn units), the units outside the document it touched, the geometry of
-// the units both sides share, and GHole. Undoing swaps that side with the
+// the units both sides share, and the layout parameters. Undoing swaps that side with the
 // one in the document; redoing swaps back. Units are never made anew: the
 // units a side needs are put back on the sheet under their own names, so
 // every later step that refers to them still finds them.
@@ -33,7 +33,7 @@ struct TChangeSide {
   // The geometry of its units that stay on the sheet either way; held only
   // while the side is not current.
   std::vector<TUnitState> Geometry;
-  TLayoutParameters Hole;
+  TLayoutParameters Parameters;
 };
 
 namespace {
@@ -95,7 +95,8 @@ std::unique_ptr<TCharacter> CloneWord(const TCharacter& Word) {
 std::size_t WordCost(const TCharacter& Word) {
   std::size_t Cost = 1;
   for (const auto& Stroke : Word.FStrokes) {
-    Cost += Stroke->FMainOutline.FPoints.size() + 2 * static_cast<std::size_t>(Stroke->FLamps.Count());
+    Cost +=
+        Stroke->FMainOutline.FPoints.size() + 2 * static_cast<std::size_t>(Stroke->FLamps.Count());
     for (const auto& Hole : Stroke->FHoles)
       Cost += Hole->FPoints.size() + 1;
   }
@@ -278,7 +279,7 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
       TagUnits(*Held.Characters[I]);
     Words.Insert(Held.Indices[I], std::move(Held.Characters[I]));
   }
-  std::swap(GHole, Held.Hole);
+  std::swap(Parameters, Held.Parameters);
 
   Held.Characters = std::move(Taken);
   Held.Geometry = std::move(Now);
@@ -331,7 +332,7 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
 
   // Before: the side the step will hold.
   TChangeSide Before;
-  Before.Hole = GHole;
+  Before.Parameters = Parameters;
   TChangedCharacters Changed;
   if (Scope.ClearFirst) {
     ClearAll(&Before);
@@ -479,7 +480,7 @@ void TDocumentSession::BeginUnitsEdit(const std::vector<IUnitPtr>& Units) {
   FEditBefore = std::make_unique<TChangeSide>();
   FEditBefore->Extras = Units;
   FEditBefore->Geometry = GeometryOf(Units, Sheet());
-  FEditBefore->Hole = GHole;
+  FEditBefore->Parameters = Parameters;
 }
 
 void TDocumentSession::EndUnitsEdit(const QString& Caption) {
@@ -493,7 +494,7 @@ void TDocumentSession::EndUnitsEdit(const QString& Caption) {
     return;
   TChangeSide Current;
   Current.Extras = Before->Extras;
-  Current.Hole = GHole;
+  Current.Parameters = Parameters;
   FHistory.Push(
       std::make_unique<TDocumentStep>(*this, Caption, std::move(*Before), std::move(Current)));
 }

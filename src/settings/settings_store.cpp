@@ -15,8 +15,6 @@
 
 namespace lumidot {
 
-TSettingsStore GSettingsStore;
-
 namespace {
 
 // A settings file beyond this is not ours: reads give defaults and writes
@@ -178,7 +176,7 @@ QString TSettingsStore::FileName() const {
 }
 
 QString TSettingsStore::ReadString(const QString& Section, const QString& Key,
-                                const QString& Default) const {
+                                   const QString& Default) const {
   TIniText text;
   if (!LoadIni(FileName(), text))
     return Default;
@@ -196,7 +194,7 @@ bool TSettingsStore::ReadBool(const QString& Section, const QString& Key, bool D
 }
 
 void TSettingsStore::ReadFont(const QString& Section, const QString& Key, TFont& Font,
-                           const TFont& DefaultFont) const {
+                              const TFont& DefaultFont) const {
   const QString text = ReadString(Section, Key, QString());
   if (text.isEmpty()) {
     Font = DefaultFont;
@@ -267,10 +265,6 @@ QString ResolveSettingsPath(const QString& CommandLineFile) {
   if (!environment.isEmpty())
     return environment;
   return DefaultSettingsPath();
-}
-
-void SelectSettingsFile(const QString& CommandLineFile) {
-  GSettingsStore.SetFileName(ResolveSettingsPath(CommandLineFile));
 }
 
 }  // namespace lumidot

@@ -1,9 +1,8 @@
-// TSettingsStore, the one way in and out of the settings file, and the global
-// GSettingsStore. The file is INI text in UTF-8: "[section]" headers and
-// "key=value" lines. Every call opens the file by name, so nothing is cached
-// and a value written is what the next read sees. Every write reaches the
-// file at once; a write the system refuses throws "Unable to write to
-// PATH", and a read-only file is never replaced.
+// TSettingsStore, the one way in and out of the settings file; the window and
+// the command line each own one and pass it down. The file is INI text in UTF-8: "[section]"
+// headers and "key=value" lines. Every call opens the file by name, so nothing is cached and a
+// value written is what the next read sees. Every write reaches the file at once; a write the
+// system refuses throws "Unable to write to PATH", and a read-only file is never replaced.
 #pragma once
 
 #include <QString>
@@ -99,16 +98,11 @@ class TSettingsStore {
   QString FFileName;
 };
 
-extern TSettingsStore GSettingsStore;
-
 // "System.ini" in the folder of the executable, whatever the current folder.
 QString DefaultSettingsPath();
 // The file the program uses: CommandLineFile when given (--settings FILE),
 // else the environment variable LUMIDOT_SETTINGS when set and not empty,
 // else DefaultSettingsPath().
 QString ResolveSettingsPath(const QString& CommandLineFile);
-// Points GSettingsStore at ResolveSettingsPath(CommandLineFile); the window and
-// the command line call it at start-up.
-void SelectSettingsFile(const QString& CommandLineFile);
 
 }  // namespace lumidot

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/layout_parameters.h"
 #include "layout/lattice_snap.h"
 
 namespace lumidot {
@@ -94,43 +93,44 @@ void AlignBottom(ISheet& Sheet) {
     Unit->SetTop(M - Unit->Height());
 }
 
-std::vector<IUnitPtr> StackVertically(ISheet& Sheet) {
-  return Stack(Sheet, &IUnit::Top, &IUnit::Height, &IUnit::SetTop, EvenGap(GHole.FRealInterV));
+std::vector<IUnitPtr> StackVertically(ISheet& Sheet, const TLayoutParameters& Parameters) {
+  return Stack(Sheet, &IUnit::Top, &IUnit::Height, &IUnit::SetTop, EvenGap(Parameters.FRealInterV));
 }
 
-std::vector<IUnitPtr> StackHorizontally(ISheet& Sheet) {
-  return Stack(Sheet, &IUnit::Left, &IUnit::Width, &IUnit::SetLeft, EvenGap(GHole.FRealInterH));
+std::vector<IUnitPtr> StackHorizontally(ISheet& Sheet, const TLayoutParameters& Parameters) {
+  return Stack(Sheet, &IUnit::Left, &IUnit::Width, &IUnit::SetLeft,
+               EvenGap(Parameters.FRealInterH));
 }
 
-void VerticalSpacing(ISheet& Sheet) {
+void VerticalSpacing(ISheet& Sheet, const TLayoutParameters& Parameters) {
   if (Sheet.Selection().Count() < 2)
     return;
-  CheckLatticePitches();  // before anything moves
-  for (const IUnitPtr& Unit : StackVertically(Sheet))
-    SnapUnitToGrid(*Unit);
+  CheckLatticePitches(Parameters);  // before anything moves
+  for (const IUnitPtr& Unit : StackVertically(Sheet, Parameters))
+    SnapUnitToGrid(*Unit, Parameters);
 }
 
-void HorizontalSpacing(ISheet& Sheet) {
+void HorizontalSpacing(ISheet& Sheet, const TLayoutParameters& Parameters) {
   if (Sheet.Selection().Count() < 2)
     return;
-  CheckLatticePitches();
-  for (const IUnitPtr& Unit : StackHorizontally(Sheet))
-    SnapUnitToGrid(*Unit);
+  CheckLatticePitches(Parameters);
+  for (const IUnitPtr& Unit : StackHorizontally(Sheet, Parameters))
+    SnapUnitToGrid(*Unit, Parameters);
 }
 
-void SnapUnitToGrid(IUnit& Unit) {
-  CheckLatticePitches();
-  Unit.SetLeft(SnapToLattice(Unit.Left(), GHole.FRealWidth, GHole.FRealInterH));
-  Unit.SetTop(SnapToLattice(Unit.Top(), GHole.FRealHeight, GHole.FRealInterV));
+void SnapUnitToGrid(IUnit& Unit, const TLayoutParameters& Parameters) {
+  CheckLatticePitches(Parameters);
+  Unit.SetLeft(SnapToLattice(Unit.Left(), Parameters.FRealWidth, Parameters.FRealInterH));
+  Unit.SetTop(SnapToLattice(Unit.Top(), Parameters.FRealHeight, Parameters.FRealInterV));
 }
 
-void SnapToGrid(ISheet& Sheet) {
+void SnapToGrid(ISheet& Sheet, const TLayoutParameters& Parameters) {
   const std::vector<IUnitPtr> Units = SelectedUnits(Sheet);
   if (Units.empty())
     return;
-  CheckLatticePitches();
+  CheckLatticePitches(Parameters);
   for (const IUnitPtr& Unit : Units)
-    SnapUnitToGrid(*Unit);
+    SnapUnitToGrid(*Unit, Parameters);
 }
 
 }  // namespace lumidot

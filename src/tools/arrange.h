@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "document/layout_parameters.h"
 #include "drawing/drawing_interface.h"
 
 namespace lumidot {
@@ -22,17 +23,19 @@ void AlignBottom(ISheet& Sheet);
 // With at least two units selected: orders them by Top (Left), equal values
 // keeping their selection order; the first stays, each next one goes one gap
 // below (right of) the one before it, the gap being 2 × Round(FRealInterV / 2)
-// (FRealInterH). Returns that order; empty when fewer than two are selected.
-std::vector<IUnitPtr> StackVertically(ISheet& Sheet);
-std::vector<IUnitPtr> StackHorizontally(ISheet& Sheet);
+// (FRealInterH) of Parameters. Returns that order; empty when fewer than two
+// are selected.
+std::vector<IUnitPtr> StackVertically(ISheet& Sheet, const TLayoutParameters& Parameters);
+std::vector<IUnitPtr> StackHorizontally(ISheet& Sheet, const TLayoutParameters& Parameters);
 // The stacking above, then every unit snapped to the lattice in that order.
-void VerticalSpacing(ISheet& Sheet);
-void HorizontalSpacing(ISheet& Sheet);
+void VerticalSpacing(ISheet& Sheet, const TLayoutParameters& Parameters);
+void HorizontalSpacing(ISheet& Sheet, const TLayoutParameters& Parameters);
 
-// Moves the unit's box corner into the lattice cell holding it, half a gap
-// from the cell's corner: where the layout puts a lamp's corner.
-void SnapUnitToGrid(IUnit& Unit);
+// Moves the unit's box corner into the lattice cell of Parameters holding
+// it, half a gap from the cell's corner: where the layout puts a lamp's
+// corner.
+void SnapUnitToGrid(IUnit& Unit, const TLayoutParameters& Parameters);
 // Every selected unit, in selection order.
-void SnapToGrid(ISheet& Sheet);
+void SnapToGrid(ISheet& Sheet, const TLayoutParameters& Parameters);
 
 }  // namespace lumidot

@@ -26,8 +26,8 @@ constexpr double kFirstUseArtworkSize = 600;
 
 }  // namespace
 
-TArtworkDialog::TArtworkDialog(QWidget* Parent, const TPrompts& Prompts)
-    : QDialog(Parent), FPrompts(Prompts) {
+TArtworkDialog::TArtworkDialog(QWidget* Parent, const TPrompts& Prompts, TSettingsStore& Settings)
+    : QDialog(Parent), FPrompts(Prompts), FSettings(Settings) {
   setWindowTitle(QStringLiteral("导入图形"));
   RadHeight = new QRadioButton(QStringLiteral("按高度"), this);
   RadWidth = new QRadioButton(QStringLiteral("按宽度"), this);
@@ -38,7 +38,7 @@ TArtworkDialog::TArtworkDialog(QWidget* Parent, const TPrompts& Prompts)
   Group->addButton(RadOwnSize);
   EdtSize = new QLineEdit(this);
 
-  const TSettingsStore& Ini = GSettingsStore;
+  const TSettingsStore& Ini = FSettings;
   const int Fit = Ini.ReadInteger(kSection, kFitKey, 0);
   (Fit == 1 ? RadWidth : Fit == 2 ? RadOwnSize : RadHeight)->setChecked(true);
   EdtSize->setText(Ini.ReadString(kSection, kSizeKey, FormatLocaleNumber(kFirstUseArtworkSize)));
@@ -88,7 +88,7 @@ bool TArtworkDialog::CheckAndAccept() {
     return false;
   }
   try {
-    TSettingsStore& Ini = GSettingsStore;
+    TSettingsStore& Ini = FSettings;
     Ini.WriteInteger(kSection, kFitKey,
                      Fit() == TArtworkFit::Width     ? 1
                      : Fit() == TArtworkFit::OwnSize ? 2

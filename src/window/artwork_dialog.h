@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "outline/svg_artwork.h"
+#include "settings/settings_store.h"
 #include "window/prompts.h"
 
 class QLineEdit;
@@ -18,7 +19,7 @@ class TArtworkDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TArtworkDialog(QWidget* Parent, const TPrompts& Prompts);
+  TArtworkDialog(QWidget* Parent, const TPrompts& Prompts, TSettingsStore& Settings);
 
   TArtworkFit Fit() const;
   // The millimetres asked; 0 for a text that is no number.
@@ -36,6 +37,7 @@ class TArtworkDialog : public QDialog {
 
  private:
   const TPrompts& FPrompts;
+  TSettingsStore& FSettings;
 };
 
 }  // namespace lumidot

@@ -1,4 +1,4 @@
-// The desktop program: the settings file, the project parameters, the font
+// The desktop program: the settings file, the font
 // substitutions, the main window and the hidden progress window, then the
 // message loop, with Qt's own dialogs in Chinese. An error that escapes any handler is shown in a
 // message box and the program goes on.
@@ -75,13 +75,12 @@ int RunGui(int argc, char** argv) {
     return 2;
   }
 
-  // The settings file first; GHole exists from program start; then the
-  // font names of the platform the fonts were chosen on.
-  SelectSettingsFile(Arguments.SettingsFile);
+  // The font names of the platform the fonts were chosen on; the window
+  // owns the settings store and the session its parameters.
   InstallFontSubstitutions();
   InstallQtTranslations();
 
-  TMainWindow Form1;
+  TMainWindow Form1(ResolveSettingsPath(Arguments.SettingsFile));
   TProgressWindow Progress(&Form1);
   Form1.SetProgressWindow(&Progress);
   Form1.show();

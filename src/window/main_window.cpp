@@ -62,8 +62,7 @@ namespace lumidot {
 namespace {
 
 // The arrangement the new-text dialog last wrote to the settings.
-TTextFlow FlowFromSettings() {
-  const TSettingsStore& Ini = GSettingsStore;
+TTextFlow FlowFromSettings(const TSettingsStore& Ini) {
   const QString Section = QStringLiteral("system");
   TTextFlow Flow;
   if (Ini.ReadInteger(Section, QStringLiteral("Direction"), 0) == 1)
@@ -308,8 +307,8 @@ void TMainWindow::TProgressRelay::Hide() {
 
 // --- construction ---
 
-TMainWindow::TMainWindow(TPrompts PromptsIn, QWidget* Parent)
-    : QMainWindow(Parent), Prompts(std::move(PromptsIn)) {
+TMainWindow::TMainWindow(const QString& SettingsPath, TPrompts PromptsIn, QWidget* Parent)
+    : QMainWindow(Parent), Prompts(std::move(PromptsIn)), FSettings(SettingsPath) {
   setWindowTitle(QStringLiteral("Lumidot[*]"));
   move(kDesignLeft, kDesignTop);
   resize(kDesignWidth, kDesignHeight);
@@ -324,7 +323,7 @@ TMainWindow::TMainWindow(TPrompts PromptsIn, QWidget* Parent)
     ScheduleRouteRefresh();
   };
   // Add text and imported artwork follow the arrangement last chosen.
-  FSession->Flow = FlowFromSettings();
+  FSession->Flow = FlowFromSettings(FSettings);
 
   CreateActions();
   CreateMenus();
@@ -479,11 +478,11 @@ void TMainWindow::CreateActions() {
   ActAlignTop = Tool(TGlyph::AlignTop, QStringLiteral("上对齐"),
                      [this] { Arrange(QStringLiteral("上对齐"), AlignTop); });
   ActVertical = Tool(TGlyph::Vertical, QStringLiteral("垂直间距"),
-                     [this] { Arrange(QStringLiteral("垂直间距"), VerticalSpacing); });
+                     [this] { ArrangeOnLattice(QStringLiteral("垂直间距"), VerticalSpacing); });
   ActHorizontal = Tool(TGlyph::Horizontal, QStringLiteral("设置水平间距"),
-                       [this] { Arrange(QStringLiteral("水平间距"), HorizontalSpacing); });
+                       [this] { ArrangeOnLattice(QStringLiteral("水平间距"), HorizontalSpacing); });
   ActGrid = Tool(TGlyph::Grid, QStringLiteral("对齐到网格"),
-                 [this] { Arrange(QStringLiteral("对齐到网格"), SnapToGrid); });
+                 [this] { ArrangeOnLattice(QStringLiteral("对齐到网格"), SnapToGrid); });
   ActEnlargeSelected = Tool(TGlyph::Enlarge, QStringLiteral("选定边框放大"),
                             [this] { ResizeSelectedOutlines(true); });
   ActShrinkSelected = Tool(TGlyph::Shrink, QStringLiteral("选定边框缩小"),
@@ -662,7 +661,7 @@ void TMainWindow::showEvent(QShowEvent* Event) {
 }
 
 void TMainWindow::FormShow() {
-  const TSettingsStore& Ini = GSettingsStore;
+  const TSettingsStore& Ini = FSettings;
   // The normal (not maximised) place and size of the window's inside; the
   // frame is the window manager's and is not stored.
   const QRect Now = geometry();
@@ -688,7 +687,7 @@ void TMainWindow::FormShow() {
   FSurface->SetShowRuler(true);
   CboRatio->setEditText(Ratio);
   CboRatioSelect();
-  Session().Wiring = ReadWiringSettings(GSettingsStore);
+  Session().Wiring = ReadWiringSettings(FSettings);
   CtrlDown = false;
 }
 
@@ -731,7 +730,7 @@ void TMainWindow::closeEvent(QCloseEvent* Event) {
 }
 
 void TMainWindow::FormClose() {
-  TSettingsStore& Ini = GSettingsStore;
+  TSettingsStore& Ini = FSettings;
   // A maximised window keeps the place it had before, so the next start
   // does not begin at the maximised frame's corner (above the screen).
   const QRect Normal = normalGeometry();
@@ -861,7 +860,7 @@ bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
 void TMainWindow::NewText() {
   if (!MaybeSave())
     return;
-  TNewTextDialog Dialog(this, Prompts);
+  TNewTextDialog Dialog(this, Prompts, FSettings, Session().Parameters);
   Dialog.SetMode(TNewTextDialog::kNewTextMode);
   if (Prompts.Exec(Dialog) != QDialog::Accepted)
     return;
@@ -882,7 +881,7 @@ void TMainWindow::NewText() {
 }
 
 void TMainWindow::AddText() {
-  TNewTextDialog Dialog(this, Prompts);
+  TNewTextDialog Dialog(this, Prompts, FSettings, Session().Parameters);
   Dialog.SetMode(TNewTextDialog::kAddTextMode);
   if (Prompts.Exec(Dialog) != QDialog::Accepted)
     return;
@@ -924,7 +923,8 @@ void TMainWindow::OpenProject() {
   }
   ActAddText->setEnabled(true);
   // The outlines are in the file; only new text would miss the font.
-  if (const QString Missing = MissingFontWarning(GHole.FFont.Name()); !Missing.isEmpty())
+  if (const QString Missing = MissingFontWarning(Session().Parameters.FFont.Name());
+      !Missing.isEmpty())
     Prompts.Inform(this, Missing);
 }
 
@@ -932,7 +932,7 @@ void TMainWindow::ImportArtwork() {
   const QString Path = Prompts.OpenFile(this, QStringLiteral("SVG图形(*.svg *.SVG)"));
   if (Path.isEmpty())
     return;
-  TArtworkDialog Dialog(this, Prompts);
+  TArtworkDialog Dialog(this, Prompts, FSettings);
   if (Prompts.Exec(Dialog) != QDialog::Accepted)
     return;
   Session().IgnoreAddedUnits = true;
@@ -1044,7 +1044,7 @@ void TMainWindow::RefreshRoute() {
   }
   FRoute.Clear();
   FSurface->viewport()->update();
-  FRoute.SetRoute(Session().Route());
+  FRoute.SetRoute(Session().Route(ReadPowerSettings(FSettings)));
 }
 
 void TMainWindow::Undo() {
@@ -1057,12 +1057,18 @@ void TMainWindow::Redo() {
   Session().Redo();
 }
 
-void TMainWindow::Arrange(const QString& Caption, void (*Tool)(ISheet&)) {
+void TMainWindow::Arrange(const QString& Caption, const std::function<void(ISheet&)>& Tool) {
   Session().ArrangeSelection(Caption, Tool);
 }
 
+void TMainWindow::ArrangeOnLattice(const QString& Caption,
+                                   void (*Tool)(ISheet&, const TLayoutParameters&)) {
+  Session().ArrangeSelection(Caption,
+                             [this, Tool](ISheet& Sheet) { Tool(Sheet, Session().Parameters); });
+}
+
 void TMainWindow::ShowStats() {
-  TStatsDialog Window(Session(), this);
+  TStatsDialog Window(Session(), FSettings, this);
   Prompts.Exec(Window);
 }
 
@@ -1072,7 +1078,7 @@ void TMainWindow::ExportCells() {
     Prompts.Inform(this, QString::fromUtf8(kNothingToExport));
     return;
   }
-  if (ExportColumnCount(Session().Words, GHole) > kMaxWorkbookColumns) {
+  if (ExportColumnCount(Session().Words, Session().Parameters) > kMaxWorkbookColumns) {
     Prompts.Inform(this, TooManyColumnsMessage());
     return;
   }
@@ -1088,27 +1094,28 @@ void TMainWindow::ExportCells() {
     return;
   }
   if (Kind == TOutputKind::Drawing || Kind == TOutputKind::Pattern) {
-    TShopExportDialog Choices(Kind == TOutputKind::Pattern, this);
+    TShopExportDialog Choices(Kind == TOutputKind::Pattern, FSettings, this);
     if (Prompts.Exec(Choices) != QDialog::Accepted)
       return;
     Choices.Remember();
     if (Kind == TOutputKind::Pattern)
-      Session().ExportPdf(Path, Choices.Paper(), Choices.Mirror(), Choices.Wiring());
+      Session().ExportPdf(Path, Choices.Paper(), Choices.Mirror(), ReadPowerSettings(FSettings),
+                          Choices.Wiring());
     else
-      Session().ExportDxf(Path, Choices.Mirror());
+      Session().ExportDxf(Path, Choices.Mirror(), ReadPowerSettings(FSettings));
     return;
   }
   if (Kind == TOutputKind::LampList) {
-    Session().ExportLampList(Path);
+    Session().ExportLampList(Path, ReadPowerSettings(FSettings));
     return;
   }
   if (Kind == TOutputKind::PixelModel) {
-    Session().ExportPixelModel(Path);
+    Session().ExportPixelModel(Path, ReadPowerSettings(FSettings));
     return;
   }
   if (!MayReplace(Prompts, this, Path, {WorkbookPath(Path)}))
     return;
-  const TCellExport Written = Session().ExportCells(Path);
+  const TCellExport Written = Session().ExportCells(Path, ReadPowerSettings(FSettings));
   // Lamps above the first row or beyond column XFD have no cell.
   if (Written.Skipped > 0)
     Prompts.Inform(this, QStringLiteral("有%1个灯管不在表格范围内，未导出。").arg(Written.Skipped));
@@ -1174,11 +1181,12 @@ void TMainWindow::ShowHelp() {
 }
 
 void TMainWindow::ShowSettings() {
-  TSettingsDialog Dialog(this, Prompts, FColors, [this] { SetColors(FColors); });
+  TSettingsDialog Dialog(this, Prompts, FColors, ReadWiringSettings(FSettings),
+                         [this] { SetColors(FColors); });
   if (Prompts.Exec(Dialog) != QDialog::Accepted)
     return;
   Session().Wiring = Dialog.Wiring();
-  WriteWiringSettings(GSettingsStore, Session().Wiring);
+  WriteWiringSettings(FSettings, Session().Wiring);
   ScheduleRouteRefresh();
 }
 

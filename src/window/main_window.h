@@ -44,8 +44,10 @@ class TMainWindow : public QMainWindow {
   static constexpr int kDesignWidth = 843;
   static constexpr int kDesignHeight = 612;
 
-  // Prompts answers every question the window and its dialogs ask.
-  explicit TMainWindow(TPrompts Prompts = TPrompts::Interactive(), QWidget* Parent = nullptr);
+  // Prompts answers every question the window and its dialogs ask;
+  // SettingsPath names the settings file the window and its dialogs use.
+  explicit TMainWindow(const QString& SettingsPath, TPrompts Prompts = TPrompts::Interactive(),
+                       QWidget* Parent = nullptr);
   ~TMainWindow() override;
 
   // The progress window a generation shows; none until set (progress is
@@ -56,6 +58,8 @@ class TMainWindow : public QMainWindow {
   // The tree of characters, strokes, outlines and lamps; it follows every
   // change of the session's document.
   TTreeModel& Tree() { return *FTree; }
+  // The settings store the window and its dialogs use.
+  TSettingsStore& Settings() { return FSettings; }
   TDrawingView& Surface() { return *FSurface; }
   // Runs a command; an error escaping it is shown in a message box.
   void Run(const std::function<void()>& Command);
@@ -242,7 +246,9 @@ class TMainWindow : public QMainWindow {
   // after every change of the history.
   void HistoryChanged();
   // An arrangement tool on the selection, as one undo step.
-  void Arrange(const QString& Caption, void (*Tool)(ISheet&));
+  void Arrange(const QString& Caption, const std::function<void(ISheet&)>& Tool);
+  // The same for a tool that needs the lamp lattice of the document.
+  void ArrangeOnLattice(const QString& Caption, void (*Tool)(ISheet&, const TLayoutParameters&));
   bool SaveTo(const QString& Path);
 
   // A route refresh for the changes of one command, run once they are done.
@@ -255,6 +261,7 @@ class TMainWindow : public QMainWindow {
   THelpWindow* FHelp = nullptr;
   std::unique_ptr<TDocumentSession> FSession;
   std::unique_ptr<TTreeModel> FTree;  // over FSession's document
+  TSettingsStore FSettings;
   bool FShown = false;
   // While the tree model refreshes, the tree's current row may move on its
   // own; that is no choice of the user's.

@@ -60,8 +60,9 @@ QString FontFieldText(const TFont& Font) {
   return Font.Name() + QStringLiteral(" → ") + Used;
 }
 
-TNewTextDialog::TNewTextDialog(QWidget* Parent, const TPrompts& Prompts)
-    : QDialog(Parent), FPrompts(Prompts) {
+TNewTextDialog::TNewTextDialog(QWidget* Parent, const TPrompts& Prompts, TSettingsStore& Settings,
+                               const TLayoutParameters& Current)
+    : QDialog(Parent), FPrompts(Prompts), FSettings(Settings), FCurrent(Current) {
   setWindowTitle(QString());
 
   FButtonFont = FirstUseFont();
@@ -261,7 +262,7 @@ void TNewTextDialog::FormShow() {
 }
 
 void TNewTextDialog::ShowNewTextFields() {
-  const TSettingsStore& Ini = GSettingsStore;
+  const TSettingsStore& Ini = FSettings;
   EdtFontName->setText(FontFieldText(FButtonFont));
   FFont = FButtonFont;
   const auto ReadNumberText = [&Ini](const char* Key, double Default) {
@@ -291,25 +292,25 @@ void TNewTextDialog::ShowNewTextFields() {
 }
 
 void TNewTextDialog::ShowAddTextFields() {
-  EdtFontName->setText(FontFieldText(GHole.FFont));
-  FFont = GHole.FFont;
-  EdtIntervalV->setText(FormatLocaleNumber(GHole.FRealInterV));
-  EdtIntervalH->setText(FormatLocaleNumber(GHole.FRealInterH));
-  EdtDiameter->setText(FormatLocaleNumber(GHole.FRealDiameter));
-  EdtWordWidth->setText(FormatLocaleNumber(GHole.FWordWidth));
-  EdtWordHeight->setText(FormatLocaleNumber(GHole.FWordHeight));
-  EdtMargin->setText(FormatLocaleNumber(GHole.FMargin));
+  EdtFontName->setText(FontFieldText(FCurrent.FFont));
+  FFont = FCurrent.FFont;
+  EdtIntervalV->setText(FormatLocaleNumber(FCurrent.FRealInterV));
+  EdtIntervalH->setText(FormatLocaleNumber(FCurrent.FRealInterH));
+  EdtDiameter->setText(FormatLocaleNumber(FCurrent.FRealDiameter));
+  EdtWordWidth->setText(FormatLocaleNumber(FCurrent.FWordWidth));
+  EdtWordHeight->setText(FormatLocaleNumber(FCurrent.FWordHeight));
+  EdtMargin->setText(FormatLocaleNumber(FCurrent.FMargin));
   EdtText->clear();
-  ChkUseMargin->setChecked(GHole.FUseMargin);
+  ChkUseMargin->setChecked(FCurrent.FUseMargin);
   // Add text follows the document's flow; the fields show the settings.
-  const TSettingsStore& Ini = GSettingsStore;
+  const TSettingsStore& Ini = FSettings;
   const bool Vertical = Ini.ReadInteger(kSection, QStringLiteral("Direction"), 0) == 1;
   (Vertical ? RadVertical : RadHorizontal)->setChecked(true);
   EdtLetterSpacing->setText(
       Ini.ReadString(kSection, QStringLiteral("LetterSpacing"), FormatLocaleNumber(0)));
   EdtLineSpacing->setText(
       Ini.ReadString(kSection, QStringLiteral("LineSpacing"), FormatLocaleNumber(0)));
-  SetBorderType(GHole.FBorderType);
+  SetBorderType(FCurrent.FBorderType);
 }
 
 void TNewTextDialog::SetBorderType(int Index) {
@@ -411,7 +412,7 @@ bool TNewTextDialog::CheckAndAccept() {
 }
 
 void TNewTextDialog::WriteSettings() {
-  TSettingsStore& Ini = GSettingsStore;
+  TSettingsStore& Ini = FSettings;
   Ini.WriteString(kSection, QStringLiteral("IntervalV"), EdtIntervalV->text());
   Ini.WriteString(kSection, QStringLiteral("IntervalH"), EdtIntervalH->text());
   Ini.WriteString(kSection, QStringLiteral("Diameter"), EdtDiameter->text());

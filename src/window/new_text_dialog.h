@@ -9,7 +9,9 @@
 #include <QDialog>
 
 #include "document/font.h"
+#include "document/layout_parameters.h"
 #include "session/document_session.h"
+#include "settings/settings_store.h"
 #include "window/prompts.h"
 
 class QButtonGroup;
@@ -33,7 +35,10 @@ class TNewTextDialog : public QDialog {
   static constexpr int kNewTextMode = 1;
   static constexpr int kAddTextMode = 2;
 
-  TNewTextDialog(QWidget* Parent, const TPrompts& Prompts);
+  // New text shows the last values of Settings (and writes them back when
+  // the dialog closes); Add text shows Current, the document's parameters.
+  TNewTextDialog(QWidget* Parent, const TPrompts& Prompts, TSettingsStore& Settings,
+                 const TLayoutParameters& Current);
   ~TNewTextDialog() override;
 
   // 1 or 2; enables the parameter fields and the font button in mode 1 only.
@@ -102,6 +107,8 @@ class TNewTextDialog : public QDialog {
   void WriteSettings();
 
   const TPrompts& FPrompts;
+  TSettingsStore& FSettings;
+  const TLayoutParameters& FCurrent;
   int FMode = 0;
   bool FShown = false;
   // The font the font chooser starts from and GetFont answers.

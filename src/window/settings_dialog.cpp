@@ -26,7 +26,7 @@ constexpr TWireStart kCorners[] = {TWireStart::TopLeft, TWireStart::TopRight,
 }  // namespace
 
 TSettingsDialog::TSettingsDialog(QWidget* Parent, const TPrompts& Prompts, TDisplayColors& Colors,
-                                 std::function<void()> Changed)
+                                 const TWiringSettings& Stored, std::function<void()> Changed)
     : QDialog(Parent), FPrompts(Prompts), FColors(Colors), FChanged(std::move(Changed)) {
   setWindowTitle(QStringLiteral("设置"));
 
@@ -60,7 +60,6 @@ TSettingsDialog::TSettingsDialog(QWidget* Parent, const TPrompts& Prompts, TDisp
   EdtInjectEvery->setRange(0, static_cast<int>(kMaxPortLamps));
   EdtInjectEvery->setSuffix(QStringLiteral(" 个灯"));
   EdtInjectEvery->setSpecialValueText(QStringLiteral("不注入"));
-  const TWiringSettings Stored = ReadWiringSettings(GSettingsStore);
   for (int I = 0; I < 4; ++I) {
     if (kCorners[I] == Stored.Start) {
       CboWireStart->setCurrentIndex(I);

@@ -26,9 +26,10 @@ class TSettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Colors are the ones the dialog shows and changes.
+  // Colors are the ones the dialog shows and changes; Stored, the wiring
+  // settings the fields start from.
   TSettingsDialog(QWidget* Parent, const TPrompts& Prompts, TDisplayColors& Colors,
-                  std::function<void()> Changed = nullptr);
+                  const TWiringSettings& Stored, std::function<void()> Changed = nullptr);
 
   // Runs a row's "..." button: 0 background, 1 grid, 2 text.
   void ChooseColor(int Row);

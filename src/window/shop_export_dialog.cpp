@@ -12,7 +12,8 @@
 
 namespace lumidot {
 
-TShopExportDialog::TShopExportDialog(bool Pdf, QWidget* Parent) : QDialog(Parent) {
+TShopExportDialog::TShopExportDialog(bool Pdf, TSettingsStore& Settings, QWidget* Parent)
+    : QDialog(Parent), FSettings(Settings) {
   setWindowTitle(Pdf ? QStringLiteral("导出PDF图样") : QStringLiteral("导出DXF图纸"));
   auto* Layout = new QVBoxLayout(this);
   auto* Paper = new QGroupBox(QStringLiteral("纸张（1:1）"), this);
@@ -23,18 +24,18 @@ TShopExportDialog::TShopExportDialog(bool Pdf, QWidget* Parent) : QDialog(Parent
   for (QRadioButton* Button : {RbPlot, RbA4, RbA3}) {
     PaperLayout->addWidget(Button);
   }
-  const TPaper Last = ReadPdfPaper(GSettingsStore);
+  const TPaper Last = ReadPdfPaper(FSettings);
   (Last == TPaper::A4 ? RbA4 : Last == TPaper::A3 ? RbA3 : RbPlot)->setChecked(true);
   Paper->setVisible(Pdf);
   Layout->addWidget(Paper);
   ChkWiring = new QCheckBox(QStringLiteral("绘出走线"), this);
-  ChkWiring->setChecked(ReadPdfWiring(GSettingsStore));
+  ChkWiring->setChecked(ReadPdfWiring(FSettings));
   ChkWiring->setVisible(Pdf);
   Layout->addWidget(ChkWiring);
   ChkMirror = new QCheckBox(QStringLiteral("左右镜像（从背面画线）"), this);
-  ChkMirror->setChecked(GSettingsStore.ReadBool(QString::fromLatin1(kSystemSection),
-                                                QString::fromLatin1(kKeyExportMirror),
-                                                kDefaultExportMirror));
+  ChkMirror->setChecked(FSettings.ReadBool(QString::fromLatin1(kSystemSection),
+                                           QString::fromLatin1(kKeyExportMirror),
+                                           kDefaultExportMirror));
   Layout->addWidget(ChkMirror);
   auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -58,12 +59,12 @@ bool TShopExportDialog::Wiring() const {
 }
 
 void TShopExportDialog::Remember() const {
-  WritePdfPaper(GSettingsStore, Paper());
+  WritePdfPaper(FSettings, Paper());
   if (ChkWiring->isVisibleTo(this)) {
-    WritePdfWiring(GSettingsStore, ChkWiring->isChecked());
+    WritePdfWiring(FSettings, ChkWiring->isChecked());
   }
-  GSettingsStore.WriteBool(QString::fromLatin1(kSystemSection),
-                           QString::fromLatin1(kKeyExportMirror), Mirror());
+  FSettings.WriteBool(QString::fromLatin1(kSystemSection), QString::fromLatin1(kKeyExportMirror),
+                      Mirror());
 }
 
 }  // namespace lumidot

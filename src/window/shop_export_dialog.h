@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "files/pdf_export.h"
+#include "settings/settings_store.h"
 
 class QCheckBox;
 class QRadioButton;
@@ -17,8 +18,9 @@ class TShopExportDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Pdf shows the paper choice; a DXF asks only for the mirror.
-  explicit TShopExportDialog(bool Pdf, QWidget* Parent = nullptr);
+  // Pdf shows the paper choice; a DXF asks only for the mirror. The last
+  // choices come from Settings and go back there.
+  TShopExportDialog(bool Pdf, TSettingsStore& Settings, QWidget* Parent = nullptr);
 
   TPaper Paper() const;
   bool Mirror() const;
@@ -32,6 +34,9 @@ class TShopExportDialog : public QDialog {
   QRadioButton* RbA3 = nullptr;
   QCheckBox* ChkWiring = nullptr;
   QCheckBox* ChkMirror = nullptr;
+
+ private:
+  TSettingsStore& FSettings;
 };
 
 }  // namespace lumidot

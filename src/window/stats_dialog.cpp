@@ -52,8 +52,8 @@ QString Fixed(double Value, int Decimals) {
 
 }  // namespace
 
-TStatsDialog::TStatsDialog(TDocumentSession& Session, QWidget* Parent)
-    : QDialog(Parent), FSession(Session) {
+TStatsDialog::TStatsDialog(TDocumentSession& Session, TSettingsStore& Settings, QWidget* Parent)
+    : QDialog(Parent), FSession(Session), FSettings(Settings) {
   setWindowTitle(QStringLiteral("统计"));
   resize(680, 640);
   auto* Layout = new QVBoxLayout(this);
@@ -61,7 +61,7 @@ TStatsDialog::TStatsDialog(TDocumentSession& Session, QWidget* Parent)
   EdtLampWatts = NumberBox(this, 1000, 3, QStringLiteral(" W"));
   EdtSupplyWatts = NumberBox(this, 100000, 1, QStringLiteral(" W"));
   EdtSupplyLoad = NumberBox(this, 100, 1, QStringLiteral(" %"));
-  const TPowerSettings Stored = ReadPowerSettings(GSettingsStore);
+  const TPowerSettings Stored = ReadPowerSettings(FSettings);
   EdtLampWatts->setValue(Stored.LampWatts);
   EdtSupplyWatts->setValue(Stored.SupplyWatts);
   EdtSupplyLoad->setValue(Stored.SupplyLoad);
@@ -95,7 +95,7 @@ TStatsDialog::TStatsDialog(TDocumentSession& Session, QWidget* Parent)
 TStatsDialog::~TStatsDialog() {
   try {
     CheckPowerSettings(Power());
-    WritePowerSettings(GSettingsStore, Power());
+    WritePowerSettings(FSettings, Power());
   } catch (const std::exception&) {
     // A combination the statistics refuse, or a settings file that cannot
     // be written, is not kept; the window has said so already or the next

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include "layout/lamp_stats.h"
+#include "settings/settings_store.h"
 
 class QDoubleSpinBox;
 class QLabel;
@@ -22,7 +23,8 @@ class TStatsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TStatsDialog(TDocumentSession& Session, QWidget* Parent = nullptr);
+  // The power settings come from Settings and go back there.
+  TStatsDialog(TDocumentSession& Session, TSettingsStore& Settings, QWidget* Parent = nullptr);
   ~TStatsDialog() override;
 
   TPowerSettings Power() const;
@@ -40,6 +42,7 @@ class TStatsDialog : public QDialog {
 
  private:
   TDocumentSession& FSession;
+  TSettingsStore& FSettings;
 };
 
 }  // namespace lumidot

@@ -1,4 +1,4 @@
-// Project parameters: creation values, the pitch invariant and the edge pen.
+// Project parameters: creation values, the pitch invariant and the cover line flag.
 #include "document/layout_parameters.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +10,8 @@
 namespace lumidot {
 namespace {
 
-class LayoutParametersTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetProjectGlobals(); }
-  void TearDown() override { ResetProjectGlobals(); }
-};
-
-TEST_F(LayoutParametersTest, CreationValues) {
-  const TLayoutParameters& hole = GHole;
+TEST(LayoutParametersTest, CreationValues) {
+  const TLayoutParameters hole;
   for (double length : {hole.FRealWidth, hole.FRealHeight, hole.FRealInterH, hole.FRealInterV,
                         hole.FRealDiameter, hole.FWordHeight, hole.FWordWidth}) {
     EXPECT_EQ(length, 0.0);
@@ -31,10 +25,9 @@ TEST_F(LayoutParametersTest, CreationValues) {
   EXPECT_FALSE(hole.FUseMargin);
   EXPECT_FALSE(hole.FEnableCoverLine);
   EXPECT_EQ(hole.FFont, TFont());
-  EXPECT_EQ(GEdgePenColor, kWhite);
 }
 
-TEST_F(LayoutParametersTest, PitchesAre38InEverySetterOrder) {
+TEST(LayoutParametersTest, PitchesAre38InEverySetterOrder) {
   using TSetter = std::function<void(TLayoutParameters&)>;
   std::array<int, 3> order = {0, 1, 2};
   const std::array<TSetter, 3> setters = {
@@ -52,7 +45,7 @@ TEST_F(LayoutParametersTest, PitchesAre38InEverySetterOrder) {
   } while (std::next_permutation(order.begin(), order.end()));
 }
 
-TEST_F(LayoutParametersTest, GapSetterMovesOnlyItsOwnPitch) {
+TEST(LayoutParametersTest, GapSetterMovesOnlyItsOwnPitch) {
   TLayoutParameters hole;
   hole.SetRealDiameter(26);
   hole.SetRealInterV(12);
@@ -61,7 +54,7 @@ TEST_F(LayoutParametersTest, GapSetterMovesOnlyItsOwnPitch) {
   EXPECT_EQ(hole.FRealHeight, 38.0);
 }
 
-TEST_F(LayoutParametersTest, PitchFromAFileStaysUntilTheNextSetter) {
+TEST(LayoutParametersTest, PitchFromAFileStaysUntilTheNextSetter) {
   TLayoutParameters hole;
   hole.FRealDiameter = 26;
   hole.FRealInterH = 12;
@@ -72,26 +65,24 @@ TEST_F(LayoutParametersTest, PitchFromAFileStaysUntilTheNextSetter) {
   EXPECT_EQ(hole.FRealWidth, 38.0);
 }
 
-TEST_F(LayoutParametersTest, EdgePenTurnsRedOnceAndStaysRed) {
-  GHole.SetEnableCoverLine(false);
-  EXPECT_EQ(GEdgePenColor, kWhite);
-  GHole.SetEnableCoverLine(true);
-  EXPECT_EQ(GEdgePenColor, kRed);
-  GHole.SetEnableCoverLine(false);
-  EXPECT_FALSE(GHole.FEnableCoverLine);
-  EXPECT_EQ(GEdgePenColor, kRed);
-  ResetProjectGlobals();
-  EXPECT_EQ(GEdgePenColor, kWhite);
+// The flag is only carried; the edge pen is the session's (tests/app).
+TEST(LayoutParametersTest, CoverLineIsAFlagBothWays) {
+  TLayoutParameters parameters;
+  parameters.SetEnableCoverLine(true);
+  EXPECT_TRUE(parameters.FEnableCoverLine);
+  parameters.SetEnableCoverLine(false);
+  EXPECT_FALSE(parameters.FEnableCoverLine);
 }
 
-TEST_F(LayoutParametersTest, SetFontCopiesTheCallersFont) {
+TEST(LayoutParametersTest, SetFontCopiesTheCallersFont) {
   TFont font;
   font.SetName(QStringLiteral("黑体"));
   font.SetSize(42);
-  GHole.SetFont(font);
+  TLayoutParameters parameters;
+  parameters.SetFont(font);
   font.SetName(QStringLiteral("Arial"));
-  EXPECT_EQ(GHole.FFont.Name(), QStringLiteral("黑体"));
-  EXPECT_EQ(GHole.FFont.Size(), 42);
+  EXPECT_EQ(parameters.FFont.Name(), QStringLiteral("黑体"));
+  EXPECT_EQ(parameters.FFont.Size(), 42);
 }
 
 }  // namespace

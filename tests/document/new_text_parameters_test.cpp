@@ -115,5 +115,45 @@ TEST(LayoutParameters, SizesDiameterGapsAndTextComeBeforeTheOldChecks) {
   }
 }
 
+// New's parameters: the form's fields over the session's parameters; what
+// the form does not hold stays as it was.
+TEST(LayoutParameters, NewTakesTheFormsFieldsAndKeepsTheRest) {
+  TLayoutParameters base;
+  base.SetRealDiameter(5);
+  base.SetRealInterH(5);
+  base.SetRealInterV(5);
+  base.FRealWidth = 99;  // as a file may give it
+  base.FAutoExpand = false;
+  base.LayPtType = 3;
+  base.FRelativeSW = 7;
+  TNewTextParams form;
+  form.Font.SetName(QStringLiteral("黑体"));
+  form.WordWidth = 600;
+  form.WordHeight = 800;
+  form.Diameter = 10;
+  form.IntervalH = 6;
+  form.IntervalV = 4;
+  form.Margin = 2;
+  form.UseMargin = true;
+  form.BorderType = 1;
+  const TLayoutParameters made = LayoutParametersFor(form, base);
+  EXPECT_EQ(made.FRealDiameter, 10);
+  EXPECT_EQ(made.FRealInterH, 6);
+  EXPECT_EQ(made.FRealInterV, 4);
+  EXPECT_EQ(made.FRealWidth, 16);
+  EXPECT_EQ(made.FRealHeight, 14);
+  EXPECT_EQ(made.FFont.Name(), QStringLiteral("黑体"));
+  EXPECT_EQ(made.FWordWidth, 600);
+  EXPECT_EQ(made.FWordHeight, 800);
+  EXPECT_EQ(made.FMargin, 2);
+  EXPECT_TRUE(made.FUseMargin);
+  EXPECT_EQ(made.FBorderType, 1);
+  EXPECT_TRUE(made.FEnableCoverLine);
+  EXPECT_FALSE(made.FAutoExpand);
+  EXPECT_EQ(made.LayPtType, 3);
+  EXPECT_EQ(made.FRelativeSW, 7);
+  EXPECT_EQ(base.FRealDiameter, 5);  // the base is a copy
+}
+
 }  // namespace
 }  // namespace lumidot

@@ -10,10 +10,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "document/stroke.h"
+#include "document/character.h"
 #include "document/layout_parameters.h"
 #include "document/progress.h"
-#include "document/character.h"
+#include "document/stroke.h"
 #include "layout/lattice_snap.h"
 #include "outline/glyph_outlines.h"
 #include "test_support.h"
@@ -44,11 +44,11 @@ class TRecordingProgress : public TProgressState {
   }
 };
 
-std::string ErrorOf(TStroke& Stroke) {
+std::string ErrorOf(TStroke& Stroke, const TLayoutParameters& Parameters) {
   QImage raster;
   TNullProgress progress;
   try {
-    LayoutGrid(Stroke, raster, progress);
+    LayoutGrid(Stroke, Parameters, TEdgePen::Inside, raster, progress);
   } catch (const std::runtime_error& e) {
     return e.what();
   }
@@ -58,15 +58,16 @@ std::string ErrorOf(TStroke& Stroke) {
 class GridLayout : public testing::Test {
  protected:
   void SetUp() override {
-    ResetProjectGlobals();
     // The new-text dialog's first-use values: pitch 38 both ways.
-    GHole.SetRealInterH(12);
-    GHole.SetRealInterV(12);
-    GHole.SetRealDiameter(26);
-    GHole.SetEnableCoverLine(true);
-    GHole.FAutoExpand = false;
+    Parameters.SetRealInterH(12);
+    Parameters.SetRealInterV(12);
+    Parameters.SetRealDiameter(26);
+    Parameters.SetEnableCoverLine(true);
+    Parameters.FAutoExpand = false;
   }
-  void TearDown() override { ResetProjectGlobals(); }
+  TLayoutParameters Parameters;
+  // As after a New: edges count as stroke.
+  TEdgePen Pen = TEdgePen::Inside;
 };
 
 TEST_F(GridLayout, WorkedExampleWalksTheLatticeFromTheDocumentOrigin) {
@@ -79,7 +80,7 @@ TEST_F(GridLayout, WorkedExampleWalksTheLatticeFromTheDocumentOrigin) {
   const auto stroke = RectStroke(120.4, 57, 180.6, 300.2);
   QImage raster;
   TRecordingProgress progress;
-  LayoutGrid(*stroke, raster, progress);
+  LayoutGrid(*stroke, Parameters, Pen, raster, progress);
 
   EXPECT_EQ(progress.InnerMax(), 16);  // Round(60 / 38) × Round(300 / 38)
   EXPECT_EQ(progress.InnerPosition(), 14);
@@ -117,14 +118,14 @@ TEST_F(GridLayout, LampsSitCentredInTheCellsOfOneLattice) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.Diameter << "/" << c.Gap << " at " << c.Left << ", " << c.Top);
-    GHole.SetRealDiameter(c.Diameter);
-    GHole.SetRealInterH(c.Gap);
-    GHole.SetRealInterV(c.Gap);
+    Parameters.SetRealDiameter(c.Diameter);
+    Parameters.SetRealInterH(c.Gap);
+    Parameters.SetRealInterV(c.Gap);
     const double pitch = c.Diameter + c.Gap;
     const auto stroke = RectStroke(c.Left, c.Top, c.Right, c.Bottom);
     QImage raster;
     TNullProgress progress;
-    LayoutGrid(*stroke, raster, progress);
+    LayoutGrid(*stroke, Parameters, Pen, raster, progress);
     auto inside = [pitch](double Low, double High) {
       int count = 0;
       for (double k = std::floor(Low / pitch) - 1; k <= std::ceil(High / pitch); ++k)
@@ -145,21 +146,21 @@ TEST_F(GridLayout, PenSnapPutsALampWhereTheLayoutDoesAlsoForFractionalPitches) {
   // Pitches 9.6 (cells of 10), 9.5 (10, the half to even) and 10.5 (10).
   for (const double gap : {5.0, 4.9, 5.9}) {
     SCOPED_TRACE(gap);
-    GHole.SetRealDiameter(4.6);
-    GHole.SetRealInterH(gap);
-    GHole.SetRealInterV(gap);
+    Parameters.SetRealDiameter(4.6);
+    Parameters.SetRealInterH(gap);
+    Parameters.SetRealInterV(gap);
     const auto stroke = RectStroke(13.3, 7.5, 95.2, 61.7);
     QImage raster;
     TNullProgress progress;
-    LayoutGrid(*stroke, raster, progress);
+    LayoutGrid(*stroke, Parameters, Pen, raster, progress);
     ASSERT_GT(stroke->LampCount(), 20);
     for (const auto& lamp : stroke->FLamps) {
       // A circle drawn anywhere in the lamp's square snaps onto the lamp.
       for (const double d : {0.0, 2.0, 4.5}) {
-        EXPECT_DOUBLE_EQ(SnapToLattice(lamp->FX + d, GHole.FRealWidth, GHole.FRealInterH),
+        EXPECT_DOUBLE_EQ(SnapToLattice(lamp->FX + d, Parameters.FRealWidth, Parameters.FRealInterH),
                          lamp->FX);
-        EXPECT_DOUBLE_EQ(SnapToLattice(lamp->FY + d, GHole.FRealHeight, GHole.FRealInterV),
-                         lamp->FY);
+        EXPECT_DOUBLE_EQ(
+            SnapToLattice(lamp->FY + d, Parameters.FRealHeight, Parameters.FRealInterV), lamp->FY);
       }
     }
   }
@@ -177,8 +178,8 @@ TEST_F(GridLayout, HoleRejectsALampWhoseBlockHoldsStrokePixels) {
 
   QImage raster;
   TNullProgress progress;
-  LayoutGrid(*solid, raster, progress);
-  LayoutGrid(*holed, raster, progress);
+  LayoutGrid(*solid, Parameters, Pen, raster, progress);
+  LayoutGrid(*holed, Parameters, Pen, raster, progress);
   EXPECT_TRUE(CellHasStroke(raster, 82, 82, 38, 38));
 
   auto has = [](const TStroke& s, double X, double Y) {
@@ -199,7 +200,7 @@ TEST_F(GridLayout, LayoutAppendsToTheLampsAlreadyThere) {
   stroke->AddLamp({-500, -500});
   QImage raster;
   TNullProgress progress;
-  LayoutGrid(*stroke, raster, progress);
+  LayoutGrid(*stroke, Parameters, Pen, raster, progress);
   ASSERT_EQ(stroke->LampCount(), 26);
   EXPECT_EQ(stroke->FLamps.Items(0)->FX, -500);
 }
@@ -208,7 +209,7 @@ TEST_F(GridLayout, EmptyStrokeGetsNoLamps) {
   TStroke stroke;
   QImage raster;
   TRecordingProgress progress;
-  LayoutGrid(stroke, raster, progress);
+  LayoutGrid(stroke, Parameters, Pen, raster, progress);
   EXPECT_EQ(stroke.LampCount(), 0);
   EXPECT_EQ(progress.FInnerSteps, 0);
 }
@@ -216,10 +217,10 @@ TEST_F(GridLayout, EmptyStrokeGetsNoLamps) {
 TEST_F(GridLayout, AutoExpandPushesTheOutlinePastCrossingLamps) {
   // 30 mm wide: the lamp centred at x = 19 reaches x = 32, beyond the edge.
   const auto stroke = RectStroke(0, 0, 30, 200);
-  GHole.FAutoExpand = true;
+  Parameters.FAutoExpand = true;
   QImage raster;
   TNullProgress progress;
-  LayoutGrid(*stroke, raster, progress);
+  LayoutGrid(*stroke, Parameters, Pen, raster, progress);
   ASSERT_GT(stroke->LampCount(), 0);
   double maxX = 0;
   for (const TFloatPoint& p : stroke->FMainOutline.FPoints)
@@ -279,11 +280,11 @@ TEST_F(Rasterize, EdgePenDecidesWhetherBoundariesAreStroke) {
   AddRect(hole, 5, 5, 9, 9);
   stroke->AddSub(hole);
   QImage raster(20, 20, QImage::Format_Grayscale8);
-  for (const TColor pen : {kRed, kWhite}) {
-    SCOPED_TRACE(pen);
-    GEdgePenColor = pen;
-    lumidot::Rasterize(*stroke, raster, 0);
-    const bool red = pen == kRed;
+  for (const TEdgePen pen : {TEdgePen::Inside, TEdgePen::Outside}) {
+    SCOPED_TRACE(static_cast<int>(pen));
+    Pen = pen;
+    lumidot::Rasterize(*stroke, raster, 0, Pen);
+    const bool red = pen == TEdgePen::Inside;
     EXPECT_EQ(IsStrokePixel(raster, 2, 7), red);    // outer boundary
     EXPECT_EQ(IsStrokePixel(raster, 3, 7), true);   // interior
     EXPECT_EQ(IsStrokePixel(raster, 5, 7), red);    // hole boundary
@@ -291,7 +292,7 @@ TEST_F(Rasterize, EdgePenDecidesWhetherBoundariesAreStroke) {
     EXPECT_EQ(IsStrokePixel(raster, 15, 15), false);
   }
   // XOrigin moves the stroke left.
-  lumidot::Rasterize(*stroke, raster, 2);
+  lumidot::Rasterize(*stroke, raster, 2, Pen);
   EXPECT_EQ(IsStrokePixel(raster, 1, 7), true);
   EXPECT_EQ(IsStrokePixel(raster, 11, 7), false);
 }
@@ -310,10 +311,10 @@ TEST_F(Rasterize, SameStrokeGivesTheSameRasterEveryTime) {
   comb->FMainOutline.AddXY(300, 450);
   comb->FMainOutline.AddXY(0, 450);
   QImage first(310, 460, QImage::Format_Grayscale8);
-  lumidot::Rasterize(*comb, first, 0);
+  lumidot::Rasterize(*comb, first, 0, Pen);
   QImage again(310, 460, QImage::Format_Grayscale8);
   for (int run = 0; run < 20; ++run) {
-    lumidot::Rasterize(*comb, again, 0);
+    lumidot::Rasterize(*comb, again, 0, Pen);
     ASSERT_EQ(again, first) << "painting " << run;
   }
 }
@@ -325,13 +326,13 @@ TEST_F(Rasterize, StoredWindowMatchesTheWholeRaster) {
   InstallFontSubstitutions();
   TFont font;
   font.SetName(QStringLiteral("宋体"));
-  GHole.SetFont(font);
-  GHole.FWordHeight = 1000;
+  Parameters.SetFont(font);
+  Parameters.FWordHeight = 1000;
   TCharacter word(QStringLiteral("您"));
-  ExtractGlyphOutlines(word);
+  ExtractGlyphOutlines(word, Parameters);
   ASSERT_GT(word.FStrokes.Count(), 2);
-  for (const TColor pen : {kRed, kWhite}) {
-    GEdgePenColor = pen;
+  for (const TEdgePen pen : {TEdgePen::Inside, TEdgePen::Outside}) {
+    Pen = pen;
     for (const auto& stroke : word.FStrokes) {
       const TBoundBox b = stroke->GetBounds();
       const int width = static_cast<int>(Round(b.MaxX - b.MinX));
@@ -343,10 +344,10 @@ TEST_F(Rasterize, StoredWindowMatchesTheWholeRaster) {
         copy.AddSub(*hole);
       QImage window;
       TNullProgress progress;
-      LayoutGrid(copy, window, progress);
+      LayoutGrid(copy, Parameters, Pen, window, progress);
       ASSERT_FALSE(window.isNull());
       QImage whole(width, height, QImage::Format_Grayscale8);
-      lumidot::Rasterize(*stroke, whole, origin);
+      lumidot::Rasterize(*stroke, whole, origin, Pen);
       const QPoint off = window.offset();
       ASSERT_GE(off.x(), 0);
       ASSERT_GE(off.y(), 0);
@@ -364,36 +365,36 @@ TEST_F(Rasterize, StoredWindowMatchesTheWholeRaster) {
 }
 
 TEST_F(GridLayout, PitchBelowOneMillimetreIsRefused) {
-  GHole.SetRealInterH(0.2);
-  GHole.SetRealInterV(0.2);
-  GHole.SetRealDiameter(0.5);
+  Parameters.SetRealInterH(0.2);
+  Parameters.SetRealInterV(0.2);
+  Parameters.SetRealDiameter(0.5);
   const auto stroke = RectStroke(0, 0, 100, 100);
-  EXPECT_EQ(ErrorOf(*stroke), "灯管中心距不能小于1毫米");
-  GHole.SetRealDiameter(std::numeric_limits<double>::quiet_NaN());
-  EXPECT_EQ(ErrorOf(*stroke), "灯管中心距不能小于1毫米");
+  EXPECT_EQ(ErrorOf(*stroke, Parameters), "灯管中心距不能小于1毫米");
+  Parameters.SetRealDiameter(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(ErrorOf(*stroke, Parameters), "灯管中心距不能小于1毫米");
 }
 
 TEST_F(GridLayout, HugeOrUndefinedSizesAreRefusedWithoutWork) {
   const std::string tooLarge = "字符尺寸过大，无法布点";
   {
     // Too many cells for a 1 mm pitch: refused before anything is painted.
-    GHole.SetRealInterH(0.5);
-    GHole.SetRealInterV(0.5);
-    GHole.SetRealDiameter(0.5);
+    Parameters.SetRealInterH(0.5);
+    Parameters.SetRealInterV(0.5);
+    Parameters.SetRealDiameter(0.5);
     const auto stroke = RectStroke(0, 0, 3000, 3000);
-    EXPECT_EQ(ErrorOf(*stroke), tooLarge);
+    EXPECT_EQ(ErrorOf(*stroke, Parameters), tooLarge);
   }
   {
     // Few cells at a 200 mm pitch, but a raster of 3.6 billion pixels.
-    GHole.SetRealInterH(100);
-    GHole.SetRealInterV(100);
-    GHole.SetRealDiameter(100);
+    Parameters.SetRealInterH(100);
+    Parameters.SetRealInterV(100);
+    Parameters.SetRealDiameter(100);
     const auto stroke = RectStroke(0, 0, 60000, 60000);
-    EXPECT_EQ(ErrorOf(*stroke), tooLarge);
+    EXPECT_EQ(ErrorOf(*stroke, Parameters), tooLarge);
   }
-  GHole.SetRealInterH(12);
-  GHole.SetRealInterV(12);
-  GHole.SetRealDiameter(26);
+  Parameters.SetRealInterH(12);
+  Parameters.SetRealInterV(12);
+  Parameters.SetRealDiameter(26);
   const std::pair<const char*, std::unique_ptr<TStroke>> cases[] = {
       {"far away", RectStroke(1e12, 0, 1e12 + 100, 100)},
       {"infinite", RectStroke(0, 0, std::numeric_limits<double>::infinity(), 100)},
@@ -401,13 +402,13 @@ TEST_F(GridLayout, HugeOrUndefinedSizesAreRefusedWithoutWork) {
   };
   for (const auto& [name, stroke] : cases) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(ErrorOf(*stroke), tooLarge);
+    EXPECT_EQ(ErrorOf(*stroke, Parameters), tooLarge);
     EXPECT_EQ(stroke->LampCount(), 0);
   }
-  GHole.SetRealDiameter(std::numeric_limits<double>::infinity());
-  GHole.SetRealInterH(-std::numeric_limits<double>::infinity());
+  Parameters.SetRealDiameter(std::numeric_limits<double>::infinity());
+  Parameters.SetRealInterH(-std::numeric_limits<double>::infinity());
   const auto stroke = RectStroke(0, 0, 100, 100);
-  EXPECT_FALSE(ErrorOf(*stroke).empty());
+  EXPECT_FALSE(ErrorOf(*stroke, Parameters).empty());
 }
 
 }  // namespace

@@ -50,13 +50,12 @@ TLamp* AddLamp(TLamps& Lamps, double X, double Y) {
 class InflateTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetProjectGlobals();
     // Lamps of diameter 4 on a pitch of 6 both ways.
-    GHole.SetRealDiameter(4);
-    GHole.SetRealInterH(2);
-    GHole.SetRealInterV(2);
+    Parameters.SetRealDiameter(4);
+    Parameters.SetRealInterH(2);
+    Parameters.SetRealInterV(2);
   }
-  void TearDown() override { ResetProjectGlobals(); }
+  TLayoutParameters Parameters;
 };
 
 TEST_F(InflateTest, FixedDistanceInBothOrientationsAndRoles) {
@@ -118,7 +117,7 @@ TEST_F(InflateTest, FixedDistanceInBothOrientationsAndRoles) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     auto P = FromPoints(C.Points, C.IsOuter);
-    Inflate(*P, nullptr, C.Distance);
+    Inflate(*P, nullptr, C.Distance, Parameters);
     ExpectPoints(*P, C.Expected);
     EXPECT_EQ(P->FClockwise, C.Clockwise);
     EXPECT_EQ(P->FIsOuter, C.IsOuter);
@@ -166,7 +165,7 @@ TEST_F(InflateTest, SharpCornersStayNearTheOutline) {
     auto P = FromPoints(C.Points, true);
     for (int Click = 1; Click <= C.Clicks; ++Click) {
       SCOPED_TRACE(testing::Message() << "click " << Click);
-      Inflate(*P, nullptr, C.Distance);
+      Inflate(*P, nullptr, C.Distance, Parameters);
       ASSERT_GE(P->PointCount(), 2);
       EXPECT_EQ(P->FPoints.front(), P->FPoints.back());
       EXPECT_LE(FarthestVertex(P->FPoints, C.Points), 2 * std::fabs(C.Distance) * Click + 1e-9);
@@ -188,17 +187,17 @@ TEST_F(InflateTest, CornerOfUnmovedEdgesStaysExactly) {
   const TPoints Skewed = {{0.1, 0.3}, {10.7, 0.2}, {10.3, 9.9}, {0.2, 10.1}, {0.1, 0.3}};
   auto P = FromPoints(Skewed, true);
   TLamps Lamps;
-  Inflate(*P, &Lamps, 0);
+  Inflate(*P, &Lamps, 0, Parameters);
   EXPECT_EQ(P->FPoints, Skewed);
 }
 
 TEST_F(InflateTest, FewerThanTwoVerticesChangeNothing) {
   auto One = Make({{3, 4}});
-  Inflate(*One, nullptr, 1);
+  Inflate(*One, nullptr, 1, Parameters);
   ExpectPoints(*One, {{3, 4}});
   auto None = Make({});
   TLamps Lamps;
-  Inflate(*None, &Lamps, 0);
+  Inflate(*None, &Lamps, 0, Parameters);
   EXPECT_EQ(None->PointCount(), 0);
 }
 
@@ -210,7 +209,7 @@ TEST_F(InflateTest, AnOutlineLeftOpenKeepsEveryVertex) {
     SCOPED_TRACE(Distance);
     auto P = FromPoints(Open, true);
     TLamps Lamps;
-    Inflate(*P, &Lamps, Distance);
+    Inflate(*P, &Lamps, Distance, Parameters);
     ASSERT_EQ(P->FPoints.size(), 5u);
     EXPECT_EQ(P->FPoints.front(), P->FPoints.back());
     // Every corner of the square is still there, moved by Distance.
@@ -225,18 +224,18 @@ TEST_F(InflateTest, AutoExpandPushesPastCrossingLamps) {
   auto P = FromPoints(kSquare, true);
   TLamps Lamps;
   TLamp* Right = AddLamp(Lamps, 7, 3);  // centre (9, 5): 1 beyond x = 10
-  Inflate(*P, &Lamps, 0);
+  Inflate(*P, &Lamps, 0, Parameters);
   ExpectPoints(*P, {{0, 0}, {11, 0}, {11, 10}, {0, 10}, {0, 0}});
   EXPECT_TRUE(Right->FTouched);
   // Every lamp is marked now: a second pass moves nothing.
-  Inflate(*P, &Lamps, 0);
+  Inflate(*P, &Lamps, 0, Parameters);
   ExpectPoints(*P, {{0, 0}, {11, 0}, {11, 10}, {0, 10}, {0, 0}});
 
   auto Q = FromPoints(kSquare, true);
   TLamps Two;
   AddLamp(Two, 7, 3);
   AddLamp(Two, 3, -0.5);  // centre (5, 1.5): 0.5 beyond y = 0
-  Inflate(*Q, &Two, 0);
+  Inflate(*Q, &Two, 0, Parameters);
   ExpectPoints(*Q, {{0, -0.5}, {11, -0.5}, {11, 10}, {0, 10}, {0, -0.5}});
 }
 
@@ -245,7 +244,7 @@ TEST_F(InflateTest, AutoExpandOfInnerOutlineGrowsTheStrokeIntoTheHole) {
     auto Hole = FromPoints(Points, false);
     TLamps Lamps;
     AddLamp(Lamps, 9, 3);  // centre (11, 5): 1 into the hole past x = 10
-    Inflate(*Hole, &Lamps, 0);
+    Inflate(*Hole, &Lamps, 0, Parameters);
     for (const TFloatPoint& V : Hole->FPoints) {
       EXPECT_TRUE(V.X == 0 || std::fabs(V.X - 9) < 1e-9) << V.X;
       EXPECT_TRUE(V.Y == 0 || V.Y == 10) << V.Y;
@@ -258,7 +257,7 @@ TEST_F(InflateTest, TangentLampIsMarkedButMovesNothing) {
   TLamps Lamps;
   TLamp* Tangent = AddLamp(Lamps, 6, 3);  // centre (8, 5), exactly 2 from x = 10
   TLamp* Far = AddLamp(Lamps, 30, 3);     // outside every search box
-  Inflate(*P, &Lamps, 0);
+  Inflate(*P, &Lamps, 0, Parameters);
   ExpectPoints(*P, kSquare);
   EXPECT_TRUE(Tangent->FTouched);
   EXPECT_FALSE(Far->FTouched);
@@ -271,7 +270,7 @@ TEST_F(InflateTest, RunsEndAtTurnsAcrossThePositiveXDirection) {
   auto P = Make({{0, 0}, {10, -1}, {20, 0}, {20, 10}, {0, 10}, {0, 0}});
   TLamps Lamps;
   AddLamp(Lamps, 3, -1);  // centre (5, 1), about 0.51 beyond the first edge
-  Inflate(*P, &Lamps, 0);
+  Inflate(*P, &Lamps, 0, Parameters);
   ExpectPoints(*P,
                {{0, P->FPoints[0].Y}, P->FPoints[1], {20, 0}, {20, 10}, {0, 10}, P->FPoints[0]});
   const double Depth = 2 - 1.5 / std::sqrt(1.01);
@@ -289,9 +288,9 @@ TEST_F(InflateTest, ScanEdgeLampsMeasuresTheDeepestCrossing) {
   TLamp* Marked = AddLamp(Lamps, 8.5, 6);
   Marked->FTouched = true;  // would reach 2.5 beyond, but is already claimed
   double Depth = -1;
-  EXPECT_TRUE(ScanEdgeLamps(Edge, Lamps, Depth));
+  EXPECT_TRUE(ScanEdgeLamps(Edge, Lamps, Parameters, Depth));
   EXPECT_DOUBLE_EQ(Depth, 1.5);
-  EXPECT_FALSE(ScanEdgeLamps(Edge, Lamps, Depth));
+  EXPECT_FALSE(ScanEdgeLamps(Edge, Lamps, Parameters, Depth));
   EXPECT_EQ(Depth, 0);
 }
 
@@ -299,8 +298,8 @@ class MarginTest : public InflateTest {
  protected:
   void SetUp() override {
     InflateTest::SetUp();
-    GHole.FUseMargin = true;
-    GHole.FMargin = 0.5;
+    Parameters.FUseMargin = true;
+    Parameters.FMargin = 0.5;
   }
 };
 
@@ -319,7 +318,7 @@ TEST_F(MarginTest, MainOutlinesKeepTheMarginInBothOrientations) {
     auto P = FromPoints(C.Points, true);
     TLamps Lamps;
     AddLamp(Lamps, 7, 3);
-    Inflate(*P, &Lamps, 0);
+    Inflate(*P, &Lamps, 0, Parameters);
     ExpectPoints(*P, C.Expected);
   }
 }
@@ -336,7 +335,7 @@ TEST_F(MarginTest, InnerOutlinesKeepTheMarginInBothOrientations) {
     TLamps Lamps;
     AddLamp(Lamps, 9, 3);
     AddLamp(Lamps, 3, -6);
-    Inflate(*Hole, &Lamps, 0);
+    Inflate(*Hole, &Lamps, 0, Parameters);
     ExpectPoints(*Hole, Expected);
   }
 }
@@ -345,9 +344,9 @@ TEST_F(MarginTest, NoLampNearAndFixedDistancesAreLeftAlone) {
   auto P = FromPoints(kSquare, true);
   TLamps Lamps;
   AddLamp(Lamps, 40, 40);
-  Inflate(*P, &Lamps, 0);
+  Inflate(*P, &Lamps, 0, Parameters);
   ExpectPoints(*P, kSquare);
-  Inflate(*P, &Lamps, 1);
+  Inflate(*P, &Lamps, 1, Parameters);
   ExpectPoints(*P, {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}});
 }
 
@@ -359,7 +358,7 @@ TEST_F(MarginTest, NeverPullsInPastALampClaimedByAnotherEdge) {
   TLamps Lamps;
   AddLamp(Lamps, 7, 6);
   AddLamp(Lamps, 1, 3);
-  Inflate(*P, &Lamps, 0);
+  Inflate(*P, &Lamps, 0, Parameters);
   EXPECT_NEAR(P->FPoints[2].X, 11.5, 1e-9);
   EXPECT_NEAR(P->FPoints[2].Y, 10.5, 1e-9);
 }

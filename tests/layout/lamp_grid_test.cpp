@@ -30,8 +30,10 @@ struct TTwin {
 
 // Scans the edges in order over both copies and compares every result and
 // every lamp's mark after each edge.
-void ExpectSameScans(TTwin& Lamps, const std::vector<TSegment>& Edges, bool Margin) {
-  const TLampGrid Grid = LampGridFor(Lamps.Gridded);
+void ExpectSameScans(TTwin& Lamps, const std::vector<TSegment>& Edges,
+                     const TLayoutParameters& Parameters) {
+  const bool Margin = Parameters.FUseMargin;
+  const TLampGrid Grid = LampGridFor(Lamps.Gridded, Parameters);
   int Touched = 0;
   for (std::size_t E = 0; E < Edges.size(); ++E) {
     SCOPED_TRACE(testing::Message() << "edge " << E);
@@ -39,10 +41,10 @@ void ExpectSameScans(TTwin& Lamps, const std::vector<TSegment>& Edges, bool Marg
     double GridDepth = -2;
     TEdgeClearance PlainSides;
     TEdgeClearance GridSides;
-    const bool Plain =
-        ScanEdgeLamps(Edges[E], Lamps.Plain, PlainDepth, Margin ? &PlainSides : nullptr);
-    const bool Gridded =
-        ScanEdgeLamps(Edges[E], Lamps.Gridded, Grid, GridDepth, Margin ? &GridSides : nullptr);
+    const bool Plain = ScanEdgeLamps(Edges[E], Lamps.Plain, Parameters, PlainDepth,
+                                     Margin ? &PlainSides : nullptr);
+    const bool Gridded = ScanEdgeLamps(Edges[E], Lamps.Gridded, Parameters, Grid, GridDepth,
+                                       Margin ? &GridSides : nullptr);
     ASSERT_EQ(Gridded, Plain);
     ASSERT_EQ(GridDepth, PlainDepth);
     ASSERT_EQ(GridSides.Left, PlainSides.Left);
@@ -64,19 +66,18 @@ TSegment Edge(double X1, double Y1, double X2, double Y2) {
 class LampGrid : public testing::Test {
  protected:
   void SetUp() override {
-    ResetProjectGlobals();
-    GHole.SetRealDiameter(5);
-    GHole.SetRealInterH(5);
-    GHole.SetRealInterV(3);
+    Parameters.SetRealDiameter(5);
+    Parameters.SetRealInterH(5);
+    Parameters.SetRealInterV(3);
   }
-  void TearDown() override { ResetProjectGlobals(); }
+  TLayoutParameters Parameters;
 };
 
 TEST_F(LampGrid, ScansAsThePlainScanOnLatticeAndStrayLamps) {
   for (const bool Margin : {false, true}) {
     SCOPED_TRACE(Margin ? "margin" : "no margin");
-    GHole.FUseMargin = Margin;
-    GHole.FMargin = 1;
+    Parameters.FUseMargin = Margin;
+    Parameters.FMargin = 1;
     TTwin Lamps;
     // A lattice block (pitch 10 × 8), a few lamps far away, lamps on top of
     // each other, and lamps whose position is not a number.
@@ -100,7 +101,7 @@ TEST_F(LampGrid, ScansAsThePlainScanOnLatticeAndStrayLamps) {
         Edge(42, -42, 42.5, -43),  Edge(45, -45, 45, -45),      Edge(5002, 6998, 5010, 6990),
         Edge(-1e7, -5, -1e7, -10), Edge(std::nan(""), 0, 5, 5), Edge(0, 0, HUGE_VAL, -5),
     };
-    ExpectSameScans(Lamps, Edges, Margin);
+    ExpectSameScans(Lamps, Edges, Parameters);
   }
 }
 
@@ -110,7 +111,7 @@ TEST_F(LampGrid, ScansAsThePlainScanOnRandomLampsAndEdges) {
   std::uniform_real_distribution<double> Step(-12, 12);
   for (int Trial = 0; Trial < 20; ++Trial) {
     SCOPED_TRACE(Trial);
-    GHole.FUseMargin = Trial % 2 == 1;
+    Parameters.FUseMargin = Trial % 2 == 1;
     TTwin Lamps;
     const int Count = 50 + Trial * 40;
     for (int I = 0; I < Count; ++I) {
@@ -130,18 +131,18 @@ TEST_F(LampGrid, ScansAsThePlainScanOnRandomLampsAndEdges) {
       X = NX;
       Y = NY;
     }
-    ExpectSameScans(Lamps, Edges, GHole.FUseMargin);
+    ExpectSameScans(Lamps, Edges, Parameters);
   }
 }
 
 TEST_F(LampGrid, NoLampsFindNothing) {
   TLamps None;
-  const TLampGrid Grid = LampGridFor(None);
+  const TLampGrid Grid = LampGridFor(None, Parameters);
   std::vector<int> Near = {1, 2};
   Grid.Near(-HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, Near);
   EXPECT_TRUE(Near.empty());
   double Depth = 1;
-  EXPECT_FALSE(ScanEdgeLamps(Edge(0, 0, 10, 0), None, Grid, Depth));
+  EXPECT_FALSE(ScanEdgeLamps(Edge(0, 0, 10, 0), None, Parameters, Grid, Depth));
   EXPECT_EQ(Depth, 0);
 }
 

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <vector>
 
-#include "document/stroke.h"
+#include "document/character.h"
 #include "document/layout_parameters.h"
 #include "document/new_text_parameters.h"
 #include "document/progress.h"
-#include "document/character.h"
+#include "document/stroke.h"
 #include "layout/grid_layout.h"
 #include "layout/outline_checks.h"
 #include "outline/glyph_outlines.h"
@@ -65,19 +65,20 @@ TOutlineCopy CopyOutlines(const TStroke& Stroke) {
 
 // Lays the stroke out (with the push-out) and checks the moved outlines
 // against those before and every lamp against the lattice.
-void LayOutAndCheck(TStroke& Stroke, double Reach) {
+void LayOutAndCheck(TStroke& Stroke, const TLayoutParameters& Parameters, double Reach) {
   const TOutlineCopy before = CopyOutlines(Stroke);
   QImage raster;
   TNullProgress progress;
-  LayoutGrid(Stroke, raster, progress);
+  // No New came before: edges count as background.
+  LayoutGrid(Stroke, Parameters, TEdgePen::Outside, raster, progress);
   EXPECT_LE(FarthestVertex(Stroke.FMainOutline.FPoints, before.Main), Reach);
   for (std::size_t i = 0; i < before.Holes.size(); ++i)
     EXPECT_LE(FarthestVertex(Stroke.FHoles.Items(static_cast<int>(i))->FPoints, before.Holes[i]),
               Reach)
         << "hole " << i;
-  const double W = GHole.FRealWidth;
-  const double H = GHole.FRealHeight;
-  const double r = GHole.FRealDiameter / 2;
+  const double W = Parameters.FRealWidth;
+  const double H = Parameters.FRealHeight;
+  const double r = Parameters.FRealDiameter / 2;
   for (const auto& lamp : Stroke.FLamps) {
     const double kx = (lamp->FX + r - W / 2) / W;
     const double ky = (lamp->FY + r - H / 2) / H;
@@ -101,31 +102,31 @@ TEST(OutlineFit, PushedOutOutlinesStayNearAndLampsOnTheLattice) {
     ++index;
     SCOPED_TRACE(testing::Message()
                  << QString(c).toStdString() << " in " << family << ", " << params.Name);
-    ResetProjectGlobals();
-    GHole.SetRealDiameter(params.Diameter);
-    GHole.SetRealInterH(params.Gap);
-    GHole.SetRealInterV(params.Gap);
-    GHole.FAutoExpand = true;
-    GHole.FWordHeight = 1000;
+    TLayoutParameters Parameters;
+    Parameters.SetRealDiameter(params.Diameter);
+    Parameters.SetRealInterH(params.Gap);
+    Parameters.SetRealInterV(params.Gap);
+    Parameters.FAutoExpand = true;
+    Parameters.FWordHeight = 1000;
     TFont font = FirstUseFont();
     font.SetName(QString::fromUtf8(family));
     font.SetBold(bold);
-    GHole.SetFont(font);
-    const double reach = 2 * (params.Diameter / 2 + (GHole.FUseMargin ? GHole.FMargin : 0));
+    Parameters.SetFont(font);
+    const double reach =
+        2 * (params.Diameter / 2 + (Parameters.FUseMargin ? Parameters.FMargin : 0));
 
     TCharacter word{QString(c)};
-    ExtractGlyphOutlines(word);
+    ExtractGlyphOutlines(word, Parameters);
     word.FStrokes.ShiftX(20);
     for (const auto& stroke : word.FStrokes) {
-      LayOutAndCheck(*stroke, reach);
+      LayOutAndCheck(*stroke, Parameters, reach);
       lamps += stroke->LampCount();
       // Laid out again from the pushed-out outlines, as a redraw does.
       stroke->FLamps.Clear();
-      LayOutAndCheck(*stroke, reach);
+      LayOutAndCheck(*stroke, Parameters, reach);
     }
   }
   EXPECT_GT(lamps, 0);
-  ResetProjectGlobals();
 }
 
 }  // namespace

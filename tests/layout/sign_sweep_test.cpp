@@ -64,41 +64,43 @@ std::vector<TPolygon*> OutlinesOf(TStroke& Stroke) {
   return all;
 }
 
-void Prepare(const TSetup& Setup) {
-  ResetProjectGlobals();
-  GHole.SetRealDiameter(Setup.Diameter);
-  GHole.SetRealInterH(Setup.Gap);
-  GHole.SetRealInterV(Setup.Gap);
-  GHole.FAutoExpand = true;
-  GHole.FWordHeight = Setup.Height;
-  GHole.FWordWidth = Setup.Height;
-  GHole.SetEnableCoverLine(true);
+TLayoutParameters Prepare(const TSetup& Setup) {
+  TLayoutParameters Parameters;
+  Parameters.SetRealDiameter(Setup.Diameter);
+  Parameters.SetRealInterH(Setup.Gap);
+  Parameters.SetRealInterV(Setup.Gap);
+  Parameters.FAutoExpand = true;
+  Parameters.FWordHeight = Setup.Height;
+  Parameters.FWordWidth = Setup.Height;
+  Parameters.SetEnableCoverLine(true);
   TFont font = FirstUseFont();
   font.SetName(QString::fromUtf8(Setup.Family));
   font.SetBold(Setup.Bold);
-  GHole.SetFont(font);
+  Parameters.SetFont(font);
+  return Parameters;
 }
 
-void LayOut(TCharacter& Word) {
+// As after a New: the cover line on, edges count as stroke.
+void LayOut(TCharacter& Word, const TLayoutParameters& Parameters) {
   QImage raster;
   TNullProgress progress;
   for (const auto& stroke : Word.FStrokes)
-    LayoutGrid(*stroke, raster, progress);
+    LayoutGrid(*stroke, Parameters, TEdgePen::Inside, raster, progress);
 }
 
 // Lays out one character and adds what it shows to Figures.
 void SweepCharacter(const QString& Text, const TSetup& Setup, TFigures& Figures) {
-  Prepare(Setup);
+  const TLayoutParameters Parameters = Prepare(Setup);
   const double D = Setup.Diameter;
   const double r = D / 2;
   const double pitch = D + Setup.Gap;
   TCharacter word{Text};
-  ExtractGlyphOutlines(word);
+  ExtractGlyphOutlines(word, Parameters);
   word.FStrokes.ShiftX(20);
   std::vector<std::vector<std::vector<TFloatPoint>>> glyph;
   for (const auto& stroke : word.FStrokes)
     glyph.push_back(Outlines(*stroke));
-  LayOut(word);
+  LayOut(word, Parameters);
 
   ++Figures.Characters;
   std::vector<double> farthest;
@@ -127,12 +129,12 @@ void SweepCharacter(const QString& Text, const TSetup& Setup, TFigures& Figures)
   // enlarged, the holes shrunk), then shrunk by two.
   for (const auto& stroke : word.FStrokes) {
     for (TPolygon* outline : OutlinesOf(*stroke))
-      Inflate(*outline, &stroke->FLamps, 1.0);
+      Inflate(*outline, &stroke->FLamps, 1.0, Parameters);
     Figures.CrossingEnlarged += LampsCrossingOutline(*stroke, D);
     const auto glyphOutlines = Outlines(*stroke);
     for (int click = 0; click < 2; ++click)
       for (TPolygon* outline : OutlinesOf(*stroke))
-        Inflate(*outline, nullptr, -1.0);
+        Inflate(*outline, nullptr, -1.0, Parameters);
     const auto shrunk = Outlines(*stroke);
     for (std::size_t o = 0; o < shrunk.size(); ++o)
       if (MeetingEdgePairs(shrunk[o]) > MeetingEdgePairs(glyphOutlines[o]))
@@ -143,7 +145,7 @@ void SweepCharacter(const QString& Text, const TSetup& Setup, TFigures& Figures)
   TNullProgress progress;
   for (const auto& stroke : word.FStrokes) {
     stroke->FLamps.Clear();
-    LayoutGrid(*stroke, raster, progress);
+    LayoutGrid(*stroke, Parameters, TEdgePen::Inside, raster, progress);
     Figures.CrossingRelayout += LampsCrossingOutline(*stroke, D);
   }
 }
@@ -188,7 +190,6 @@ TEST(SignSweep, FiguresOverCommonSignCharacters) {
     }
     Print(setup, figures);
   }
-  ResetProjectGlobals();
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "document/layout_parameters.h"
 #include "document/character.h"
+#include "document/layout_parameters.h"
 
 namespace lumidot {
 namespace {
@@ -55,15 +55,14 @@ class GlyphOutlines : public testing::Test {
  protected:
   void SetUp() override {
     InstallFontSubstitutions();
-    ResetProjectGlobals();
     TFont font;
     font.SetName(QStringLiteral("宋体"));
     font.SetBold(true);
-    GHole.SetFont(font);
-    GHole.FWordHeight = 1000;
-    GHole.FWordWidth = 1000;
+    Parameters.SetFont(font);
+    Parameters.FWordHeight = 1000;
+    Parameters.FWordWidth = 1000;
   }
-  void TearDown() override { ResetProjectGlobals(); }
+  TLayoutParameters Parameters;
 
   static TBoundBox StrokesBounds(const TCharacter& Word) {
     TBoundBox box{1e18, 1e18, -1e18, -1e18};
@@ -79,7 +78,7 @@ class GlyphOutlines : public testing::Test {
 };
 
 TEST_F(GlyphOutlines, EveryFigureOfThePathEndsOnItsFirstPoint) {
-  const TPoints points = GlyphPathPoints(QStringLiteral("您"), GHole.FFont.ToQFont(), 1000);
+  const TPoints points = GlyphPathPoints(QStringLiteral("您"), Parameters.FFont.ToQFont(), 1000);
   ASSERT_GT(points.size(), 50u);
   const auto outlines = CutOutlines(points);
   ASSERT_GE(outlines.size(), 5u);
@@ -99,7 +98,7 @@ TEST_F(GlyphOutlines, EveryFigureOfThePathEndsOnItsFirstPoint) {
 
 TEST_F(GlyphOutlines, GlyphWithAHoleGivesOneStrokeWithOneInnerOutline) {
   TCharacter word(QStringLiteral("口"));
-  ExtractGlyphOutlines(word);
+  ExtractGlyphOutlines(word, Parameters);
   ASSERT_EQ(word.FStrokes.Count(), 1);
   const TStroke& stroke = *word.FStrokes.Items(0);
   EXPECT_EQ(stroke.FHoles.Count(), 1);
@@ -111,15 +110,15 @@ TEST_F(GlyphOutlines, GlyphWithAHoleGivesOneStrokeWithOneInnerOutline) {
 
 TEST_F(GlyphOutlines, ExtractionReplacesEarlierStrokes) {
   TCharacter word(QStringLiteral("口"));
-  ExtractGlyphOutlines(word);
-  ExtractGlyphOutlines(word);
+  ExtractGlyphOutlines(word, Parameters);
+  ExtractGlyphOutlines(word, Parameters);
   EXPECT_EQ(word.FStrokes.Count(), 1);
 }
 
 TEST_F(GlyphOutlines, BlankAndEmptyTextsGiveNoStrokes) {
   for (const QString& text : {QStringLiteral(" "), QString()}) {
     TCharacter word(text);
-    ExtractGlyphOutlines(word);
+    ExtractGlyphOutlines(word, Parameters);
     EXPECT_EQ(word.FStrokes.Count(), 0);
   }
 }
@@ -127,9 +126,9 @@ TEST_F(GlyphOutlines, BlankAndEmptyTextsGiveNoStrokes) {
 TEST_F(GlyphOutlines, HeightsThatRoundBelowOnePixelGiveNoStrokes) {
   for (const double height : {0.0, 0.5, -20.0, -1e300}) {
     SCOPED_TRACE(height);
-    GHole.FWordHeight = height;
+    Parameters.FWordHeight = height;
     TCharacter word(QStringLiteral("您"));
-    ExtractGlyphOutlines(word);
+    ExtractGlyphOutlines(word, Parameters);
     EXPECT_EQ(word.FStrokes.Count(), 0);
   }
 }
@@ -138,10 +137,10 @@ TEST_F(GlyphOutlines, TooLargeOrUndefinedHeightIsRefused) {
   for (const double height :
        {2e6, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
     SCOPED_TRACE(height);
-    GHole.FWordHeight = height;
+    Parameters.FWordHeight = height;
     TCharacter word(QStringLiteral("您"));
     try {
-      ExtractGlyphOutlines(word);
+      ExtractGlyphOutlines(word, Parameters);
       ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
       EXPECT_STREQ(e.what(), "字符尺寸过大，无法布点");
@@ -153,10 +152,10 @@ TEST_F(GlyphOutlines, TallGlyphsScaleWithTheHeight) {
   // Beyond the size font engines handle well the glyph is drawn smaller and
   // scaled; it must come out where a direct drawing would.
   TCharacter small(QStringLiteral("您"));
-  ExtractGlyphOutlines(small);
-  GHole.FWordHeight = 30000;
+  ExtractGlyphOutlines(small, Parameters);
+  Parameters.FWordHeight = 30000;
   TCharacter tall(QStringLiteral("您"));
-  ExtractGlyphOutlines(tall);
+  ExtractGlyphOutlines(tall, Parameters);
   ASSERT_EQ(tall.FStrokes.Count(), small.FStrokes.Count());
   const TBoundBox s = StrokesBounds(small);
   const TBoundBox t = StrokesBounds(tall);
@@ -182,11 +181,11 @@ TEST(FontPointSize, RoundsTheNegatedSizeHalvesToEvenAt96PixelsPerInch) {
 }
 
 TEST_F(GlyphOutlines, GlyphIsDrawnAtTheRoundTripEmHeight) {
-  GHole.FWordHeight = 1002;
+  Parameters.FWordHeight = 1002;
   TCharacter word(QStringLiteral("口"));
-  ASSERT_TRUE(ExtractGlyphOutlines(word));
+  ASSERT_TRUE(ExtractGlyphOutlines(word, Parameters));
   const TBoundBox drawn = StrokesBounds(word);
-  const std::optional<QFont> font = DrawingFont(word.FText, GHole.FFont.ToQFont());
+  const std::optional<QFont> font = DrawingFont(word.FText, Parameters.FFont.ToQFont());
   ASSERT_TRUE(font);
   for (const int pixels : {1003, 1002}) {
     SCOPED_TRACE(pixels);
@@ -203,14 +202,14 @@ TEST_F(GlyphOutlines, CharactersNoInstalledFontHasGetNoStrokes) {
   // A runic letter, a CJK extension B ideograph (outside the BMP) and a
   // Bengali letter: no installed font holds them, so Qt would draw a box.
   for (const char* family : {"宋体", "黑体", "楷体"}) {
-    TFont font = GHole.FFont;
+    TFont font = Parameters.FFont;
     font.SetName(QString::fromUtf8(family));
-    GHole.SetFont(font);
+    Parameters.SetFont(font);
     for (const char* text : {"ᚠ", "𠀀", "ঌ"}) {
       SCOPED_TRACE(testing::Message() << text << " in " << family);
       TCharacter word(QString::fromUtf8(text));
-      EXPECT_FALSE(DrawingFont(word.FText, GHole.FFont.ToQFont()));
-      EXPECT_FALSE(ExtractGlyphOutlines(word));
+      EXPECT_FALSE(DrawingFont(word.FText, Parameters.FFont.ToQFont()));
+      EXPECT_FALSE(ExtractGlyphOutlines(word, Parameters));
       EXPECT_EQ(word.FStrokes.Count(), 0);
     }
   }
@@ -232,11 +231,11 @@ TEST_F(GlyphOutlines, CharacterTheFontLacksIsBorrowed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Text << " in " << c.Family);
-    TFont font = GHole.FFont;
+    TFont font = Parameters.FFont;
     font.SetName(QString::fromUtf8(c.Family));
-    GHole.SetFont(font);
+    Parameters.SetFont(font);
     TCharacter word(QString::fromUtf8(c.Text));
-    const std::optional<QFont> drawing = DrawingFont(word.FText, GHole.FFont.ToQFont());
+    const std::optional<QFont> drawing = DrawingFont(word.FText, Parameters.FFont.ToQFont());
     ASSERT_TRUE(drawing);
     const QString drawnBy = QFontInfo(*drawing).family();
     if (c.DrawnBy != nullptr) {
@@ -246,7 +245,7 @@ TEST_F(GlyphOutlines, CharacterTheFontLacksIsBorrowed) {
                    drawnBy.startsWith(QStringLiteral("WenQuanYi")))
           << drawnBy.toStdString();
     }
-    EXPECT_TRUE(ExtractGlyphOutlines(word));
+    EXPECT_TRUE(ExtractGlyphOutlines(word, Parameters));
     // A real glyph: several pieces, no single missing-glyph box.
     EXPECT_GE(word.FStrokes.Count(), c.MinStrokes);
   }

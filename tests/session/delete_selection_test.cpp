@@ -82,11 +82,9 @@ class DeleteSelectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallFontSubstitutions();
-    ResetProjectGlobals();
     ASSERT_TRUE(Dir.isValid());
     Session.KeepsUndo = true;
   }
-  void TearDown() override { ResetProjectGlobals(); }
 
   void New(const QString& Text) { Session.NewText(testing::SmallTextParams(Text)); }
   TStroke& Stroke(int Character, int Index) { return testing::StrokeOf(Session, Character, Index); }

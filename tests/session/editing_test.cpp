@@ -43,15 +43,14 @@ int LampNodes(const QAbstractItemModel& Tree, int Character, int StrokeIndex) {
 
 class EditingTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetDefaultLamps(); }
-  void TearDown() override { ResetProjectGlobals(); }
+  void SetUp() override { Session.Parameters = DefaultLamps(); }
 
   // A character of strokes, drawn and laid out, listed in the tree.
   TCharacter& Character(const QString& Text, std::vector<std::unique_ptr<TStroke>> Strokes) {
     auto W = std::make_unique<TCharacter>(Text);
     for (auto& S : Strokes) {
-      S->Draw(Session.Sheet(), 0, Quiet);
-      Redraw(*S, Session.Sheet(), Quiet);
+      S->Draw(Session.Sheet(), 0, Session.Parameters.FRealDiameter, Quiet);
+      Redraw(*S, Session.Parameters, Session.EdgePen(), Session.Sheet(), Quiet);
       W->FStrokes.Add(std::move(S));
     }
     TCharacter& Result = *Session.Words.Items(Session.Words.Add(std::move(W)));
@@ -161,8 +160,7 @@ TEST_F(EditingTest, PenLampIsListedAndRedrawDoesNotTakeItsOwnLampsForPenLamps) {
   ASSERT_EQ(S.LampCount(), Laid + 1);
   EXPECT_EQ(S.FLamps.Items(Laid)->FUnit, Pen);
   EXPECT_EQ(LampNodes(Tree, 0, 0), Laid + 1);
-  EXPECT_EQ(TreeNode(Tree, {0, 0, 1, Laid}).data().toString(),
-            QString::fromStdString(Pen->Name()));
+  EXPECT_EQ(TreeNode(Tree, {0, 0, 1, Laid}).data().toString(), QString::fromStdString(Pen->Name()));
 
   // The redraw adds lamp units with the pen still armed: they must not come
   // back as a second set of lamps.
@@ -206,7 +204,8 @@ TEST_F(EditingTest, RelayoutAllLaysEveryStrokeOutAgain) {
   // A lamp deleted from the solid stroke, and a pen lamp in the ring's hole.
   Session.Sheet().Selection().Add(First.GetStroke(1)->FLamps.Items(0)->FUnit);
   Session.DeleteSelection();
-  ASSERT_TRUE(AddPenLamp(Session.Words, Session.Sheet().AddUnit(kCircleKind, 170, 170, 26, 26)));
+  ASSERT_TRUE(AddPenLamp(Session.Words, Session.Sheet().AddUnit(kCircleKind, 170, 170, 26, 26),
+                         Session.Parameters));
   ASSERT_EQ(First.GetStroke(0)->LampCount(), Counts[0] + 1);
 
   Session.RelayoutAll();

@@ -52,15 +52,14 @@ TEST(FuzzCorpus, WhatOpensLaysOutAndDrawsOrFailsCleanly) {
   QTemporaryDir Dir;
   TDrawingView Control;
   TNullProgress Progress;
-  TDocumentSession Session(Control, Progress);
   int Drawn = 0;
   for (const QString& Path : Corpus("project_file")) {
     SCOPED_TRACE(Path.toStdString());
-    // Each file on its own: an empty document and sheet, first-use values.
-    ResetProjectGlobals();
-    Session.Words.Clear();
-    Session.Sheet().SelectAll();
-    Session.Sheet().DeleteSelected();
+    // Each file on its own: a fresh session, an empty document and sheet,
+    // first-use values.
+    TDocumentSession Session(Control, Progress);
+    Control.Sheet().SelectAll();
+    Control.Sheet().DeleteSelected();
     try {
       Session.OpenProject(Path);
     } catch (const std::runtime_error&) {
@@ -83,7 +82,6 @@ TEST(FuzzCorpus, WhatOpensLaysOutAndDrawsOrFailsCleanly) {
       EXPECT_GT(std::strlen(Error.what()), 0u);
     }
   }
-  ResetProjectGlobals();
   EXPECT_GT(Drawn, 0);
 }
 

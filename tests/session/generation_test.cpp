@@ -53,11 +53,7 @@ class Generation : public ::testing::Test {
  protected:
   Generation() : Session(Control, Progress) {}
 
-  void SetUp() override {
-    InstallFontSubstitutions();
-    ResetProjectGlobals();
-  }
-  void TearDown() override { ResetProjectGlobals(); }
+  void SetUp() override { InstallFontSubstitutions(); }
 
   static TNewTextParams Params(const QString& Text) {
     TNewTextParams params;
@@ -92,14 +88,14 @@ TEST_F(Generation, NewTextFillsTheParametersAndGeneratesEveryCharacter) {
   params.BorderType = 1;
   Session.NewText(params);
 
-  EXPECT_EQ(GHole.FRealWidth, 34);
-  EXPECT_EQ(GHole.FRealHeight, 38);
-  EXPECT_EQ(GHole.FFont, params.Font);
-  EXPECT_EQ(GHole.FMargin, 2);
-  EXPECT_TRUE(GHole.FUseMargin);
-  EXPECT_TRUE(GHole.FEnableCoverLine);
-  EXPECT_EQ(GEdgePenColor, kRed);
-  EXPECT_EQ(GHole.FBorderType, 1);
+  EXPECT_EQ(Session.Parameters.FRealWidth, 34);
+  EXPECT_EQ(Session.Parameters.FRealHeight, 38);
+  EXPECT_EQ(Session.Parameters.FFont, params.Font);
+  EXPECT_EQ(Session.Parameters.FMargin, 2);
+  EXPECT_TRUE(Session.Parameters.FUseMargin);
+  EXPECT_TRUE(Session.Parameters.FEnableCoverLine);
+  EXPECT_EQ(Session.EdgePen(), TEdgePen::Inside);
+  EXPECT_EQ(Session.Parameters.FBorderType, 1);
   EXPECT_TRUE(Session.IgnoreAddedUnits);
 
   // "A", the blank and 您: three characters side by side from x = 20.

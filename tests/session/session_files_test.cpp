@@ -23,9 +23,6 @@ using testing::ReadBytes;
 
 class SessionFiles : public ::testing::Test {
  protected:
-  void SetUp() override { ResetProjectGlobals(); }
-  void TearDown() override { ResetProjectGlobals(); }
-
   int Units() const { return Control.Sheet().UnitCount(); }
   QByteArray WithoutNameLine(const QByteArray& Bytes) const {
     QByteArray Result = Bytes;
@@ -45,8 +42,8 @@ TEST_F(SessionFiles, OpenAppendsDrawsAndSavesBackTheSameFile) {
   Session.OpenProject(DataPath("two_characters.lmd"));
   EXPECT_EQ(Session.Words.Count(), 2);
   EXPECT_EQ(Session.LampCount(), 4);
-  EXPECT_EQ(GHole.FRealDiameter, 26);
-  EXPECT_EQ(GHole.FRealHeight, 38.5);
+  EXPECT_EQ(Session.Parameters.FRealDiameter, 26);
+  EXPECT_EQ(Session.Parameters.FRealHeight, 38.5);
   EXPECT_EQ(Tree.rowCount(), 2);
   // Every outline and lamp is drawn: 2 + 1 + 1 outlines, 4 lamps; and the
   // lattice grid up to the last character: 53 columns of 38, 31 rows of
@@ -80,7 +77,7 @@ TEST_F(SessionFiles, SaveReadsTheDrawingBackFirst) {
 
 TEST_F(SessionFiles, RefusedFileChangesNothing) {
   Session.OpenProject(DataPath("two_characters.lmd"));
-  const TLayoutParameters Before = GHole;
+  const TLayoutParameters Before = Session.Parameters;
   const int UnitsBefore = Units();
   QByteArray Broken = ReadBytes(DataPath("equals_sign.lmd"));
   Broken.replace("FRealDiameter=26", "FRealDiameter=30");
@@ -94,7 +91,7 @@ TEST_F(SessionFiles, RefusedFileChangesNothing) {
     EXPECT_EQ(Session.Words.Count(), 2);
     EXPECT_EQ(Units(), UnitsBefore);
     EXPECT_EQ(Tree.rowCount(), 2);
-    EXPECT_EQ(GHole.FRealDiameter, Before.FRealDiameter);
+    EXPECT_EQ(Session.Parameters.FRealDiameter, Before.FRealDiameter);
   }
   EXPECT_THROW(Session.OpenProject(Dir.filePath("missing.lmd")), std::runtime_error);
 
@@ -109,7 +106,7 @@ TEST_F(SessionFiles, RefusedFileChangesNothing) {
   }
   EXPECT_EQ(Session.Words.Count(), 2);
   EXPECT_EQ(Units(), UnitsBefore);
-  EXPECT_EQ(GHole.FRealDiameter, Before.FRealDiameter);
+  EXPECT_EQ(Session.Parameters.FRealDiameter, Before.FRealDiameter);
 }
 
 TEST_F(SessionFiles, OpeningWhileThePenIsActiveAddsNoPenLamps) {
@@ -144,7 +141,7 @@ TEST_F(SessionFiles, FailedScriptLeavesTheOldProjectFile) {
 
 TEST_F(SessionFiles, ExportSkipsLampsWithoutACell) {
   Session.OpenProject(DataPath("two_characters.lmd"));
-  const TCellExport Export = Session.ExportCells(Dir.filePath("dots.xls"));
+  const TCellExport Export = Session.ExportCells(Dir.filePath("dots.xls"), TPowerSettings());
   EXPECT_EQ(Export.Path, Dir.filePath("dots.xlsx"));
   EXPECT_TRUE(QFileInfo::exists(Export.Path));
   // (58, 120) is B4 (pitch 38 x 38.5); the other three lie in row 0.

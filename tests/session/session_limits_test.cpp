@@ -49,11 +49,7 @@ QByteArray Squares(int Count, double Side, double Pitch) {
 
 class SessionLimits : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallFontSubstitutions();
-    ResetProjectGlobals();
-  }
-  void TearDown() override { ResetProjectGlobals(); }
+  void SetUp() override { InstallFontSubstitutions(); }
 
   static TNewTextParams Params(const QString& Text) {
     TNewTextParams Params;

@@ -45,16 +45,14 @@ class TextFlowSession : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallFontSubstitutions();
-    ResetProjectGlobals();
     Session.KeepsUndo = true;
   }
-  void TearDown() override { ResetProjectGlobals(); }
 
   // Every lamp's centre at k × Round(W) + W / 2, m × Round(H) + H / 2.
   void ExpectLampsOnTheLattice() {
-    const double W = GHole.FRealWidth;
-    const double H = GHole.FRealHeight;
-    const double D = GHole.FRealDiameter;
+    const double W = Session.Parameters.FRealWidth;
+    const double H = Session.Parameters.FRealHeight;
+    const double D = Session.Parameters.FRealDiameter;
     int Lamps = 0;
     for (const auto& Word : Session.Words)
       for (const auto& Stroke : Word->FStrokes)
@@ -157,7 +155,7 @@ TEST_F(TextFlowSession, OverlappingBoxesKeepOneLampPerCell) {
   for (int i = 0; i < Session.Words.Count(); ++i)
     for (const auto& Stroke : Session.Words.Items(i)->FStrokes)
       for (const auto& Lamp : Stroke->FLamps) {
-        const TFloatPoint C = Lamp->Centre(GHole.FRealDiameter);
+        const TFloatPoint C = Lamp->Centre(Session.Parameters.FRealDiameter);
         Owners[{std::lround(std::floor(C.X / 12)), std::lround(std::floor(C.Y / 12))}].insert(i);
       }
   for (const auto& [Cell, Characters] : Owners)

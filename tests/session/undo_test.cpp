@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <cmath>
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -44,14 +44,11 @@ class UndoTest : public ::testing::Test {
  public:
   void SetUp() override {
     InstallFontSubstitutions();
-    ResetProjectGlobals();
     ASSERT_TRUE(Dir.isValid());
     Session.KeepsUndo = true;
     Session.NewText(Params(QStringLiteral("您好")));
     ASSERT_EQ(Session.Words.Count(), 2);
   }
-  void TearDown() override { ResetProjectGlobals(); }
-
   static TNewTextParams Params(const QString& Text) { return testing::SmallTextParams(Text); }
 
   // The project file a save writes now.
@@ -138,6 +135,14 @@ void Arranged(TDocumentSession& S, const char* Caption, void (*Tool)(ISheet&)) {
   S.ArrangeSelection(QString::fromUtf8(Caption), Tool);
 }
 
+// A tool on the lamp lattice, with the session's parameters as the window
+// gives them.
+void Arranged(TDocumentSession& S, const char* Caption,
+              void (*Tool)(ISheet&, const TLayoutParameters&)) {
+  S.ArrangeSelection(QString::fromUtf8(Caption),
+                     [&S, Tool](ISheet& Sheet) { Tool(Sheet, S.Parameters); });
+}
+
 const TChange kChanges[] = {
     {"new", "新建", [](UndoTest&, TDocumentSession& S) { S.NewText(UndoTest::Params("口")); }},
     {"add text", "增加文字", [](UndoTest&, TDocumentSession& S) { S.AddText("口"); }},
@@ -163,7 +168,8 @@ const TChange kChanges[] = {
        // circle on a lamp is refused).
        const TStroke& Stroke = T.Stroke(0, 0);
        const TLamp& Any = *Stroke.FLamps.Items(0);
-       const double W = GHole.FRealWidth, H = GHole.FRealHeight, D = GHole.FRealDiameter;
+       const double W = S.Parameters.FRealWidth, H = S.Parameters.FRealHeight,
+                    D = S.Parameters.FRealDiameter;
        const TBoundBox Box = Stroke.FMainOutline.GetBounds();
        for (double Y = Any.FY - std::ceil((Any.FY - Box.MinY) / H) * H; Y < Box.MaxY; Y += H)
          for (double X = Any.FX - std::ceil((Any.FX - Box.MinX) / W) * W; X < Box.MaxX; X += W) {

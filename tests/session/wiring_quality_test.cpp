@@ -113,7 +113,6 @@ TEST(WiringQuality, CommonCharactersInThreeFontsStayWithin25PercentOfTheSpanning
   OneChain.PortLamps = kMaxPortLamps;
   for (const char* Family : {"宋体", "黑体", "楷体"}) {
     for (const double Diameter : {5.0, 26.0}) {
-      ResetProjectGlobals();
       TDrawingView Control;
       TNullProgress Progress;
       TDocumentSession Session(Control, Progress);
@@ -124,7 +123,7 @@ TEST(WiringQuality, CommonCharactersInThreeFontsStayWithin25PercentOfTheSpanning
       Params.IntervalH = Params.IntervalV = Diameter == 5 ? 5 : 12;
       Session.NewText(Params);
       const std::vector<TWiringCharacter> Characters =
-          WiringCharacters(Session.Words, GHole.FRealDiameter);
+          WiringCharacters(Session.Words, Session.Parameters.FRealDiameter);
       ASSERT_EQ(Characters.size(), 20u);
       double Sum = 0, Worst = 0;
       QString WorstCharacter;
@@ -135,7 +134,8 @@ TEST(WiringQuality, CommonCharactersInThreeFontsStayWithin25PercentOfTheSpanning
         for (const auto& Stroke : Characters[C].Strokes)
           Lamps.insert(Lamps.end(), Stroke.begin(), Stroke.end());
         ASSERT_GT(Lamps.size(), 20u);
-        const TRoute Route = RouteWiring({Characters[C]}, WiringLattice(GHole), OneChain, {});
+        const TRoute Route =
+            RouteWiring({Characters[C]}, WiringLattice(Session.Parameters), OneChain, {});
         const double Excess = Route.WireMm / SpanningTreeLength(Lamps) - 1;
         if (Excess >= 0.25) {
           std::vector<TFloatPoint> Order;
@@ -159,7 +159,6 @@ TEST(WiringQuality, CommonCharactersInThreeFontsStayWithin25PercentOfTheSpanning
                   WorstCharacter.toStdString().c_str());
     }
   }
-  ResetProjectGlobals();
 }
 
 }  // namespace

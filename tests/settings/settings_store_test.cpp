@@ -189,10 +189,10 @@ TEST(SettingsPathTest, CommandLineThenEnvironmentThenBesideTheExecutable) {
   qputenv(kSettingsEnvironment, "env.ini");
   EXPECT_EQ(ResolveSettingsPath(QString()), QStringLiteral("env.ini"));
   EXPECT_EQ(ResolveSettingsPath(QStringLiteral("cli.ini")), QStringLiteral("cli.ini"));
-  SelectSettingsFile(QStringLiteral("cli.ini"));
-  EXPECT_EQ(GSettingsStore.FileName(), QStringLiteral("cli.ini"));
-  GSettingsStore.SetFileName(QString());
-  EXPECT_EQ(GSettingsStore.FileName(), beside);
+  TSettingsStore store(ResolveSettingsPath(QStringLiteral("cli.ini")));
+  EXPECT_EQ(store.FileName(), QStringLiteral("cli.ini"));
+  store.SetFileName(QString());
+  EXPECT_EQ(store.FileName(), beside);
   if (saved.isNull()) {
     qunsetenv(kSettingsEnvironment);
   } else {

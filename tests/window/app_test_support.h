@@ -1,5 +1,5 @@
 // What the window tests share: a settings file of their own in a temporary
-// folder, the project globals as at program start, and prompts that answer
+// folder, and prompts that answer
 // instead of a person and remember what they were asked.
 #pragma once
 
@@ -106,28 +106,26 @@ inline std::function<int(QDialog&)> AcceptText(const QString& Text) {
   return AcceptGuider([Text](TNewTextDialog& Guider) { Guider.EdtText->setPlainText(Text); });
 }
 
-// A fresh settings file per test and the globals as at start.
+// A fresh settings file per test; Settings() reads and writes it.
 class TAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
-    GSettingsStore.SetFileName(SettingsPath());
-    ResetProjectGlobals();
+    FSettings.SetFileName(SettingsPath());
   }
-  void TearDown() override {
-    GSettingsStore.SetFileName(QString());
-    ResetProjectGlobals();
-  }
+  void TearDown() override {}
+  TSettingsStore& Settings() { return FSettings; }
   // Back to a first start: no settings file.
   void ForgetSettings() const { QFile::remove(SettingsPath()); }
   QString SettingsPath() const { return FDir.filePath(QStringLiteral("System.ini")); }
   QString TempPath(const QString& Name) const { return FDir.filePath(Name); }
   QString Setting(const QString& Key) const {
-    return GSettingsStore.ReadString(QStringLiteral("system"), Key, QStringLiteral("<absent>"));
+    return FSettings.ReadString(QStringLiteral("system"), Key, QStringLiteral("<absent>"));
   }
 
  private:
   QTemporaryDir FDir;
+  TSettingsStore FSettings;
 };
 
 }  // namespace lumidot::testing

@@ -56,7 +56,8 @@ TEST_F(DialogsTest, ColourChosenStaysEvenWhenTheDialogIsCancelled) {
   TScriptedPrompts Scripted;
   TDisplayColors Colors;
   int Changes = 0;
-  TSettingsDialog Config(nullptr, Scripted.Prompts, Colors, [&Changes] { ++Changes; });
+  TSettingsDialog Config(nullptr, Scripted.Prompts, Colors, TWiringSettings{},
+                         [&Changes] { ++Changes; });
   EXPECT_EQ(Config.windowTitle(), "设置");
   Config.show();
   // The first-use look: white background, silver grid, black outlines.

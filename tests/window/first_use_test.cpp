@@ -31,7 +31,7 @@ class FirstUseTest : public TAppTest {
  protected:
   void SetUp() override {
     TAppTest::SetUp();
-    Window = std::make_unique<TMainWindow>(Scripted.Prompts);
+    Window = std::make_unique<TMainWindow>(SettingsPath(), Scripted.Prompts);
     Window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
     // The views lay out the empty window before anything is done.
@@ -121,7 +121,7 @@ TEST_F(FirstUseTest, UndoingNewBringsBackTheDocumentWithItsFile) {
   EXPECT_FALSE(Window->isWindowModified());
 
   // Opened into an empty window, the file goes with the Open.
-  Window = std::make_unique<TMainWindow>(Scripted.Prompts);
+  Window = std::make_unique<TMainWindow>(SettingsPath(), Scripted.Prompts);
   Window->show();
   Scripted.OpenPath = TempPath("C.lmd");
   Window->OpenProject();
@@ -213,7 +213,7 @@ TEST_F(FirstUseTest, ColoursApplyAtOnceAndAtStart) {
   // Kept in the settings and in force at the next start, where the
   // dialog's swatches show them.
   Window->close();
-  Window = std::make_unique<TMainWindow>(Scripted.Prompts);
+  Window = std::make_unique<TMainWindow>(SettingsPath(), Scripted.Prompts);
   Window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
   EXPECT_EQ(ToQColor(Window->Colors().Word), Word);
@@ -244,7 +244,7 @@ TEST_F(FirstUseTest, NewAndOpenShowTheWholeDocument) {
   ASSERT_TRUE(Window->SaveProject());
   Window->Session().History().Clear();
   Window->Undo();
-  Window = std::make_unique<TMainWindow>(Scripted.Prompts);
+  Window = std::make_unique<TMainWindow>(SettingsPath(), Scripted.Prompts);
   Window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
   TDrawingView& Again = Window->Surface();

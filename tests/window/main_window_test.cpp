@@ -48,7 +48,7 @@ class MainWindowTest : public TAppTest {
     TAppTest::TearDown();
   }
   void Open() {
-    Window = std::make_unique<TMainWindow>(Scripted.Prompts);
+    Window = std::make_unique<TMainWindow>(SettingsPath(), Scripted.Prompts);
     Window->show();
   }
   void Restart() {
@@ -244,8 +244,8 @@ TEST_F(MainWindowTest, SettingsComeBackAfterARestart) {
 
   // A damaged file asks for no giant window.
   Window->close();
-  GSettingsStore.WriteInteger("system", "Form1Width", 1000000);
-  GSettingsStore.WriteString("system", "Form1Height", "abc");
+  Settings().WriteInteger("system", "Form1Width", 1000000);
+  Settings().WriteString("system", "Form1Height", "abc");
   Restart();
   EXPECT_LE(Window->width(), 4096);
   EXPECT_EQ(Window->height(), 612);
@@ -272,8 +272,8 @@ TEST_F(MainWindowTest, AMaximisedWindowKeepsItsNormalPlaceAndTheTitleBarOnScreen
   const int Title = Window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
   for (const QPoint& Stored : {QPoint(250, -40), QPoint(-5000, 100), QPoint(250, 50000)}) {
     Window->close();
-    GSettingsStore.WriteInteger("system", "Form1Left", Stored.x());
-    GSettingsStore.WriteInteger("system", "Form1Top", Stored.y());
+    Settings().WriteInteger("system", "Form1Left", Stored.x());
+    Settings().WriteInteger("system", "Form1Top", Stored.y());
     Restart();
     const QRect Place = Window->geometry();
     EXPECT_GE(Place.top() - Title, Screen.top()) << Stored.x() << "," << Stored.y();
@@ -293,14 +293,14 @@ TEST_F(MainWindowTest, NewCancelAndAddText) {
   EXPECT_EQ(Node({0, 0, 0}).data().toString(), "线");
   EXPECT_EQ(Node({0, 0, 1}).data().toString(), "圆");
   EXPECT_TRUE(Window->ActAddText->isEnabled());
-  EXPECT_TRUE(GHole.FEnableCoverLine);
-  EXPECT_EQ(GHole.FRealWidth, 38);
+  EXPECT_TRUE(Window->Session().Parameters.FEnableCoverLine);
+  EXPECT_EQ(Window->Session().Parameters.FRealWidth, 38);
   const long long Lamps = Window->Session().LampCount();
   EXPECT_GT(Lamps, 0);
   // The count follows the document without its button.
   EXPECT_EQ(Window->EdtLampCount->text(), QString::number(Lamps));
 
-  // Cancel: nothing moves, not even GHole.
+  // Cancel: nothing moves, not even Window->Session().Parameters.
   Scripted.DialogScripts.push_back([](QDialog& Dialog) {
     static_cast<TNewTextDialog&>(Dialog).EdtDiameter->setText("5");
     return static_cast<int>(QDialog::Rejected);
@@ -308,7 +308,7 @@ TEST_F(MainWindowTest, NewCancelAndAddText) {
   Window->NewText();
   EXPECT_EQ(Tree().rowCount(), 1);
   EXPECT_EQ(Window->Session().LampCount(), Lamps);
-  EXPECT_EQ(GHole.FRealDiameter, 26);
+  EXPECT_EQ(Window->Session().Parameters.FRealDiameter, 26);
   EXPECT_EQ(Setting("Diameter"), "5");
 
   Scripted.DialogScripts.push_back(AcceptGuider([](TNewTextDialog& G) {
@@ -677,7 +677,7 @@ TEST_F(MainWindowTest, SmallCommands) {
   New("您");
   // The columns follow the boxes: one box as wide as 16385 lamp pitches.
   TRealBound& Box = Window->Session().Words.Items(0)->FRealBound;
-  Box.Width = 16385 * GHole.FRealWidth;
+  Box.Width = 16385 * Window->Session().Parameters.FRealWidth;
   Window->ActExport->trigger();
   EXPECT_EQ(Scripted.Messages.last(), "列数过多，无法导出，最大列数为16384列！");
   EXPECT_TRUE(Scripted.Filters.isEmpty());

@@ -23,12 +23,15 @@ namespace {
 class NewTextDialogTest : public TAppTest {
  protected:
   std::unique_ptr<TNewTextDialog> Open(int Mode) {
-    auto Dialog = std::make_unique<TNewTextDialog>(nullptr, Scripted.Prompts);
+    auto Dialog =
+        std::make_unique<TNewTextDialog>(nullptr, Scripted.Prompts, Settings(), Parameters);
     Dialog->SetMode(Mode);
     Dialog->show();
     return Dialog;
   }
   TScriptedPrompts Scripted;
+  // The document's parameters, which add-text mode shows.
+  TLayoutParameters Parameters;
 };
 
 TEST_F(NewTextDialogTest, FirstUseShowsTheDesignedValuesAndStoresThemOnClose) {
@@ -227,15 +230,15 @@ TEST_F(NewTextDialogTest, OnlyTheSplineFontEnablesTheBorderType) {
 }
 
 TEST_F(NewTextDialogTest, AddTextModeShowsTheProjectAndWritesNothing) {
-  GHole.SetRealInterH(12);
-  GHole.SetRealInterV(0.1 + 0.2);
-  GHole.SetRealDiameter(26.5);
-  GHole.FWordWidth = 800;
-  GHole.FWordHeight = 1000;
-  GHole.FBorderType = 1;
+  Parameters.SetRealInterH(12);
+  Parameters.SetRealInterV(0.1 + 0.2);
+  Parameters.SetRealDiameter(26.5);
+  Parameters.FWordWidth = 800;
+  Parameters.FWordHeight = 1000;
+  Parameters.FBorderType = 1;
   TFont Font;
   Font.SetName("黑体");
-  GHole.SetFont(Font);
+  Parameters.SetFont(Font);
   {
     auto Dialog = Open(TNewTextDialog::kAddTextMode);
     EXPECT_EQ(Dialog->EdtIntervalH->text(), "12");
@@ -256,9 +259,9 @@ TEST_F(NewTextDialogTest, AddTextModeShowsTheProjectAndWritesNothing) {
 }
 
 TEST_F(NewTextDialogTest, ADamagedFontSettingIsReportedAndTheDialogStillOpens) {
-  GSettingsStore.WriteString("system", "WordFont", "0123456789");
-  GSettingsStore.WriteString("system", "Margin", "5");
-  GSettingsStore.WriteString("system", "Diameter", "30");
+  Settings().WriteString("system", "WordFont", "0123456789");
+  Settings().WriteString("system", "Margin", "5");
+  Settings().WriteString("system", "Diameter", "30");
   auto Dialog = Open(TNewTextDialog::kNewTextMode);
   EXPECT_EQ(Scripted.Errors, QStringList{"字体文本太短，不是有效的字体格式"});
   EXPECT_EQ(Dialog->EdtDiameter->text(), "30");
@@ -267,7 +270,7 @@ TEST_F(NewTextDialogTest, ADamagedFontSettingIsReportedAndTheDialogStillOpens) {
   Dialog.reset();
   // Closing writes a good font text over the damaged one.
   TFont Read;
-  GSettingsStore.ReadFont("system", "WordFont", Read, Read);
+  Settings().ReadFont("system", "WordFont", Read, Read);
   EXPECT_EQ(Read.Name(), "宋体");
 }
 

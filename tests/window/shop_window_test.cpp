@@ -24,7 +24,7 @@ class ShopWindowTest : public TAppTest {
  protected:
   void SetUp() override {
     TAppTest::SetUp();
-    Window = std::make_unique<TMainWindow>(Scripted.Prompts);
+    Window = std::make_unique<TMainWindow>(SettingsPath(), Scripted.Prompts);
     Window->show();
     Scripted.DialogScripts.push_back([](QDialog& Dialog) {
       static_cast<TNewTextDialog&>(Dialog).EdtText->setPlainText(QStringLiteral("您"));

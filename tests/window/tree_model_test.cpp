@@ -22,8 +22,7 @@ namespace {
 
 class TreeModelTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetDefaultLamps(); }
-  void TearDown() override { ResetProjectGlobals(); }
+  const TLayoutParameters Parameters = DefaultLamps();
 
   // A square stroke 100 mm wide at X with Lamps lamps and maybe a hole.
   std::unique_ptr<TStroke> Stroke(double X, int Lamps, bool WithHole, bool Drawn) {
@@ -37,7 +36,7 @@ class TreeModelTest : public ::testing::Test {
     for (int I = 0; I < Lamps; ++I)
       S->AddLamp({X + I % 3 * 30, I / 3 * 30.0});
     if (Drawn)
-      S->Draw(Sheet, 0, Quiet);
+      S->Draw(Sheet, 0, Parameters.FRealDiameter, Quiet);
     return S;
   }
   TCharacter& Add(const QString& Text, std::vector<std::unique_ptr<TStroke>> Strokes = {}) {
@@ -151,7 +150,7 @@ TEST_F(TreeModelTest, RefreshSendsOnlyTheRowsThatLeftOrCame) {
   S.FLamps.RemoveUnits(Sheet);
   S.FLamps.Clear();
   for (int I = 0; I < 5; ++I)
-    S.AddLamp({200.0 + I * 20, 50})->Draw(Sheet, 0);
+    S.AddLamp({200.0 + I * 20, 50})->Draw(Sheet, 0, Parameters.FRealDiameter);
   Inserted.clear();
   Model.Refresh();
   EXPECT_TRUE(StrokeB.isValid());
@@ -182,7 +181,7 @@ TEST_F(TreeModelTest, AViewKeepsItsExpandedRowsAcrossEdits) {
   View.setCurrentIndex(TreeNode(Model, {1, 0, 1, 2}));
 
   Words.Delete(0);
-  B.GetStroke(0)->AddLamp({250, 60})->Draw(Sheet, 0);
+  B.GetStroke(0)->AddLamp({250, 60})->Draw(Sheet, 0, Parameters.FRealDiameter);
   Model.Refresh();
 
   EXPECT_TRUE(View.isExpanded(TreeNode(Model, {0})));

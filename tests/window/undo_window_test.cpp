@@ -22,7 +22,7 @@ class UndoWindowTest : public TAppTest {
  protected:
   void SetUp() override {
     TAppTest::SetUp();
-    Window = std::make_unique<TMainWindow>(Scripted.Prompts);
+    Window = std::make_unique<TMainWindow>(SettingsPath(), Scripted.Prompts);
     Window->show();
   }
   void TearDown() override {

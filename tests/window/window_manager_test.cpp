@@ -112,7 +112,7 @@ class WindowManagerTest : public TAppTest {
     TAppTest::SetUp();
     if (!OnTheDisplay())
       return;
-    Window = std::make_unique<TMainWindow>(Scripted.Prompts);
+    Window = std::make_unique<TMainWindow>(SettingsPath(), Scripted.Prompts);
     Progress = std::make_unique<TProgressWindow>(Window.get());
     Window->SetProgressWindow(Progress.get());
     Window->show();

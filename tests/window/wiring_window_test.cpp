@@ -14,6 +14,7 @@
 
 #include "app_test_support.h"
 #include "session/document_session.h"
+#include "settings/shop_settings.h"
 #include "window/main_window.h"
 #include "window/new_text_dialog.h"
 #include "window/settings_dialog.h"
@@ -27,7 +28,7 @@ class WiringWindowTest : public TAppTest {
  protected:
   void SetUp() override {
     TAppTest::SetUp();
-    Window = std::make_unique<TMainWindow>(Scripted.Prompts);
+    Window = std::make_unique<TMainWindow>(SettingsPath(), Scripted.Prompts);
     Window->show();
     Scripted.DialogScripts.push_back([](QDialog& Dialog) {
       static_cast<TNewTextDialog&>(Dialog).EdtText->setPlainText(QStringLiteral("欢"));
@@ -61,7 +62,8 @@ TEST_F(WiringWindowTest, ToggleDrawsTheRouteAndEveryLampChangeRedrawsIt) {
   ASSERT_TRUE(Window->RouteShown());
   const qint64 Lamps = Session.LampCount();
   EXPECT_EQ(ShownLamps(), Lamps);
-  EXPECT_EQ(Window->RouteOverlay().ChainCount(), Session.Route().Chains.size());
+  EXPECT_EQ(Window->RouteOverlay().ChainCount(),
+            Session.Route(ReadPowerSettings(Window->Settings())).Chains.size());
 
   // Delete one lamp: the route loses it; undo and redo follow.
   TLamp& Lamp = *Session.Words.Items(0)->GetStroke(0)->FLamps.Items(0);
@@ -139,7 +141,8 @@ TEST_F(WiringWindowTest, SettingsDialogSetsTheWiringAndTheRouteFollows) {
 TEST_F(WiringWindowTest, StatisticsListTheChainsAndThePdfDrawsTheRouteOnRequest) {
   Scripted.DialogScripts.push_back([&](QDialog& Dialog) {
     auto& Stats = dynamic_cast<TStatsDialog&>(Dialog);
-    const std::size_t Chains = Window->Session().Route().Chains.size();
+    const std::size_t Chains =
+        Window->Session().Route(ReadPowerSettings(Window->Settings())).Chains.size();
     EXPECT_EQ(Stats.GridChains->rowCount(), static_cast<int>(Chains) + 1);
     EXPECT_EQ(Stats.GridChains->item(static_cast<int>(Chains), 3)->text().toLongLong(),
               Window->Session().LampCount());

@@ -21,8 +21,7 @@ struct TBox {
 
 class ArrangeTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetDefaultLamps(); }
-  void TearDown() override { ResetProjectGlobals(); }
+  TLayoutParameters Parameters = DefaultLamps();
 
   ISheet& Sheet() { return Vg.ActiveSheet(); }
 
@@ -87,9 +86,10 @@ TEST_F(ArrangeTest, AlignmentStartValuesReachTheResult) {
 TEST_F(ArrangeTest, OneSelectedUnitStaysForEveryCommandButTheSnap) {
   const TBox Box = {101, 203, 26, 26};
   auto Units = Select({Box});
-  for (auto Command :
-       {AlignLeft, AlignTop, AlignRight, AlignBottom, VerticalSpacing, HorizontalSpacing})
+  for (auto Command : {AlignLeft, AlignTop, AlignRight, AlignBottom})
     Command(Sheet());
+  for (auto Command : {VerticalSpacing, HorizontalSpacing})
+    Command(Sheet(), Parameters);
   ExpectBox(Units[0], Box);
 }
 
@@ -100,20 +100,20 @@ TEST_F(ArrangeTest, GapIsTwiceTheRoundedHalfGap) {
   } Cases[] = {{12, 12}, {13, 12}, {15, 16}};
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Inter);
-    GHole.SetRealInterV(Case.Inter);
-    GHole.SetRealInterH(Case.Inter);
+    Parameters.SetRealInterV(Case.Inter);
+    Parameters.SetRealInterH(Case.Inter);
     Sheet().Selection().Clear();
     auto Units = Select({{0, 0, 10, 10}, {50, 50, 20, 30}});
-    StackVertically(Sheet());
+    StackVertically(Sheet(), Parameters);
     EXPECT_DOUBLE_EQ(Units[1]->Top(), 10 + Case.Gap);
-    StackHorizontally(Sheet());
+    StackHorizontally(Sheet(), Parameters);
     EXPECT_DOUBLE_EQ(Units[1]->Left(), 10 + Case.Gap);
   }
 }
 
 TEST_F(ArrangeTest, VerticalSpacingStacksInOrderOfTopThenSnaps) {
   auto Units = Select({{5, 300, 26, 50}, {5, 100, 26, 50}, {5, 200, 26, 50}});
-  const std::vector<IUnitPtr> Order = StackVertically(Sheet());
+  const std::vector<IUnitPtr> Order = StackVertically(Sheet(), Parameters);
   ASSERT_EQ(Order.size(), 3u);
   EXPECT_EQ(Order[0], Units[1]);
   EXPECT_EQ(Order[1], Units[2]);
@@ -125,7 +125,7 @@ TEST_F(ArrangeTest, VerticalSpacingStacksInOrderOfTopThenSnaps) {
   Units[0]->SetTop(300);
   Units[1]->SetTop(100);
   Units[2]->SetTop(200);
-  VerticalSpacing(Sheet());
+  VerticalSpacing(Sheet(), Parameters);
   // 100, 162, 224 land in the cells starting at 76, 152, 190.
   EXPECT_DOUBLE_EQ(Units[1]->Top(), 82);
   EXPECT_DOUBLE_EQ(Units[2]->Top(), 158);
@@ -136,7 +136,7 @@ TEST_F(ArrangeTest, VerticalSpacingStacksInOrderOfTopThenSnaps) {
 
 TEST_F(ArrangeTest, EqualPositionsKeepTheirSelectionOrder) {
   auto Units = Select({{40, 0, 10, 10}, {0, 0, 10, 10}, {40, 0, 10, 10}});
-  const std::vector<IUnitPtr> Order = StackHorizontally(Sheet());
+  const std::vector<IUnitPtr> Order = StackHorizontally(Sheet(), Parameters);
   ASSERT_EQ(Order.size(), 3u);
   EXPECT_EQ(Order[0], Units[1]);
   EXPECT_EQ(Order[1], Units[0]);
@@ -152,7 +152,7 @@ TEST_F(ArrangeTest, SnapPutsTheCornerHalfAGapInsideItsCell) {
                        {114, 114, 26, 26},
                        {82, 82, 26, 26},
                        {-1, 37.9, 26, 26}});
-  SnapToGrid(Sheet());
+  SnapToGrid(Sheet(), Parameters);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     ExpectBox(Units[i], {82, 82, 26, 26});
@@ -161,12 +161,12 @@ TEST_F(ArrangeTest, SnapPutsTheCornerHalfAGapInsideItsCell) {
 }
 
 TEST_F(ArrangeTest, PitchBelowOneMillimetreIsRefusedBeforeAnythingMoves) {
-  GHole.SetRealDiameter(0.5);
-  GHole.SetRealInterH(0.2);
+  Parameters.SetRealDiameter(0.5);
+  Parameters.SetRealInterH(0.2);
   auto Units = Select({{10, 300, 5, 5}, {20, 100, 5, 5}});
   for (auto Command : {SnapToGrid, VerticalSpacing, HorizontalSpacing}) {
     try {
-      Command(Sheet());
+      Command(Sheet(), Parameters);
       ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& E) {
       EXPECT_STREQ(E.what(), "灯管中心距不能小于1毫米");
@@ -177,7 +177,7 @@ TEST_F(ArrangeTest, PitchBelowOneMillimetreIsRefusedBeforeAnythingMoves) {
 
   // With nothing selected there is nothing to refuse.
   Sheet().Selection().Clear();
-  EXPECT_NO_THROW(SnapToGrid(Sheet()));
+  EXPECT_NO_THROW(SnapToGrid(Sheet(), Parameters));
 }
 
 }  // namespace

@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "document/layout_parameters.h"
-#include "surface/sheet.h"
 #include "surface/drawing_view.h"
+#include "surface/sheet.h"
 
 namespace lumidot {
 namespace {
 
 class DocumentTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetProjectGlobals(); }
-  void TearDown() override { ResetProjectGlobals(); }
+  TLayoutParameters Parameters;
 };
 
 std::unique_ptr<TStroke> StrokeWithLamps(int Lamps) {
@@ -29,12 +28,12 @@ std::unique_ptr<TStroke> StrokeWithLamps(int Lamps) {
 }
 
 TEST_F(DocumentTest, AddCharacterPlacesBoxesSideBySideFromTwenty) {
-  GHole.FWordWidth = 1000;
-  GHole.FWordHeight = 800;
+  Parameters.FWordWidth = 1000;
+  Parameters.FWordHeight = 800;
   TDocument Words;
   const QString Texts[] = {QStringLiteral("中"), QStringLiteral("A"), QStringLiteral("𠀀")};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(Words.AddCharacter(Texts[i]), i);
+    EXPECT_EQ(Words.AddCharacter(Texts[i], Parameters), i);
   }
   struct TCase {
     int Index;
@@ -48,14 +47,14 @@ TEST_F(DocumentTest, AddCharacterPlacesBoxesSideBySideFromTwenty) {
   }
   // After a deletion the next box follows from the index alone.
   Words.Delete(0);
-  EXPECT_EQ(Words.AddCharacter(QStringLiteral("B")), 2);
+  EXPECT_EQ(Words.AddCharacter(QStringLiteral("B"), Parameters), 2);
   EXPECT_EQ(Words.Items(2)->FRealBound.Left, 2020);
 }
 
 TEST_F(DocumentTest, LookUpsOutsideTheListsAreNone) {
   TDocument Words;
   EXPECT_EQ(Words.Items(0), nullptr);
-  Words.AddCharacter(QStringLiteral("中"));
+  Words.AddCharacter(QStringLiteral("中"), Parameters);
   EXPECT_EQ(Words.Items(-1), nullptr);
   EXPECT_EQ(Words.Items(Words.Count()), nullptr);
   TCharacter& W = *Words.Items(0);
@@ -74,11 +73,11 @@ TEST_F(DocumentTest, LookUpsOutsideTheListsAreNone) {
 TEST_F(DocumentTest, LampCountSumsEveryStrokeOfEveryCharacter) {
   TDocument Words;
   EXPECT_EQ(Words.LampCount(), 0);
-  Words.AddCharacter(QStringLiteral("一"));
+  Words.AddCharacter(QStringLiteral("一"), Parameters);
   EXPECT_EQ(Words.LampCount(), 0);
   Words.Items(0)->FStrokes.Add(StrokeWithLamps(3));
   Words.Items(0)->FStrokes.Add(StrokeWithLamps(2));
-  Words.AddCharacter(QStringLiteral("二"));
+  Words.AddCharacter(QStringLiteral("二"), Parameters);
   Words.Items(1)->FStrokes.Add(StrokeWithLamps(4));
   EXPECT_EQ(Words.Items(0)->LampCount(), 5);
   EXPECT_EQ(Words.LampCount(), 9);
@@ -87,8 +86,8 @@ TEST_F(DocumentTest, LampCountSumsEveryStrokeOfEveryCharacter) {
   EXPECT_EQ(Words.LampCount(), 0);
 }
 
-// A drawn stroke: a square outline at X with one lamp inside.
-std::unique_ptr<TStroke> DrawnStroke(ISheet& Sheet, double X) {
+// A drawn stroke: a square outline at X with one lamp of Diameter inside.
+std::unique_ptr<TStroke> DrawnStroke(ISheet& Sheet, double X, double Diameter) {
   auto S = std::make_unique<TStroke>();
   TPolygon Outline;
   for (const TFloatPoint& P :
@@ -97,18 +96,18 @@ std::unique_ptr<TStroke> DrawnStroke(ISheet& Sheet, double X) {
   }
   S->SetMain(Outline);
   Draw(S->FMainOutline, Sheet, 0);
-  S->AddLamp({X + 10, 10})->Draw(Sheet, 0);
+  S->AddLamp({X + 10, 10})->Draw(Sheet, 0, Diameter);
   return S;
 }
 
 TEST_F(DocumentTest, EraseUnitsDeletesTheCharacterWithWhateverWasSelected) {
-  GHole.SetRealDiameter(20);
+  Parameters.SetRealDiameter(20);
   TDrawingView Control;
   ISheet& Sheet = Control.ActiveSheet();
   TDocument Words;
   for (int i = 0; i < 3; ++i) {
-    Words.AddCharacter(QStringLiteral("字"));
-    Words.Items(i)->FStrokes.Add(DrawnStroke(Sheet, 100.0 * i));
+    Words.AddCharacter(QStringLiteral("字"), Parameters);
+    Words.Items(i)->FStrokes.Add(DrawnStroke(Sheet, 100.0 * i, Parameters.FRealDiameter));
   }
   const TStroke& Kept = *Words.Items(0)->GetStroke(0);
   const TStroke& AlreadySelected = *Words.Items(2)->GetStroke(0);
@@ -129,12 +128,12 @@ TEST_F(DocumentTest, OutlinesAreFoundInTheFirstCharacterThatHasThem) {
   TDrawingView Control;
   ISheet& Sheet = Control.ActiveSheet();
   TDocument Words;
-  Words.AddCharacter(QStringLiteral("甲"));  // no strokes
-  Words.AddCharacter(QStringLiteral("乙"));
-  Words.Items(1)->FStrokes.Add(DrawnStroke(Sheet, 0));
-  Words.AddCharacter(QStringLiteral("丙"));
-  Words.Items(2)->FStrokes.Add(DrawnStroke(Sheet, 100));
-  Words.Items(2)->FStrokes.Add(DrawnStroke(Sheet, 200));
+  Words.AddCharacter(QStringLiteral("甲"), Parameters);  // no strokes
+  Words.AddCharacter(QStringLiteral("乙"), Parameters);
+  Words.Items(1)->FStrokes.Add(DrawnStroke(Sheet, 0, Parameters.FRealDiameter));
+  Words.AddCharacter(QStringLiteral("丙"), Parameters);
+  Words.Items(2)->FStrokes.Add(DrawnStroke(Sheet, 100, Parameters.FRealDiameter));
+  Words.Items(2)->FStrokes.Add(DrawnStroke(Sheet, 200, Parameters.FRealDiameter));
   TStroke& Last = *Words.Items(2)->GetStroke(1);
   EXPECT_EQ(Words.FindOutline(Last.FMainOutline.FUnit), &Last.FMainOutline);
   EXPECT_EQ(Words.FindByOutline(Last.FMainOutline.FUnit), &Last);

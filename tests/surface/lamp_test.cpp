@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-
 #include "document/layout_parameters.h"
-#include "surface/sheet.h"
 #include "surface/drawing_view.h"
+#include "surface/sheet.h"
 
 namespace lumidot {
 namespace {
@@ -14,11 +13,7 @@ namespace {
 // A headless drawing surface and a lamp diameter of 26.
 class DrawnLamps : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetProjectGlobals();
-    GHole.SetRealDiameter(26);
-  }
-  void TearDown() override { ResetProjectGlobals(); }
+  static constexpr double kDiameter = 26;
 
   TDrawingView Control;
   ISheet& Sheet = Control.ActiveSheet();
@@ -57,14 +52,14 @@ TEST(Circle, UndrawnLampsReadNothingBack) {
 
 TEST_F(DrawnLamps, DrawingTwiceReplacesTheUnit) {
   TLamp Lamp({10, 20});
-  Lamp.Draw(Sheet, 5);
+  Lamp.Draw(Sheet, 5, kDiameter);
   ASSERT_NE(Lamp.FUnit, nullptr);
   const IUnitPtr First = Lamp.FUnit;
   EXPECT_EQ(First->Left(), 15);
   EXPECT_EQ(First->Top(), 20);
   EXPECT_EQ(First->Width(), 26);
   EXPECT_EQ(First->Height(), 26);
-  Lamp.Draw(Sheet, 0);
+  Lamp.Draw(Sheet, 0, kDiameter);
   EXPECT_EQ(UnitCount(), 1);
   EXPECT_NE(Lamp.FUnit, First);
   EXPECT_EQ(Sheet.FindUnit(First->Name()), nullptr);
@@ -90,8 +85,8 @@ TEST_F(DrawnLamps, SelectionFollowsTheDrawnLampsInOrder) {
   for (double X : {0.0, 40.0, 80.0}) {
     Lamps.Add(std::make_unique<TLamp>(TFloatPoint{X, 0}));
   }
-  Lamps.Items(0)->Draw(Sheet, 0);
-  Lamps.Items(2)->Draw(Sheet, 0);
+  Lamps.Items(0)->Draw(Sheet, 0, kDiameter);
+  Lamps.Items(2)->Draw(Sheet, 0, kDiameter);
   const IUnitPtr Other = Sheet.AddUnit(kCircleKind, 200, 0, 26, 26);
   Sheet.Selection().Add(Other);
 
@@ -106,7 +101,7 @@ TEST_F(DrawnLamps, RemovingTheUnitsKeepsTheLampsForANewDrawing) {
   Lamps.Add(std::make_unique<TLamp>(TFloatPoint{0, 0}));
   Lamps.Add(std::make_unique<TLamp>(TFloatPoint{40, 0}));
   for (const auto& Lamp : Lamps) {
-    Lamp->Draw(Sheet, 0);
+    Lamp->Draw(Sheet, 0, kDiameter);
   }
   const IUnitPtr Keep = Sheet.AddUnit(kCircleKind, 200, 0, 26, 26);
   Lamps.RemoveUnits(Sheet);
@@ -115,7 +110,7 @@ TEST_F(DrawnLamps, RemovingTheUnitsKeepsTheLampsForANewDrawing) {
   ASSERT_EQ(Lamps.Count(), 2);
   EXPECT_EQ(Lamps.Items(0)->FUnit, nullptr);
   for (const auto& Lamp : Lamps) {
-    Lamp->Draw(Sheet, 0);
+    Lamp->Draw(Sheet, 0, kDiameter);
   }
   EXPECT_EQ(UnitCount(), 3);
 }

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "document/stroke.h"
-#include "document/layout_parameters.h"
 #include "document/character.h"
+#include "document/layout_parameters.h"
+#include "document/stroke.h"
+#include "surface/drawing_view.h"
 #include "surface/sheet.h"
 #include "surface/unit.h"
-#include "surface/drawing_view.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -32,15 +32,14 @@ class TRecordingProgress : public TProgressState {
 class Render : public testing::Test {
  protected:
   void SetUp() override {
-    ResetProjectGlobals();
-    GHole.SetRealInterH(12);
-    GHole.SetRealInterV(12);
-    GHole.SetRealDiameter(26);
-    GHole.FWordWidth = 1000;
-    GHole.FWordHeight = 1000;
-    GHole.SetEnableCoverLine(true);
+    Parameters.SetRealInterH(12);
+    Parameters.SetRealInterV(12);
+    Parameters.SetRealDiameter(26);
+    Parameters.FWordWidth = 1000;
+    Parameters.FWordHeight = 1000;
+    Parameters.SetEnableCoverLine(true);
   }
-  void TearDown() override { ResetProjectGlobals(); }
+  TLayoutParameters Parameters;
 
   TSheet& Sheet() { return Control.Sheet(); }
 
@@ -56,7 +55,7 @@ class Render : public testing::Test {
 };
 
 TEST_F(Render, GridLinesOfOneCharacterAtPitch38) {
-  DrawGridLines(Sheet(), 1);
+  DrawGridLines(Sheet(), 1, Parameters);
   // NV = Round(1000 / 38) = 26 vertical lines, NH = Round(1200 / 38) = 32
   // horizontal ones; horizontals first, from y = 0 down.
   const std::vector<ILinePtr> lines = Lines();
@@ -88,29 +87,29 @@ TEST_F(Render, GridLinesOfOneCharacterAtPitch38) {
 }
 
 TEST_F(Render, GridLinesSpanEveryCharacterAndStackOnEarlierOnes) {
-  DrawGridLines(Sheet(), 3);  // Round(3000 / 38) = 79
-  DrawGridLines(Sheet(), 0);  // no vertical lines, the horizontals of length 0
+  DrawGridLines(Sheet(), 3, Parameters);  // Round(3000 / 38) = 79
+  DrawGridLines(Sheet(), 0, Parameters);  // no vertical lines, the horizontals of length 0
   EXPECT_EQ(Lines().size(), 32u + 79u + 32u);
 }
 
 TEST_F(Render, GridLinesRefuseBadPitchesAndTooManyLines) {
   auto errorOf = [&](int Count) -> std::string {
     try {
-      DrawGridLines(Sheet(), Count);
+      DrawGridLines(Sheet(), Count, Parameters);
     } catch (const std::runtime_error& e) {
       return e.what();
     }
     return "";
   };
-  GHole.SetRealDiameter(0.4);
-  GHole.SetRealInterH(0.4);
+  Parameters.SetRealDiameter(0.4);
+  Parameters.SetRealInterH(0.4);
   EXPECT_EQ(errorOf(1), "灯管中心距不能小于1毫米");
-  GHole.SetRealDiameter(26);
-  GHole.SetRealInterH(12);
-  GHole.FWordWidth = 1e12;
+  Parameters.SetRealDiameter(26);
+  Parameters.SetRealInterH(12);
+  Parameters.FWordWidth = 1e12;
   EXPECT_EQ(errorOf(1), "字符尺寸过大，无法布点");
-  GHole.FWordWidth = 1000;
-  GHole.FWordHeight = std::numeric_limits<double>::quiet_NaN();
+  Parameters.FWordWidth = 1000;
+  Parameters.FWordHeight = std::numeric_limits<double>::quiet_NaN();
   EXPECT_EQ(errorOf(1), "字符尺寸过大，无法布点");
   EXPECT_EQ(Sheet().UnitCount(), 0);
 }
@@ -124,7 +123,7 @@ TEST_F(Render, StrokeDrawsOutlinesThenLampsWithInnerProgress) {
   stroke.AddLamp({5, 5});
   stroke.AddLamp({70, 5});
   TRecordingProgress progress;
-  stroke.Draw(Sheet(), 10, progress);
+  stroke.Draw(Sheet(), 10, Parameters.FRealDiameter, progress);
 
   const std::vector<TUnit*> units = Sheet().Units();
   ASSERT_EQ(units.size(), 4u);
@@ -140,7 +139,7 @@ TEST_F(Render, StrokeDrawsOutlinesThenLampsWithInnerProgress) {
 
   // Drawn again: the outlines keep their units, the lamps get fresh ones.
   const IUnitPtr outline = stroke.FMainOutline.FUnit;
-  stroke.Draw(Sheet(), 0, progress);
+  stroke.Draw(Sheet(), 0, Parameters.FRealDiameter, progress);
   EXPECT_EQ(stroke.FMainOutline.FUnit, outline);
   EXPECT_EQ(Sheet().UnitCount(), 4);
 }
@@ -155,11 +154,11 @@ TEST_F(Render, CharacterIsScaledToItsBoxShiftedAndLaidOut) {
   auto stroke = std::make_unique<TStroke>();
   AddRect(stroke->FMainOutline, 0, 0, 400, 400);
   word.FStrokes.Add(std::move(stroke));
-  GHole.FAutoExpand = false;
+  Parameters.FAutoExpand = false;
 
   TRecordingProgress progress;
   progress.SetStatus(QStringLiteral("当前处理的文字：[口] "));
-  RenderCharacter(word, Control, progress);
+  RenderCharacter(word, Parameters, TEdgePen::Inside, Control, progress);
 
   const TStroke& placed = *word.FStrokes.Items(0);
   const TBoundBox b = placed.FMainOutline.GetBounds();

@@ -52,11 +52,11 @@ TPoints Corners(const TStroke& S) {
 }
 
 // The lamps a fresh, undrawn stroke with this main outline gets.
-TPoints FreshLayout(const TPoints& Main) {
+TPoints FreshLayout(const TPoints& Main, const TLayoutParameters& Parameters, TEdgePen Pen) {
   auto S = Stroke(Main);
   QImage Bitmap;
   TNullProgress Quiet;
-  LayoutGrid(*S, Bitmap, Quiet);
+  LayoutGrid(*S, Parameters, Pen, Bitmap, Quiet);
   return Corners(*S);
 }
 
@@ -71,8 +71,9 @@ TPoints UnitPoints(const IUnit& Unit, int Count) {
 
 class ManualEditTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetDefaultLamps(); }
-  void TearDown() override { ResetProjectGlobals(); }
+  TLayoutParameters Parameters = DefaultLamps();
+  // No New came before: edges count as background.
+  const TEdgePen Pen = TEdgePen::Outside;
 
   ISheet& Sheet() { return Vg.ActiveSheet(); }
 
@@ -80,7 +81,7 @@ class ManualEditTest : public ::testing::Test {
   TCharacter& Character(std::vector<std::unique_ptr<TStroke>> Strokes) {
     auto W = std::make_unique<TCharacter>(QStringLiteral("口"));
     for (auto& S : Strokes) {
-      S->Draw(Sheet(), 0, Quiet);
+      S->Draw(Sheet(), 0, Parameters.FRealDiameter, Quiet);
       W->FStrokes.Add(std::move(S));
     }
     return *Words.Items(Words.Add(std::move(W)));
@@ -107,7 +108,7 @@ TEST_F(ManualEditTest, PenCircleTakesTheDiameterAndTheLatticeCellOfItsCorner) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Left);
     IUnitPtr Unit = PenCircle(Case.Left, Case.Top);
-    SizeAndSnapPenLamp(*Unit);
+    SizeAndSnapPenLamp(*Unit, Parameters);
     EXPECT_DOUBLE_EQ(Unit->Left(), Case.SnappedLeft);
     EXPECT_DOUBLE_EQ(Unit->Top(), Case.SnappedTop);
     EXPECT_DOUBLE_EQ(Unit->Width(), 26);
@@ -116,10 +117,10 @@ TEST_F(ManualEditTest, PenCircleTakesTheDiameterAndTheLatticeCellOfItsCorner) {
 }
 
 TEST_F(ManualEditTest, PenCircleWithPitchBelowOneMillimetreIsRefusedUntouched) {
-  GHole.SetRealDiameter(0.5);
-  GHole.SetRealInterV(0);
+  Parameters.SetRealDiameter(0.5);
+  Parameters.SetRealInterV(0);
   IUnitPtr Unit = PenCircle(57, 57);
-  EXPECT_THROW(AddPenLamp(Words, Unit), std::runtime_error);
+  EXPECT_THROW(AddPenLamp(Words, Unit, Parameters), std::runtime_error);
   EXPECT_DOUBLE_EQ(Unit->Left(), 57);
   EXPECT_DOUBLE_EQ(Unit->Width(), 40);
 }
@@ -131,7 +132,7 @@ TEST_F(ManualEditTest, CircleInAHoleGoesToTheLastStrokeContainingIt) {
   Strokes.push_back(Stroke(Square(0, 0, 380, 380), {Square(100, 100, 280, 280)}));
   TCharacter& Ring = Character(std::move(Strokes));
   IUnitPtr First = PenCircle(170, 170);
-  ASSERT_TRUE(AddPenLamp(Words, First));
+  ASSERT_TRUE(AddPenLamp(Words, First, Parameters));
   TStroke& RingStroke = *Ring.GetStroke(0);
   ASSERT_EQ(RingStroke.LampCount(), 1);
   EXPECT_EQ(RingStroke.FLamps.Items(0)->FUnit, First);
@@ -140,9 +141,9 @@ TEST_F(ManualEditTest, CircleInAHoleGoesToTheLastStrokeContainingIt) {
 
   // A stroke listed later inside the hole wins over the ring.
   Ring.FStrokes.Add(Stroke(Square(120, 120, 260, 260)));
-  Ring.GetStroke(1)->Draw(Sheet(), 0, Quiet);
+  Ring.GetStroke(1)->Draw(Sheet(), 0, Parameters.FRealDiameter, Quiet);
   IUnitPtr Second = PenCircle(170, 170);
-  ASSERT_TRUE(AddPenLamp(Words, Second));
+  ASSERT_TRUE(AddPenLamp(Words, Second, Parameters));
   EXPECT_EQ(RingStroke.LampCount(), 1);
   ASSERT_EQ(Ring.GetStroke(1)->LampCount(), 1);
   EXPECT_EQ(Ring.GetStroke(1)->FLamps.Items(0)->FUnit, Second);
@@ -151,7 +152,7 @@ TEST_F(ManualEditTest, CircleInAHoleGoesToTheLastStrokeContainingIt) {
   std::vector<std::unique_ptr<TStroke>> Covering;
   Covering.push_back(Stroke(Square(0, 0, 400, 400)));
   TCharacter& Later = Character(std::move(Covering));
-  ASSERT_TRUE(AddPenLamp(Words, PenCircle(170, 170)));
+  ASSERT_TRUE(AddPenLamp(Words, PenCircle(170, 170), Parameters));
   EXPECT_EQ(Ring.LampCount(), 3);
   EXPECT_EQ(Later.LampCount(), 0);
 }
@@ -161,7 +162,7 @@ TEST_F(ManualEditTest, CircleInEmptySpaceIsSnappedButTakenByNobody) {
   Strokes.push_back(Stroke(Square(0, 0, 380, 380)));
   Character(std::move(Strokes));
   IUnitPtr Unit = PenCircle(1000, 1000);
-  EXPECT_FALSE(AddPenLamp(Words, Unit));
+  EXPECT_FALSE(AddPenLamp(Words, Unit, Parameters));
   EXPECT_EQ(Words.LampCount(), 0);
   EXPECT_DOUBLE_EQ(Unit->Left(), 994);
   EXPECT_DOUBLE_EQ(Unit->Width(), 26);
@@ -187,7 +188,7 @@ TEST_F(ManualEditTest, EnlargeAndShrinkActOnTheClickedOutlineItself) {
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    TPolygon* Outline = ResizeOutline(Words, Case.Unit, Case.Enlarge);
+    TPolygon* Outline = ResizeOutline(Words, Case.Unit, Case.Enlarge, Parameters);
     ASSERT_NE(Outline, nullptr);
     EXPECT_EQ(Outline->FUnit, Case.Unit);
     const TPoints Shown = UnitPoints(*Case.Unit, 5);
@@ -200,9 +201,9 @@ TEST_F(ManualEditTest, EnlargeAndShrinkActOnTheClickedOutlineItself) {
 
   // A polyline the user drew is no outline: nothing happens.
   IUnitPtr Stray = Sheet().AddUnit(kLineKind, 0, 0, 0, 0);
-  EXPECT_EQ(ResizeOutline(Words, Stray, true), nullptr);
-  EXPECT_EQ(RedrawStrokeOf(Words, Stray, Sheet(), Quiet), nullptr);
-  EXPECT_EQ(ResizeOutline(Words, nullptr, true), nullptr);
+  EXPECT_EQ(ResizeOutline(Words, Stray, true, Parameters), nullptr);
+  EXPECT_EQ(RedrawStrokeOf(Words, Stray, Parameters, Pen, Sheet(), Quiet), nullptr);
+  EXPECT_EQ(ResizeOutline(Words, nullptr, true, Parameters), nullptr);
 }
 
 TEST_F(ManualEditTest, EnlargeKeepsAVertexTheUserDragged) {
@@ -211,7 +212,7 @@ TEST_F(ManualEditTest, EnlargeKeepsAVertexTheUserDragged) {
   TStroke& S = *Character(std::move(Strokes)).GetStroke(0);
   S.FMainOutline.FUnit->SetProperty("Points[2].x", 480);
   S.FMainOutline.FUnit->Update();
-  ResizeOutline(Words, S.FMainOutline.FUnit, true);
+  ResizeOutline(Words, S.FMainOutline.FUnit, true, Parameters);
   // The dragged corner moved out by more than 1 mm along x, not back to 381.
   EXPECT_GT(UnitPoints(*S.FMainOutline.FUnit, 5)[2].X, 480);
 }
@@ -221,19 +222,19 @@ TEST_F(ManualEditTest, EnlargeTwiceThenRedrawLaysOutTheGrownOutline) {
   std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(Main));
   TStroke& S = *Character(std::move(Strokes)).GetStroke(0);
-  Redraw(S, Sheet(), Quiet);
-  ASSERT_EQ(Corners(S), FreshLayout(Main));
+  Redraw(S, Parameters, Pen, Sheet(), Quiet);
+  ASSERT_EQ(Corners(S), FreshLayout(Main, Parameters, Pen));
   std::vector<IUnitPtr> OldUnits;
   for (const auto& Lamp : S.FLamps)
     OldUnits.push_back(Lamp->FUnit);
   ASSERT_FALSE(OldUnits.empty());
 
-  ResizeOutline(Words, S.FMainOutline.FUnit, true);
-  ResizeOutline(Words, S.FMainOutline.FUnit, true);
+  ResizeOutline(Words, S.FMainOutline.FUnit, true, Parameters);
+  ResizeOutline(Words, S.FMainOutline.FUnit, true, Parameters);
   EXPECT_EQ(S.LampCount(), static_cast<int>(OldUnits.size()));  // lamps wait for the redraw
-  ASSERT_EQ(RedrawStrokeOf(Words, S.FMainOutline.FUnit, Sheet(), Quiet), &S);
+  ASSERT_EQ(RedrawStrokeOf(Words, S.FMainOutline.FUnit, Parameters, Pen, Sheet(), Quiet), &S);
 
-  const TPoints Grown = FreshLayout(Square(18, 18, 210, 210));
+  const TPoints Grown = FreshLayout(Square(18, 18, 210, 210), Parameters, Pen);
   EXPECT_EQ(Corners(S), Grown);
   EXPECT_NE(Grown.size(), OldUnits.size());  // the growth reaches a new row and column
   for (const IUnitPtr& Old : OldUnits)
@@ -250,16 +251,17 @@ TEST_F(ManualEditTest, RedrawAfterAVertexDragLaysOutTheDraggedOutline) {
   std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(Square(20, 20, 208, 208)));
   TStroke& S = *Character(std::move(Strokes)).GetStroke(0);
-  Redraw(S, Sheet(), Quiet);
+  Redraw(S, Parameters, Pen, Sheet(), Quiet);
   const std::size_t Before = Corners(S).size();
 
   // The bottom-right corner dragged to (300, 250).
   S.FMainOutline.FUnit->SetProperty("Points[2].x", 300);
   S.FMainOutline.FUnit->SetProperty("Points[2].Y", 250);
   S.FMainOutline.FUnit->Update();
-  Redraw(S, Sheet(), Quiet);
+  Redraw(S, Parameters, Pen, Sheet(), Quiet);
 
-  const TPoints Dragged = FreshLayout({{20, 20}, {208, 20}, {300, 250}, {20, 208}, {20, 20}});
+  const TPoints Dragged =
+      FreshLayout({{20, 20}, {208, 20}, {300, 250}, {20, 208}, {20, 20}}, Parameters, Pen);
   EXPECT_EQ(Corners(S), Dragged);
   EXPECT_GT(Dragged.size(), Before);
 }
@@ -270,7 +272,7 @@ TEST_F(ManualEditTest, DeletedUnitsLeaveTheDocument) {
   Strokes.push_back(Stroke(Square(400, 0, 780, 380), {Square(500, 100, 680, 280)}));
   TCharacter& W = Character(std::move(Strokes));
   for (int i = 0; i < 2; ++i)
-    Redraw(*W.GetStroke(i), Sheet(), Quiet);
+    Redraw(*W.GetStroke(i), Parameters, Pen, Sheet(), Quiet);
   TStroke& Kept = *W.GetStroke(0);
   const int KeptLamps = Kept.LampCount();
   ASSERT_GE(KeptLamps, 3);

@@ -111,8 +111,6 @@ TEST(BH, ShiftAndScaleMoveOutlinesAndLampCornersOnly) {
 class DrawnStrokes : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProjectGlobals();
-    GHole.SetRealDiameter(10);
     for (int i = 0; i < 2; ++i) {
       auto S = Ring();
       S->AddLamp({5, 5});
@@ -121,12 +119,11 @@ class DrawnStrokes : public ::testing::Test {
       Draw(S->FMainOutline, Sheet, 0);
       Draw(*S->FHoles.Items(0), Sheet, 0);
       for (const auto& Lamp : S->FLamps) {
-        Lamp->Draw(Sheet, 0);
+        Lamp->Draw(Sheet, 0, 10);
       }
       Strokes.Add(std::move(S));
     }
   }
-  void TearDown() override { ResetProjectGlobals(); }
 
   std::vector<std::string> SelectedNames() {
     std::vector<std::string> Names;
