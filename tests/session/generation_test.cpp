@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/layout_parameters.h"
+#include "files/files_fixture.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
 #include "session_test_support.h"
@@ -134,6 +135,28 @@ TEST_F(Generation, NewTextFillsTheParametersAndGeneratesEveryCharacter) {
                                                       QStringLiteral("当前处理的文字：[您] ")}));
   // Round(3 × 1000 / 34) = 88 vertical and Round(1200 / 38) = 32 horizontal.
   EXPECT_EQ(GridLines(), 88 + 32);
+}
+
+// The edge pen is the session's: off until its first New, which turns it on
+// for good; a file's FEnableCoverLine, either way, and undo leave it as it
+// is, and another session starts with it off.
+TEST_F(Generation, EdgePenTurnsOnWithTheFirstNewAndStaysOn) {
+  Session.KeepsUndo = true;
+  EXPECT_EQ(Session.EdgePen(), TEdgePen::Outside);
+  Session.OpenProject(testing::DataPath("two_characters.lmd"));  // FEnableCoverLine=1
+  EXPECT_TRUE(Session.Parameters.FEnableCoverLine);
+  EXPECT_EQ(Session.EdgePen(), TEdgePen::Outside);
+  Session.NewText(testing::SmallTextParams(QStringLiteral("口")));
+  EXPECT_EQ(Session.EdgePen(), TEdgePen::Inside);
+  Session.Undo();
+  EXPECT_EQ(Session.EdgePen(), TEdgePen::Inside);
+  Session.OpenProject(testing::DataPath("coverline_true.saved.lmd"));  // FEnableCoverLine=0
+  EXPECT_FALSE(Session.Parameters.FEnableCoverLine);
+  EXPECT_EQ(Session.EdgePen(), TEdgePen::Inside);
+  TDrawingView OtherControl;
+  TNullProgress Quiet;
+  const TDocumentSession Other(OtherControl, Quiet);
+  EXPECT_EQ(Other.EdgePen(), TEdgePen::Outside);
 }
 
 TEST_F(Generation, CharactersAreGraphemeClustersAndRepeatsCount) {
