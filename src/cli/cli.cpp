@@ -28,6 +28,7 @@
 #include "cli/batch_heap.h"
 #include "cli/stats_report.h"
 #include "cli/terminal_progress.h"
+#include "document/layout_parameters.h"
 #include "document/new_text_parameters.h"
 #include "files/font_file.h"
 #include "files/number_format.h"
@@ -35,6 +36,7 @@
 #include "files/safe_file.h"
 #include "files/save_naming.h"
 #include "files/text_file.h"
+#include "layout/night_view.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
 #include "session/output_table.h"
@@ -492,6 +494,21 @@ void ImportArtwork(TDocumentSession& Session, const QString& Path, const TArtwor
 
 // --- layout ---
 
+// Whether thin parts get lamps: --thin-parts fill|skip when given, else the
+// settings file's FillThinParts (Settings may be null to check the option
+// only).
+bool FillThinParts(const std::optional<QString>& Option, const TSettingsStore* Settings) {
+  if (!Option)
+    return Settings == nullptr ||
+           Settings->ReadBool(QStringLiteral("system"), QStringLiteral("FillThinParts"),
+                              kFirstUseFillThinParts);
+  if (*Option == QLatin1String("fill"))
+    return true;
+  if (*Option == QLatin1String("skip"))
+    return false;
+  throw std::runtime_error("--thin-parts 只能是 fill（细笔画补灯）或 skip（不补灯）");
+}
+
 int RunLayout(const QStringList& ArgList) {
   TParsedArguments args;
   args.Option({QStringLiteral("text")}, QStringLiteral("TEXT"))
@@ -507,7 +524,8 @@ int RunLayout(const QStringList& ArgList) {
       .Option({QStringLiteral("gap-v")}, QStringLiteral("MM"))
       .Option({QStringLiteral("border")}, QStringLiteral("0|1"))
       .Option({QStringLiteral("line")}, QStringLiteral("TEXT"))
-      .Option({QStringLiteral("font-file")}, QStringLiteral("FILE"));
+      .Option({QStringLiteral("font-file")}, QStringLiteral("FILE"))
+      .Option({QStringLiteral("thin-parts")}, QStringLiteral("fill|skip"));
   AddFlowOptions(args);
   AddArtworkOptions(args);
   AddOutputOptions(args);
@@ -594,11 +612,19 @@ int RunLayout(const QStringList& ArgList) {
   const TArtworkSize artworkSize = ReadArtworkSize(args);
   const TWiringOptions wiring = ReadWiringOptions(args);
 
+  const std::optional<QString> thinParts =
+      args.IsSet("thin-parts") ? std::optional<QString>(args.Value("thin-parts")) : std::nullopt;
+  if (thinParts)
+    FillThinParts(thinParts, nullptr);  // a bad value is refused before any work
+
   TCliDocument document(args.Common(), wiring);
+  params.FillThinParts = FillThinParts(thinParts, &document.Settings());
   // Characters no font can draw are skipped, said, and no failure.
   const auto sayskipped = [&document] {
     if (const QString skipped = document.Session().SkippedMessage(); !skipped.isEmpty())
       PrintError(skipped);
+    if (const QString warning = document.Session().LayoutWarning; !warning.isEmpty())
+      PrintError(warning);
   };
   document.Session().NewText(params);
   sayskipped();
@@ -634,26 +660,44 @@ struct TFileArguments {
   TArtworkSize ArtworkSize;
   TTextFlow Flow;
   TWiringOptions Wiring;
+  std::optional<QString> ThinParts;  // relayout's --thin-parts
+  bool Night = false;                // render's --night
 };
 
-TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs,
-                                  bool TakesArtwork = false) {
+// The options a subcommand takes beside the common ones.
+struct TFileOptions {
+  bool Outputs = false;    // -o and the drawing options
+  bool Artwork = false;    // --svg, its size and the flow options
+  bool ThinParts = false;  // --thin-parts
+  bool Night = false;      // --night
+};
+
+TFileArguments ParseFileArguments(const QStringList& ArgList, const TFileOptions& Takes) {
   TParsedArguments args;
-  if (TakesOutputs) {
+  if (Takes.Outputs) {
     args.Option({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("OUT"));
     AddOutputOptions(args);
   }
-  if (TakesArtwork) {
+  if (Takes.Artwork) {
     AddArtworkOptions(args);
     AddFlowOptions(args);
   }
+  if (Takes.ThinParts)
+    args.Option({QStringLiteral("thin-parts")}, QStringLiteral("fill|skip"));
+  if (Takes.Night)
+    args.Option({QStringLiteral("night")});
   args.Parse(ArgList);
   TFileArguments parsed;
   parsed.Common = args.Common();
+  parsed.Night = Takes.Night && args.IsSet("night");
+  if (Takes.ThinParts && args.IsSet("thin-parts")) {
+    parsed.ThinParts = args.Value("thin-parts");
+    FillThinParts(parsed.ThinParts, nullptr);  // a bad value is refused before any work
+  }
   parsed.Files = args.Positional();
   if (parsed.Files.isEmpty())
     throw TUsageError("缺少项目文件 FILE.lmd");
-  if (TakesOutputs) {
+  if (Takes.Outputs) {
     parsed.Outputs = args.Values("o");
     if (parsed.Outputs.isEmpty())
       throw TUsageError("缺少 -o OUT");
@@ -661,7 +705,7 @@ TFileArguments ParseFileArguments(const QStringList& ArgList, bool TakesOutputs,
     RefuseUnfittingOptions(parsed.Outputs, parsed.Output.TrueScale);
     parsed.Wiring = ReadWiringOptions(args);
   }
-  if (TakesArtwork) {
+  if (Takes.Artwork) {
     parsed.Artworks = args.Values("svg");
     parsed.ArtworkSize = ReadArtworkSize(args);
     parsed.Flow = ReadFlowOptions(args);
@@ -685,7 +729,7 @@ void OpenAll(TCliDocument& Document, const QStringList& Files) {
 }
 
 int RunOpen(const QStringList& ArgList) {
-  const TFileArguments parsed = ParseFileArguments(ArgList, true, true);
+  const TFileArguments parsed = ParseFileArguments(ArgList, {.Outputs = true, .Artwork = true});
   RefuseOverwritingInputs(parsed.Outputs, parsed.Files + parsed.Artworks);
   TCliDocument document(parsed.Common, parsed.Wiring);
   OpenAll(document, parsed.Files);
@@ -698,12 +742,15 @@ int RunOpen(const QStringList& ArgList) {
 }
 
 int RunRelayout(const QStringList& ArgList) {
-  const TFileArguments parsed = ParseFileArguments(ArgList, true);
+  const TFileArguments parsed = ParseFileArguments(ArgList, {.Outputs = true, .ThinParts = true});
   if (parsed.Files.size() != 1)
     throw TUsageError("relayout 只接受一个项目文件");
   RefuseOverwritingInputs(parsed.Outputs, parsed.Files);
   TCliDocument document(parsed.Common, parsed.Wiring);
   OpenAll(document, parsed.Files);
+  // Not in the project file: the option's, else the settings file's.
+  document.Session().Parameters.FFillThinParts =
+      FillThinParts(parsed.ThinParts, &document.Settings());
   try {
     document.Session().RelayoutAll();
   } catch (const std::exception& e) {
@@ -712,13 +759,15 @@ int RunRelayout(const QStringList& ArgList) {
                                  .arg(parsed.Files.first(), QString::fromUtf8(e.what()))
                                  .toStdString());
   }
+  if (const QString warning = document.Session().LayoutWarning; !warning.isEmpty())
+    PrintError(warning);
   for (const QString& output : parsed.Outputs)
     document.Write(output, parsed.Output);
   return 0;
 }
 
 int RunCount(const QStringList& ArgList) {
-  const TFileArguments parsed = ParseFileArguments(ArgList, false);
+  const TFileArguments parsed = ParseFileArguments(ArgList, {});
   TCliDocument document(parsed.Common, parsed.Wiring);
   OpenAll(document, parsed.Files);
   PrintLine(stdout, QString::number(document.Session().LampCount()));
@@ -726,7 +775,7 @@ int RunCount(const QStringList& ArgList) {
 }
 
 int RunXlsx(const QStringList& ArgList) {
-  const TFileArguments parsed = ParseFileArguments(ArgList, true);
+  const TFileArguments parsed = ParseFileArguments(ArgList, {.Outputs = true});
   RefuseOverwritingInputs(parsed.Outputs, parsed.Files, true);
   TCliDocument document(parsed.Common, parsed.Wiring);
   OpenAll(document, parsed.Files);
@@ -736,16 +785,32 @@ int RunXlsx(const QStringList& ArgList) {
 }
 
 int RunRender(const QStringList& ArgList) {
-  const TFileArguments parsed = ParseFileArguments(ArgList, true);
-  for (const QString& output : parsed.Outputs)
+  const TFileArguments parsed = ParseFileArguments(ArgList, {.Outputs = true, .Night = true});
+  for (const QString& output : parsed.Outputs) {
     if (!IsDrawingOutput(output))
       throw std::runtime_error(
           ("render 只能输出 .png 或 .svg 图片、.dxf 图纸或 .pdf 图样：" + output).toStdString());
+    if (parsed.Night && !HasSuffix(output, "png"))
+      throw std::runtime_error(("--night 只能输出 .png 图片：" + output).toStdString());
+  }
   RefuseOverwritingInputs(parsed.Outputs, parsed.Files);
   TCliDocument document(parsed.Common, parsed.Wiring);
   OpenAll(document, parsed.Files);
-  for (const QString& output : parsed.Outputs)
-    document.Write(output, parsed.Output);
+  for (const QString& output : parsed.Outputs) {
+    if (!parsed.Night) {
+      document.Write(output, parsed.Output);
+      continue;
+    }
+    // The sign lit at night, from the document itself.
+    const QImage night =
+        PaintNightView(document.Session().Words, document.Session().Parameters.FRealDiameter,
+                       parsed.Output.PixelsPerMm);
+    WriteFileAtomically(output, [&night, &output](QIODevice& Out) {
+      if (!night.save(&Out, "PNG"))
+        throw std::runtime_error(("无法写入夜景图片：" + output).toStdString());
+    });
+    PrintLine(stdout, output);
+  }
   return 0;
 }
 
@@ -810,17 +875,19 @@ const TSubcommand kSubcommands[] = {
      "MM]\n"
      "               [--height MM] [--diameter MM] [--gap-h MM] [--gap-v MM]\n"
      "               [--border 0|1] [--font-file FILE] [--line TEXT]...\n"
-     "               [--add TEXT]... [FLOW OPTIONS] [ARTWORK OPTIONS] [DRAWING OPTIONS]\n"
-     "               -o OUT...",
+     "               [--thin-parts fill|skip] [--add TEXT]... [FLOW OPTIONS]\n"
+     "               [ARTWORK OPTIONS] [DRAWING OPTIONS] -o OUT...",
      RunLayout},
     {"open",
      "lumidot open FILE.lmd [FILE.lmd]... [FLOW OPTIONS] [ARTWORK OPTIONS] [DRAWING OPTIONS]\n"
      "               -o OUT...",
      RunOpen},
-    {"relayout", "lumidot relayout FILE.lmd [DRAWING OPTIONS] -o OUT...", RunRelayout},
+    {"relayout", "lumidot relayout FILE.lmd [--thin-parts fill|skip] [DRAWING OPTIONS] -o OUT...",
+     RunRelayout},
     {"count", "lumidot count FILE.lmd [FILE.lmd]...", RunCount},
     {"xlsx", "lumidot xlsx FILE.lmd [FILE.lmd]... -o OUT...", RunXlsx},
-    {"render", "lumidot render FILE.lmd [FILE.lmd]... [DRAWING OPTIONS] -o PICTURE...", RunRender},
+    {"render", "lumidot render FILE.lmd [FILE.lmd]... [--night] [DRAWING OPTIONS] -o PICTURE...",
+     RunRender},
     {"stats",
      "lumidot stats FILE.lmd [FILE.lmd]... [--lamp-watts W] [--supply-watts W]\n"
      "               [--supply-load P] [WIRING OPTIONS] [--json]",

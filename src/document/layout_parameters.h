@@ -52,6 +52,9 @@ class TLayoutParameters {
   double FMargin = 1.0;
   bool FAutoExpand = true;
   bool FUseMargin = false;
+  // Thin parts the lattice misses get lamps on the lattice along them; a
+  // setting of the program, not of the project file.
+  bool FFillThinParts = true;
   // Outline kind of the script export: 0 polyline, 1 spline.
   std::int32_t FBorderType = 0;
 };

@@ -22,6 +22,7 @@ TLayoutParameters LayoutParametersFor(const TNewTextParams& Params, TLayoutParam
   Base.FUseMargin = Params.UseMargin;
   Base.SetEnableCoverLine(true);
   Base.FBorderType = Params.BorderType;
+  Base.FFillThinParts = Params.FillThinParts;
   return Base;
 }
 

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "document/font.h"
-#include "document/text_flow.h"
 #include "document/layout_parameters.h"
+#include "document/text_flow.h"
 
 namespace lumidot {
 
@@ -24,6 +24,9 @@ inline constexpr double kFirstUseIntervalV = 12;
 inline constexpr double kFirstUseMargin = 1;
 inline constexpr bool kFirstUseUseMargin = false;
 inline constexpr int kFirstUseBorderType = 0;  // polyline
+// Thin parts the lattice misses get lamps ("细笔画补灯"; System.ini key
+// FillThinParts).
+inline constexpr bool kFirstUseFillThinParts = true;
 inline constexpr const char* kFirstUseFontName = "宋体";
 inline constexpr bool kFirstUseBold = true;
 // 56 pixels of character height (42 points at 96 pixels per inch).
@@ -48,6 +51,7 @@ struct TNewTextParams {
   int BorderType = kFirstUseBorderType;
   // Horizontal, no extra spacing.
   TTextFlow Flow;
+  bool FillThinParts = kFirstUseFillThinParts;
 };
 
 // The parameters New lays the text out with: Base (what the session had)

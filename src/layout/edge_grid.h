@@ -20,6 +20,7 @@ class TEdgeGrid {
   explicit TEdgeGrid(const std::vector<TFloatPoint>& Points);
 
   int EdgeCount() const { return static_cast<int>(FEdgeCount); }
+  const std::vector<TFloatPoint>& Points() const { return FPoints; }
 
   // Replaces Out by the edges whose box meets the box (MinX, MinY) ..
   // (MaxX, MaxY), each once, in no particular order.

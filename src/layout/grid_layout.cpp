@@ -15,9 +15,11 @@
 #include "document/limits.h"
 #include "document/progress.h"
 #include "document/stroke.h"
+#include "layout/edge_grid.h"
 #include "layout/inflate.h"
 #include "layout/lattice_snap.h"
 #include "layout/row_scan.h"
+#include "layout/thin_parts.h"
 
 namespace lumidot {
 
@@ -179,8 +181,8 @@ void Rasterize(const TStroke& Stroke, QImage& Bitmap, int XOrigin, TEdgePen Pen)
     painter.drawPolygon(RasterPolygon(*hole, dx, dy), Qt::OddEvenFill);
 }
 
-void LayoutGrid(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen, QImage& Bitmap,
-                IProgress& Progress) {
+void PlaceLatticeLamps(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen,
+                       QImage& Bitmap, IProgress& Progress) {
   const TLattice lattice = CheckedLattice(Parameters);
   const double W = lattice.W;
   const double H = lattice.H;
@@ -245,30 +247,145 @@ void LayoutGrid(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen P
         Stroke.AddLamp({lampX(x), lampY(y)});
     }
   }
+}
 
-  if (Parameters.FAutoExpand) {
-    // One grid of the lamps for all outlines: they do not move meanwhile.
-    const TLampGrid grid = LampGridFor(Stroke.FLamps, Parameters);
-    std::vector<std::vector<TFloatPoint>> bays;
-    Inflate(Stroke.FMainOutline, &Stroke.FLamps, 0, Parameters, &grid, &bays);
-    for (const auto& hole : Stroke.FHoles)
-      Inflate(*hole, &Stroke.FLamps, 0, Parameters, &grid);
-    // A bay whose mouth the push closed stays open as a hole.
-    for (const auto& bay : bays) {
-      TPolygon hole;
-      hole.FPoints = bay;
-      Stroke.AddSub(hole);
-    }
+namespace {
+
+TLampLattice LampLatticeOf(const TLattice& Lattice) {
+  TLampLattice lamps;
+  lamps.W = Lattice.W;
+  lamps.H = Lattice.H;
+  lamps.D = Lattice.D;
+  lamps.Wr = Lattice.Wr;
+  lamps.Hr = Lattice.Hr;
+  return lamps;
+}
+
+// Tries at laying a stroke's thin-part lamps so the push-out takes them in.
+constexpr int kFillAttempts = 3;
+
+// Pushes the stroke's outlines out past its lamps; a bay whose mouth the
+// push closed stays open as a hole.
+void PushOutStroke(TStroke& Stroke, const TLayoutParameters& Parameters) {
+  // One grid of the lamps for all outlines: they do not move meanwhile.
+  const TLampGrid grid = LampGridFor(Stroke.FLamps, Parameters);
+  std::vector<std::vector<TFloatPoint>> bays;
+  Inflate(Stroke.FMainOutline, &Stroke.FLamps, 0, Parameters, &grid, &bays);
+  for (const auto& hole : Stroke.FHoles)
+    Inflate(*hole, &Stroke.FLamps, 0, Parameters, &grid);
+  for (const auto& bay : bays) {
+    TPolygon hole;
+    hole.FPoints = bay;
+    Stroke.AddSub(hole);
   }
+}
+
+// Whether the lamp's circle lies inside the main outline and outside every
+// hole, Clearance clear of them (less 1e-6 mm).
+bool LampWhole(const TStroke& Stroke, const TLamp& Lamp, double Radius, double Clearance) {
+  const TFloatPoint c{Lamp.FX + Radius, Lamp.FY + Radius};
+  const double need = Radius + Clearance - 1e-6;
+  const auto clear = [&](const TPolygon& outline, bool inside) {
+    const TEdgeGrid grid(outline.FPoints);
+    if (grid.Inside(c) != inside)
+      return false;
+    std::vector<int> near;
+    grid.Near(c.X - need, c.Y - need, c.X + need, c.Y + need, near);
+    for (const int e : near)
+      if (SegmentDistance(c, outline.FPoints[static_cast<std::size_t>(e)],
+                          outline.FPoints[static_cast<std::size_t>(e) + 1]) < need)
+        return false;
+    return true;
+  };
+  if (!clear(Stroke.FMainOutline, true))
+    return false;
+  for (const auto& hole : Stroke.FHoles)
+    if (!clear(*hole, false))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+void CompleteLayout(TStroke& Stroke, const TLayoutParameters& Parameters, TLampCells* Occupied) {
+  const int latticeLamps = Stroke.LampCount();
+  const bool fill = Parameters.FFillThinParts && Occupied != nullptr;
+  const TLampLattice lattice = LampLatticeOf(CheckedLattice(Parameters));
+  if (fill)
+    AddThinPartLamps(Stroke, lattice, *Occupied);
+  if (!Parameters.FAutoExpand)
+    return;
+  // The outlines before the push, for another try.
+  std::vector<std::vector<TFloatPoint>> before{Stroke.FMainOutline.FPoints};
+  for (const auto& hole : Stroke.FHoles)
+    before.push_back(hole->FPoints);
+  const int holes = Stroke.FHoles.Count();
+  const double radius = Parameters.FRealDiameter / 2;
+  const double clearance = Parameters.FUseMargin ? std::max(0.0, Parameters.FMargin) : 0.0;
+  TLampCells givenUp;
+  for (int attempt = 0;; ++attempt) {
+    PushOutStroke(Stroke, Parameters);
+    // A thin-part lamp the push could not take in whole (one in a narrow
+    // gap between two parts of the stroke, say) is given up, its cell kept
+    // free: a whole outline comes first. The dark part gets another cell
+    // near it, and the push starts again.
+    std::vector<int> cut;
+    for (int i = Stroke.LampCount() - 1; i >= latticeLamps; --i)
+      if (!LampWhole(Stroke, *Stroke.FLamps.Items(i), radius, clearance))
+        cut.push_back(i);
+    if (cut.empty() || attempt == kFillAttempts)
+      return;
+    for (const int i : cut) {
+      const TLamp& lamp = *Stroke.FLamps.Items(i);
+      const TLampCell cell = CellOfLamp({lamp.FX, lamp.FY}, lattice);
+      givenUp.insert(cell);
+      Occupied->erase(cell);
+      Stroke.FLamps.Delete(i);
+    }
+    while (Stroke.FHoles.Count() > holes)
+      Stroke.FHoles.Delete(Stroke.FHoles.Count() - 1);
+    Stroke.FMainOutline.FPoints = before[0];
+    for (int h = 0; h < holes; ++h)
+      Stroke.FHoles.Items(h)->FPoints = before[static_cast<std::size_t>(h) + 1];
+    for (const auto& lamp : Stroke.FLamps)
+      lamp->FTouched = false;
+    AddThinPartLamps(Stroke, lattice, *Occupied, &givenUp);
+  }
+}
+
+TLampCells LampCellsOf(const TStrokes& Strokes, const TLayoutParameters& Parameters) {
+  const TLampLattice lattice = LampLatticeOf(CheckedLattice(Parameters));
+  TLampCells cells;
+  for (const auto& stroke : Strokes)
+    for (const auto& lamp : stroke->FLamps)
+      cells.insert(CellOfLamp({lamp->FX, lamp->FY}, lattice));
+  return cells;
+}
+
+void LayoutGrid(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen, QImage& Bitmap,
+                IProgress& Progress, const TStrokes* Character) {
+  PlaceLatticeLamps(Stroke, Parameters, Pen, Bitmap, Progress);
+  TLampCells cells;
+  if (Character != nullptr)
+    cells = LampCellsOf(*Character, Parameters);
+  const TLampLattice lattice = LampLatticeOf(CheckedLattice(Parameters));
+  for (const auto& lamp : Stroke.FLamps)
+    cells.insert(CellOfLamp({lamp->FX, lamp->FY}, lattice));
+  CompleteLayout(Stroke, Parameters, &cells);
 }
 
 void LayoutAndDraw(TStrokes& Strokes, const TLayoutParameters& Parameters, TEdgePen Pen,
                    IDrawingView& Control, QImage& Bitmap, IProgress& Progress) {
+  // The lattice lamps of every stroke first, so the thin-part lamps of one
+  // stroke keep off the cells of all the others.
+  for (const auto& stroke : Strokes)
+    PlaceLatticeLamps(*stroke, Parameters, Pen, Bitmap, Progress);
+  TLampCells cells = LampCellsOf(Strokes, Parameters);
   for (int i = 0; i < Strokes.Count(); ++i) {
     TStroke& stroke = *Strokes.Items(i);
     const QString k = QString::number(i + 1);
     Progress.AppendStatus(QStringLiteral("--第") + k + QStringLiteral("画"));
-    LayoutGrid(stroke, Parameters, Pen, Bitmap, Progress);
+    CompleteLayout(stroke, Parameters, &cells);
     Progress.AppendStatus(QStringLiteral("--第") + k + QStringLiteral("画，上图..."));
     stroke.Draw(Control.ActiveSheet(), 0, Parameters.FRealDiameter, Progress);
   }

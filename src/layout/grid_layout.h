@@ -21,6 +21,7 @@
 #include "document/stroke.h"
 #include "drawing/drawing_interface.h"
 #include "geometry/point.h"
+#include "layout/thin_parts.h"
 
 namespace lumidot {
 
@@ -61,15 +62,30 @@ bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::
 // background with Pen Outside. Bitmap is a Grayscale8 image (as LayoutGrid
 // prepares it).
 void Rasterize(const TStroke& Stroke, QImage& Bitmap, int XOrigin, TEdgePen Pen);
-// Places lamps on the lattice of Parameters inside the stroke, then (with
-// FAutoExpand) pushes the outlines out past crossing lamps.
+// Places lamps on the lattice of Parameters inside the stroke (appended to
+// its lamps); nothing else.
+void PlaceLatticeLamps(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen,
+                       QImage& Bitmap, IProgress& Progress);
+// After the lattice lamps: lamps along the thin parts the lattice missed,
+// on cells not in Occupied (which takes the new cells; with FFillThinParts,
+// and only when Occupied is given), then (with FAutoExpand) the outlines
+// pushed out past the lamps. A thin-part lamp the push cannot take in whole
+// is given up for another cell.
+void CompleteLayout(TStroke& Stroke, const TLayoutParameters& Parameters, TLampCells* Occupied);
+// The lattice cells of the strokes' lamps.
+TLampCells LampCellsOf(const TStrokes& Strokes, const TLayoutParameters& Parameters);
+// The whole layout of one stroke: lattice lamps, thin-part lamps off the
+// cells of every lamp of Character (when given; the stroke's own
+// character, as it is now), push-out.
 void LayoutGrid(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen, QImage& Bitmap,
-                IProgress& Progress);
+                IProgress& Progress, const TStrokes* Character = nullptr);
 // Whether pixel (X, Y) of a raster painted by Rasterize is a stroke pixel.
 inline bool IsStrokePixel(const QImage& Raster, int X, int Y) {
   return Raster.constScanLine(Y)[X] != 0xFF;
 }
-// Lays out and draws every stroke in order, with progress.
+// Lays out and draws every stroke in order, with progress: the lattice
+// lamps of all strokes first, then each stroke's thin-part lamps (off the
+// cells of all lamps of the character so far), push-out and drawing.
 void LayoutAndDraw(TStrokes& Strokes, const TLayoutParameters& Parameters, TEdgePen Pen,
                    IDrawingView& Control, QImage& Bitmap, IProgress& Progress);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "layout/edge_grid.h"
+#include "layout/lamp_wrap.h"
 #include "layout/untangle.h"
 
 namespace lumidot {
@@ -71,7 +72,7 @@ bool OnEdge(const TSegment& Edge, const TFloatPoint& P) {
 
 // How far, in moves of its edges, the crossing of a notch's pushed walls
 // may lie from the old corner.
-constexpr double kHairpin = 50;
+constexpr double kHairpin = 4;
 
 // How a corner was rebuilt.
 enum class TCornerKind { Kept, Parallel, Miter, Bevel, Trim, Halfway };
@@ -426,8 +427,59 @@ class TPushOut {
                 const TLampGrid& LampGrid, std::vector<std::vector<TFloatPoint>>* Bays) const {
     TLoopRules Rules;
     Rules.ThinLoop = FLimits.Near;
+    const auto HoldsLamp = [&](const std::vector<TFloatPoint>& Part) {
+      double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
+      for (const TFloatPoint& P : Part) {
+        MinX = std::min(MinX, P.X);
+        MaxX = std::max(MaxX, P.X);
+        MinY = std::min(MinY, P.Y);
+        MaxY = std::max(MaxY, P.Y);
+      }
+      std::vector<int> Near;
+      LampGrid.Near(MinX, MaxX, -MaxY, -MinY, Near);
+      const TEdgeGrid Grid(Part);
+      const double R = FLimits.Radius;
+      for (const int L : Near) {
+        const TLamp& Lamp = *Lamps.Items(L);
+        if (Grid.Inside({Lamp.FX + R, Lamp.FY + R}))
+          return true;
+      }
+      return false;
+    };
+    // Whether a lamp reaches the part's edges.
+    const auto TouchesLamp = [&](const std::vector<TFloatPoint>& Part) {
+      const double R = FLimits.Radius;
+      const double Need = R + FLimits.Clearance;
+      double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
+      for (const TFloatPoint& P : Part) {
+        MinX = std::min(MinX, P.X);
+        MaxX = std::max(MaxX, P.X);
+        MinY = std::min(MinY, P.Y);
+        MaxY = std::max(MaxY, P.Y);
+      }
+      std::vector<int> Near, Edges;
+      LampGrid.Near(MinX - Need, MaxX + Need, -MaxY - Need, -MinY + Need, Near);
+      const TEdgeGrid Grid(Part);
+      for (const int L : Near) {
+        const TLamp& Lamp = *Lamps.Items(L);
+        const TFloatPoint C{Lamp.FX + R, Lamp.FY + R};
+        Grid.Near(C.X - Need, C.Y - Need, C.X + Need, C.Y + Need, Edges);
+        for (const int E : Edges)
+          if (SegmentDistance(C, Part[static_cast<std::size_t>(E)],
+                              Part[static_cast<std::size_t>(E) + 1]) < Need - 1e-6)
+            return true;
+      }
+      return false;
+    };
+    // A bay that holds no lamp and that no lamp reaches stays open as a
+    // hole; another is filled, so its lamps stay whole in the stroke.
     if (Bays != nullptr)
-      Rules.SplitOff = [Bays](std::vector<TFloatPoint> Loop) { Bays->push_back(std::move(Loop)); };
+      Rules.SplitOff = [Bays, HoldsLamp, TouchesLamp](const std::vector<TFloatPoint>& Loop) {
+        if (HoldsLamp(Loop) || TouchesLamp(Loop))
+          return false;
+        Bays->push_back(Loop);
+        return true;
+      };
     if (!FGlyphPairs.empty()) {
       Rules.Keep = [this](int A, int B) {
         if (A < 0 || B < 0)
@@ -438,26 +490,46 @@ class TPushOut {
     }
     const double Side = 2 * FLimits.Near;
     Rules.MaxLobeArea = Side * Side;
+    Rules.MayCutLobe = [HoldsLamp](const std::vector<TFloatPoint>& Lobe) {
+      return !HoldsLamp(Lobe);
+    };
+    RemoveLoops(Out, Tags, Rules);
+  }
+
+  // The last resort for lamps the moves could not clear: the outline is led
+  // round each of them. Returns whether it changed.
+  bool WrapCutLamps(std::vector<TFloatPoint>& Out, const TLamps& Lamps,
+                    const TLampGrid& LampGrid) const {
     const double R = FLimits.Radius;
-    Rules.MayCutLobe = [&](const std::vector<TFloatPoint>& Lobe) {
+    const double Need = R + FLimits.Clearance;
+    const double Reach = Need + FLimits.Far;
+    std::vector<TFloatPoint> Cut;
+    {
+      const TEdgeGrid Grid(Out);
       double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
-      for (const TFloatPoint& P : Lobe) {
+      for (const TFloatPoint& P : Out) {
         MinX = std::min(MinX, P.X);
         MaxX = std::max(MaxX, P.X);
         MinY = std::min(MinY, P.Y);
         MaxY = std::max(MaxY, P.Y);
       }
-      std::vector<int> Near;
-      LampGrid.Near(MinX, MaxX, -MaxY, -MinY, Near);
-      const TEdgeGrid Grid(Lobe);
-      for (const int L : Near) {
+      std::vector<int> NearLamps, Edges;
+      LampGrid.Near(MinX - Reach, MaxX + Reach, -MaxY - Reach, -MinY + Reach, NearLamps);
+      for (const int L : NearLamps) {
         const TLamp& Lamp = *Lamps.Items(L);
-        if (Grid.Inside({Lamp.FX + R, Lamp.FY + R}))
-          return false;
+        const TFloatPoint C{Lamp.FX + R, Lamp.FY + R};
+        Grid.Near(C.X - Need, C.Y - Need, C.X + Need, C.Y + Need, Edges);
+        bool Cuts = false;
+        for (const int E : Edges)
+          Cuts = Cuts || SegmentDistance(C, Out[static_cast<std::size_t>(E)],
+                                         Out[static_cast<std::size_t>(E) + 1]) < Need - 1e-9;
+        if (Cuts)
+          Cut.push_back(C);
       }
-      return true;
-    };
-    RemoveLoops(Out, Tags, Rules);
+    }
+    for (const TFloatPoint& C : Cut)
+      WrapAroundCircle(Out, C, Need + kSlack, FIsOuter);
+    return !Cut.empty();
   }
 
   // Looks at the lamps (through LampGrid) against the outline Out with its
@@ -818,6 +890,10 @@ void PushOut(TPolygon& Polygon, TLamps* Lamps, double Distance, const TLampGrid*
     if (!KeepLampsWhole || Round == kRepairRounds || !Push.MoveForLamps(Out, Tags, LampList, *Grid))
       break;
   }
+  if (KeepLampsWhole && Push.WrapCutLamps(Out, LampList, *Grid)) {
+    std::vector<int> NoTags;
+    Push.Untangle(Out, NoTags, LampList, *Grid, Bays);
+  }
   Points = std::move(Out);
 }
 
@@ -826,7 +902,9 @@ TPushLimits PushLimits(const TLayoutParameters& Parameters) {
   Limits.Radius = Parameters.FRealDiameter / 2;
   Limits.Clearance = Parameters.FUseMargin ? std::max(0.0, Parameters.FMargin) : 0;
   Limits.Near = Limits.Radius + Limits.Clearance;
-  Limits.Far = std::max(Parameters.FRealWidth, Parameters.FRealHeight) / 2 + Limits.Near;
+  // A lamp on the lattice beside a thin slanted part may lie half a cell's
+  // diagonal from it.
+  Limits.Far = std::hypot(Parameters.FRealWidth, Parameters.FRealHeight) / 2 + Limits.Near;
   Limits.NearCorner = 2 * Limits.Near;
   Limits.FarCorner = std::max(Limits.NearCorner, Limits.Far);
   return Limits;

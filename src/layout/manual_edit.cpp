@@ -67,14 +67,14 @@ bool AddPenLamp(TDocument& Words, const IUnitPtr& Unit, const TLayoutParameters&
 }
 
 void Redraw(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen, ISheet& Sheet,
-            IProgress& Progress) {
+            IProgress& Progress, const TStrokes* Character) {
   Stroke.FLamps.RemoveUnits(Sheet);
   Stroke.FLamps.Clear();
   RefreshFromUnit(Stroke.FMainOutline);
   for (const auto& Sub : Stroke.FHoles)
     RefreshFromUnit(*Sub);
   QImage Bitmap;
-  LayoutGrid(Stroke, Parameters, Pen, Bitmap, Progress);
+  LayoutGrid(Stroke, Parameters, Pen, Bitmap, Progress, Character);
   Stroke.Draw(Sheet, 0, Parameters.FRealDiameter, Progress);
 }
 
@@ -94,7 +94,10 @@ TPolygon* ResizeOutline(TDocument& Words, const IUnitPtr& Unit, bool Enlarge,
   // A positive distance grows the stroke: for a hole that narrows it, so the
   // sign follows the outline's role to make the clicked outline itself grow.
   const double Distance = (Enlarge == Outline->FIsOuter) ? 1.0 : -1.0;
-  Inflate(*Outline, nullptr, Distance, Parameters);
+  // Growing the stroke keeps its lamps whole; shrinking it is what was
+  // asked for.
+  TStroke* Stroke = Words.FindByOutline(Unit);
+  Inflate(*Outline, Stroke != nullptr ? &Stroke->FLamps : nullptr, Distance, Parameters);
   UpdateUnitPoints(*Outline);
   return Outline;
 }
@@ -104,8 +107,13 @@ TStroke* RedrawStrokeOf(TDocument& Words, const IUnitPtr& Unit, const TLayoutPar
   if (!Unit)
     return nullptr;
   TStroke* Stroke = Words.FindByOutline(Unit);
-  if (Stroke)
-    Redraw(*Stroke, Parameters, Pen, Sheet, Progress);
+  if (Stroke == nullptr)
+    return nullptr;
+  const TStrokes* Character = nullptr;
+  for (const auto& Word : Words)
+    if (Word->FStrokes.FindByOutline(Unit) == Stroke)
+      Character = &Word->FStrokes;
+  Redraw(*Stroke, Parameters, Pen, Sheet, Progress, Character);
   return Stroke;
 }
 

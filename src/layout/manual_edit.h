@@ -12,9 +12,10 @@
 namespace lumidot {
 
 // Drops the stroke's lamps and lays them out anew from the outlines as
-// drawn now, with Parameters and Pen.
+// drawn now, with Parameters and Pen; thin-part lamps keep off the cells of
+// the lamps of Character (the stroke's character) when given.
 void Redraw(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen, ISheet& Sheet,
-            IProgress& Progress);
+            IProgress& Progress, const TStrokes* Character = nullptr);
 
 // Sizes a pen-drawn unit to the lamp diameter of Parameters and moves its
 // corner to their lattice: into the cell holding the corner as drawn, half a
@@ -30,7 +31,8 @@ bool AddPenLamp(TDocument& Words, const IUnitPtr& Unit, const TLayoutParameters&
 // The outline drawn as Unit grows (Enlarge) or shrinks by 1 mm: a main
 // outline moves outwards or inwards, a hole widens or narrows. The outline
 // first takes its points from the unit, so edits made in the drawing are
-// kept, and the unit shows the result. The lamps are not touched. Returns
+// kept, and the unit shows the result. The lamps are not moved; where the
+// stroke grows, the outline keeps clear of them. Returns
 // the outline, or nullptr (nothing done) when Unit is no outline.
 // Parameters bound how far the corners may move.
 TPolygon* ResizeOutline(TDocument& Words, const IUnitPtr& Unit, bool Enlarge,

@@ -20,14 +20,35 @@ double Cross(const TFloatPoint& A, const TFloatPoint& B) {
   return A.X * B.Y - A.Y * B.X;
 }
 
+// Whether B, between A and C, is the tip of a spike without width: the
+// outline runs out along a line and straight back.
+bool FoldsBack(const TFloatPoint& A, const TFloatPoint& B, const TFloatPoint& C) {
+  const double ux = B.X - A.X, uy = B.Y - A.Y, vx = C.X - B.X, vy = C.Y - B.Y;
+  const double cross = ux * vy - uy * vx;
+  const double scale = (ux * ux + uy * uy) + (vx * vx + vy * vy);
+  return ux * vx + uy * vy < 0 && std::fabs(cross) <= 1e-12 * scale;
+}
+
 // Drops vertices equal to their predecessor (and the tag of the empty edge
-// they end); the list stays closed.
+// they end) and the tips of spikes without width; the list stays closed.
 void MergeRepeats(std::vector<TFloatPoint>& Points, std::vector<int>& Tags) {
   const bool tagged = !Tags.empty();
   std::vector<TFloatPoint> points;
   std::vector<int> tags;
   points.reserve(Points.size());
   for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
+    if (!points.empty() && Points[i] == points.back()) {
+      if (tagged)
+        tags.back() = Tags[i];
+      continue;
+    }
+    // The last kept vertex was such a tip: the edge from the one before it
+    // now runs straight to this vertex, along the same line.
+    while (points.size() >= 2 && FoldsBack(points[points.size() - 2], points.back(), Points[i])) {
+      points.pop_back();
+      if (tagged)
+        tags.pop_back();
+    }
     if (!points.empty() && Points[i] == points.back()) {
       if (tagged)
         tags.back() = Tags[i];
@@ -166,7 +187,7 @@ bool CutRound(std::vector<TFloatPoint>& Points, std::vector<int>& Tags, const TL
       owner[(cut.First + n - 1 + k) % n] = static_cast<int>(c);
     chosen[cut.First] = &cut;
     if (cut.Split)
-      Rules.SplitOff(cut.Loop);
+      Rules.SplitOff(cut.Loop);  // kept or not, it leaves the outline
     any = true;
   }
   if (!any)

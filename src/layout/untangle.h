@@ -19,17 +19,18 @@ namespace lumidot {
 // and MayCutLobe (when given) agrees, called with the lobe as a closed
 // vertex list.
 //
-// A reversed loop is cut off only while it is thin: its area over its
-// length of outline at most ThinLoop mm (the overlap of pushed walls, the
-// swallowtail of a corner). A fatter one (the opening of a bay whose mouth
-// the push closed) is handed to SplitOff as a closed vertex list and cut
-// off, when SplitOff is given; else it stays.
+// A reversed loop is cut off and dropped while it is thin: its area over
+// its length of outline at most ThinLoop mm (the overlap of pushed walls,
+// the swallowtail of a corner). A fatter one (the opening of a bay whose
+// mouth the push closed) is cut off too when SplitOff is given, and offered
+// to it as a closed vertex list: SplitOff keeps it (as a hole) or answers
+// false, and then it is dropped like a thin one. Without SplitOff it stays.
 struct TLoopRules {
   std::function<bool(int, int)> Keep;
   double MaxLobeArea = 0;
   std::function<bool(const std::vector<TFloatPoint>&)> MayCutLobe;
   double ThinLoop = HUGE_VAL;
-  std::function<void(std::vector<TFloatPoint>)> SplitOff;
+  std::function<bool(const std::vector<TFloatPoint>&)> SplitOff;
 };
 
 // Points is a closed vertex list; Tags, when not empty, holds one tag per

@@ -99,6 +99,10 @@ class TDocumentSession {
   // there are none.
   QStringList SkippedCharacters;
   QString SkippedMessage() const;
+  // After New, Add text and the relayout commands: strokes of the
+  // characters laid out that got no lamp, lamps closer than a diameter;
+  // one line, empty when there is nothing to say.
+  QString LayoutWarning;
 
   // --- files (session_files.cpp) ---
   // The save command for a chosen path: the project name and stem by the

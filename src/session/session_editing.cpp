@@ -5,6 +5,7 @@
 
 #include "document/budget.h"
 #include "document/layout_parameters.h"
+#include "layout/layout_warnings.h"
 #include "layout/manual_edit.h"
 #include "session/document_session.h"
 
@@ -152,6 +153,8 @@ void TDocumentSession::RedrawStroke() {
     TNullProgress Quiet;
     if (RedrawStrokeOf(Words, PopupUnit, Parameters, FEdgePen, Sheet(), Quiet))
       DocumentChanged();
+    LayoutWarning =
+        LayoutWarningText(FindLayoutWarnings(Words, 0, Words.Count(), Parameters.FRealDiameter));
   });
 }
 
@@ -198,6 +201,8 @@ void TDocumentSession::RedrawStrokes(const std::vector<IUnitPtr>& Outlines) {
       Done.push_back(Stroke);
       RedrawStrokeOf(Words, Outline, Parameters, FEdgePen, Sheet(), Quiet);
     }
+    LayoutWarning =
+        LayoutWarningText(FindLayoutWarnings(Words, 0, Words.Count(), Parameters.FRealDiameter));
     DocumentChanged();
   });
 }
@@ -225,11 +230,13 @@ void TDocumentSession::RelayoutAll() {
       for (const auto& Stroke : Word->FStrokes) {
         CheckDocumentBudget(Items + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke, Parameters)));
         Items -= StrokeItems(*Stroke);
-        Redraw(*Stroke, Parameters, FEdgePen, Sheet(), FProgress);
+        Redraw(*Stroke, Parameters, FEdgePen, Sheet(), FProgress, &Word->FStrokes);
         Items += StrokeItems(*Stroke);
       }
       FProgress.StepOverall();
     }
+    LayoutWarning =
+        LayoutWarningText(FindLayoutWarnings(Words, 0, Words.Count(), Parameters.FRealDiameter));
     DocumentChanged();
   });
 }

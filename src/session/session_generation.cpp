@@ -13,6 +13,7 @@
 #include "document/text_flow.h"
 #include "files/text_file.h"
 #include "layout/grid_layout.h"
+#include "layout/layout_warnings.h"
 #include "layout/lit_cells.h"
 #include "layout/render.h"
 #include "outline/glyph_outlines.h"
@@ -298,6 +299,8 @@ void TDocumentSession::LayOutNewCharacters(int First, const std::vector<double>&
     DocumentChanged();
     FProgress.StepOverall();
   }
+  LayoutWarning =
+      LayoutWarningText(FindLayoutWarnings(Words, First, count, Parameters.FRealDiameter));
 }
 
 QString TDocumentSession::SkippedMessage() const {

@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
+#include <QPixmap>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -40,6 +42,7 @@
 #include "files/font_file.h"
 #include "files/save_naming.h"
 #include "geometry/point.h"
+#include "layout/night_view.h"
 #include "session/output_table.h"
 #include "settings/display_colors.h"
 #include "settings/settings_store.h"
@@ -321,6 +324,7 @@ TMainWindow::TMainWindow(const QString& SettingsPath, TPrompts PromptsIn, QWidge
   FSession->OnDocumentChanged = [this] {
     FTree->Refresh();
     ScheduleRouteRefresh();
+    RefreshNight();
   };
   // Add text and imported artwork follow the arrangement last chosen.
   FSession->Flow = FlowFromSettings(FSettings);
@@ -502,6 +506,11 @@ void TMainWindow::CreateActions() {
   ActWiring->setToolTip(QStringLiteral("显示灯管的走线顺序"));
   connect(ActWiring, &QAction::toggled, this,
           [this](bool On) { Run([this, On] { ShowRoute(On); }); });
+  // The sign as lit at night: a dark bar or a crowded corner at a glance.
+  ActNight = new QAction(QStringLiteral("夜景"), this);
+  ActNight->setCheckable(true);
+  ActNight->setToolTip(QStringLiteral("夜景：招牌点亮后的样子"));
+  connect(ActNight, &QAction::toggled, this, [this](bool On) { ShowNight(On); });
 }
 
 void TMainWindow::CreateMenus() {
@@ -542,8 +551,10 @@ void TMainWindow::CreateMenus() {
   PopZoomOut = Entry(PopImage, QStringLiteral("放大"), [this] { Session().EnlargeOutline(); });
   PopZoomIn = Entry(PopImage, QStringLiteral("缩小"), [this] { Session().ShrinkOutline(); });
   PopImage->addSeparator();
-  PopRedrawStroke =
-      Entry(PopImage, QStringLiteral("重绘笔画"), [this] { Session().RedrawStroke(); });
+  PopRedrawStroke = Entry(PopImage, QStringLiteral("重绘笔画"), [this] {
+    Session().RedrawStroke();
+    ShowSkippedCharacters();
+  });
   QAction* HiddenDelete = Entry(PopImage, QStringLiteral("删除"), [this] { DeleteSelection(); });
   HiddenDelete->setVisible(false);
 }
@@ -573,6 +584,7 @@ void TMainWindow::CreateToolBars() {
   DrawToolBar->addActions({ActZoomIn, ActZoomOut, ActFitToWindow});
   DrawToolBar->addSeparator();
   DrawToolBar->addAction(ActWiring);
+  DrawToolBar->addAction(ActNight);
 
   CboRatio = new QComboBox(this);
   CboRatio->setEditable(true);
@@ -639,6 +651,16 @@ void TMainWindow::CreatePanels() {
   Right->setContentsMargins(4, 4, 4, 4);
   Right->addWidget(DrawToolBar);
   Right->addWidget(FSurface, 1);
+  NightView = new QLabel(GrpDrawing);
+  NightView->setAlignment(Qt::AlignCenter);
+  NightView->setMinimumSize(1, 1);
+  NightView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  NightView->setAutoFillBackground(true);
+  QPalette Dark = NightView->palette();
+  Dark.setColor(QPalette::Window, QColor(14, 16, 22));
+  NightView->setPalette(Dark);
+  NightView->hide();
+  Right->addWidget(NightView, 1);
   Right->addWidget(DrawStatusBar);
 
   auto* Splitter = new QSplitter(Qt::Horizontal, this);
@@ -678,6 +700,10 @@ void TMainWindow::FormShow() {
     setWindowState(windowState() | Qt::WindowMaximized);
 
   const QString Ratio = Ini.ReadString(kSection, QStringLiteral("Ratio"), QStringLiteral("100%"));
+  // Not in the project file: Open and relayout lay thin parts out as the
+  // settings say.
+  Session().Parameters.FFillThinParts =
+      Ini.ReadBool(kSection, QStringLiteral("FillThinParts"), kFirstUseFillThinParts);
   SetColors(TDisplayColors::Read(Ini));
 
   // The lamp kind "圆" is built into the surface, so no shape library is
@@ -890,9 +916,32 @@ void TMainWindow::AddText() {
   ShowSkippedCharacters();
 }
 
+void TMainWindow::ShowNight(bool On) {
+  FSurface->setVisible(!On);
+  NightView->setVisible(On);
+  RefreshNight();
+}
+
+void TMainWindow::RefreshNight() {
+  if (ActNight == nullptr || NightView == nullptr || !ActNight->isChecked())
+    return;
+  try {
+    const QImage Night = PaintNightView(Session().Words, Session().Parameters.FRealDiameter);
+    NightView->setPixmap(QPixmap::fromImage(Night).scaled(
+        NightView->size().expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  } catch (const std::exception& Error) {
+    NightView->clear();
+    DrawStatusBar->showMessage(QString::fromUtf8(Error.what()), 60000);
+  }
+}
+
 void TMainWindow::ShowSkippedCharacters() {
   // A minute on the status bar; the pointer's coordinates come back after.
-  const QString Message = Session().SkippedMessage();
+  QStringList Said;
+  for (const QString& Part : {Session().SkippedMessage(), Session().LayoutWarning})
+    if (!Part.isEmpty())
+      Said.append(Part);
+  const QString Message = Said.join(QStringLiteral("　"));
   if (Message.isEmpty())
     DrawStatusBar->clearMessage();
   else
@@ -1156,6 +1205,7 @@ void TMainWindow::ResizeSelectedOutlines(bool Enlarge) {
 
 void TMainWindow::RedrawSelectedStrokes() {
   Session().RedrawStrokes(SelectedOutlines());
+  ShowSkippedCharacters();
 }
 
 void TMainWindow::DeleteSelection() {

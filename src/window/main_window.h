@@ -106,6 +106,10 @@ class TMainWindow : public QMainWindow {
   bool RouteShown() const;
   void RefreshRoute();
   const TRouteOverlay& RouteOverlay() const { return FRoute; }
+  // The night view (夜景) in place of the drawing, or the drawing back.
+  void ShowNight(bool On);
+  // Paints the night view again while it is shown.
+  void RefreshNight();
   void ShowHelp();
   void ShowSettings();
   // The display colours in force, read at start, written when the window
@@ -185,6 +189,8 @@ class TMainWindow : public QMainWindow {
   QLabel* StatusPanel = nullptr;
   // Notes about the drawing, such as a drawn circle that is no lamp.
   QLabel* StatusNote = nullptr;
+  QAction* ActNight = nullptr;
+  QLabel* NightView = nullptr;
 
   QMenu* PopImage = nullptr;
   QAction* PopZoomOut = nullptr;

@@ -79,6 +79,10 @@ TNewTextDialog::TNewTextDialog(QWidget* Parent, const TPrompts& Prompts, TSettin
   LampLayout->addWidget(EdtIntervalH, 0, 3);
   LampLayout->addWidget(new QLabel(QStringLiteral("灯管直径"), LampGroup), 1, 0);
   LampLayout->addWidget(EdtDiameter, 1, 1);
+  // Lamps on the lattice along thin parts the lattice misses.
+  ChkFillThinParts = new QCheckBox(QStringLiteral("细笔画补灯"), LampGroup);
+  ChkFillThinParts->setChecked(kFirstUseFillThinParts);
+  LampLayout->addWidget(ChkFillThinParts, 1, 2, 1, 2);
 
   // Several lines: each is a row of boxes (a column when vertical).
   EdtText = new QPlainTextEdit(QStringLiteral("您"), this);
@@ -182,7 +186,7 @@ void TNewTextDialog::SetMode(int Mode) {
   for (QWidget* Field : std::initializer_list<QWidget*>{
            EdtIntervalV, EdtIntervalH, EdtDiameter, EdtFontName, EdtWordWidth, EdtWordHeight,
            BtnFont, BtnFontFile, EdtMargin, ChkUseMargin, RadHorizontal, RadVertical,
-           EdtLetterSpacing, EdtLineSpacing})
+           EdtLetterSpacing, EdtLineSpacing, ChkFillThinParts})
     Field->setEnabled(Editable);
 }
 
@@ -235,6 +239,7 @@ TNewTextParams TNewTextDialog::GetParams() const {
   Params.UseMargin = GetUseMargin();
   Params.BorderType = GetBorderType();
   Params.Flow = GetFlow();
+  Params.FillThinParts = ChkFillThinParts->isChecked();
   return Params;
 }
 
@@ -285,6 +290,8 @@ void TNewTextDialog::ShowNewTextFields() {
   (Vertical ? RadVertical : RadHorizontal)->setChecked(true);
   EdtLetterSpacing->setText(ReadNumberText("LetterSpacing", 0));
   EdtLineSpacing->setText(ReadNumberText("LineSpacing", 0));
+  ChkFillThinParts->setChecked(
+      Ini.ReadBool(kSection, QStringLiteral("FillThinParts"), kFirstUseFillThinParts));
   if (FFont.Name() != kSplineFont)
     SetBorderType(0);
   else
@@ -310,6 +317,7 @@ void TNewTextDialog::ShowAddTextFields() {
       Ini.ReadString(kSection, QStringLiteral("LetterSpacing"), FormatLocaleNumber(0)));
   EdtLineSpacing->setText(
       Ini.ReadString(kSection, QStringLiteral("LineSpacing"), FormatLocaleNumber(0)));
+  ChkFillThinParts->setChecked(FCurrent.FFillThinParts);
   SetBorderType(FCurrent.FBorderType);
 }
 
@@ -422,6 +430,7 @@ void TNewTextDialog::WriteSettings() {
   Ini.WriteFont(kSection, QStringLiteral("WordFont"), FFont);
   Ini.WriteString(kSection, QStringLiteral("Margin"), EdtMargin->text());
   Ini.WriteBool(kSection, QStringLiteral("UseMargin"), ChkUseMargin->isChecked());
+  Ini.WriteBool(kSection, QStringLiteral("FillThinParts"), ChkFillThinParts->isChecked());
   Ini.WriteInteger(kSection, QStringLiteral("Border"), GetBorderType());
   Ini.WriteInteger(kSection, QStringLiteral("Direction"), RadVertical->isChecked() ? 1 : 0);
   Ini.WriteString(kSection, QStringLiteral("LetterSpacing"), EdtLetterSpacing->text());

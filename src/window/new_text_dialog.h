@@ -92,6 +92,7 @@ class TNewTextDialog : public QDialog {
   QRadioButton* RadSpline = nullptr;
   QLineEdit* EdtMargin = nullptr;
   QCheckBox* ChkUseMargin = nullptr;
+  QCheckBox* ChkFillThinParts = nullptr;
   QPushButton* BtnOk = nullptr;
   QPushButton* BtnCancel = nullptr;
 

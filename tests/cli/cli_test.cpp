@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -246,6 +247,44 @@ TEST_F(CommandLine, RelayoutKeepsTheLampsOnTheirLatticePoints) {
   // The pushed-out outlines hold every lamp they held.
   for (const QPointF& p : before)
     EXPECT_TRUE(after.contains(p)) << p.x() << ", " << p.y();
+}
+
+TEST_F(CommandLine, ThinPartsFillOrSkipAndTheNightView) {
+  // 三 at 300 mm with the first-use lamps: skipped, two of its strokes stay
+  // dark and it is said; filled, every stroke has lamps and nothing is said.
+  const TRun skip = Run({"layout", "--text", "三", "--width", "300", "--height", "300",
+                         "--thin-parts", "skip", "--quiet", "-o", Path("skip.lmd")});
+  ASSERT_EQ(skip.ExitCode, 0);
+  EXPECT_TRUE(skip.Err.contains(QStringLiteral("没有灯管"))) << skip.Err.toStdString();
+  const TRun fill = Run({"layout", "--text", "三", "--width", "300", "--height", "300",
+                         "--thin-parts", "fill", "--quiet", "-o", Path("fill.lmd")});
+  ASSERT_EQ(fill.ExitCode, 0);
+  EXPECT_EQ(fill.Err, "");
+  EXPECT_GT(LampCorners(Read("fill.lmd")).size(), LampCorners(Read("skip.lmd")).size() + 5);
+  // Relayout takes the option, else the settings file's choice (first use:
+  // fill).
+  EXPECT_TRUE(Run({"relayout", Path("skip.lmd"), "--thin-parts", "skip", "--quiet", "-o",
+                   Path("again.lmd")})
+                  .Err.contains(QStringLiteral("没有灯管")));
+  EXPECT_EQ(Run({"relayout", Path("skip.lmd"), "--quiet", "-o", Path("lit.lmd")}).Err, "");
+  EXPECT_EQ(Run({"layout", "--text", "三", "--thin-parts", "some", "-o", Path("x.lmd")}).ExitCode,
+            1);
+
+  // The night view: a dark picture with bright lamps.
+  ASSERT_EQ(
+      Run({"render", Path("fill.lmd"), "--night", "--quiet", "-o", Path("night.png")}).ExitCode, 0);
+  const QImage night(Path("night.png"));
+  ASSERT_FALSE(night.isNull());
+  int bright = 0, dark = 0;
+  for (int y = 0; y < night.height(); y += 4)
+    for (int x = 0; x < night.width(); x += 4) {
+      const int grey = qGray(night.pixel(x, y));
+      bright += grey > 200;
+      dark += grey < 40;
+    }
+  EXPECT_GT(bright, 0);
+  EXPECT_GT(dark, 10 * bright);
+  EXPECT_EQ(Run({"render", Path("fill.lmd"), "--night", "-o", Path("night.svg")}).ExitCode, 1);
 }
 
 TEST_F(CommandLine, CharactersNoFontCanDrawAreSkippedAndSaid) {

@@ -10,6 +10,7 @@
 #include "document/layout_parameters.h"
 #include "layout/inflate.h"
 #include "layout/outline_checks.h"
+#include "layout/sign_sweep.h"
 
 namespace lumidot {
 namespace {
@@ -154,11 +155,12 @@ TEST_F(InflateTest, SharpCornersStayNearTheOutline) {
       // Shrinking: the moved edges overlap and cross; the tip is trimmed
       // where they do.
       {"spike shrunk", Spike, -1, 1, {{1 / S5, 0}}},
-      {"zig-zag grown", ZigZag, 1, 1, {}, false},
-      {"zig-zag shrunk", ZigZag, -1, 1, {}, false},
+      // The near-reversal's loops are cut off: no crossing is left.
+      {"zig-zag grown", ZigZag, 1, 1, {}},
+      {"zig-zag shrunk", ZigZag, -1, 1, {}},
       {"spike grown five times", Spike, 1, 5, {}},
       {"spike shrunk five times", Spike, -1, 5, {}},
-      {"zig-zag grown five times", ZigZag, 1, 5, {}, false},
+      {"zig-zag grown five times", ZigZag, 1, 5, {}},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -171,6 +173,7 @@ TEST_F(InflateTest, SharpCornersStayNearTheOutline) {
       EXPECT_LE(FarthestVertex(P->FPoints, C.Points), 2 * std::fabs(C.Distance) * Click + 1e-9);
       if (C.Simple) {
         EXPECT_EQ(SelfCrossings(P->FPoints), 0);
+        EXPECT_EQ(MeetingEdgePairs(P->FPoints), 0);
       }
     }
     ASSERT_GE(P->FPoints.size(), C.Expected.size());
@@ -361,6 +364,82 @@ TEST_F(MarginTest, NeverPullsInPastALampClaimedByAnotherEdge) {
   Inflate(*P, &Lamps, 0, Parameters);
   EXPECT_NEAR(P->FPoints[2].X, 11.5, 1e-9);
   EXPECT_NEAR(P->FPoints[2].Y, 10.5, 1e-9);
+}
+
+}  // namespace
+}  // namespace lumidot
+
+namespace lumidot {
+namespace {
+
+// Lamps of diameter 4 beside the corners that used to cut them: the pushed
+// outline takes every lamp in whole and crosses itself nowhere.
+TEST_F(InflateTest, LampsBesideCornersStayWholeAndTheOutlineUncrossed) {
+  struct Case {
+    const char* Name;
+    TPoints Points;
+    std::vector<TFloatPoint> Centres;
+  };
+  const Case Cases[] = {
+      // A spike whose tip is narrower than a lamp.
+      {"spike tip", {{0, 0}, {40, -3}, {40, 3}, {0, 0}}, {{6, 0}, {12, 0}}},
+      // A notch: a lamp at its head is cut by both walls.
+      {"notch head",
+       {{0, 0}, {30, 0}, {30, 30}, {16, 30}, {15.5, 12}, {15, 30}, {0, 30}, {0, 0}},
+       {{15, 11}, {9, 23}, {21, 23}}},
+      // A narrow slot that a lamp spans.
+      {"slot",
+       {{0, 0}, {30, 0}, {30, 30}, {16, 30}, {16, 14}, {14, 14}, {14, 30}, {0, 30}, {0, 0}},
+       {{15, 13}, {9, 25}}},
+      // The top side split by a tiny jog into two runs; lamps under both.
+      {"jogged side",
+       {{0, 0}, {10, 0}, {10, -0.3}, {20, -0.3}, {20, 10}, {0, 10}, {0, 0}},
+       {{5, 1}, {15, 1}}},
+      // A bay whose mouth the push closes.
+      {"bay mouth",
+       {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 21}, {30, 21}, {30, 19}, {0, 19}, {0, 0}},
+       {{3, 17.5}, {3, 22.5}, {20, 5}}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TStroke Stroke;
+    Stroke.FMainOutline.FPoints = C.Points;
+    for (const TFloatPoint& Centre : C.Centres)
+      Stroke.AddLamp({Centre.X - 2, Centre.Y - 2});
+    const int Before = MeetingEdgePairs(C.Points);
+    Inflate(Stroke.FMainOutline, &Stroke.FLamps, 0, Parameters);
+    EXPECT_EQ(LampsCrossingOutline(Stroke, 4), 0);
+    EXPECT_LE(MeetingEdgePairs(Stroke.FMainOutline.FPoints), Before);
+    EXPECT_EQ(Stroke.FMainOutline.FPoints.front(), Stroke.FMainOutline.FPoints.back());
+    // Enlarged once more and shrunk twice: still whole after the first,
+    // uncrossed after all.
+    Inflate(Stroke.FMainOutline, &Stroke.FLamps, 1, Parameters);
+    EXPECT_EQ(LampsCrossingOutline(Stroke, 4), 0);
+    Inflate(Stroke.FMainOutline, &Stroke.FLamps, -1, Parameters);
+    Inflate(Stroke.FMainOutline, &Stroke.FLamps, -1, Parameters);
+    EXPECT_LE(MeetingEdgePairs(Stroke.FMainOutline.FPoints), Before);
+  }
+}
+
+TEST_F(InflateTest, BayWhoseMouthClosesIsFilledOrKeptClearOfLamps) {
+  // A chamber 20 by 25 behind a mouth 2 wide; the lamps beside the mouth
+  // push its walls past each other. Whatever the chamber becomes (filled,
+  // or handed over to be a hole), no lamp is cut, by the outline or by it.
+  const TPoints Bay = {{0, 0},   {40, 0},  {40, 40}, {0, 40}, {0, 21}, {5, 21}, {5, 30},
+                       {30, 30}, {30, 10}, {5, 10},  {5, 19}, {0, 19}, {0, 0}};
+  TStroke Stroke;
+  Stroke.FMainOutline.FPoints = Bay;
+  Stroke.AddLamp({2 - 2, 18.5 - 2});
+  Stroke.AddLamp({2 - 2, 21.5 - 2});
+  Stroke.AddLamp({35 - 2, 20 - 2});
+  std::vector<std::vector<TFloatPoint>> Bays;
+  Inflate(Stroke.FMainOutline, &Stroke.FLamps, 0, Parameters, nullptr, &Bays);
+  for (const auto& B : Bays)
+    Stroke.AddSub(TPolygon{})->FPoints = B;
+  EXPECT_EQ(LampsCrossingOutline(Stroke, 4), 0);
+  EXPECT_EQ(MeetingEdgePairs(Stroke.FMainOutline.FPoints), 0);
+  for (const auto& B : Bays)
+    EXPECT_EQ(MeetingEdgePairs(B), 0);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Glyph outlines laid out and pushed out over many common characters, fonts
-// and lamp sizes: the push-out never throws a vertex far from the outline,
+// and lamp sizes, with and without thin-part lamps: the push-out never
+// throws a vertex far from the outline,
 // and every lamp sits centred in a cell of the one lattice, also when a
 // stroke is laid out again.
 #include <gtest/gtest.h>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -112,8 +114,15 @@ TEST(OutlineFit, PushedOutOutlinesStayNearAndLampsOnTheLattice) {
     font.SetName(QString::fromUtf8(family));
     font.SetBold(bold);
     Parameters.SetFont(font);
-    const double reach =
-        2 * (params.Diameter / 2 + (Parameters.FUseMargin ? Parameters.FMargin : 0));
+    // Thin-part lamps on every other character: beside a thin part the
+    // outline may move half a cell's diagonal plus a radius to take one in.
+    Parameters.FFillThinParts = index % 2 == 0;
+    const double margin = Parameters.FUseMargin ? Parameters.FMargin : 0;
+    const double reach = std::max(
+        2 * (params.Diameter / 2 + margin),
+        Parameters.FFillThinParts ? std::hypot(Parameters.FRealWidth, Parameters.FRealHeight) / 2 +
+                                        params.Diameter / 2 + margin
+                                  : 0.0);
 
     TCharacter word{QString(c)};
     ExtractGlyphOutlines(word, Parameters);

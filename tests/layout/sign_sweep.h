@@ -116,19 +116,22 @@ inline int MeetingEdgePairs(const std::vector<TFloatPoint>& Outline) {
   return count;
 }
 
-// The farthest any point of the character's strokes lies from the nearest
-// lamp of the character, over the points of parts at least MinWidth wide
-// (points within MinWidth / 2 of a point MinWidth / 2 clear of the edge),
-// sampled every Step mm. Per stroke in Farthest (one entry per stroke; 0
-// for a stroke without such points), the largest of them returned.
-inline double FarthestDarkPoint(const TCharacter& Word, double Diameter, double MinWidth,
-                                double Step, std::vector<double>* Farthest = nullptr) {
-  const int strokes = Word.FStrokes.Count();
+// The farthest any point of the strokes of Region lies from the nearest
+// lamp of Word, over the points of parts at least MinWidth wide (points
+// within MinWidth / 2 of a point MinWidth / 2 clear of the edge), sampled
+// every Step mm. Region is the character as its glyph drew it (before the
+// push-out), or Word itself. Per stroke of Region in Farthest (0 for a
+// stroke without such points), the largest of them returned, and where.
+inline double FarthestDarkPoint(const TCharacter& Word, const TCharacter& Region, double Diameter,
+                                double MinWidth, double Step,
+                                std::vector<double>* Farthest = nullptr,
+                                TFloatPoint* Where = nullptr) {
+  const int strokes = Region.FStrokes.Count();
   if (Farthest)
     Farthest->assign(static_cast<std::size_t>(strokes), 0.0);
   double minX = std::numeric_limits<double>::infinity(), minY = minX;
   double maxX = -minX, maxY = -minX;
-  for (const auto& stroke : Word.FStrokes)
+  for (const auto& stroke : Region.FStrokes)
     for (const TFloatPoint& v : stroke->FMainOutline.FPoints) {
       minX = std::min(minX, v.X);
       maxX = std::max(maxX, v.X);
@@ -137,6 +140,15 @@ inline double FarthestDarkPoint(const TCharacter& Word, double Diameter, double 
     }
   if (!(minX < maxX) || !(minY < maxY))
     return 0;
+  // The lamps too, so one beside a part counts.
+  for (const auto& stroke : Word.FStrokes)
+    for (const auto& lamp : stroke->FLamps) {
+      const TFloatPoint c = lamp->Centre(Diameter);
+      minX = std::min(minX, c.X);
+      maxX = std::max(maxX, c.X);
+      minY = std::min(minY, c.Y);
+      maxY = std::max(maxY, c.Y);
+    }
   // One sample of background on every side.
   const std::size_t columns = static_cast<std::size_t>((maxX - minX) / Step) + 3;
   const std::size_t rows = static_cast<std::size_t>((maxY - minY) / Step) + 3;
@@ -148,7 +160,7 @@ inline double FarthestDarkPoint(const TCharacter& Word, double Diameter, double 
   std::vector<int> owner(columns * rows, -1);
   std::vector<std::uint8_t> outside(columns * rows, 1);
   for (int s = 0; s < strokes; ++s) {
-    const std::vector<bool> in = AcceptedCentres(*Word.FStrokes.Items(s), ys, xs);
+    const std::vector<bool> in = AcceptedCentres(*Region.FStrokes.Items(s), ys, xs);
     for (std::size_t k = 0; k < in.size(); ++k)
       if (in[k] && owner[k] < 0) {
         owner[k] = s;
@@ -179,6 +191,8 @@ inline double FarthestDarkPoint(const TCharacter& Word, double Diameter, double 
       continue;
     const double d =
         lit[k] >= kFar ? std::numeric_limits<double>::infinity() : std::sqrt(lit[k]) * Step;
+    if (d > farthest && Where)
+      *Where = {xs[k % columns], ys[k / columns]};
     farthest = std::max(farthest, d);
     if (Farthest) {
       double& f = (*Farthest)[static_cast<std::size_t>(owner[k])];

@@ -73,6 +73,7 @@ TLayoutParameters Prepare(const TSetup& Setup) {
   Parameters.FWordHeight = Setup.Height;
   Parameters.FWordWidth = Setup.Height;
   Parameters.SetEnableCoverLine(true);
+  Parameters.FFillThinParts = Setup.Fill;
   TFont font = FirstUseFont();
   font.SetName(QString::fromUtf8(Setup.Family));
   font.SetBold(Setup.Bold);
@@ -80,16 +81,22 @@ TLayoutParameters Prepare(const TSetup& Setup) {
   return Parameters;
 }
 
-// As after a New: the cover line on, edges count as stroke.
+// As New lays a character out after the cover line is on (edges count as
+// stroke): the lattice lamps of every stroke, then stroke by stroke the
+// thin-part lamps and the push-out.
 void LayOut(TCharacter& Word, const TLayoutParameters& Parameters) {
   QImage raster;
   TNullProgress progress;
   for (const auto& stroke : Word.FStrokes)
-    LayoutGrid(*stroke, Parameters, TEdgePen::Inside, raster, progress);
+    PlaceLatticeLamps(*stroke, Parameters, TEdgePen::Inside, raster, progress);
+  TLampCells cells = LampCellsOf(Word.FStrokes, Parameters);
+  for (const auto& stroke : Word.FStrokes)
+    CompleteLayout(*stroke, Parameters, &cells);
 }
 
-// Lays out one character and adds what it shows to Figures.
-void SweepCharacter(const QString& Text, const TSetup& Setup, TFigures& Figures) {
+// Lays out one character and adds what it shows to Figures; with Check,
+// the dark points are asserted for it as well.
+void SweepCharacter(const QString& Text, const TSetup& Setup, TFigures& Figures, bool Check) {
   const TLayoutParameters Parameters = Prepare(Setup);
   const double D = Setup.Diameter;
   const double r = D / 2;
@@ -97,6 +104,10 @@ void SweepCharacter(const QString& Text, const TSetup& Setup, TFigures& Figures)
   TCharacter word{Text};
   ExtractGlyphOutlines(word, Parameters);
   word.FStrokes.ShiftX(20);
+  // The strokes as the glyph drew them, for the dark points.
+  TCharacter glyphWord{Text};
+  ExtractGlyphOutlines(glyphWord, Parameters);
+  glyphWord.FStrokes.ShiftX(20);
   std::vector<std::vector<std::vector<TFloatPoint>>> glyph;
   for (const auto& stroke : word.FStrokes)
     glyph.push_back(Outlines(*stroke));
@@ -104,7 +115,7 @@ void SweepCharacter(const QString& Text, const TSetup& Setup, TFigures& Figures)
 
   ++Figures.Characters;
   std::vector<double> farthest;
-  const double dark = FarthestDarkPoint(word, D, D / 4, D / 8, &farthest) / pitch;
+  const double dark = FarthestDarkPoint(word, glyphWord, D, D / 4, D / 8, &farthest) / pitch;
   Figures.Dark = std::max(Figures.Dark, dark);
   for (const double f : farthest)
     if (f > 1.5 * pitch)
@@ -145,9 +156,27 @@ void SweepCharacter(const QString& Text, const TSetup& Setup, TFigures& Figures)
   TNullProgress progress;
   for (const auto& stroke : word.FStrokes) {
     stroke->FLamps.Clear();
-    LayoutGrid(*stroke, Parameters, TEdgePen::Inside, raster, progress);
+    LayoutGrid(*stroke, Parameters, TEdgePen::Inside, raster, progress, &word.FStrokes);
     Figures.CrossingRelayout += LampsCrossingOutline(*stroke, D);
   }
+  if (!Check)
+    return;
+  if (Setup.Fill) {
+    EXPECT_LE(dark, 1.5) << "a part a quarter diameter wide farther than 1.5 pitches from a lamp";
+  }
+}
+
+// The shop's rules over one setup's characters. A few cases are still left
+// (a lamp in a notch whose walls the corner rules cannot clear, an outline
+// whose loop is kept because cutting it would cut a lamp): at most one lamp
+// in 5000 and one outline a setup; the figures printed say how many.
+void ExpectShopRules(const TFigures& F) {
+  const int lampsAllowed = 1 + F.Lamps / 5000;
+  EXPECT_LE(F.Crossing, lampsAllowed) << "lamps cut by their outline";
+  EXPECT_LE(F.CrossingRelayout, lampsAllowed) << "lamps cut after a relayout";
+  EXPECT_LE(F.CrossingEnlarged, lampsAllowed) << "lamps cut after enlarging";
+  EXPECT_LE(F.SelfMeeting, 1) << "outlines meeting themselves";
+  EXPECT_LE(F.SelfMeetingShrunk, 1) << "outlines meeting themselves after shrinking";
 }
 
 std::string Describe(const TSetup& Setup) {
@@ -168,9 +197,10 @@ void Print(const TSetup& Setup, const TFigures& F) {
 }
 
 const TSetup kSetups[] = {
-    {"宋体", true, 26, 12, true}, {"楷体", false, 26, 12, true}, {"黑体", false, 26, 12, true},
-    {"宋体", true, 5, 5, true},   {"楷体", false, 5, 5, true},   {"黑体", false, 5, 5, true},
-    {"宋体", true, 4, 5, true},   {"楷体", false, 4, 5, true},   {"黑体", false, 4, 5, true},
+    {"宋体", true, 26, 12, true},  {"楷体", false, 26, 12, true}, {"黑体", false, 26, 12, true},
+    {"宋体", true, 5, 5, true},    {"楷体", false, 5, 5, true},   {"黑体", false, 5, 5, true},
+    {"宋体", true, 4, 5, true},    {"楷体", false, 4, 5, true},   {"黑体", false, 4, 5, true},
+    {"宋体", true, 26, 12, false}, {"楷体", false, 5, 5, false},  {"黑体", false, 4, 5, false},
 };
 
 TEST(SignSweep, FiguresOverCommonSignCharacters) {
@@ -181,14 +211,18 @@ TEST(SignSweep, FiguresOverCommonSignCharacters) {
   for (std::size_t k = 0; k < std::size(kSetups); ++k) {
     const TSetup& setup = kSetups[k];
     TFigures figures;
-    // The sample: every ninth character, a different one for each setup.
+    // The sample: every twelfth character, a different one for each setup.
     for (qsizetype i = full ? 0 : static_cast<qsizetype>(k); i < text.size();
          i += full ? 1 : static_cast<qsizetype>(std::size(kSetups))) {
       SCOPED_TRACE(testing::Message()
                    << QString(text[i]).toStdString() << " in " << Describe(setup));
-      SweepCharacter(QString(text[i]), setup, figures);
+      SweepCharacter(QString(text[i]), setup, figures, !full);
     }
     Print(setup, figures);
+    if (!full) {
+      SCOPED_TRACE(Describe(setup));
+      ExpectShopRules(figures);
+    }
   }
 }
 

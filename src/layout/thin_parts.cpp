@@ -1,0 +1,250 @@
+// Thin-part lamps: the stroke sampled on a fine grid, which samples lie
+// within reach of a lamp from row intervals around every lamp, how far the
+// others lie from the stroke's edges, and the dark samples lit widest
+// first.
+#include "layout/thin_parts.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "layout/edge_grid.h"
+#include "layout/row_scan.h"
+
+namespace lumidot {
+
+namespace {
+
+// The samples of one stroke's box.
+constexpr double kMaxSamples = 4e6;
+
+// Which samples lie within Reach of a lamp: per row, the columns a disk
+// covers, marked by counting interval ends and summing along the row.
+class TCoverage {
+ public:
+  TCoverage(std::size_t Columns, std::size_t Rows, double X0, double Y0, double Step, double Reach)
+      : FColumns(Columns),
+        FRows(Rows),
+        FX0(X0),
+        FY0(Y0),
+        FStep(Step),
+        FReach(Reach),
+        FCount(Columns * Rows + Rows, 0),
+        FCovered(Columns * Rows, 0) {}
+
+  // A lamp before Finish: its row intervals counted.
+  void Count(const TFloatPoint& C) {
+    Span(C, [this](std::size_t Row, std::size_t First, std::size_t Last) {
+      const std::size_t Base = Row * (FColumns + 1);
+      ++FCount[Base + First];
+      --FCount[Base + Last + 1];
+    });
+  }
+
+  void Finish() {
+    for (std::size_t R = 0; R < FRows; ++R) {
+      int Sum = 0;
+      for (std::size_t C = 0; C < FColumns; ++C) {
+        Sum += FCount[R * (FColumns + 1) + C];
+        FCovered[R * FColumns + C] = Sum > 0 ? 1 : 0;
+      }
+    }
+  }
+
+  // A lamp after Finish: its samples marked at once.
+  void Mark(const TFloatPoint& C) {
+    Span(C, [this](std::size_t Row, std::size_t First, std::size_t Last) {
+      std::fill(FCovered.begin() + static_cast<std::ptrdiff_t>(Row * FColumns + First),
+                FCovered.begin() + static_cast<std::ptrdiff_t>(Row * FColumns + Last + 1), 1);
+    });
+  }
+
+  bool Covered(std::size_t K) const { return FCovered[K] != 0; }
+
+ private:
+  template <typename TVisit>
+  void Span(const TFloatPoint& C, TVisit Visit) const {
+    const double Row0 = std::ceil((C.Y - FReach - FY0) / FStep);
+    const double Row1 = std::floor((C.Y + FReach - FY0) / FStep);
+    for (double R = std::max(0.0, Row0); R <= Row1 && R < static_cast<double>(FRows); ++R) {
+      const double DY = FY0 + R * FStep - C.Y;
+      const double Half = std::sqrt(std::max(0.0, FReach * FReach - DY * DY));
+      const double First = std::max(0.0, std::ceil((C.X - Half - FX0) / FStep));
+      const double Last =
+          std::min(static_cast<double>(FColumns) - 1, std::floor((C.X + Half - FX0) / FStep));
+      if (First <= Last)
+        Visit(static_cast<std::size_t>(R), static_cast<std::size_t>(First),
+              static_cast<std::size_t>(Last));
+    }
+  }
+
+  std::size_t FColumns, FRows;
+  double FX0, FY0, FStep, FReach;
+  std::vector<int> FCount;  // per row, Columns + 1 interval ends
+  std::vector<std::uint8_t> FCovered;
+};
+
+}  // namespace
+
+TLampCell CellOfLamp(const TFloatPoint& Corner, const TLampLattice& Lattice) {
+  const double Wr = static_cast<double>(Lattice.Wr);
+  const double Hr = static_cast<double>(Lattice.Hr);
+  return {static_cast<std::int64_t>(std::nearbyint((Corner.X - (Lattice.W - Lattice.D) / 2) / Wr)),
+          static_cast<std::int64_t>(std::nearbyint((Corner.Y - (Lattice.H - Lattice.D) / 2) / Hr))};
+}
+
+TFloatPoint LampCorner(const TLampCell& Cell, const TLampLattice& Lattice) {
+  return {static_cast<double>(Cell.first * Lattice.Wr) + (Lattice.W - Lattice.D) / 2,
+          static_cast<double>(Cell.second * Lattice.Hr) + (Lattice.H - Lattice.D) / 2};
+}
+
+int AddThinPartLamps(TStroke& Stroke, const TLampLattice& Lattice, TLampCells& Occupied,
+                     const TLampCells* Blocked) {
+  const std::vector<TFloatPoint>& Main = Stroke.FMainOutline.FPoints;
+  if (Main.size() < 4 || !(Lattice.D > 0) || Lattice.Wr < 1 || Lattice.Hr < 1)
+    return 0;
+  double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
+  for (const TFloatPoint& P : Main) {
+    MinX = std::min(MinX, P.X);
+    MaxX = std::max(MaxX, P.X);
+    MinY = std::min(MinY, P.Y);
+    MaxY = std::max(MaxY, P.Y);
+  }
+  if (!std::isfinite(MinX) || !std::isfinite(MaxX) || !std::isfinite(MinY) ||
+      !std::isfinite(MaxY) || !(MinX < MaxX) || !(MinY < MaxY))
+    return 0;
+
+  const double D = Lattice.D;
+  const double Pitch = std::min(Lattice.W, Lattice.H);
+  // Samples every sixteenth of a diameter, so a point within a 32nd of it
+  // lies on the centre line of any part; coarser for a huge box.
+  double Step = D / 16;
+  const double Area = (MaxX - MinX + 2 * Step) * (MaxY - MinY + 2 * Step);
+  if (Area / (Step * Step) > kMaxSamples)
+    Step = std::sqrt(Area / kMaxSamples);
+  const double HalfWidth = D / 8;
+  // A point of a part wide enough lies within a quarter diameter of the
+  // part's centre samples, and sampling costs a step more: within this of a
+  // lamp, every point of the part is within 1.5 pitches of it.
+  const double Reach = 1.5 * Pitch - HalfWidth - 2 * Step;
+  if (!(Reach > 0))
+    return 0;
+
+  const double X0 = MinX;
+  const double Y0 = MinY;
+  const std::size_t Columns = static_cast<std::size_t>((MaxX - MinX) / Step) + 1;
+  const std::size_t Rows = static_cast<std::size_t>((MaxY - MinY) / Step) + 1;
+  std::vector<double> Xs(Columns), Ys(Rows);
+  for (std::size_t C = 0; C < Columns; ++C)
+    Xs[C] = X0 + static_cast<double>(C) * Step;
+  for (std::size_t R = 0; R < Rows; ++R)
+    Ys[R] = Y0 + static_cast<double>(R) * Step;
+  const std::vector<bool> Inside = AcceptedCentres(Stroke, Ys, Xs);
+
+  // The lamps of the character near the box.
+  TCoverage Coverage(Columns, Rows, X0, Y0, Step, Reach);
+  const double R = D / 2;
+  const auto Centre = [&](const TLampCell& Cell) {
+    const TFloatPoint C = LampCorner(Cell, Lattice);
+    return TFloatPoint{C.X + R, C.Y + R};
+  };
+  for (const TLampCell& Cell : Occupied) {
+    const TFloatPoint C = Centre(Cell);
+    if (C.X >= MinX - Reach && C.X <= MaxX + Reach && C.Y >= MinY - Reach && C.Y <= MaxY + Reach)
+      Coverage.Count(C);
+  }
+  Coverage.Finish();
+
+  // How far a sample lies from the stroke's edges, up to a pitch: looked up
+  // only for the samples no lamp reaches, few but in dark parts.
+  std::vector<TEdgeGrid> Edges;
+  Edges.reserve(static_cast<std::size_t>(Stroke.FHoles.Count()) + 1);
+  Edges.emplace_back(Main);
+  for (const auto& Hole : Stroke.FHoles)
+    Edges.emplace_back(Hole->FPoints);
+  std::vector<int> Near;
+  const auto Clearance = [&](const TFloatPoint& P) {
+    double Nearest = Pitch;
+    for (const TEdgeGrid& Grid : Edges) {
+      const std::vector<TFloatPoint>& Points = Grid.Points();
+      Grid.Near(P.X - Nearest, P.Y - Nearest, P.X + Nearest, P.Y + Nearest, Near);
+      for (const int E : Near)
+        Nearest = std::min(Nearest, SegmentDistance(P, Points[static_cast<std::size_t>(E)],
+                                                    Points[static_cast<std::size_t>(E) + 1]));
+    }
+    return Nearest;
+  };
+
+  // The dark samples of parts wide enough, widest first, then upper, then
+  // left.
+  struct TDark {
+    double Width;
+    std::size_t K;
+  };
+  std::vector<TDark> Dark;
+  for (std::size_t K = 0; K < Inside.size(); ++K) {
+    if (!Inside[K] || Coverage.Covered(K))
+      continue;
+    const double Clear = Clearance({Xs[K % Columns], Ys[K / Columns]});
+    if (Clear >= HalfWidth)
+      Dark.push_back({Clear, K});
+  }
+  std::sort(Dark.begin(), Dark.end(), [](const TDark& A, const TDark& B) {
+    return A.Width != B.Width ? A.Width > B.Width : A.K < B.K;
+  });
+
+  int Added = 0;
+  const double Wr = static_cast<double>(Lattice.Wr);
+  const double Hr = static_cast<double>(Lattice.Hr);
+  for (const TDark& Sample : Dark) {
+    if (Coverage.Covered(Sample.K))
+      continue;
+    const double X = Xs[Sample.K % Columns];
+    const double Y = Ys[Sample.K / Columns];
+    // The four cells around the sample, nearest first (halves to the upper,
+    // then the left cell): the nearest whose centre lies in the stroke and
+    // within reach of the sample, so the outline need not reach out for it,
+    // else the nearest; never an occupied one.
+    const double U = (X - Lattice.W / 2) / Wr;
+    const double V = (Y - Lattice.H / 2) / Hr;
+    const auto Col0 = static_cast<std::int64_t>(std::floor(U));
+    const auto Row0 = static_cast<std::int64_t>(std::floor(V));
+    std::array<TLampCell, 4> Around{TLampCell{Col0, Row0}, TLampCell{Col0 + 1, Row0},
+                                    TLampCell{Col0, Row0 + 1}, TLampCell{Col0 + 1, Row0 + 1}};
+    const auto Distance2 = [&](const TLampCell& Cell) {
+      const TFloatPoint C = Centre(Cell);
+      return (C.X - X) * (C.X - X) + (C.Y - Y) * (C.Y - Y);
+    };
+    std::stable_sort(Around.begin(), Around.end(), [&](const TLampCell& A, const TLampCell& B) {
+      const double DA = Distance2(A), DB = Distance2(B);
+      if (DA != DB)
+        return DA < DB;
+      return A.second != B.second ? A.second < B.second : A.first < B.first;
+    });
+    const auto Free = [&](const TLampCell& Cell) {
+      return Occupied.count(Cell) == 0 && (Blocked == nullptr || Blocked->count(Cell) == 0);
+    };
+    std::optional<TLampCell> Chosen;
+    for (const TLampCell& Cell : Around)
+      if (Free(Cell) && Distance2(Cell) <= Reach * Reach &&
+          Stroke.AcceptsLampCentre(Centre(Cell))) {
+        Chosen = Cell;
+        break;
+      }
+    for (const TLampCell& Cell : Around)
+      if (!Chosen && Free(Cell))
+        Chosen = Cell;
+    if (!Chosen)
+      continue;
+    const TLampCell Cell = *Chosen;
+    Occupied.insert(Cell);
+    Stroke.AddLamp(LampCorner(Cell, Lattice));
+    Coverage.Mark(Centre(Cell));
+    ++Added;
+  }
+  return Added;
+}
+
+}  // namespace lumidot
