@@ -14,7 +14,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include "surface/sheet_picture.h"
+#include "files/sheet_picture.h"
 #include "surface/drawing_view.h"
 
 namespace lumidot {

@@ -13,7 +13,12 @@ each the median of the ratios within a round:
   lattice centres, run by Debian's python3 with python3-shapely (installed
   here when missing).
 
-    python3 bench/whole_process.py [--lumidot PATH] [--runs N] [--work DIR]
+With --memory it measures instead the peak memory of relayouts at a million
+lamps, once each: the 80-character sign at diameter 2, gaps 1.4 (about 1.4
+million lamps) and the 320-character sign at diameter 5, gaps 5 (about
+540,000), with the bytes per lamp of the whole process.
+
+    python3 bench/whole_process.py [--lumidot PATH] [--runs N] [--work DIR] [--memory]
 
 Without --lumidot the Release build in build/release is built and used.
 """
@@ -66,14 +71,45 @@ def run(command):
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
 
 
+# The memory cases: characters, lamp options, and the peak the whole
+# relayout process may reach.
+MEMORY_CASES = (
+    (80, ["--diameter", "2", "--gap-h", "1.4", "--gap-v", "1.4"], 400),
+    (320, LAMPS, 160),
+)
+
+
+def memory_figures(lumidot, work):
+    """Peak memory of relayouts of signs of about a million lamps."""
+    print("%-34s %10s %10s %12s %8s" % ("relayout", "lamps", "peak MB", "bytes/lamp", "target"))
+    for n, options, target in MEMORY_CASES:
+        project = os.path.join(work, "memory%d_%s.lmd" % (n, options[1]))
+        subprocess.run([lumidot, "layout", "--quiet", "--text", SIGN * (n // len(SIGN))] +
+                       options + ["-o", project], check=True, stdout=subprocess.DEVNULL)
+        lamps = int(subprocess.run([lumidot, "count", "--quiet", project], check=True,
+                                   capture_output=True, text=True).stdout)
+        _, _, peak = run([lumidot, "relayout", "--quiet", project,
+                          "-o", os.path.join(work, "out", "memory.lmd")])
+        name = "%d characters, diameter %s" % (n, options[1])
+        print("%-34s %10d %10.1f %12.0f %8s" % (name, lamps, peak, peak * 1024 * 1024 / lamps,
+                                               "<= %d" % target))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--lumidot", help="the lumidot executable (default: Release build)")
     parser.add_argument("--runs", type=int, default=5, help="counted rounds (default 5)")
     parser.add_argument("--work", help="folder for the projects (default: a temporary one)")
+    parser.add_argument("--memory", action="store_true",
+                        help="only the peak memory of relayouts at a million lamps")
     args = parser.parse_args()
 
     lumidot = args.lumidot or release_lumidot()
+    if args.memory:
+        work = args.work or tempfile.mkdtemp(prefix="lumidot-bench-")
+        os.makedirs(os.path.join(work, "out"), exist_ok=True)
+        memory_figures(lumidot, work)
+        return
     ensure_shapely()
     work = args.work or tempfile.mkdtemp(prefix="lumidot-bench-")
     out = os.path.join(work, "out")

@@ -37,14 +37,14 @@ while IFS= read -r hit; do
     bad=1
   fi
 done < <(grep -rnE '^\s*#\s*include\s+"[^"/]+/' "$src" --include='*.h' --include='*.cpp')
-# Qt Widgets only in the surface and the window. (The command line still
-# draws into the surface's view, so it is not checked here yet.)
+# Qt Widgets only in the surface and the window; the command line draws into
+# a sheet in memory.
 while IFS= read -r hit; do
   echo "${hit#$src/}: Qt Widgets outside the surface and the window"
   bad=1
 done < <(grep -rnE '#\s*include\s+<Q(Widget|Application|MainWindow|Dialog|GraphicsView|GraphicsScene|GraphicsItem|MessageBox|TreeView|Menu|ToolBar|LineEdit|Label|PushButton)>' \
   "$src"/geometry "$src"/drawing "$src"/document "$src"/outline "$src"/layout "$src"/tools "$src"/files \
-  "$src"/settings "$src"/session)
+  "$src"/settings "$src"/session "$src"/cli)
 if (( bad )); then
   echo "layer order violated"
   exit 1

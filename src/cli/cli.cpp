@@ -4,7 +4,6 @@
 // document session and the outputs are shared here.
 #include "cli/cli.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -12,6 +11,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 #include <charconv>
@@ -30,11 +30,13 @@
 #include "cli/terminal_progress.h"
 #include "document/layout_parameters.h"
 #include "document/new_text_parameters.h"
+#include "drawing/memory_view.h"
 #include "files/font_file.h"
 #include "files/number_format.h"
 #include "files/pdf_export.h"
 #include "files/safe_file.h"
 #include "files/save_naming.h"
+#include "files/sheet_picture.h"
 #include "files/text_file.h"
 #include "layout/night_view.h"
 #include "outline/glyph_outlines.h"
@@ -43,8 +45,6 @@
 #include "settings/settings_arguments.h"
 #include "settings/settings_store.h"
 #include "settings/shop_settings.h"
-#include "surface/drawing_view.h"
-#include "surface/sheet_picture.h"
 
 namespace lumidot {
 
@@ -274,8 +274,8 @@ void RefuseUnfittingOptions(const QStringList& Outputs, bool TrueScale) {
       throw std::runtime_error(("--true-scale 只适用于 .svg 图片：" + output).toStdString());
 }
 
-// The document a subcommand works on, with the surface, the tree and the
-// progress display the window would have; nothing is shown.
+// The document a subcommand works on, drawn into a sheet in memory, with
+// the progress display on the terminal; nothing is shown.
 class TCliDocument {
  public:
   // The route follows the settings file's wiring settings, each replaced by
@@ -347,7 +347,7 @@ class TCliDocument {
   }
 
  private:
-  TDrawingView FControl;
+  TMemoryView FControl;
   TTerminalProgress FProgress;
   TDocumentSession FSession;
   TSettingsStore FSettings;
@@ -955,7 +955,8 @@ int RunCli(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietQtMessages);
   int qtArgc = 1;
-  QApplication app(qtArgc, argv);
+  // Fonts need the GUI application; nothing here needs widgets.
+  QGuiApplication app(qtArgc, argv);
   InstallFontSubstitutions();
 
   // Paths reach the files as the bytes given, UTF-8 or not.

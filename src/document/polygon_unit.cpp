@@ -2,17 +2,13 @@
 // selecting it.
 #include "document/polygon_unit.h"
 
-#include <algorithm>
 #include <stdexcept>
-#include <string>
+#include <utility>
+#include <vector>
 
 namespace lumidot {
 
 namespace {
-
-std::string PointProperty(int Index, const char* Axis) {
-  return "Points[" + std::to_string(Index) + "]." + Axis;
-}
 
 ILine& AsLine(const IUnitPtr& Unit) {
   auto* Line = dynamic_cast<ILine*>(Unit.get());
@@ -21,12 +17,18 @@ ILine& AsLine(const IUnitPtr& Unit) {
   return *Line;
 }
 
-// A push-out may bevel corners, so a drawn outline takes the polygon's
-// vertex count before its points are written.
-void FitPointCount(const TPolygon& P) {
+// Writes the vertices into the unit in one call, x shifted by DX when Shift
+// (even by 0, which turns a -0 into 0 as drawing always has); a push-out may
+// have bevelled corners, so the count follows the polygon.
+void WritePoints(const TPolygon& P, bool Shift, int DX) {
+  std::vector<TFloatPoint> Points = P.FPoints;
+  if (Shift) {
+    for (TFloatPoint& Q : Points)
+      Q.X = Q.X + DX;
+  }
   ILine& Line = AsLine(P.FUnit);
-  if (Line.PointCount() != P.PointCount())
-    Line.SetPointCount(P.PointCount());
+  Line.SetPoints(std::move(Points));
+  Line.Update();
 }
 
 }  // namespace
@@ -65,37 +67,17 @@ void Draw(TPolygon& P, ISheet& Sheet, int DX) {
     P.FUnit = std::move(Unit);
     Line.SetLineKind(0);
   }
-  FitPointCount(P);
-  for (int I = 0; I < P.PointCount(); ++I) {
-    const TFloatPoint& Q = P.FPoints[static_cast<std::size_t>(I)];
-    P.FUnit->SetProperty(PointProperty(I, "x"), Q.X + DX);
-    P.FUnit->SetProperty(PointProperty(I, "Y"), Q.Y);
-  }
-  P.FUnit->Update();
+  WritePoints(P, true, DX);
 }
 
 void UpdateUnitPoints(TPolygon& P) {
-  if (!P.FUnit)
-    return;
-  FitPointCount(P);
-  for (int I = 0; I < P.PointCount(); ++I) {
-    const TFloatPoint& Q = P.FPoints[static_cast<std::size_t>(I)];
-    P.FUnit->SetProperty(PointProperty(I, "x"), Q.X);
-    P.FUnit->SetProperty(PointProperty(I, "Y"), Q.Y);
-  }
-  P.FUnit->Update();
+  if (P.FUnit)
+    WritePoints(P, false, 0);
 }
 
 void RefreshFromUnit(TPolygon& P) {
-  if (!P.FUnit)
-    return;
-  const int Count = std::max(0, AsLine(P.FUnit).PointCount());
-  std::vector<TFloatPoint> Points(static_cast<std::size_t>(Count));
-  for (int I = 0; I < Count; ++I) {
-    Points[static_cast<std::size_t>(I)] = {P.FUnit->GetProperty(PointProperty(I, "x")),
-                                           P.FUnit->GetProperty(PointProperty(I, "y"))};
-  }
-  P.FPoints = std::move(Points);
+  if (P.FUnit)
+    P.FPoints = AsLine(P.FUnit).Points();
 }
 
 void RefreshFromUnits(const TPolygons& List) {

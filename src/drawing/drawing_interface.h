@@ -99,6 +99,12 @@ class ILine : public IUnit {
   virtual void SetLineColor(TColor Value) = 0;
   virtual int LineKind() const = 0;
   virtual void SetLineKind(int Value) = 0;
+  // The points, read or written in one call. SetPoints checks every point
+  // first (as SetProperty would) and throws, changing nothing, for one
+  // outside the coordinate limits; afterwards the box is the points' exact
+  // box.
+  virtual const std::vector<TFloatPoint>& Points() const = 0;
+  virtual void SetPoints(std::vector<TFloatPoint> Points) = 0;
 };
 
 using IUnitPtr = std::shared_ptr<IUnit>;
@@ -146,6 +152,8 @@ class ISheet {
   virtual void RestoreUnits(const std::vector<IUnitPtr>& Units) = 0;
   // A point in window pixels to sheet millimetres.
   virtual TFloatPoint ClientToSheet(const TFloatPoint& Client) const = 0;
+  // Calls Visit for every unit on the sheet, in the order they were added.
+  virtual void ForEachUnit(const std::function<void(const IUnit&)>& Visit) const = 0;
 };
 
 class IDrawingView {

@@ -209,8 +209,10 @@ class TDocumentSession {
   // The character drawing Unit as an outline, or -1.
   int CharacterOfOutline(const IUnitPtr& Unit) const;
   // A change the session does not make (a drag on the surface): Begin before
-  // Units change, End after it; a step is kept only when a unit's geometry
-  // changed.
+  // Units change, End after it. End reads the new geometry back into the
+  // characters owning the units, so the model holds it from then on; a step
+  // is kept only when a unit's geometry changed, and undoing or redoing it
+  // reads back as well.
   void BeginUnitsEdit(const std::vector<IUnitPtr>& Units);
   void EndUnitsEdit(const QString& Caption);
   // An arrangement tool on the selection, as one step (none when nothing
@@ -235,6 +237,9 @@ class TDocumentSession {
   // Puts Held in place of Current and keeps what was there in Held.
   void Swap(TChangeSide& Held, TChangeSide& Current);
   void ClearAll(TChangeSide* Keep);
+  // The characters owning any of Units read their geometry back from the
+  // drawing.
+  void ReadBackOwners(const std::vector<IUnitPtr>& Units);
   // Records Command as a step on the character drawing PopupUnit; nothing
   // when no character does.
   void ReadProject(const QString& Path);
@@ -254,6 +259,7 @@ class TDocumentSession {
   TLatticeGrid FGrid;
   bool FRecording = false;
   std::unique_ptr<TChangeSide> FEditBefore;
+  std::vector<IUnitPtr> FEditUnits;  // the units of the drag under way
 };
 
 }  // namespace lumidot

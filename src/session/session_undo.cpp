@@ -280,6 +280,12 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
     Words.Insert(Held.Indices[I], std::move(Held.Characters[I]));
   }
   std::swap(Parameters, Held.Parameters);
+  // The characters whose units took the held geometry read it back.
+  std::vector<IUnitPtr> Reshaped;
+  Reshaped.reserve(Held.Geometry.size());
+  for (const TUnitState& State : Held.Geometry)
+    Reshaped.push_back(State.Unit);
+  ReadBackOwners(Reshaped);
 
   Held.Characters = std::move(Taken);
   Held.Geometry = std::move(Now);
@@ -288,6 +294,26 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
   CurrentWord = nullptr;
   UpdateGrid();
   DocumentChanged();
+}
+
+void TDocumentSession::ReadBackOwners(const std::vector<IUnitPtr>& Units) {
+  if (Units.empty())
+    return;
+  // A unit's tag names the character that drew it last; a unit without a
+  // known tag makes every character read back.
+  std::unordered_set<std::uint64_t> Ids;
+  for (const IUnitPtr& Unit : Units)
+    if (Unit)
+      Ids.insert(Unit->OwnerTag());
+  bool All = false;
+  std::unordered_set<std::uint64_t> Known;
+  for (const auto& Word : Words)
+    Known.insert(Word->Id());
+  for (const std::uint64_t Id : Ids)
+    All = All || !Known.contains(Id);
+  for (const auto& Word : Words)
+    if (All || Ids.contains(Word->Id()))
+      Word->RefreshFromUnits();
 }
 
 void TDocumentSession::ClearAll(TChangeSide* Keep) {
@@ -473,6 +499,7 @@ int TDocumentSession::CharacterOfOutline(const IUnitPtr& Unit) const {
 }
 
 void TDocumentSession::BeginUnitsEdit(const std::vector<IUnitPtr>& Units) {
+  FEditUnits = Units;
   if (!KeepsUndo) {
     FEditBefore.reset();
     return;
@@ -484,6 +511,10 @@ void TDocumentSession::BeginUnitsEdit(const std::vector<IUnitPtr>& Units) {
 }
 
 void TDocumentSession::EndUnitsEdit(const QString& Caption) {
+  // The drawing's change reaches the model now, in the same step, so every
+  // output reads it from there.
+  ReadBackOwners(FEditUnits);
+  FEditUnits.clear();
   if (!FEditBefore)
     return;
   std::unique_ptr<TChangeSide> Before = std::move(FEditBefore);

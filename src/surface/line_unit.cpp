@@ -173,6 +173,23 @@ void TLineUnit::SetPointCount(int Value) {
   GeometryChanged(false);
 }
 
+void TLineUnit::SetPoints(std::vector<TFloatPoint> Points) {
+  if (Points.size() > static_cast<std::size_t>(kMaxLinePoints)) {
+    throw std::runtime_error("A polyline holds at most " + std::to_string(kMaxLinePoints) +
+                             " points");
+  }
+  for (const TFloatPoint& P : Points) {
+    CheckCoordinate(P.X, "A point of a unit");
+    CheckCoordinate(P.Y, "A point of a unit");
+  }
+  if (!OnSheet()) {
+    return;
+  }
+  FPoints = std::move(Points);
+  FBoxValid = false;
+  GeometryChanged(true);
+}
+
 void TLineUnit::SetLineColor(TColor Value) {
   if (OnSheet()) {
     FLineColor = Value;

@@ -45,7 +45,8 @@ class TLineUnit final : public TUnitOf<ILine> {
   TUnitGeometry Geometry() const override;
   void SetGeometry(const TUnitGeometry& Geometry) override;
 
-  const std::vector<TFloatPoint>& Points() const { return FPoints; }
+  const std::vector<TFloatPoint>& Points() const override { return FPoints; }
+  void SetPoints(std::vector<TFloatPoint> Points) override;
   // Moves point Index (the user's vertex drag); refreshes the item at once.
   void MovePoint(int Index, double X, double Y);
 

@@ -163,6 +163,14 @@ std::vector<TUnit*> TSheet::Units() const {
   return Result;
 }
 
+void TSheet::ForEachUnit(const std::function<void(const IUnit&)>& Visit) const {
+  for (const auto& Unit : FUnits) {
+    if (Unit) {
+      Visit(Unit->Interface());
+    }
+  }
+}
+
 IUnitPtr TSheet::FindUnit(const std::string& Name) const {
   TUnit* Found = Named(Name);
   return Found == nullptr ? nullptr : SharedUnit(*Found);

@@ -43,6 +43,7 @@ class TSheet final : public QGraphicsScene, public ISheet {
   IUnitPtr UnitAt(int Index) const override;
   void RestoreUnits(const std::vector<IUnitPtr>& Units) override;
   TFloatPoint ClientToSheet(const TFloatPoint& Client) const override;
+  void ForEachUnit(const std::function<void(const IUnit&)>& Visit) const override;
 
   // Raised after every unit added (the control forwards it as OnAddUnit).
   std::function<void(const IUnitPtr&)> FOnUnitAdded;

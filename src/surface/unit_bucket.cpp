@@ -8,10 +8,10 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
+#include "files/unit_look.h"
 #include "surface/line_unit.h"
 #include "surface/sheet.h"
 #include "surface/unit.h"
-#include "surface/unit_look.h"
 
 namespace lumidot {
 

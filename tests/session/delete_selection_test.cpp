@@ -12,14 +12,12 @@
 #include <vector>
 
 #include "document/layout_parameters.h"
+#include "drawing/memory_view.h"
 #include "layout/lattice_grid.h"
 #include "layout/manual_edit.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
 #include "session_test_support.h"
-#include "surface/drawing_view.h"
-#include "surface/sheet.h"
-#include "surface/unit.h"
 
 namespace lumidot {
 namespace {
@@ -28,7 +26,7 @@ namespace {
 // looked up by name: every check whether a unit is still drawn is one.
 class TCountingControl final : public IDrawingView, public ISheet {
  public:
-  explicit TCountingControl(TDrawingView& Real) : FReal(Real), FSheet(Real.ActiveSheet()) {
+  explicit TCountingControl(TMemoryView& Real) : FReal(Real), FSheet(Real.ActiveSheet()) {
     FReal.OnAddUnit = [this](const IUnitPtr& Unit) {
       if (OnAddUnit)
         OnAddUnit(Unit);
@@ -72,9 +70,12 @@ class TCountingControl final : public IDrawingView, public ISheet {
   TFloatPoint ClientToSheet(const TFloatPoint& Client) const override {
     return FSheet.ClientToSheet(Client);
   }
+  void ForEachUnit(const std::function<void(const IUnit&)>& Visit) const override {
+    FSheet.ForEachUnit(Visit);
+  }
 
  private:
-  TDrawingView& FReal;
+  TMemoryView& FReal;
   ISheet& FSheet;
 };
 
@@ -98,15 +99,15 @@ class DeleteSelectionTest : public ::testing::Test {
     QByteArray Result = File.readAll();
     QStringList Units;
     // The grid follows the document on its own, outside the steps.
-    for (TUnit* Unit : Vg.Sheet().Units())
-      if (Unit->FOwnerTag != kGridOwnerTag)
-        Units << QString::fromStdString(Unit->FName);
+    for (const IUnitPtr& Unit : Vg.Sheet().Units())
+      if (Unit->OwnerTag() != kGridOwnerTag)
+        Units << QString::fromStdString(Unit->Name());
     Units.sort();
     return (Result + Units.join(QLatin1Char(' ')).toUtf8()).toStdString();
   }
 
   QTemporaryDir Dir;
-  TDrawingView Vg;
+  TMemoryView Vg;
   TCountingControl Counting{Vg};
   TNullProgress Progress;
   TDocumentSession Session{Counting, Progress};

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "document/layout_parameters.h"
+#include "drawing/memory_view.h"
 #include "layout/manual_edit.h"
 #include "session/document_session.h"
 #include "session_test_support.h"
-#include "surface/drawing_view.h"
 #include "test_support.h"
 #include "window/tree_test_support.h"
 
@@ -64,7 +64,7 @@ class EditingTest : public ::testing::Test {
     return Character(Text, std::move(Strokes));
   }
 
-  TDrawingView Vg;
+  TMemoryView Vg;
   TProgressState Progress;
   TNullProgress Quiet;
   TDocumentSession Session{Vg, Progress};
@@ -94,7 +94,7 @@ TEST_F(EditingTest, DeletingLampsAndAHoleBySelectionLowersTheCount) {
   QTemporaryDir Folder;
   ASSERT_TRUE(Folder.isValid());
   ASSERT_EQ(Session.SaveProject(Folder.filePath(QStringLiteral("ring.lmd"))).size(), 2);
-  TDrawingView OtherVg;
+  TMemoryView OtherVg;
   TDocumentSession Reopened(OtherVg, Quiet);
   Reopened.OpenProject(Folder.filePath(QStringLiteral("ring.lmd")));
   ASSERT_EQ(Reopened.Words.Count(), 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRectF>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -12,12 +13,11 @@
 #include <cstring>
 
 #include "document/layout_parameters.h"
+#include "drawing/memory_view.h"
 #include "files/files_fixture.h"
 #include "files/reader_checks.h"
+#include "files/sheet_picture.h"
 #include "session/document_session.h"
-#include "surface/drawing_view.h"
-#include "surface/sheet.h"
-#include "surface/sheet_picture.h"
 
 namespace lumidot {
 namespace {
@@ -50,7 +50,7 @@ TEST(FuzzCorpus, ProjectFilesReadOrFailCleanly) {
 
 TEST(FuzzCorpus, WhatOpensLaysOutAndDrawsOrFailsCleanly) {
   QTemporaryDir Dir;
-  TDrawingView Control;
+  TMemoryView Control;
   TNullProgress Progress;
   int Drawn = 0;
   for (const QString& Path : Corpus("project_file")) {
@@ -74,7 +74,10 @@ TEST(FuzzCorpus, WhatOpensLaysOutAndDrawsOrFailsCleanly) {
       // The picture fitted as by default, and a small PNG (a fitted one,
       // 2000 pixels on a side, takes ten times as long).
       SaveSheetPicture(Session.Sheet(), Dir.filePath("fuzz.svg"), 0);
-      const QRectF Extent = Control.Sheet().UnitsExtent();
+      QRectF Extent;
+      Session.Sheet().ForEachUnit([&Extent](const IUnit& Unit) {
+        Extent |= QRectF(Unit.Left(), Unit.Top(), Unit.Width(), Unit.Height());
+      });
       SaveSheetPicture(Session.Sheet(), Dir.filePath("fuzz.png"),
                        200 / std::max({Extent.width(), Extent.height(), 1.0}));
       ++Drawn;

@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "document/layout_parameters.h"
+#include "drawing/memory_view.h"
 #include "files/files_fixture.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
 #include "session_test_support.h"
-#include "surface/drawing_view.h"
-#include "surface/sheet.h"
-#include "surface/unit.h"
 #include "window/tree_test_support.h"
 
 namespace lumidot {
@@ -66,12 +64,12 @@ class Generation : public ::testing::Test {
 
   int GridLines() {
     int count = 0;
-    for (TUnit* unit : Control.Sheet().Units())
-      count += unit->FLocked && unit->FFixed ? 1 : 0;
+    for (const IUnitPtr& unit : Control.Sheet().Units())
+      count += unit->Locked() && unit->Fixed() ? 1 : 0;
     return count;
   }
 
-  TDrawingView Control;
+  TMemoryView Control;
   TRecordingProgress Progress;
   TDocumentSession Session;
   testing::TFollowingTree Follower{Session};
@@ -153,7 +151,7 @@ TEST_F(Generation, EdgePenTurnsOnWithTheFirstNewAndStaysOn) {
   Session.OpenProject(testing::DataPath("coverline_true.saved.lmd"));  // FEnableCoverLine=0
   EXPECT_FALSE(Session.Parameters.FEnableCoverLine);
   EXPECT_EQ(Session.EdgePen(), TEdgePen::Inside);
-  TDrawingView OtherControl;
+  TMemoryView OtherControl;
   TNullProgress Quiet;
   const TDocumentSession Other(OtherControl, Quiet);
   EXPECT_EQ(Other.EdgePen(), TEdgePen::Outside);

@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 
 #include "document/new_text_parameters.h"
+#include "drawing/memory_view.h"
 #include "files/files_fixture.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
-#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
@@ -41,7 +41,7 @@ TEST(GoldenLayout, NewTextSavesTheStoredProjectByteForByte) {
   ASSERT_TRUE(Dir.isValid());
   for (const TGoldenCase& Case : kCases) {
     SCOPED_TRACE(Case.Name);
-    TDrawingView Control;
+    TMemoryView Control;
     TNullProgress Progress;
     TDocumentSession Session(Control, Progress);
     TNewTextParams Params;

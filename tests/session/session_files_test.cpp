@@ -8,12 +8,11 @@
 #include <QTemporaryDir>
 
 #include "document/layout_parameters.h"
+#include "drawing/memory_view.h"
 #include "files/files_fixture.h"
 #include "files/text_file.h"
 #include "session/document_session.h"
 #include "session_test_support.h"
-#include "surface/drawing_view.h"
-#include "surface/sheet.h"
 
 namespace lumidot {
 namespace {
@@ -30,7 +29,7 @@ class SessionFiles : public ::testing::Test {
     return Result.remove(Begin, Result.indexOf("\r\n", Begin) - Begin);
   }
 
-  TDrawingView Control;
+  TMemoryView Control;
   TNullProgress Progress;
   TDocumentSession Session{Control, Progress};
   testing::TFollowingTree Follower{Session};

@@ -12,6 +12,7 @@
 #include "document/budget.h"
 #include "document/layout_parameters.h"
 #include "document/limits.h"
+#include "drawing/memory_view.h"
 #include "files/codepage.h"
 #include "files/files_fixture.h"
 #include "files/project_file.h"
@@ -19,8 +20,6 @@
 #include "files/text_file.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
-#include "surface/drawing_view.h"
-#include "surface/sheet.h"
 
 namespace lumidot {
 namespace {
@@ -67,7 +66,7 @@ class SessionLimits : public ::testing::Test {
     return QStringLiteral("(no error)");
   }
 
-  TDrawingView Control;
+  TMemoryView Control;
   TNullProgress Progress;
   TDocumentSession Session{Control, Progress};
   QTemporaryDir Dir;

@@ -15,14 +15,12 @@
 #include <utility>
 
 #include "document/layout_parameters.h"
+#include "drawing/memory_view.h"
 #include "files/font_file.h"
 #include "files/text_file.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
 #include "session_test_support.h"
-#include "surface/circle_unit.h"
-#include "surface/drawing_view.h"
-#include "surface/sheet.h"
 
 namespace lumidot {
 namespace {
@@ -72,7 +70,7 @@ class TextFlowSession : public ::testing::Test {
   void ExpectSaveAndReopenByteForByte() {
     const QStringList First = Session.SaveProject(Dir.filePath("first.lmd"));
     ASSERT_EQ(First.size(), 2);
-    TDrawingView OtherControl;
+    TMemoryView OtherControl;
     TDocumentSession Other(OtherControl, Progress);
     Other.OpenProject(First[1]);
     const QStringList Second = Other.SaveProject(Dir.filePath("second.lmd"));
@@ -82,7 +80,7 @@ class TextFlowSession : public ::testing::Test {
     EXPECT_EQ(ReadAll(Second[1]), Expected);
   }
 
-  TDrawingView Control;
+  TMemoryView Control;
   TNullProgress Progress;
   TDocumentSession Session{Control, Progress};
   QTemporaryDir Dir;
@@ -162,8 +160,8 @@ TEST_F(TextFlowSession, OverlappingBoxesKeepOneLampPerCell) {
     EXPECT_EQ(Characters.size(), 1u) << Cell.first << ", " << Cell.second;
   // Every lamp still has its unit, and no unit of a dropped lamp is left.
   int LampUnits = 0;
-  for (TUnit* Unit : Control.Sheet().Units())
-    LampUnits += dynamic_cast<TCircleUnit*>(Unit) != nullptr ? 1 : 0;
+  for (const IUnitPtr& Unit : Control.Sheet().Units())
+    LampUnits += Unit->UnitType() == kCircleUnitType ? 1 : 0;
   EXPECT_EQ(LampUnits, Session.LampCount());
 }
 

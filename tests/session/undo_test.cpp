@@ -13,15 +13,13 @@
 #include <vector>
 
 #include "document/layout_parameters.h"
+#include "drawing/memory_view.h"
 #include "files/project_file.h"
 #include "layout/lattice_grid.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
 #include "session/undo_history.h"
 #include "session_test_support.h"
-#include "surface/drawing_view.h"
-#include "surface/sheet.h"
-#include "surface/unit.h"
 #include "test_support.h"
 #include "tools/arrange.h"
 
@@ -74,9 +72,10 @@ class UndoTest : public ::testing::Test {
     // The grid follows the document on its own, outside the steps: a
     // lattice given up is drawn anew.
     QStringList Units;
-    for (TUnit* Unit : Vg.Sheet().Units())
-      if (Unit->FOwnerTag != kGridOwnerTag)
-        Units << QString::fromStdString(Unit->FName);
+    // The grid follows the document on its own, outside the steps.
+    for (const IUnitPtr& Unit : Vg.Sheet().Units())
+      if (Unit->OwnerTag() != kGridOwnerTag)
+        Units << QString::fromStdString(Unit->Name());
     Units.sort();
     return Lines + Units;
   }
@@ -89,7 +88,7 @@ class UndoTest : public ::testing::Test {
   }
 
   QTemporaryDir Dir;
-  TDrawingView Vg;
+  TMemoryView Vg;
   TCancellingProgress Progress;
   TDocumentSession Session{Vg, Progress};
   testing::TFollowingTree Follower{Session};

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "document/layout_parameters.h"
+#include "drawing/memory_view.h"
 #include "layout/document_wiring.h"
 #include "layout/spanning_tree.h"
 #include "outline/glyph_outlines.h"
 #include "session/document_session.h"
-#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
@@ -113,7 +113,7 @@ TEST(WiringQuality, CommonCharactersInThreeFontsStayWithin25PercentOfTheSpanning
   OneChain.PortLamps = kMaxPortLamps;
   for (const char* Family : {"宋体", "黑体", "楷体"}) {
     for (const double Diameter : {5.0, 26.0}) {
-      TDrawingView Control;
+      TMemoryView Control;
       TNullProgress Progress;
       TDocumentSession Session(Control, Progress);
       TNewTextParams Params;

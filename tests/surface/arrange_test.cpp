@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "document/layout_parameters.h"
-#include "surface/drawing_view.h"
+#include "drawing/memory_view.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -42,7 +42,7 @@ class ArrangeTest : public ::testing::Test {
     EXPECT_DOUBLE_EQ(Unit->Height(), B.Height);
   }
 
-  TDrawingView Vg;
+  TMemoryView Vg;
 };
 
 TEST_F(ArrangeTest, AlignmentsMoveEveryUnitToTheOutermostEdgeKeepingSizes) {

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "document/layout_parameters.h"
-#include "surface/drawing_view.h"
-#include "surface/sheet.h"
+#include "drawing/memory_view.h"
 
 namespace lumidot {
 namespace {
@@ -102,7 +101,7 @@ std::unique_ptr<TStroke> DrawnStroke(ISheet& Sheet, double X, double Diameter) {
 
 TEST_F(DocumentTest, EraseUnitsDeletesTheCharacterWithWhateverWasSelected) {
   Parameters.SetRealDiameter(20);
-  TDrawingView Control;
+  TMemoryView Control;
   ISheet& Sheet = Control.ActiveSheet();
   TDocument Words;
   for (int i = 0; i < 3; ++i) {
@@ -125,7 +124,7 @@ TEST_F(DocumentTest, EraseUnitsDeletesTheCharacterWithWhateverWasSelected) {
 }
 
 TEST_F(DocumentTest, OutlinesAreFoundInTheFirstCharacterThatHasThem) {
-  TDrawingView Control;
+  TMemoryView Control;
   ISheet& Sheet = Control.ActiveSheet();
   TDocument Words;
   Words.AddCharacter(QStringLiteral("甲"), Parameters);  // no strokes

@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "document/layout_parameters.h"
-#include "surface/drawing_view.h"
-#include "surface/sheet.h"
+#include "drawing/memory_view.h"
 
 namespace lumidot {
 namespace {
@@ -15,7 +14,7 @@ class DrawnLamps : public ::testing::Test {
  protected:
   static constexpr double kDiameter = 26;
 
-  TDrawingView Control;
+  TMemoryView Control;
   ISheet& Sheet = Control.ActiveSheet();
   int UnitCount() const { return Control.Sheet().UnitCount(); }
 };

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "document/layout_parameters.h"
-#include "surface/drawing_view.h"
+#include "drawing/memory_view.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -91,7 +91,7 @@ class ManualEditTest : public ::testing::Test {
     return Sheet().AddUnit(kCircleKind, Left, Top, 40, 30);
   }
 
-  TDrawingView Vg;
+  TMemoryView Vg;
   TDocument Words;
   TNullProgress Quiet;
 };

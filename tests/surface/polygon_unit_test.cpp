@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "document/polygon_unit.h"
+#include "drawing/memory_view.h"
 #include "geometry/polygon.h"
-#include "surface/drawing_view.h"
 
 namespace lumidot {
 namespace {
@@ -19,7 +19,7 @@ class PolygonUnitTest : public ::testing::Test {
     }
   }
 
-  TDrawingView Control;
+  TMemoryView Control;
   ISheet& Sheet;
   TPolygon Square;
 };

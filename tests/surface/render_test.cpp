@@ -12,9 +12,7 @@
 #include "document/character.h"
 #include "document/layout_parameters.h"
 #include "document/stroke.h"
-#include "surface/drawing_view.h"
-#include "surface/sheet.h"
-#include "surface/unit.h"
+#include "drawing/memory_view.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -41,17 +39,17 @@ class Render : public testing::Test {
   }
   TLayoutParameters Parameters;
 
-  TSheet& Sheet() { return Control.Sheet(); }
+  TMemorySheet& Sheet() { return Control.Sheet(); }
 
   std::vector<ILinePtr> Lines() {
     std::vector<ILinePtr> lines;
-    for (TUnit* unit : Sheet().Units())
-      if (auto line = std::dynamic_pointer_cast<ILine>(Sheet().SharedUnit(*unit)))
+    for (const IUnitPtr& unit : Sheet().Units())
+      if (auto line = std::dynamic_pointer_cast<ILine>(unit))
         lines.push_back(line);
     return lines;
   }
 
-  TDrawingView Control;
+  TMemoryView Control;
 };
 
 TEST_F(Render, GridLinesOfOneCharacterAtPitch38) {
@@ -125,12 +123,12 @@ TEST_F(Render, StrokeDrawsOutlinesThenLampsWithInnerProgress) {
   TRecordingProgress progress;
   stroke.Draw(Sheet(), 10, Parameters.FRealDiameter, progress);
 
-  const std::vector<TUnit*> units = Sheet().Units();
+  const std::vector<IUnitPtr> units = Sheet().Units();
   ASSERT_EQ(units.size(), 4u);
-  EXPECT_EQ(Sheet().SharedUnit(*units[0]), stroke.FMainOutline.FUnit);
-  EXPECT_EQ(Sheet().SharedUnit(*units[1]), stroke.FHoles.Items(0)->FUnit);
-  EXPECT_EQ(Sheet().SharedUnit(*units[2]), stroke.FLamps.Items(0)->FUnit);
-  EXPECT_EQ(Sheet().SharedUnit(*units[3]), stroke.FLamps.Items(1)->FUnit);
+  EXPECT_EQ(units[0], stroke.FMainOutline.FUnit);
+  EXPECT_EQ(units[1], stroke.FHoles.Items(0)->FUnit);
+  EXPECT_EQ(units[2], stroke.FLamps.Items(0)->FUnit);
+  EXPECT_EQ(units[3], stroke.FLamps.Items(1)->FUnit);
   EXPECT_EQ(stroke.FMainOutline.FUnit->Left(), 10);
   EXPECT_EQ(stroke.FLamps.Items(1)->FUnit->Left(), 80);
   EXPECT_EQ(stroke.FLamps.Items(1)->FUnit->Width(), 26);

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include "surface/sheet_picture.h"
+#include "files/sheet_picture.h"
 #include "surface/drawing_view.h"
 
 namespace lumidot {

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "line_units.h"
-#include "surface/sheet.h"
 #include "surface/drawing_view.h"
+#include "surface/sheet.h"
 
 namespace lumidot {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/layout_parameters.h"
-#include "surface/drawing_view.h"
+#include "drawing/memory_view.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -133,7 +133,7 @@ class DrawnStrokes : public ::testing::Test {
     return Names;
   }
 
-  TDrawingView Control;
+  TMemoryView Control;
   ISheet& Sheet = Control.ActiveSheet();
   TStrokes Strokes;
 };

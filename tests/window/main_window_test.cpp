@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -23,9 +24,14 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QWheelEvent>
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "app_test_support.h"
+#include "document/stroke.h"
 #include "surface/drawing_view.h"
 #include "surface/sheet.h"
 #include "tree_test_support.h"
@@ -466,6 +472,107 @@ TEST_F(MainWindowTest, PenDrawsALampThatJoinsItsStrokeUntilTheRightClick) {
   EXPECT_FALSE(Window->PopImage->isVisible());
   Window->Session().Sheet().AddUnit(kCircleKind, X, Y, 30, 30);
   EXPECT_EQ(Window->Session().LampCount(), Lamps + 1);
+}
+
+// The lamp cells of a workbook (its sheet's cell names) and the lamp centres
+// of a DXF drawing, read by a short script of their own.
+struct TExportedLamps {
+  std::set<std::string> Cells;
+  std::set<std::pair<double, double>> Centres;
+};
+
+TExportedLamps ReadExports(const QString& Workbook, const QString& Dxf) {
+  static const char* kRead = R"(
+import re, sys, zipfile
+sheet = zipfile.ZipFile(sys.argv[1]).read("xl/worksheets/sheet1.xml").decode()
+for cell in re.findall(r'<c r="([A-Z]+[0-9]+)"', sheet):
+    print("cell", cell)
+lines = [l.strip() for l in open(sys.argv[2], encoding="utf-8", errors="replace")]
+pairs = list(zip(lines[0::2], lines[1::2]))
+for i, (code, value) in enumerate(pairs):
+    if code == "0" and value == "CIRCLE":
+        fields = {}
+        for c, v in pairs[i + 1:]:
+            if c == "0":
+                break
+            fields.setdefault(c, v)
+        print("circle", fields["10"], fields["20"])
+)";
+  QProcess Process;
+  Process.start(QStringLiteral("python3"),
+                {QStringLiteral("-c"), QString::fromUtf8(kRead), Workbook, Dxf});
+  EXPECT_TRUE(Process.waitForFinished(60000));
+  EXPECT_EQ(Process.exitCode(), 0) << Process.readAllStandardError().toStdString();
+  TExportedLamps Result;
+  for (const QByteArray& Line : Process.readAllStandardOutput().split('\n')) {
+    const QList<QByteArray> Words = Line.split(' ');
+    if (Words.size() == 2 && Words[0] == "cell")
+      Result.Cells.insert(Words[1].toStdString());
+    else if (Words.size() == 3 && Words[0] == "circle")
+      Result.Centres.insert({Words[1].toDouble(), Words[2].toDouble()});
+  }
+  return Result;
+}
+
+TEST_F(MainWindowTest, ALampDraggedOnePitchIsInItsNewCellInTheWorkbookAndTheDxf) {
+  New("您");
+  TStroke* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
+  ASSERT_NE(Stroke, nullptr);
+  // A lamp whose right-hand neighbour cell is free, in any stroke.
+  const double Pitch = 38;  // diameter 26 and gap 12
+  std::set<std::pair<double, double>> Corners;
+  for (const auto& Each : Window->Session().Words.Items(0)->FStrokes)
+    for (const auto& Lamp : Each->FLamps)
+      Corners.insert({Lamp->FX, Lamp->FY});
+  TLamp* Moved = nullptr;
+  for (const auto& Lamp : Stroke->FLamps)
+    if (!Corners.contains({Lamp->FX + Pitch, Lamp->FY}))
+      Moved = Lamp.get();
+  ASSERT_NE(Moved, nullptr);
+  const QString Book = TempPath(QStringLiteral("before.xlsx"));
+  const QString Dxf = TempPath(QStringLiteral("before.dxf"));
+  Window->Session().ExportCells(Book, ReadPowerSettings(Window->Settings()));
+  Window->Session().ExportDxf(Dxf, false, ReadPowerSettings(Window->Settings()));
+  const TExportedLamps Before = ReadExports(Book, Dxf);
+  const int Col = Moved->FCol;
+
+  // Pressing the lamp selects it alone; the drag moves it one pitch right.
+  Window->Surface().SetZoom(100);
+  const double X = Moved->FX + 13, Y = Moved->FY + 13;
+  const QPoint From = PixelOf(X, Y);
+  const QPoint To = Window->Surface().mapFromScene(QPointF(X + Pitch, Y));
+  ASSERT_EQ(To - From, QPoint(38, 0));
+  QWidget* Viewport = Window->Surface().viewport();
+  QTest::mousePress(Viewport, Qt::LeftButton, Qt::NoModifier, From);
+  QTest::mouseMove(Viewport, From + QPoint(10, 0));
+  QTest::mouseMove(Viewport, To);
+  QTest::mouseRelease(Viewport, Qt::LeftButton, Qt::NoModifier, To);
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  EXPECT_EQ(Moved->FUnit->Left(), X - 13 + Pitch);
+
+  // Exported again without saving: one cell and one circle moved.
+  const QString BookAfter = TempPath(QStringLiteral("after.xlsx"));
+  const QString DxfAfter = TempPath(QStringLiteral("after.dxf"));
+  Window->Session().ExportCells(BookAfter, ReadPowerSettings(Window->Settings()));
+  Window->Session().ExportDxf(DxfAfter, false, ReadPowerSettings(Window->Settings()));
+  const TExportedLamps After = ReadExports(BookAfter, DxfAfter);
+  EXPECT_EQ(Moved->FCol, Col + 1);
+  std::vector<std::string> Gone, Came;
+  std::ranges::set_difference(Before.Cells, After.Cells, std::back_inserter(Gone));
+  std::ranges::set_difference(After.Cells, Before.Cells, std::back_inserter(Came));
+  ASSERT_EQ(Gone.size(), 1u);
+  ASSERT_EQ(Came.size(), 1u);
+  std::vector<std::pair<double, double>> Left, Arrived;
+  std::ranges::set_difference(Before.Centres, After.Centres, std::back_inserter(Left));
+  std::ranges::set_difference(After.Centres, Before.Centres, std::back_inserter(Arrived));
+  ASSERT_EQ(Left.size(), 1u);
+  ASSERT_EQ(Arrived.size(), 1u);
+  EXPECT_NEAR(Arrived[0].first - Left[0].first, Pitch, 1e-9);
+  EXPECT_NEAR(Arrived[0].second, Left[0].second, 1e-9);
+
+  // Undone, the model has the lamp back where it was.
+  Window->Session().Undo();
+  EXPECT_EQ(Moved->FX, X - 13);
 }
 
 TEST_F(MainWindowTest, APenCircleNoStrokeTakesIsStrayAndStaysInSight) {

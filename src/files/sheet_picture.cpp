@@ -1,6 +1,6 @@
 // SaveSheetPicture: a PNG through QPainter with stamped lamps, or plain SVG
 // text of our own.
-#include "surface/sheet_picture.h"
+#include "files/sheet_picture.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,10 +18,7 @@
 #include <QPainter>
 
 #include "files/safe_file.h"
-#include "surface/line_unit.h"
-#include "surface/sheet.h"
-#include "surface/unit.h"
-#include "surface/unit_look.h"
+#include "files/unit_look.h"
 
 namespace lumidot {
 
@@ -36,26 +33,39 @@ std::string Utf8(const QString& Text) {
   return Text.toUtf8().toStdString();
 }
 
+bool IsCircle(const IUnit& Unit) {
+  return Unit.UnitType() == kCircleUnitType;
+}
+
+// The exact box of a unit.
+QRectF Box(const IUnit& Unit) {
+  return QRectF(Unit.Left(), Unit.Top(), Unit.Width(), Unit.Height()).normalized();
+}
+
 // Units in drawing order, as the window stacks them: locked units (grid
 // lines) first, then the polylines, then the lamps, each in the order they
 // were added.
 struct TLayers {
-  std::vector<const TUnit*> Locked;
-  std::vector<const TUnit*> Lines;
-  std::vector<const TUnit*> Lamps;
+  std::vector<const IUnit*> Locked;
+  std::vector<const IUnit*> Lines;
+  std::vector<const IUnit*> Lamps;
+  QRectF Extent;  // the union of the units' boxes
+  std::size_t Count = 0;
 };
 
-TLayers DrawingOrder(const TSheet& Sheet) {
+TLayers DrawingOrder(const ISheet& Sheet) {
   TLayers Layers;
-  for (const TUnit* Unit : Sheet.Units()) {
-    if (Unit->FLocked) {
-      Layers.Locked.push_back(Unit);
-    } else if (Unit->IsCircle()) {
-      Layers.Lamps.push_back(Unit);
+  Sheet.ForEachUnit([&Layers](const IUnit& Unit) {
+    if (Unit.Locked()) {
+      Layers.Locked.push_back(&Unit);
+    } else if (IsCircle(Unit)) {
+      Layers.Lamps.push_back(&Unit);
     } else {
-      Layers.Lines.push_back(Unit);
+      Layers.Lines.push_back(&Unit);
     }
-  }
+    Layers.Extent = Layers.Count == 0 ? Box(Unit) : Layers.Extent.united(Box(Unit));
+    ++Layers.Count;
+  });
   return Layers;
 }
 
@@ -66,13 +76,13 @@ struct TFrame {
   int Height = kEmptySide;
 };
 
-TFrame FrameFor(const TSheet& Sheet, double PixelsPerMm, const QString& Path, bool TrueScale) {
+TFrame FrameFor(const TLayers& Layers, double PixelsPerMm, const QString& Path, bool TrueScale) {
   if (!std::isfinite(PixelsPerMm) || PixelsPerMm < 0) {
     throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：比例必须是每毫米正数个像素");
   }
   TFrame Frame;
-  const QRectF Units = Sheet.UnitsExtent();
-  if (Sheet.UnitCount() == 0) {
+  const QRectF Units = Layers.Extent;
+  if (Layers.Count == 0) {
     Frame.Extent = QRectF(0, 0, kEmptySide, kEmptySide);
     Frame.Scale = PixelsPerMm > 0 ? PixelsPerMm : 1;
   } else {
@@ -196,14 +206,14 @@ class TLampStamper {
   std::unordered_map<std::uint64_t, QImage> FSprites;
 };
 
-void PaintWithPainter(QPainter& Painter, const TUnit& Unit) {
-  if (Unit.IsCircle()) {
+void PaintWithPainter(QPainter& Painter, const IUnit& Unit) {
+  if (IsCircle(Unit)) {
     Painter.setPen(LampPen());
     Painter.setBrush(LampBrush());
-    Painter.drawEllipse(Unit.Box().normalized());
+    Painter.drawEllipse(Box(Unit));
     return;
   }
-  const auto& Line = static_cast<const TLineUnit&>(Unit);
+  const auto& Line = dynamic_cast<const ILine&>(Unit);
   QPolygonF Points;
   Points.reserve(static_cast<qsizetype>(Line.Points().size()));
   for (const TFloatPoint& P : Line.Points()) {
@@ -213,27 +223,26 @@ void PaintWithPainter(QPainter& Painter, const TUnit& Unit) {
   Painter.drawPolyline(Points);
 }
 
-void SavePng(const TSheet& Sheet, const QString& Path, const TFrame& Frame) {
+void SavePng(const TLayers& Layers, const QString& Path, const TFrame& Frame) {
   QImage Image(Frame.Width, Frame.Height, QImage::Format_RGB32);
   if (Image.isNull()) {
     throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：内存不足");
   }
   Image.fill(Qt::white);
-  const TLayers Layers = DrawingOrder(Sheet);
   {
     QPainter Painter(&Image);
     Painter.setRenderHint(QPainter::Antialiasing);
     Painter.scale(Frame.Scale, Frame.Scale);
     Painter.translate(-Frame.Extent.left(), -Frame.Extent.top());
     for (const auto* List : {&Layers.Locked, &Layers.Lines}) {
-      for (const TUnit* Unit : *List) {
+      for (const IUnit* Unit : *List) {
         PaintWithPainter(Painter, *Unit);
       }
     }
   }
   TLampStamper Stamper(Image, Frame);
-  for (const TUnit* Unit : Layers.Lamps) {
-    Stamper.Stamp(Unit->Box().normalized());
+  for (const IUnit* Unit : Layers.Lamps) {
+    Stamper.Stamp(Box(*Unit));
   }
   // Encoded in memory and then written whole: the image library never
   // meets a failing disk (and so never prints its own complaint), and a
@@ -299,8 +308,8 @@ void AppendSvgStart(std::string& Out, const TFrame& Frame, bool TrueScale) {
 }
 
 // A lamp; Style holds its colours when its group does not.
-void AppendEllipse(std::string& Out, const TUnit& Unit, const char* Style) {
-  const QRectF Box = Unit.Box().normalized();
+void AppendEllipse(std::string& Out, const IUnit& Unit, const char* Style) {
+  const QRectF Box = lumidot::Box(Unit);
   Out += "<ellipse cx=\"";
   AppendNumber(Out, Box.center().x());
   Out += "\" cy=\"";
@@ -314,7 +323,7 @@ void AppendEllipse(std::string& Out, const TUnit& Unit, const char* Style) {
   Out += " vector-effect=\"non-scaling-stroke\"/>\n";
 }
 
-void AppendPolyline(std::string& Out, const TLineUnit& Line) {
+void AppendPolyline(std::string& Out, const ILine& Line) {
   if (Line.Points().empty()) {
     return;
   }
@@ -336,8 +345,7 @@ void AppendPolyline(std::string& Out, const TLineUnit& Line) {
   Out += "\"/>\n";
 }
 
-void SaveSvg(const TSheet& Sheet, const QString& Path, const TFrame& Frame, bool TrueScale) {
-  const TLayers Layers = DrawingOrder(Sheet);
+void SaveSvg(const TLayers& Layers, const QString& Path, const TFrame& Frame, bool TrueScale) {
   const std::string LampColours = " fill=\"" + Utf8(LampBrush().color().name()) + "\" stroke=\"" +
                                   Utf8(LampPen().color().name()) + '"';
   // The text goes out in pieces of about a megabyte: a million lamps make
@@ -355,18 +363,18 @@ void SaveSvg(const TSheet& Sheet, const QString& Path, const TFrame& Frame, bool
   AppendSvgStart(Out, Frame, TrueScale);
   Out += "<g fill=\"none\" stroke-width=\"1\">\n";
   for (const auto* List : {&Layers.Locked, &Layers.Lines}) {
-    for (const TUnit* Unit : *List) {
-      if (Unit->IsCircle()) {
+    for (const IUnit* Unit : *List) {
+      if (IsCircle(*Unit)) {
         AppendEllipse(Out, *Unit, LampColours.c_str());
       } else {
-        AppendPolyline(Out, static_cast<const TLineUnit&>(*Unit));
+        AppendPolyline(Out, dynamic_cast<const ILine&>(*Unit));
       }
       WriteOut(kPiece);
     }
   }
   // The lamps share their colours through their group.
   Out += "<g" + LampColours + ">\n";
-  for (const TUnit* Unit : Layers.Lamps) {
+  for (const IUnit* Unit : Layers.Lamps) {
     AppendEllipse(Out, *Unit, "");
     WriteOut(kPiece);
   }
@@ -377,25 +385,22 @@ void SaveSvg(const TSheet& Sheet, const QString& Path, const TFrame& Frame, bool
 
 }  // namespace
 
-void SaveSheetPicture(ISheet& Sheet, const QString& Path, double PixelsPerMm, bool TrueScale) {
+void SaveSheetPicture(const ISheet& Sheet, const QString& Path, double PixelsPerMm,
+                      bool TrueScale) {
   const QString Suffix = QFileInfo(Path).suffix().toLower();
   if (Suffix != QLatin1String("png") && Suffix != QLatin1String("svg")) {
     throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：图片的扩展名必须是 .png 或 .svg");
   }
-  auto* Own = dynamic_cast<TSheet*>(&Sheet);
-  if (Own == nullptr) {
-    throw std::runtime_error("Only the drawing surface's own sheet can be drawn into a picture");
-  }
   WritableTarget(Path);  // refused before any drawing
-  Own->SyncPending();
   if (TrueScale && Suffix != QLatin1String("svg")) {
     throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：实际尺寸的图片必须是 .svg");
   }
-  const TFrame Frame = FrameFor(*Own, TrueScale ? 1 : PixelsPerMm, Path, TrueScale);
+  const TLayers Layers = DrawingOrder(Sheet);
+  const TFrame Frame = FrameFor(Layers, TrueScale ? 1 : PixelsPerMm, Path, TrueScale);
   if (Suffix == QLatin1String("png")) {
-    SavePng(*Own, Path, Frame);
+    SavePng(Layers, Path, Frame);
   } else {
-    SaveSvg(*Own, Path, Frame, TrueScale);
+    SaveSvg(Layers, Path, Frame, TrueScale);
   }
 }
 
