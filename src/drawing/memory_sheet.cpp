@@ -206,15 +206,24 @@ void TMemorySheet::RemoveUnit(TMemoryUnit& Unit) {
   FSelection.RemoveUnit(Unit);
   TNameIndex& Names = IndexOf(Unit.IsCircle());
   Names.Units[Unit.FNumber - Names.First] = nullptr;
+  while (!Names.Units.empty() && Names.Units.front() == nullptr) {
+    Names.Units.pop_front();
+    ++Names.First;
+  }
   Unit.FOnSheet = false;
   FUnits[Unit.FSlot].reset();
   --FUnitCount;
+  Compact();
+}
+
+void TMemorySheet::Compact() {
   const std::size_t Dead = FUnits.size() - FUnitCount;
-  if (Dead > 64 && Dead > FUnitCount) {
-    std::erase(FUnits, nullptr);
-    for (std::size_t I = 0; I < FUnits.size(); ++I)
-      Own(FUnits[I])->FSlot = static_cast<std::uint32_t>(I);
-  }
+  if (Dead <= 64 || Dead * 4 <= FUnitCount)
+    return;
+  std::erase(FUnits, nullptr);
+  FUnits.shrink_to_fit();
+  for (std::size_t I = 0; I < FUnits.size(); ++I)
+    Own(FUnits[I])->FSlot = static_cast<std::uint32_t>(I);
 }
 
 }  // namespace lumidot

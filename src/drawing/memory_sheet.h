@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -54,10 +55,14 @@ class TMemorySheet final : public ISheet {
  private:
   // Units by the number in their name, one list for each kind. Names are
   // never reused, so the number finds the unit without hashing strings.
+  // Deleted units at the front leave the list, so a sheet whose lamps are
+  // all drawn anew keeps a list of the lamps there are, not of every lamp
+  // there ever was. Double-ended queues grow without copying: no moment
+  // holds the list twice.
   struct TNameIndex {
-    std::uint64_t Last = 0;           // the number of the last name given
-    std::uint64_t First = 1;          // the number of Units.front()
-    std::vector<TMemoryUnit*> Units;  // none where a unit was deleted
+    std::uint64_t Last = 0;          // the number of the last name given
+    std::uint64_t First = 1;         // the number of Units.front()
+    std::deque<TMemoryUnit*> Units;  // none where a unit was deleted
   };
   TNameIndex& IndexOf(bool Circle) { return Circle ? FCircleNames : FLineNames; }
   TMemoryUnit* Named(const std::string& Name) const;
@@ -67,7 +72,10 @@ class TMemorySheet final : public ISheet {
   void RemoveUnit(TMemoryUnit& Unit);
   void RemoveAll();
 
-  std::vector<IUnitPtr> FUnits;  // none where a unit was deleted
+  // Compacts the unit list once a fifth of it are deleted units.
+  void Compact();
+
+  std::deque<IUnitPtr> FUnits;  // none where a unit was deleted
   std::size_t FUnitCount = 0;
   TNameIndex FLineNames;
   TNameIndex FCircleNames;

@@ -33,27 +33,29 @@ void CheckUnitSize(double Value, const char* What);
 class TMemoryUnit {
  public:
   TMemoryUnit(TMemorySheet& Sheet, std::uint64_t Number, bool Circle)
-      : FSheet(&Sheet), FNumber(Number), FCircle(Circle) {}
+      : FSheet(&Sheet), FNumber(Number), FCircle(Circle ? 1 : 0) {}
   TMemoryUnit(const TMemoryUnit&) = delete;
   TMemoryUnit& operator=(const TMemoryUnit&) = delete;
 
   IUnit& Interface();
   const IUnit& Interface() const;
-  bool IsCircle() const { return FCircle; }
-  bool OnSheet() const { return FOnSheet; }
+  bool IsCircle() const { return FCircle != 0; }
+  bool OnSheet() const { return FOnSheet != 0; }
   std::string UnitName() const;
 
   // Bookkeeping kept by TMemorySheet; nothing else writes it.
+  // Bit fields share one word with the selection slot: a lamp's unit stays
+  // small enough for the allocator's next smaller size.
   TMemorySheet* FSheet;  // the sheet that made it; none once that sheet is gone
   std::uint64_t FNumber;
   std::uint64_t FOwnerTag = 0;
-  std::uint32_t FSlot = 0;           // index in the sheet's unit list
-  std::uint32_t FSelectionSlot = 0;  // index in the selection's list
-  bool FCircle;
-  bool FOnSheet = true;
-  bool FSelected = false;
-  bool FLocked = false;
-  bool FFixed = false;
+  std::uint32_t FSlot = 0;                // index in the sheet's unit list
+  std::uint32_t FSelectionSlot : 27 = 0;  // index in the selection's list
+  std::uint32_t FCircle : 1;
+  std::uint32_t FOnSheet : 1 = 1;
+  std::uint32_t FSelected : 1 = 0;
+  std::uint32_t FLocked : 1 = 0;
+  std::uint32_t FFixed : 1 = 0;
 };
 
 class TMemoryCircle final : public IUnit, public TMemoryUnit {
@@ -71,9 +73,9 @@ class TMemoryCircle final : public IUnit, public TMemoryUnit {
   void SetTop(double Value) override;
   void SetWidth(double Value) override;
   void SetHeight(double Value) override;
-  bool Locked() const override { return FLocked; }
+  bool Locked() const override { return FLocked != 0; }
   void SetLocked(bool Value) override;
-  bool Fixed() const override { return FFixed; }
+  bool Fixed() const override { return FFixed != 0; }
   void SetFixed(bool Value) override;
   int UnitType() const override { return kCircleUnitType; }
   // A circle has no named properties: both throw.
@@ -109,9 +111,9 @@ class TMemoryLine final : public ILine, public TMemoryUnit {
   void SetTop(double Value) override;
   void SetWidth(double Value) override;
   void SetHeight(double Value) override;
-  bool Locked() const override { return FLocked; }
+  bool Locked() const override { return FLocked != 0; }
   void SetLocked(bool Value) override;
-  bool Fixed() const override { return FFixed; }
+  bool Fixed() const override { return FFixed != 0; }
   void SetFixed(bool Value) override;
   int UnitType() const override { return kLineUnitType; }
   void SetProperty(const std::string& Name, double Value) override;
@@ -149,6 +151,9 @@ class TMemoryLine final : public ILine, public TMemoryUnit {
   TColor FLineColor = 0;
   int FLineKind = 0;
 };
+
+// A lamp's unit with its shared count: 88 bytes, one allocation of 96.
+static_assert(sizeof(TMemoryCircle) <= 72);
 
 inline IUnit& TMemoryUnit::Interface() {
   if (FCircle)

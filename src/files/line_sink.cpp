@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace lumidot {
 
@@ -23,7 +24,29 @@ TEncodedLines::TEncodedLines(std::size_t Capacity) {
     Grow(Capacity);
 }
 
+namespace {
+
+// The piece an output is handed at a time.
+constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+}  // namespace
+
+TEncodedLines::TEncodedLines(TOutput Output) : FOutput(std::move(Output)) {
+  Grow(kPiece);
+}
+
+void TEncodedLines::Flush() {
+  if (FOutput && FUsed > 0)
+    FOutput(FData, FUsed);
+  FUsed = 0;
+}
+
 void TEncodedLines::Grow(std::size_t Size) {
+  if (FOutput && FUsed > 0) {
+    Flush();
+    if (Size <= static_cast<std::size_t>(FBytes.size()))
+      return;
+  }
   const std::size_t Wanted =
       std::max({FUsed + Size, 2 * static_cast<std::size_t>(FBytes.size()), std::size_t{4096}});
   if (Wanted > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max()) / 2)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,15 +37,21 @@ class TLineList final : public TLineSink {
 };
 
 // The lines encoded as the file holds them, written into one buffer that
-// grows by doubling and is handed over without a copy.
+// grows by doubling and is handed over without a copy; or, given an
+// output, handed to it in pieces of about a megabyte, so the text is never
+// whole in memory.
 class TEncodedLines final : public TLineSink {
  public:
+  using TOutput = std::function<void(const char* Data, std::size_t Size)>;
   // Capacity: what the caller expects the text to take, a hint only.
   explicit TEncodedLines(std::size_t Capacity = 0);
+  explicit TEncodedLines(TOutput Output);
   void AddAscii(std::string_view Line) override;
   void Add(const QString& Line) override;
   // The bytes so far; the sink is empty afterwards.
   QByteArray Take();
+  // Hands the bytes so far to the output.
+  void Flush();
 
  private:
   void Append(const char* Data, std::size_t Size) {
@@ -55,6 +62,7 @@ class TEncodedLines final : public TLineSink {
   }
   void Grow(std::size_t Size);
 
+  TOutput FOutput;
   QByteArray FBytes;      // the buffer, of which FUsed bytes are written
   char* FData = nullptr;  // FBytes.data(), kept out of the detach check
   std::size_t FUsed = 0;

@@ -143,8 +143,9 @@ constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 // The parameter lines, in file order: each TLayoutParameters field the file keeps, by
 // its key. The writer writes every row; the reader expects the rows on
 // consecutive lines in this order.
-using THoleField = std::variant<double TLayoutParameters::*, std::int32_t TLayoutParameters::*, bool TLayoutParameters::*,
-                                TFont TLayoutParameters::*, std::uint8_t TLayoutParameters::*>;
+using THoleField = std::variant<double TLayoutParameters::*, std::int32_t TLayoutParameters::*,
+                                bool TLayoutParameters::*, TFont TLayoutParameters::*,
+                                std::uint8_t TLayoutParameters::*>;
 
 struct THoleKey {
   const char* Key;
@@ -197,7 +198,8 @@ void SaveHead(const TLayoutParameters& Hole, const QString& Name, TLineSink& Lin
   Lines.Add(kEndHole);
 }
 
-void SaveWords(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name, TLineSink& Lines) {
+void SaveWords(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name,
+               TLineSink& Lines) {
   SaveHead(Hole, Name, Lines);
   for (const auto& Word : Words) {
     Lines.Add(kBeginWord);
@@ -215,7 +217,13 @@ void SaveToStrings(const TDocument& Words, const TLayoutParameters& Hole, const 
   SaveWords(Words, Hole, Name, List);
 }
 
-QByteArray EncodeProject(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name) {
+void SaveToStrings(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name,
+                   TLineSink& Lines) {
+  SaveWords(Words, Hole, Name, Lines);
+}
+
+QByteArray EncodeProject(const TDocument& Words, const TLayoutParameters& Hole,
+                         const QString& Name) {
   // About 20 bytes a lamp (two items: itself and its unit) and a vertex.
   const std::int64_t Items = DocumentItems(Words);
   if (Items > kMaxDocumentItems) {
@@ -244,17 +252,19 @@ QByteArray EncodeProject(const TDocument& Words, const TLayoutParameters& Hole, 
 
 void SaveToStrings(const TLayoutParameters& Hole, TLineSink& Lines) {
   for (const THoleKey& Key : kHoleKeys) {
-    const QString Value =
-        std::visit(TOverloaded{
-                       // The integer fields go through the real format too; for
-                       // integers it is plain decimal.
-                       [&Hole](double TLayoutParameters::*F) { return FormatReal(Hole.*F); },
-                       [&Hole](std::int32_t TLayoutParameters::*F) { return FormatReal(Hole.*F); },
-                       [&Hole](bool TLayoutParameters::*F) { return QString::fromLatin1(Hole.*F ? "1" : "0"); },
-                       [&Hole](TFont TLayoutParameters::*F) { return FontToStr(Hole.*F); },
-                       [&Hole](std::uint8_t TLayoutParameters::*F) { return QString::number(Hole.*F); },
-                   },
-                   Key.Field);
+    const QString Value = std::visit(
+        TOverloaded{
+            // The integer fields go through the real format too; for
+            // integers it is plain decimal.
+            [&Hole](double TLayoutParameters::*F) { return FormatReal(Hole.*F); },
+            [&Hole](std::int32_t TLayoutParameters::*F) { return FormatReal(Hole.*F); },
+            [&Hole](bool TLayoutParameters::*F) {
+              return QString::fromLatin1(Hole.*F ? "1" : "0");
+            },
+            [&Hole](TFont TLayoutParameters::*F) { return FontToStr(Hole.*F); },
+            [&Hole](std::uint8_t TLayoutParameters::*F) { return QString::number(Hole.*F); },
+        },
+        Key.Field);
     Lines.Add(QLatin1String(Key.Key) + QLatin1Char('=') + Value);
   }
 }
@@ -373,7 +383,8 @@ void TLineReader::Spend(std::int64_t Items, int Index) const {
   }
 }
 
-void LoadFromStrings(TDocument& Words, TLayoutParameters& Hole, const TLineReader& Lines, QString& Name) {
+void LoadFromStrings(TDocument& Words, TLayoutParameters& Hole, const TLineReader& Lines,
+                     QString& Name) {
   // The writer always starts with "Begin Words" and ends with "End Words":
   // a file without them is not a project, or was cut short.
   int Index = 0;

@@ -30,6 +30,8 @@ namespace lumidot {
 // character, "End Words".
 void SaveToStrings(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name,
                    QStringList& Lines);
+void SaveToStrings(const TDocument& Words, const TLayoutParameters& Parameters, const QString& Name,
+                   TLineSink& Lines);
 // The whole file as saved (EncodeLines of the lines above), encoded line
 // by line.
 QByteArray EncodeProject(const TDocument& Words, const TLayoutParameters& Hole,

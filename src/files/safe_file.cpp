@@ -744,7 +744,10 @@ QStringList WriteFilesTogether(const std::vector<TFileContent>& Files, const QSt
   std::vector<TPendingFile*> Order;
   for (const TFileContent& File : Files) {
     Pending.push_back(std::make_unique<TPendingFile>(File.Path));
-    Pending.back()->Write(File.Bytes);
+    if (File.Stream)
+      File.Stream(*Pending.back());
+    else
+      Pending.back()->Write(File.Bytes);
     Order.push_back(Pending.back().get());
   }
   CommitTogether(Order);

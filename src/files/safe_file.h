@@ -115,10 +115,13 @@ void CommitTogether(const std::vector<TPendingFile*>& Files);
 void WriteFileAtomically(const QString& Path, const std::function<void(QIODevice& Out)>& Fill);
 void WriteFileAtomically(const QString& Path, const QByteArray& Bytes);
 
-// One file of WriteFilesTogether.
+// One file of WriteFilesTogether: its bytes, or, when Stream is set, what
+// writes them into the temporary piece by piece (a large project is never
+// whole in memory).
 struct TFileContent {
   QString Path;
   QByteArray Bytes;
+  std::function<void(TPendingFile&)> Stream;
 };
 
 // Writes all the files or none: every target is checked before anything is

@@ -1,9 +1,13 @@
 // The file commands of a document session: save, open, export, count.
+#include <cstddef>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "document/budget.h"
 #include "document/layout_parameters.h"
 #include "document/limits.h"
+#include "files/line_sink.h"
 #include "files/project_file.h"
 #include "files/safe_file.h"
 #include "files/save_naming.h"
@@ -24,11 +28,23 @@ QStringList TDocumentSession::SaveProject(const QString& Path) {
   WritableTarget(Naming.ScriptPath());
   const QString LockPath = LockPathFor(WritableTarget(Naming.ProjectPath()));
   Words.RefreshFromUnits();
-  QByteArray Script = EncodeScript(Words, Parameters, Naming.ProjectName);
-  QByteArray Project = EncodeProject(Words, Parameters, Naming.ProjectName);
-  return WriteFilesTogether(
-      {{Naming.ScriptPath(), std::move(Script)}, {Naming.ProjectPath(), std::move(Project)}},
-      LockPath);
+  // Both are written straight into their temporaries, a piece at a time: a
+  // sign of a million lamps never holds its script (some 100 MB) in memory.
+  const auto Streamed = [](std::function<void(TLineSink&)> Write) {
+    return [Write = std::move(Write)](TPendingFile& File) {
+      TEncodedLines Lines([&File](const char* Data, std::size_t Size) { File.Write(Data, Size); });
+      Write(Lines);
+      Lines.Flush();
+    };
+  };
+  const QString& Name = Naming.ProjectName;
+  return WriteFilesTogether({{Naming.ScriptPath(), {}, Streamed([&](TLineSink& Lines) {
+                                WriteScript(Words, Parameters, Name, Lines);
+                              })},
+                             {Naming.ProjectPath(), {}, Streamed([&](TLineSink& Lines) {
+                                SaveToStrings(Words, Parameters, Name, Lines);
+                              })}},
+                            LockPath);
 }
 
 void TDocumentSession::OpenProject(const QString& Path) {
