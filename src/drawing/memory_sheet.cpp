@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_set>
 
 #include "drawing/memory_unit.h"
 
@@ -173,7 +174,9 @@ void TMemorySheet::RemoveUnits(const std::vector<TMemoryUnit*>& Units) {
     OnThisSheet += Unit->FSheet == this && Unit->FOnSheet ? 1 : 0;
   if (OnThisSheet == 0)
     return;
-  if (OnThisSheet == FUnitCount && OnThisSheet == Units.size()) {
+  // Every unit of the sheet, each once: empty it in one sweep.
+  if (OnThisSheet == FUnitCount && OnThisSheet == Units.size() &&
+      std::unordered_set<const TMemoryUnit*>(Units.begin(), Units.end()).size() == Units.size()) {
     RemoveAll();
     return;
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_set>
 
 #include <QGraphicsView>
 #include <QTimer>
@@ -255,7 +256,10 @@ void TSheet::RemoveUnits(const std::vector<TUnit*>& Units) {
   if (OnThisSheet == 0) {
     return;
   }
-  if (OnThisSheet == FUnitCount && OnThisSheet == Units.size()) {
+  // Every unit of the sheet, each once (a repeat would count twice): empty
+  // it in one sweep.
+  if (OnThisSheet == FUnitCount && OnThisSheet == Units.size() &&
+      std::unordered_set<const TUnit*>(Units.begin(), Units.end()).size() == Units.size()) {
     RemoveAll();
     return;
   }

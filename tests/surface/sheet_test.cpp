@@ -269,6 +269,16 @@ TEST_F(SheetTest, DeleteSelectedLeavesTheOthers) {
   }
 }
 
+TEST_F(SheetTest, DeleteUnitsTakesOnlyTheListedUnitsThoughOneIsRepeated) {
+  const IUnitPtr A = Sheet.AddUnit(kCircleKind, 0, 0, 1, 1);
+  const IUnitPtr B = Sheet.AddUnit(kCircleKind, 5, 0, 1, 1);
+  const IUnitPtr C = Sheet.AddUnit(kCircleKind, 9, 0, 1, 1);
+  // As many entries as the sheet has units, but C is not among them.
+  Sheet.DeleteUnits(std::vector<IUnitPtr>{A, B, B});
+  EXPECT_EQ(Sheet.FindUnit(C->Name()), C);
+  EXPECT_EQ(Control.Sheet().UnitCount(), 1);
+}
+
 TEST_F(SheetTest, DeletedUnitKeepsItsLastGeometryAndIgnoresWrites) {
   const ILinePtr Line = AddLine({{1, 2}, {3, 4}});
   const IUnitPtr Circle = Sheet.AddUnit(kCircleKind, 5, 6, 7, 7);

@@ -482,7 +482,7 @@ struct TExportedLamps {
 };
 
 TExportedLamps ReadExports(const QString& Workbook, const QString& Dxf) {
-  static const char* kRead = R"(
+  static const char* kRead = R"py(
 import re, sys, zipfile
 sheet = zipfile.ZipFile(sys.argv[1]).read("xl/worksheets/sheet1.xml").decode()
 for cell in re.findall(r'<c r="([A-Z]+[0-9]+)"', sheet):
@@ -497,7 +497,7 @@ for i, (code, value) in enumerate(pairs):
                 break
             fields.setdefault(c, v)
         print("circle", fields["10"], fields["20"])
-)";
+)py";
   QProcess Process;
   Process.start(QStringLiteral("python3"),
                 {QStringLiteral("-c"), QString::fromUtf8(kRead), Workbook, Dxf});
