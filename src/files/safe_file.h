@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -119,6 +120,8 @@ void WriteFileAtomically(const QString& Path, const QByteArray& Bytes);
 // writes them into the temporary piece by piece (a large project is never
 // whole in memory).
 struct TFileContent {
+  TFileContent(QString Path, QByteArray Bytes, std::function<void(TPendingFile&)> Stream = nullptr)
+      : Path(std::move(Path)), Bytes(std::move(Bytes)), Stream(std::move(Stream)) {}
   QString Path;
   QByteArray Bytes;
   std::function<void(TPendingFile&)> Stream;

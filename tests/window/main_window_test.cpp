@@ -32,6 +32,7 @@
 
 #include "app_test_support.h"
 #include "document/stroke.h"
+#include "settings/shop_settings.h"
 #include "surface/drawing_view.h"
 #include "surface/sheet.h"
 #include "tree_test_support.h"
