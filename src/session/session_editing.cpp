@@ -5,7 +5,9 @@
 
 #include "document/budget.h"
 #include "document/layout_parameters.h"
+#include "layout/grid_layout.h"
 #include "layout/layout_warnings.h"
+#include "layout/lit_cells.h"
 #include "layout/manual_edit.h"
 #include "session/document_session.h"
 
@@ -221,6 +223,10 @@ void TDocumentSession::RelayoutAll() {
   TChangeScope Scope;
   for (int I = 0; I < Words.Count(); ++I)
     Scope.Characters.push_back(I);
+  // As after New: where boxes overlap, the first character to light a
+  // lattice cell keeps its lamp there.
+  const TLattice Lattice = CheckedLattice(Parameters);
+  TLitCells Lit(Lattice.Wr, Lattice.Hr, Parameters.FRealDiameter);
   Record(QStringLiteral("重新布点"), Scope, [&] {
     TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
     FProgress.SetOverallMax(Words.Count());
@@ -233,6 +239,7 @@ void TDocumentSession::RelayoutAll() {
         Redraw(*Stroke, Parameters, FEdgePen, Sheet(), FProgress, &Word->FStrokes);
         Items += StrokeItems(*Stroke);
       }
+      Items -= 2 * std::int64_t{Lit.DropLit(*Word, Sheet())};
       FProgress.StepOverall();
     }
     LayoutWarning =

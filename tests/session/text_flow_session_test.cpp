@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "document/layout_parameters.h"
@@ -149,20 +150,29 @@ TEST_F(TextFlowSession, OverlappingBoxesKeepOneLampPerCell) {
   Params.Flow.LetterSpacing = -100;
   Session.NewText(Params);
   EXPECT_LT(Session.LampCount(), Apart);
-  std::map<std::pair<long, long>, std::set<int>> Owners;
-  for (int i = 0; i < Session.Words.Count(); ++i)
-    for (const auto& Stroke : Session.Words.Items(i)->FStrokes)
-      for (const auto& Lamp : Stroke->FLamps) {
-        const TFloatPoint C = Lamp->Centre(Session.Parameters.FRealDiameter);
-        Owners[{std::lround(std::floor(C.X / 12)), std::lround(std::floor(C.Y / 12))}].insert(i);
-      }
-  for (const auto& [Cell, Characters] : Owners)
-    EXPECT_EQ(Characters.size(), 1u) << Cell.first << ", " << Cell.second;
-  // Every lamp still has its unit, and no unit of a dropped lamp is left.
-  int LampUnits = 0;
-  for (const IUnitPtr& Unit : Control.Sheet().Units())
-    LampUnits += Unit->UnitType() == kCircleUnitType ? 1 : 0;
-  EXPECT_EQ(LampUnits, Session.LampCount());
+  const std::int64_t Overlapping = Session.LampCount();
+  // After New, and after a relayout, which applies the same rule.
+  for (const char* Step : {"new", "relayout"}) {
+    SCOPED_TRACE(Step);
+    if (std::string(Step) == "relayout") {
+      Session.RelayoutAll();
+      EXPECT_EQ(Session.LampCount(), Overlapping);
+    }
+    std::map<std::pair<long, long>, std::set<int>> Owners;
+    for (int i = 0; i < Session.Words.Count(); ++i)
+      for (const auto& Stroke : Session.Words.Items(i)->FStrokes)
+        for (const auto& Lamp : Stroke->FLamps) {
+          const TFloatPoint C = Lamp->Centre(Session.Parameters.FRealDiameter);
+          Owners[{std::lround(std::floor(C.X / 12)), std::lround(std::floor(C.Y / 12))}].insert(i);
+        }
+    for (const auto& [Cell, Characters] : Owners)
+      EXPECT_EQ(Characters.size(), 1u) << Cell.first << ", " << Cell.second;
+    // Every lamp still has its unit, and no unit of a dropped lamp is left.
+    int LampUnits = 0;
+    for (const IUnitPtr& Unit : Control.Sheet().Units())
+      LampUnits += Unit->UnitType() == kCircleUnitType ? 1 : 0;
+    EXPECT_EQ(LampUnits, Session.LampCount());
+  }
 }
 
 // A ring around a square, and a line with no fill.
