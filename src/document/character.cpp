@@ -114,6 +114,7 @@ void TDocument::RefreshFromUnits() {
   for (const auto& W : FItems) {
     W->RefreshFromUnits();
   }
+  FFreeCircles.RefreshFromUnits();
 }
 
 }  // namespace lumidot

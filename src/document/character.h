@@ -1,6 +1,7 @@
 // TCharacter, one character of the sign's text with its box on the sheet and its
 // strokes; and TDocument, the document: the characters in the order of the
-// text, of the tree and of every writer.
+// text, of the tree and of every writer, and the pen's circles that no
+// stroke took.
 #pragma once
 
 #include <QString>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/free_circle.h"
 #include "document/layout_parameters.h"
 #include "document/stroke.h"
 #include "drawing/drawing_interface.h"
@@ -74,7 +76,11 @@ class TDocument {
   int Count() const { return static_cast<int>(FItems.size()); }
   // Removes and frees the character; its drawn units stay on the sheet.
   void Delete(int Index);
-  void Clear() { FItems.clear(); }
+  // Frees the characters and the free circles; their units stay on the sheet.
+  void Clear() {
+    FItems.clear();
+    FFreeCircles.Clear();
+  }
   // Takes the character out and hands it over (nullptr outside the list),
   // and puts one in at Index (clamped to the list), for undoing a change.
   std::unique_ptr<TCharacter> Extract(int Index);
@@ -92,10 +98,18 @@ class TDocument {
   TStroke* FindByOutline(const IUnitPtr& Unit) const;
   // The first outline, characters in order, drawn as Unit.
   TPolygon* FindOutline(const IUnitPtr& Unit) const;
+  // The characters and the free circles read their geometry back from their
+  // units.
   void RefreshFromUnits();
 
+  // The characters in order (the free circles are not among them).
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }
+
+  // Circles drawn with the pen that no stroke took, in the order they were
+  // drawn: shown and pictured like lamps, but never saved, counted or
+  // exported.
+  TFreeCircles FFreeCircles;
 
  private:
   std::vector<std::unique_ptr<TCharacter>> FItems;

@@ -128,11 +128,17 @@ std::int64_t ForgetErasedUnits(TDocument& Words, ISheet& Sheet) {
   std::int64_t Dropped = 0;
   for (const auto& Word : Words)
     Dropped += ForgetErasedUnits(*Word, Sheet);
+  ForgetErasedFreeCircles(Words, Sheet);
   return Dropped;
 }
 
 std::int64_t ForgetErasedUnits(TCharacter& Word, ISheet& Sheet) {
   return ForgetErasedUnits(Word.FStrokes, Sheet);
+}
+
+void ForgetErasedFreeCircles(TDocument& Words, const ISheet& Sheet) {
+  Words.FFreeCircles.ExtractIf(
+      [&Sheet](const TFreeCircle& Circle) { return IsErased(Sheet, Circle.FUnit); });
 }
 
 }  // namespace lumidot

@@ -51,10 +51,14 @@ bool IsOnSheet(const ISheet& Sheet, const IUnitPtr& Unit);
 // units: a lamp or hole whose unit is gone leaves its stroke; a stroke whose
 // main outline's unit is gone leaves its character, and its remaining units
 // leave the sheet. Items that were never drawn stay. Characters stay, even
-// with no stroke left. Returns the number of lamps that left the document.
+// with no stroke left; free circles whose unit is gone leave the document.
+// Returns the number of lamps that left the document.
 std::int64_t ForgetErasedUnits(TDocument& Words, ISheet& Sheet);
 // The same for one character, at the cost of that character alone: enough
 // after a deletion when Word is the only character that drew a deleted unit.
 std::int64_t ForgetErasedUnits(TCharacter& Word, ISheet& Sheet);
+// The free circles whose unit is gone leave the document; the rest keep
+// their order.
+void ForgetErasedFreeCircles(TDocument& Words, const ISheet& Sheet);
 
 }  // namespace lumidot

@@ -162,12 +162,13 @@ class TDocumentSession {
   // units and every other selected unit; the document forgets whatever it
   // held of those units, and the change is announced.
   void DeleteText(int Index);
-  // Deletes the selected units; the document forgets the lamps, holes and
-  // strokes drawn by them (a stroke goes with its main outline), and the
-  // change is announced.
+  // Deletes the selected units; the document forgets the lamps, holes,
+  // strokes (a stroke goes with its main outline) and free circles drawn by
+  // them, and the change is announced.
   void DeleteSelection();
   // The OnAddUnit handler's work: a pen-drawn circle is sized, snapped and
-  // becomes a lamp of the stroke holding it, if any; the change is announced.
+  // becomes a lamp of the stroke holding it, or else a free circle of the
+  // document (Outside); the change is announced.
   // A circle drawn on a lamp already there (its centre inside the circle)
   // leaves the sheet and changes nothing: OnALamp.
   enum class TPenLamp { Taken, Outside, OnALamp };

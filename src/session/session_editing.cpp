@@ -75,6 +75,8 @@ void TDocumentSession::DeleteText(int Index) {
     Words.Delete(Index);
     for (TCharacter* Other : Losing)
       ForgetErasedUnits(*Other, Sheet());
+    if (!Scope.Units.empty())
+      ForgetErasedFreeCircles(Words, Sheet());
     DocumentChanged();
   });
 }
@@ -88,6 +90,9 @@ void TDocumentSession::DeleteSelection() {
     Sheet().DeleteSelected();
     for (TCharacter* Word : Losing)
       ForgetErasedUnits(*Word, Sheet());
+    // Selected units of no character may be free circles.
+    if (!Scope.Units.empty())
+      ForgetErasedFreeCircles(Words, Sheet());
     DocumentChanged();
   });
 }
@@ -120,6 +125,10 @@ TDocumentSession::TPenLamp TDocumentSession::AddPenLamp(const IUnitPtr& Unit) {
   bool Taken = false;
   Record(QStringLiteral("画灯"), Scope, [&] {
     Taken = Words.AddLampUnit(Unit);
+    // No stroke took it: it stays in the drawing and in the pictures as a
+    // free circle of the document.
+    if (!Taken)
+      Words.FFreeCircles.Add(TFreeCircle::CreateFromUnit(Unit));
     DocumentChanged();
   });
   return Taken ? TPenLamp::Taken : TPenLamp::Outside;

@@ -1,6 +1,7 @@
 // Undo and redo of the document session. A step keeps one side of a
 // change: the characters the command touched (as they were, with their
-// drawn units), the units outside the document it touched, the geometry of
+// drawn units), the units outside the characters it touched (and the free
+// circles among them), the geometry of
 // the units both sides share, and the layout parameters. Undoing swaps that side with the
 // one in the document; redoing swaps back. Units are never made anew: the
 // units a side needs are put back on the sheet under their own names, so
@@ -30,6 +31,9 @@ struct TChangeSide {
   std::vector<std::unique_ptr<TCharacter>> Characters;
   // Units of the side outside its characters.
   std::vector<IUnitPtr> Extras;
+  // The free circles drawn by Extras, held only while the side is not
+  // current.
+  std::vector<std::unique_ptr<TFreeCircle>> FreeCircles;
   // The geometry of its units that stay on the sheet either way; held only
   // while the side is not current.
   std::vector<TUnitState> Geometry;
@@ -209,7 +213,7 @@ class TDocumentStep final : public TUndoStep {
     UpdateCost();
   }
   void UpdateCost() {
-    FCost = 1 + FHeld.Extras.size() + FCurrent.Extras.size();
+    FCost = 1 + FHeld.Extras.size() + FCurrent.Extras.size() + FHeld.FreeCircles.size();
     for (const auto& Word : FHeld.Characters)
       FCost += WordCost(*Word);
     for (const TUnitState& State : FHeld.Geometry)
@@ -287,7 +291,25 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
     Reshaped.push_back(State.Unit);
   ReadBackOwners(Reshaped);
 
+  // Free circles follow their units: the ones leaving the sheet leave the
+  // document, the held ones come back after the rest, as their units come
+  // back on top.
+  std::unordered_set<const IUnit*> LeavingSet;
+  for (const IUnitPtr& Unit : CurrentUnits.List())
+    if (!HeldUnits.Contains(Unit))
+      LeavingSet.insert(Unit.get());
+  std::vector<std::unique_ptr<TFreeCircle>> TakenCircles = Words.FFreeCircles.ExtractIf(
+      [&LeavingSet](const TFreeCircle& Circle) { return LeavingSet.contains(Circle.FUnit.get()); });
+  std::unordered_set<const IUnit*> Present;
+  for (const auto& Circle : Words.FFreeCircles)
+    Present.insert(Circle->FUnit.get());
+  for (auto& Circle : Held.FreeCircles)
+    if (!Present.contains(Circle->FUnit.get()))
+      Words.FFreeCircles.Add(std::move(Circle));
+  Words.FFreeCircles.RefreshFromUnits();
+
   Held.Characters = std::move(Taken);
+  Held.FreeCircles = std::move(TakenCircles);
   Held.Geometry = std::move(Now);
   std::swap(Held.Indices, Current.Indices);
   std::swap(Held.Extras, Current.Extras);
@@ -325,6 +347,7 @@ void TDocumentSession::ClearAll(TChangeSide* Keep) {
       Keep->Indices.push_back(I);
     while (Words.Count() > 0)
       Keep->Characters.push_back(Words.Extract(0));
+    Keep->FreeCircles = Words.FFreeCircles.ExtractIf([](const TFreeCircle&) { return true; });
     const IGroup& All = S.Selection();
     Keep->Extras.reserve(static_cast<std::size_t>(All.Count()));
     for (int I = 0; I < All.Count(); ++I)
@@ -380,6 +403,9 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
       Units.Add(Unit);
       Before.Extras.push_back(Unit);
     }
+    for (const auto& Circle : Words.FFreeCircles)
+      if (Units.Contains(Circle->FUnit))
+        Before.FreeCircles.push_back(Circle->Clone());
     Before.Geometry = GeometryOf(Units.List(), S);
   }
 

@@ -3,6 +3,7 @@
 // and laying every stroke out again.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -170,6 +171,43 @@ TEST_F(EditingTest, PenLampIsListedAndRedrawDoesNotTakeItsOwnLampsForPenLamps) {
   EXPECT_FALSE(Session.IgnoreAddedUnits);
   EXPECT_FALSE(IsOnSheet(Session.Sheet(), Pen));
   EXPECT_EQ(LampNodes(Tree, 0, 0), Laid);
+}
+
+TEST_F(EditingTest, PenCircleInNoStrokeIsAFreeCircleNeitherSavedNorCounted) {
+  Ring(QStringLiteral("口"), 0);
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath(QStringLiteral("p.lmd"));
+  const auto Saved = [&] {
+    QFile File(Session.SaveProject(Path).value(1));
+    EXPECT_TRUE(File.open(QIODevice::ReadOnly));
+    return File.readAll();
+  };
+  const QByteArray Before = Saved();
+  const std::int64_t Lamps = Session.Words.LampCount();
+
+  const IUnitPtr Pen = Session.Sheet().AddUnit(kCircleKind, 1000, 500, 30, 30);
+  EXPECT_EQ(Session.AddPenLamp(Pen), TDocumentSession::TPenLamp::Outside);
+  ASSERT_EQ(Session.Words.FFreeCircles.Count(), 1);
+  const TFreeCircle& Free = *Session.Words.FFreeCircles.Items(0);
+  EXPECT_EQ(Free.FUnit, Pen);
+  // Sized and snapped like a lamp, and kept as the drawing shows it.
+  const TUnitGeometry Box{Free.FX, Free.FY, Free.FWidth, Free.FHeight, {}};
+  EXPECT_EQ(Box, Pen->Geometry());
+  EXPECT_EQ(Free.FWidth, Session.Parameters.FRealDiameter);
+  EXPECT_EQ(Session.Words.LampCount(), Lamps);
+  EXPECT_EQ(Saved(), Before);
+  EXPECT_TRUE(IsOnSheet(Session.Sheet(), Pen));
+
+  // Moved in the drawing, it is read back with the rest of the document.
+  Pen->SetLeft(Pen->Left() + 7);
+  Session.Words.RefreshFromUnits();
+  EXPECT_EQ(Session.Words.FFreeCircles.Items(0)->FX, Pen->Left());
+
+  // Deleted with the selection, it leaves the drawing and the document.
+  testing::SelectOnly(Session, {Pen});
+  Session.DeleteSelection();
+  EXPECT_EQ(Session.Words.FFreeCircles.Count(), 0);
+  EXPECT_FALSE(IsOnSheet(Session.Sheet(), Pen));
 }
 
 TEST_F(EditingTest, PopupCommandsFollowThePopupUnit) {

@@ -77,7 +77,16 @@ class UndoTest : public ::testing::Test {
       if (Unit->OwnerTag() != kGridOwnerTag)
         Units << QString::fromStdString(Unit->Name());
     Units.sort();
-    return Lines + Units;
+    // The free circles of the document, in order, where it holds them.
+    QStringList Free;
+    for (const auto& Circle : Session.Words.FFreeCircles)
+      Free << QStringLiteral("%1 %2 %3 %4 %5")
+                  .arg(QString::fromStdString(Circle->FUnit->Name()))
+                  .arg(Circle->FX)
+                  .arg(Circle->FY)
+                  .arg(Circle->FWidth)
+                  .arg(Circle->FHeight);
+    return Lines + Units + Free;
   }
   TStroke& Stroke(int Character, int Index) { return testing::StrokeOf(Session, Character, Index); }
   void Select(const std::vector<IUnitPtr>& Units) { testing::SelectOnly(Session, Units); }
@@ -98,7 +107,8 @@ struct TChange {
   const char* Name;
   const char* Caption;
   std::function<void(UndoTest&, TDocumentSession&)> Make;
-  // Done before, outside the history: a unit moved on the sheet directly.
+  // Done before the change is measured: a unit moved on the sheet directly,
+  // or a pen circle drawn first.
   std::function<void(UndoTest&)> Prepare = nullptr;
 };
 
@@ -185,6 +195,20 @@ const TChange kChanges[] = {
     {"stray pen circle", "画灯",
      [](UndoTest&, TDocumentSession& S) {
        S.AddPenLamp(S.Sheet().AddUnit(kCircleKind, 5000, 5000, 4, 4));
+     }},
+    {"delete a stray circle with lamps", "删除选择",
+     [](UndoTest& T, TDocumentSession& S) {
+       T.SelectSome();
+       S.Sheet().Selection().Add(S.Words.FFreeCircles.Items(0)->FUnit);
+       S.DeleteSelection();
+     },
+     [](UndoTest& T) {
+       T.Session.AddPenLamp(T.Session.Sheet().AddUnit(kCircleKind, 5000, 5000, 4, 4));
+     }},
+    {"new over a stray circle", "新建",
+     [](UndoTest&, TDocumentSession& S) { S.NewText(UndoTest::Params("口")); },
+     [](UndoTest& T) {
+       T.Session.AddPenLamp(T.Session.Sheet().AddUnit(kCircleKind, 5000, 5000, 4, 4));
      }},
     {"enlarge", "放大",
      [](UndoTest& T, TDocumentSession& S) {

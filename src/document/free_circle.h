@@ -1,0 +1,72 @@
+// TFreeCircle, a circle drawn with the pen where no stroke takes it, and
+// TFreeCircles, the document's list of them. They are shown and drawn into
+// pictures like lamps, but they are no lamps: never saved, counted or
+// exported.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "drawing/drawing_interface.h"
+
+namespace lumidot {
+
+class TFreeCircle {
+ public:
+  TFreeCircle() = default;
+  TFreeCircle(const TFreeCircle&) = delete;
+  TFreeCircle& operator=(const TFreeCircle&) = delete;
+
+  // The circle as Unit shows it now (box and unit); none without a unit.
+  static std::unique_ptr<TFreeCircle> CreateFromUnit(const IUnitPtr& Unit);
+  // A copy referring to the same unit.
+  std::unique_ptr<TFreeCircle> Clone() const;
+
+  // Takes the box back from the unit; nothing without one.
+  void RefreshFromUnit();
+
+  // The box of the circle: its top-left corner and its size.
+  double FX = 0;
+  double FY = 0;
+  double FWidth = 0;
+  double FHeight = 0;
+  IUnitPtr FUnit;
+};
+
+class TFreeCircles {
+ public:
+  TFreeCircle* Add(std::unique_ptr<TFreeCircle> Circle);
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // nullptr for an index outside the list.
+  TFreeCircle* Items(int Index) const;
+  void Clear() { FItems.clear(); }
+  // The circle drawn as Unit, or nullptr (none for no unit).
+  TFreeCircle* FindByUnit(const IUnitPtr& Unit) const;
+  // Takes out the circles for which Leaves holds, in order, and hands them
+  // over; the others keep their order.
+  template <class TLeaves>
+  std::vector<std::unique_ptr<TFreeCircle>> ExtractIf(TLeaves&& Leaves);
+  void RefreshFromUnits();
+
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
+
+ private:
+  std::vector<std::unique_ptr<TFreeCircle>> FItems;
+};
+
+template <class TLeaves>
+std::vector<std::unique_ptr<TFreeCircle>> TFreeCircles::ExtractIf(TLeaves&& Leaves) {
+  std::vector<std::unique_ptr<TFreeCircle>> Taken;
+  std::vector<std::unique_ptr<TFreeCircle>> Kept;
+  for (auto& Circle : FItems) {
+    if (Leaves(static_cast<const TFreeCircle&>(*Circle)))
+      Taken.push_back(std::move(Circle));
+    else
+      Kept.push_back(std::move(Circle));
+  }
+  FItems = std::move(Kept);
+  return Taken;
+}
+
+}  // namespace lumidot
