@@ -1,7 +1,6 @@
 // The drawing surface with a large sheet: 50,000 lamps and 5,000 outlines of
 // 200 points each, added, selected, found, deleted and painted; a stroke's
-// lamps replaced on sheets up to a million lamps; pictures of a million
-// lamps.
+// lamps replaced on sheets up to a million lamps.
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -14,7 +13,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include "files/sheet_picture.h"
 #include "surface/drawing_view.h"
 
 namespace lumidot {
@@ -181,6 +179,44 @@ void BM_PaintSheet(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_PaintSheet)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lumidot
+
+namespace lumidot {
+namespace {
+
+// A sheet of Count lamps, 1000 to a row, 10 mm apart, diameter 5.
+void AddLampGrid(ISheet& Sheet, int Count) {
+  for (int I = 0; I < Count; ++I) {
+    Sheet.AddUnit(kCircleKind, I % 1000 * 10.0 + 2.5, I / 1000 * 10.0 + 2.5, 5, 5);
+  }
+}
+
+// One stroke's 500 lamps deleted in one call and drawn again, on sheets of
+// 10,000 to 1,000,000 lamps: the cost is the stroke's, whatever the sheet.
+void BM_ReplaceStrokeLamps(benchmark::State& State) {
+  TDrawingView Control;
+  ISheet& Sheet = Control.ActiveSheet();
+  AddLampGrid(Sheet, static_cast<int>(State.range(0)));
+  std::vector<IUnitPtr> Stroke;
+  for (int I = 0; I < 500; ++I) {
+    Stroke.push_back(Sheet.AddUnit(kCircleKind, I % 25 * 10.0, -300 + I / 25 * 10.0, 5, 5));
+  }
+  Sheet.UnitAt(0);  // lets the scene index settle, as painting would
+  for (auto _ : State) {
+    Sheet.DeleteUnits(Stroke);
+    for (int I = 0; I < 500; ++I) {
+      Stroke[static_cast<std::size_t>(I)] =
+          Sheet.AddUnit(kCircleKind, I % 25 * 10.0, -300 + I / 25 * 10.0, 5, 5);
+    }
+  }
+}
+BENCHMARK(BM_ReplaceStrokeLamps)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumidot

@@ -36,7 +36,6 @@
 #include "files/pdf_export.h"
 #include "files/safe_file.h"
 #include "files/save_naming.h"
-#include "files/sheet_picture.h"
 #include "files/text_file.h"
 #include "layout/night_view.h"
 #include "outline/glyph_outlines.h"
@@ -300,7 +299,7 @@ class TCliDocument {
     RefuseUnfittingOptions({Path}, Options.TrueScale);
     switch (OutputKindOf(Path)) {
       case TOutputKind::Picture:
-        SaveSheetPicture(FSession.Sheet(), Path, Options.PixelsPerMm, Options.TrueScale);
+        FSession.SavePicture(Path, Options.PixelsPerMm, Options.TrueScale);
         PrintLine(stdout, Path);
         return;
       case TOutputKind::Drawing:

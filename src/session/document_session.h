@@ -153,6 +153,10 @@ class TDocumentSession {
                 bool DrawRoute = false);
   void ExportLampList(const QString& Path, const TPowerSettings& Power);
   void ExportPixelModel(const QString& Path, const TPowerSettings& Power);
+  // The picture of the document (PNG or SVG by the extension), free
+  // circles included; see SaveDocumentPicture for the scale, the true size
+  // and the refusals.
+  void SavePicture(const QString& Path, double PixelsPerMm, bool TrueScale = false);
 
   // The lamps of the document as it stands, without reading the drawing.
   std::int64_t LampCount() const { return Words.LampCount(); }

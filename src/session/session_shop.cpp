@@ -1,9 +1,10 @@
 // The shop outputs of a document session: statistics, the route, DXF, PDF,
-// the lamp list and the pixel controller's model.
+// the lamp list, the pixel controller's model and the pictures.
 #include <QFileInfo>
 #include <QStringList>
 
 #include "document/layout_parameters.h"
+#include "files/document_picture.h"
 #include "files/dxf_export.h"
 #include "files/lamp_list.h"
 #include "files/safe_file.h"
@@ -67,6 +68,11 @@ void TDocumentSession::ExportPixelModel(const QString& Path, const TPowerSetting
   const TRoute Lamps = Route(Power);
   WriteFileAtomically(Path, XLightsModel(Lamps, WiringLattice(Parameters), CharacterTexts(Words),
                                          QFileInfo(Path).completeBaseName()));
+}
+
+void TDocumentSession::SavePicture(const QString& Path, double PixelsPerMm, bool TrueScale) {
+  Words.RefreshFromUnits();
+  SaveDocumentPicture(Words, Parameters, Path, PixelsPerMm, TrueScale);
 }
 
 }  // namespace lumidot

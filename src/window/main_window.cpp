@@ -41,7 +41,6 @@
 #include "files/cell_export.h"
 #include "files/font_file.h"
 #include "files/save_naming.h"
-#include "files/sheet_picture.h"
 #include "geometry/point.h"
 #include "layout/night_view.h"
 #include "session/output_table.h"
@@ -1139,7 +1138,7 @@ void TMainWindow::ExportCells() {
   const TOutputKind Kind =
       Format != nullptr && Format->Exported ? Format->Kind : TOutputKind::Workbook;
   if (Kind == TOutputKind::Picture) {
-    SaveSheetPicture(Session().Sheet(), Path, 0, true);
+    Session().SavePicture(Path, 0, true);
     return;
   }
   if (Kind == TOutputKind::Drawing || Kind == TOutputKind::Pattern) {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <utility>
 
-#include "document/layout_parameters.h"
 #include "document/character.h"
+#include "document/layout_parameters.h"
 
 namespace lumidot::testing {
 
@@ -37,7 +37,7 @@ inline void FillPolygon(TPolygon& Polygon, TPoints Points) {
 
 // A stroke with a main outline, holes and lamps (top-left corners).
 inline TStroke& AddStroke(TCharacter& Word, TPoints Main, std::initializer_list<TPoints> Holes,
-                      TPoints Lamps) {
+                          TPoints Lamps) {
   auto Stroke = std::make_unique<TStroke>();
   FillPolygon(Stroke->FMainOutline, Main);
   for (const TPoints& Hole : Holes) {
@@ -71,6 +71,45 @@ inline TLayoutParameters DefaultHole() {
   Hole.FWordWidth = 1000;
   Hole.FWordHeight = 1000;
   Hole.FFont.SetPixelsPerInch(96);
+  return Hole;
+}
+
+// A small sign for pictures: a ring and a triangle (its corners off the
+// millimetres, lamps at quarter millimetres) on a lattice of 12 mm, lamps
+// 8 mm across, and a free circle right of the grid.
+inline TLayoutParameters SmallSign(TDocument& Words) {
+  TLayoutParameters Hole;
+  Hole.SetRealInterH(4);
+  Hole.SetRealInterV(4);
+  Hole.SetRealDiameter(8);
+  Hole.FWordWidth = 60;
+  Hole.FWordHeight = 60;
+  TCharacter& Ring = AddWord(Words, QStringLiteral("口"));
+  Ring.FRealBound = {20, 0, 60, 60};
+  AddStroke(Ring, {{22.5, 2.5}, {77.5, 2.5}, {77.5, 57.5}, {22.5, 57.5}, {22.5, 2.5}},
+            {{{37.5, 17.5}, {62.5, 17.5}, {62.5, 42.5}, {37.5, 42.5}, {37.5, 17.5}}},
+            {{26, 6},
+             {38, 6},
+             {50, 6},
+             {62, 6},
+             {26, 18},
+             {62, 18},
+             {26, 30},
+             {62, 30},
+             {26, 42},
+             {38, 42},
+             {50, 42},
+             {62, 42}});
+  TCharacter& Roof = AddWord(Words, QStringLiteral("人"));
+  Roof.FRealBound = {80, 0, 60, 60};
+  AddStroke(Roof, {{90.1, 55}, {110.3, 5.2}, {130, 55}, {90.1, 55}}, {},
+            {{106, 30}, {102.5, 42.25}, {114.75, 42.5}});
+  auto Free = std::make_unique<TFreeCircle>();
+  Free->FX = 150;
+  Free->FY = 20;
+  Free->FWidth = 8;
+  Free->FHeight = 8;
+  Words.FFreeCircles.Add(std::move(Free));
   return Hole;
 }
 

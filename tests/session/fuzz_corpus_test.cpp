@@ -16,7 +16,6 @@
 #include "drawing/memory_view.h"
 #include "files/files_fixture.h"
 #include "files/reader_checks.h"
-#include "files/sheet_picture.h"
 #include "session/document_session.h"
 
 namespace lumidot {
@@ -73,13 +72,13 @@ TEST(FuzzCorpus, WhatOpensLaysOutAndDrawsOrFailsCleanly) {
     try {
       // The picture fitted as by default, and a small PNG (a fitted one,
       // 2000 pixels on a side, takes ten times as long).
-      SaveSheetPicture(Session.Sheet(), Dir.filePath("fuzz.svg"), 0);
+      Session.SavePicture(Dir.filePath("fuzz.svg"), 0);
       QRectF Extent;
       Session.Sheet().ForEachUnit([&Extent](const IUnit& Unit) {
         Extent |= QRectF(Unit.Left(), Unit.Top(), Unit.Width(), Unit.Height());
       });
-      SaveSheetPicture(Session.Sheet(), Dir.filePath("fuzz.png"),
-                       200 / std::max({Extent.width(), Extent.height(), 1.0}));
+      Session.SavePicture(Dir.filePath("fuzz.png"),
+                          200 / std::max({Extent.width(), Extent.height(), 1.0}));
       ++Drawn;
     } catch (const std::runtime_error& Error) {
       EXPECT_GT(std::strlen(Error.what()), 0u);

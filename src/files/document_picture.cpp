@@ -1,11 +1,13 @@
-// SaveSheetPicture: a PNG through QPainter with stamped lamps, or plain SVG
-// text of our own.
-#include "files/sheet_picture.h"
+// SaveDocumentPicture: the document read in drawing order, painted into a
+// PNG through QPainter with stamped lamps, or written as plain SVG text of
+// our own.
+#include "files/document_picture.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -19,6 +21,7 @@
 
 #include "files/safe_file.h"
 #include "files/unit_look.h"
+#include "layout/lattice_grid.h"
 
 namespace lumidot {
 
@@ -33,41 +36,94 @@ std::string Utf8(const QString& Text) {
   return Text.toUtf8().toStdString();
 }
 
-bool IsCircle(const IUnit& Unit) {
-  return Unit.UnitType() == kCircleUnitType;
+// The exact box of a line's points, as a drawn polyline reports it; empty
+// (at the origin) for no points.
+QRectF LineBox(std::span<const TFloatPoint> Points) {
+  if (Points.empty()) {
+    return QRectF();
+  }
+  double MinX = Points.front().X, MaxX = MinX, MinY = Points.front().Y, MaxY = MinY;
+  for (const TFloatPoint& P : Points) {
+    MinX = std::min(MinX, P.X);
+    MaxX = std::max(MaxX, P.X);
+    MinY = std::min(MinY, P.Y);
+    MaxY = std::max(MaxY, P.Y);
+  }
+  return QRectF(MinX, MinY, MaxX - MinX, MaxY - MinY);
 }
 
-// The exact box of a unit.
-QRectF Box(const IUnit& Unit) {
-  return QRectF(Unit.Left(), Unit.Top(), Unit.Width(), Unit.Height()).normalized();
-}
-
-// Units in drawing order, as the window stacks them: locked units (grid
-// lines) first, then the polylines, then the lamps, each in the order they
-// were added.
-struct TLayers {
-  std::vector<const IUnit*> Locked;
-  std::vector<const IUnit*> Lines;
-  std::vector<const IUnit*> Lamps;
-  QRectF Extent;  // the union of the units' boxes
-  std::size_t Count = 0;
-};
-
-TLayers DrawingOrder(const ISheet& Sheet) {
-  TLayers Layers;
-  Sheet.ForEachUnit([&Layers](const IUnit& Unit) {
-    if (Unit.Locked()) {
-      Layers.Locked.push_back(&Unit);
-    } else if (IsCircle(Unit)) {
-      Layers.Lamps.push_back(&Unit);
-    } else {
-      Layers.Lines.push_back(&Unit);
+// What the picture shows, in the order the window stacks it: grid lines
+// (columns, then rows), then outlines (characters and strokes in order, a
+// main outline before its holes), then circles (the strokes' lamps, then
+// the free circles). Read from the document as it is visited; nothing is
+// copied.
+class TPictureContent {
+ public:
+  TPictureContent(const TDocument& Words, const TLayoutParameters& Hole)
+      : FWords(Words), FDiameter(Hole.FRealDiameter) {
+    try {
+      FGrid = TLatticeGrid::SizeFor(Words, Hole);
+    } catch (const std::runtime_error&) {
+      // Too many lines: the drawing has none either.
     }
-    Layers.Extent = Layers.Count == 0 ? Box(Unit) : Layers.Extent.united(Box(Unit));
-    ++Layers.Count;
-  });
-  return Layers;
-}
+  }
+
+  // Visit(Points, Color) for every line.
+  template <class TVisit>
+  void ForEachLine(TVisit&& Visit) const {
+    const double Wr = static_cast<double>(FGrid.Wr), Hr = static_cast<double>(FGrid.Hr);
+    const double Bottom = FGrid.Rows * Hr, Right = FGrid.Columns * Wr;
+    for (int m = 0; m < FGrid.Columns; ++m) {
+      const TFloatPoint Column[] = {{m * Wr, 0}, {m * Wr, Bottom}};
+      Visit(std::span<const TFloatPoint>(Column), kSilver);
+    }
+    for (int l = 0; l < FGrid.Rows; ++l) {
+      const TFloatPoint Row[] = {{0, l * Hr}, {Right, l * Hr}};
+      Visit(std::span<const TFloatPoint>(Row), kSilver);
+    }
+    for (const auto& Word : FWords) {
+      for (const auto& Stroke : Word->FStrokes) {
+        Visit(std::span<const TFloatPoint>(Stroke->FMainOutline.FPoints), TColor{0});
+        for (const auto& Hole : Stroke->FHoles) {
+          Visit(std::span<const TFloatPoint>(Hole->FPoints), TColor{0});
+        }
+      }
+    }
+  }
+
+  // Visit(Box) for every circle.
+  template <class TVisit>
+  void ForEachCircle(TVisit&& Visit) const {
+    for (const auto& Word : FWords) {
+      for (const auto& Stroke : Word->FStrokes) {
+        for (const auto& Lamp : Stroke->FLamps) {
+          Visit(QRectF(Lamp->FX, Lamp->FY, FDiameter, FDiameter).normalized());
+        }
+      }
+    }
+    for (const auto& Circle : FWords.FFreeCircles) {
+      Visit(QRectF(Circle->FX, Circle->FY, Circle->FWidth, Circle->FHeight).normalized());
+    }
+  }
+
+  // The union of the boxes of everything shown, and whether there is
+  // anything. A box without area adds nothing unless it is the first.
+  bool Extent(QRectF& Result) const {
+    bool Any = false;
+    const auto Add = [&](const QRectF& Box) {
+      Result = Any ? Result.united(Box) : Box;
+      Any = true;
+    };
+    ForEachLine([&](std::span<const TFloatPoint> Points, TColor) { Add(LineBox(Points)); });
+    ForEachCircle(Add);
+    return Any;
+  }
+
+ private:
+  const TDocument& FWords;
+  double FDiameter;
+  TGridSize FGrid;
+};
 
 struct TFrame {
   QRectF Extent;  // sheet mm shown
@@ -76,13 +132,14 @@ struct TFrame {
   int Height = kEmptySide;
 };
 
-TFrame FrameFor(const TLayers& Layers, double PixelsPerMm, const QString& Path, bool TrueScale) {
+TFrame FrameFor(const TPictureContent& Content, double PixelsPerMm, const QString& Path,
+                bool TrueScale) {
   if (!std::isfinite(PixelsPerMm) || PixelsPerMm < 0) {
     throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：比例必须是每毫米正数个像素");
   }
   TFrame Frame;
-  const QRectF Units = Layers.Extent;
-  if (Layers.Count == 0) {
+  QRectF Units;
+  if (!Content.Extent(Units)) {
     Frame.Extent = QRectF(0, 0, kEmptySide, kEmptySide);
     Frame.Scale = PixelsPerMm > 0 ? PixelsPerMm : 1;
   } else {
@@ -206,24 +263,7 @@ class TLampStamper {
   std::unordered_map<std::uint64_t, QImage> FSprites;
 };
 
-void PaintWithPainter(QPainter& Painter, const IUnit& Unit) {
-  if (IsCircle(Unit)) {
-    Painter.setPen(LampPen());
-    Painter.setBrush(LampBrush());
-    Painter.drawEllipse(Box(Unit));
-    return;
-  }
-  const auto& Line = dynamic_cast<const ILine&>(Unit);
-  QPolygonF Points;
-  Points.reserve(static_cast<qsizetype>(Line.Points().size()));
-  for (const TFloatPoint& P : Line.Points()) {
-    Points.append(QPointF(P.X, P.Y));
-  }
-  Painter.setPen(LinePen(Line.LineColor(), Line.LineKind()));
-  Painter.drawPolyline(Points);
-}
-
-void SavePng(const TLayers& Layers, const QString& Path, const TFrame& Frame) {
+void SavePng(const TPictureContent& Content, const QString& Path, const TFrame& Frame) {
   QImage Image(Frame.Width, Frame.Height, QImage::Format_RGB32);
   if (Image.isNull()) {
     throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：内存不足");
@@ -234,16 +274,19 @@ void SavePng(const TLayers& Layers, const QString& Path, const TFrame& Frame) {
     Painter.setRenderHint(QPainter::Antialiasing);
     Painter.scale(Frame.Scale, Frame.Scale);
     Painter.translate(-Frame.Extent.left(), -Frame.Extent.top());
-    for (const auto* List : {&Layers.Locked, &Layers.Lines}) {
-      for (const IUnit* Unit : *List) {
-        PaintWithPainter(Painter, *Unit);
+    QPolygonF Points;
+    Content.ForEachLine([&Painter, &Points](std::span<const TFloatPoint> Line, TColor Color) {
+      Points.clear();
+      Points.reserve(static_cast<qsizetype>(Line.size()));
+      for (const TFloatPoint& P : Line) {
+        Points.append(QPointF(P.X, P.Y));
       }
-    }
+      Painter.setPen(LinePen(Color, 0));
+      Painter.drawPolyline(Points);
+    });
   }
   TLampStamper Stamper(Image, Frame);
-  for (const IUnit* Unit : Layers.Lamps) {
-    Stamper.Stamp(Box(*Unit));
-  }
+  Content.ForEachCircle([&Stamper](const QRectF& Box) { Stamper.Stamp(Box); });
   // Encoded in memory and then written whole: the image library never
   // meets a failing disk (and so never prints its own complaint), and a
   // failed write leaves the old picture as it was.
@@ -265,19 +308,6 @@ void AppendNumber(std::string& Out, double Value) {
 
 void AppendColor(std::string& Out, const QColor& Color) {
   Out += Utf8(Color.name(QColor::HexRgb));
-}
-
-const char* DashArray(int LineKind) {
-  switch (LineKind) {
-    case 1:
-      return " stroke-dasharray=\"6 3\"";
-    case 2:
-      return " stroke-dasharray=\"1 2\"";
-    case 3:
-      return " stroke-dasharray=\"6 2 1 2\"";
-    default:
-      return "";
-  }
 }
 
 // The opening of the document: its size, and the sheet area it shows.
@@ -307,9 +337,8 @@ void AppendSvgStart(std::string& Out, const TFrame& Frame, bool TrueScale) {
   Out += "\" width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
 }
 
-// A lamp; Style holds its colours when its group does not.
-void AppendEllipse(std::string& Out, const IUnit& Unit, const char* Style) {
-  const QRectF Box = lumidot::Box(Unit);
+// A lamp or free circle; its group holds its colours.
+void AppendEllipse(std::string& Out, const QRectF& Box) {
   Out += "<ellipse cx=\"";
   AppendNumber(Out, Box.center().x());
   Out += "\" cy=\"";
@@ -318,22 +347,18 @@ void AppendEllipse(std::string& Out, const IUnit& Unit, const char* Style) {
   AppendNumber(Out, Box.width() / 2);
   Out += "\" ry=\"";
   AppendNumber(Out, Box.height() / 2);
-  Out += '"';
-  Out += Style;
-  Out += " vector-effect=\"non-scaling-stroke\"/>\n";
+  Out += "\" vector-effect=\"non-scaling-stroke\"/>\n";
 }
 
-void AppendPolyline(std::string& Out, const ILine& Line) {
-  if (Line.Points().empty()) {
+void AppendPolyline(std::string& Out, std::span<const TFloatPoint> Points, TColor Color) {
+  if (Points.empty()) {
     return;
   }
   Out += "<polyline stroke=\"";
-  AppendColor(Out, ToQColor(Line.LineColor()));
-  Out += '"';
-  Out += DashArray(Line.LineKind());
-  Out += " vector-effect=\"non-scaling-stroke\" points=\"";
+  AppendColor(Out, ToQColor(Color));
+  Out += "\" vector-effect=\"non-scaling-stroke\" points=\"";
   bool First = true;
-  for (const TFloatPoint& P : Line.Points()) {
+  for (const TFloatPoint& P : Points) {
     if (!First) {
       Out += ' ';
     }
@@ -345,7 +370,8 @@ void AppendPolyline(std::string& Out, const ILine& Line) {
   Out += "\"/>\n";
 }
 
-void SaveSvg(const TLayers& Layers, const QString& Path, const TFrame& Frame, bool TrueScale) {
+void SaveSvg(const TPictureContent& Content, const QString& Path, const TFrame& Frame,
+             bool TrueScale) {
   const std::string LampColours = " fill=\"" + Utf8(LampBrush().color().name()) + "\" stroke=\"" +
                                   Utf8(LampPen().color().name()) + '"';
   // The text goes out in pieces of about a megabyte: a million lamps make
@@ -362,22 +388,16 @@ void SaveSvg(const TLayers& Layers, const QString& Path, const TFrame& Frame, bo
   };
   AppendSvgStart(Out, Frame, TrueScale);
   Out += "<g fill=\"none\" stroke-width=\"1\">\n";
-  for (const auto* List : {&Layers.Locked, &Layers.Lines}) {
-    for (const IUnit* Unit : *List) {
-      if (IsCircle(*Unit)) {
-        AppendEllipse(Out, *Unit, LampColours.c_str());
-      } else {
-        AppendPolyline(Out, dynamic_cast<const ILine&>(*Unit));
-      }
-      WriteOut(kPiece);
-    }
-  }
+  Content.ForEachLine([&](std::span<const TFloatPoint> Points, TColor Color) {
+    AppendPolyline(Out, Points, Color);
+    WriteOut(kPiece);
+  });
   // The lamps share their colours through their group.
   Out += "<g" + LampColours + ">\n";
-  for (const IUnit* Unit : Layers.Lamps) {
-    AppendEllipse(Out, *Unit, "");
+  Content.ForEachCircle([&](const QRectF& Box) {
+    AppendEllipse(Out, Box);
     WriteOut(kPiece);
-  }
+  });
   Out += "</g>\n</g>\n</svg>\n";
   WriteOut(0);
   File.Commit();
@@ -385,8 +405,8 @@ void SaveSvg(const TLayers& Layers, const QString& Path, const TFrame& Frame, bo
 
 }  // namespace
 
-void SaveSheetPicture(const ISheet& Sheet, const QString& Path, double PixelsPerMm,
-                      bool TrueScale) {
+void SaveDocumentPicture(const TDocument& Words, const TLayoutParameters& Hole, const QString& Path,
+                         double PixelsPerMm, bool TrueScale) {
   const QString Suffix = QFileInfo(Path).suffix().toLower();
   if (Suffix != QLatin1String("png") && Suffix != QLatin1String("svg")) {
     throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：图片的扩展名必须是 .png 或 .svg");
@@ -395,12 +415,12 @@ void SaveSheetPicture(const ISheet& Sheet, const QString& Path, double PixelsPer
   if (TrueScale && Suffix != QLatin1String("svg")) {
     throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：实际尺寸的图片必须是 .svg");
   }
-  const TLayers Layers = DrawingOrder(Sheet);
-  const TFrame Frame = FrameFor(Layers, TrueScale ? 1 : PixelsPerMm, Path, TrueScale);
+  const TPictureContent Content(Words, Hole);
+  const TFrame Frame = FrameFor(Content, TrueScale ? 1 : PixelsPerMm, Path, TrueScale);
   if (Suffix == QLatin1String("png")) {
-    SavePng(Layers, Path, Frame);
+    SavePng(Content, Path, Frame);
   } else {
-    SaveSvg(Layers, Path, Frame, TrueScale);
+    SaveSvg(Content, Path, Frame, TrueScale);
   }
 }
 
