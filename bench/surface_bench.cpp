@@ -8,10 +8,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include "surface/drawing_view.h"
 
@@ -217,67 +215,6 @@ BENCHMARK(BM_ReplaceStrokeLamps)
     ->Arg(100'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond);
-
-}  // namespace
-}  // namespace lumidot
-
-namespace lumidot {
-namespace {
-
-// A sheet of Count lamps, 1000 to a row, 10 mm apart, diameter 5.
-void AddLampGrid(ISheet& Sheet, int Count) {
-  for (int I = 0; I < Count; ++I) {
-    Sheet.AddUnit(kCircleKind, I % 1000 * 10.0 + 2.5, I / 1000 * 10.0 + 2.5, 5, 5);
-  }
-}
-
-// One stroke's 500 lamps deleted in one call and drawn again, on sheets of
-// 10,000 to 1,000,000 lamps: the cost is the stroke's, whatever the sheet.
-void BM_ReplaceStrokeLamps(benchmark::State& State) {
-  TDrawingView Control;
-  ISheet& Sheet = Control.ActiveSheet();
-  AddLampGrid(Sheet, static_cast<int>(State.range(0)));
-  std::vector<IUnitPtr> Stroke;
-  for (int I = 0; I < 500; ++I) {
-    Stroke.push_back(Sheet.AddUnit(kCircleKind, I % 25 * 10.0, -300 + I / 25 * 10.0, 5, 5));
-  }
-  Sheet.UnitAt(0);  // lets the scene index settle, as painting would
-  for (auto _ : State) {
-    Sheet.DeleteUnits(Stroke);
-    for (int I = 0; I < 500; ++I) {
-      Stroke[static_cast<std::size_t>(I)] =
-          Sheet.AddUnit(kCircleKind, I % 25 * 10.0, -300 + I / 25 * 10.0, 5, 5);
-    }
-  }
-}
-BENCHMARK(BM_ReplaceStrokeLamps)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond);
-
-// A picture of 1,000,000 lamps (a square of 10 x 10 m): PNG and SVG fitted
-// to 2,000 pixels as the command line draws by default, and a PNG at
-// 0.9 px/mm (9,000 pixels a side, lamps 4.5 pixels wide).
-void BM_PictureOfAMillionLamps(benchmark::State& State, const char* Name, double Scale) {
-  TDrawingView Control;
-  AddLampGrid(Control.ActiveSheet(), 1'000'000);
-  QTemporaryDir Dir;
-  const QString Path = Dir.filePath(QString::fromUtf8(Name));
-  for (auto _ : State) {
-    SaveSheetPicture(Control.ActiveSheet(), Path, Scale);
-  }
-  State.counters["bytes"] = static_cast<double>(QFileInfo(Path).size());
-}
-BENCHMARK_CAPTURE(BM_PictureOfAMillionLamps, png, "lamps.png", 0)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(BM_PictureOfAMillionLamps, svg, "lamps.svg", 0)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(BM_PictureOfAMillionLamps, png_9000px, "lamps.png", 0.9)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
 
 }  // namespace
 }  // namespace lumidot
