@@ -1,9 +1,9 @@
 // Undo and redo of the document session. A step keeps one side of a
 // change: the characters the command touched (as they were, with their
 // drawn units), the units outside the characters it touched (and the free
-// circles among them), the geometry of
-// the units both sides share, and the layout parameters. Undoing swaps that side with the
-// one in the document; redoing swaps back. Units are never made anew: the
+// circles among them), the geometry of the units both sides share, and the
+// layout parameters. Undoing swaps that side with the one in the document;
+// redoing swaps back. Units are never made anew: the
 // units a side needs are put back on the sheet under their own names, so
 // every later step that refers to them still finds them.
 #include <algorithm>
