@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "document/lamp_owners.h"
 #include "document/layout_parameters.h"
 
 namespace lumidot {
@@ -104,10 +105,11 @@ TPolygon* TDocument::FindOutline(const IUnitPtr& Unit) const {
 }
 
 bool TDocument::AddLampUnit(const IUnitPtr& Unit) {
-  for (const auto& Word : FItems)
-    if (Word->AddLampUnit(Unit))
-      return true;
-  return false;
+  TStroke* Stroke = TLampOwners(*this).Find(Unit).Stroke;
+  if (Stroke == nullptr)
+    return false;
+  Stroke->AddLampFromUnit(Unit);
+  return true;
 }
 
 void TDocument::RefreshFromUnits() {

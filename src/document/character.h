@@ -42,9 +42,6 @@ class TCharacter {
   void SetBoundHeight(double Value) { FRealBound.Height = Value; }
 
   std::int64_t LampCount() const { return FStrokes.LampCount(); }
-  // Offers a pen-drawn unit to the strokes; true when one took it as a
-  // lamp.
-  bool AddLampUnit(const IUnitPtr& Unit) { return FStrokes.AddLampUnit(Unit); }
   // The stroke at Index, or nullptr outside the strokes.
   TStroke* GetStroke(int Index) const { return FStrokes.Items(Index); }
   // The outline drawn as Unit (main outlines before holes, strokes in
@@ -91,8 +88,8 @@ class TDocument {
   // index.
   int AddCharacter(const QString& Text, const TLayoutParameters& Parameters);
   std::int64_t LampCount() const;
-  // Offers a pen-drawn unit to the characters in order until one takes it;
-  // true when one did.
+  // Gives a pen-drawn unit as a lamp to the stroke the lamp rule names
+  // (TLampOwners); false when the rule names none.
   bool AddLampUnit(const IUnitPtr& Unit);
   // The first stroke, characters in order, owning Unit as an outline.
   TStroke* FindByOutline(const IUnitPtr& Unit) const;

@@ -61,6 +61,16 @@ void TLamps::Delete(int Index) {
   }
 }
 
+std::vector<std::unique_ptr<TLamp>> TLamps::ExtractIf(
+    const std::function<bool(const TLamp&)>& Leaves) {
+  std::vector<std::unique_ptr<TLamp>> Taken;
+  std::vector<std::unique_ptr<TLamp>> Kept;
+  for (auto& Lamp : FItems)
+    (Leaves(*Lamp) ? Taken : Kept).push_back(std::move(Lamp));
+  FItems = std::move(Kept);
+  return Taken;
+}
+
 void TLamps::SelectUnits(ISheet& Sheet) const {
   for (const auto& Lamp : FItems) {
     Lamp->SelectUnit(Sheet);

@@ -3,6 +3,7 @@
 // the project's lamp diameter at the time of use.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,9 @@ class TLamps {
   int Count() const { return static_cast<int>(FItems.size()); }
   void Delete(int Index);
   void Clear() { FItems.clear(); }
+  // Takes the lamps for which Leaves answers true out of the list and hands
+  // them over in list order; the others stay, in their order.
+  std::vector<std::unique_ptr<TLamp>> ExtractIf(const std::function<bool(const TLamp&)>& Leaves);
 
   void SelectUnits(ISheet& Sheet) const;
   void RefreshFromUnits();

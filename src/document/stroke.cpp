@@ -184,17 +184,6 @@ void TStrokes::RefreshFromUnits() {
   }
 }
 
-bool TStrokes::AddLampUnit(const IUnitPtr& Unit) {
-  // The last stroke wins: a stroke formed later may lie inside an earlier
-  // one's main outline (in its hole), and the inner one is the better owner.
-  for (auto It = FItems.rbegin(); It != FItems.rend(); ++It)
-    if ((*It)->ContainsUnit(Unit)) {
-      (*It)->AddLampFromUnit(Unit);
-      return true;
-    }
-  return false;
-}
-
 TStroke* TStrokes::FindByOutline(const IUnitPtr& Unit) const {
   for (const auto& S : FItems) {
     if (S->OwnsOutline(Unit)) {

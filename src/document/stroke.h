@@ -91,10 +91,6 @@ class TStrokes {
   // The first outline of the strokes in order drawn as Unit, or nullptr.
   TPolygon* FindOutline(const IUnitPtr& Unit) const;
 
-  // Gives a pen-drawn unit as a lamp to the last stroke whose main outline
-  // contains its centre; false when none does.
-  bool AddLampUnit(const IUnitPtr& Unit);
-
   // SelectAll of every stroke in order.
   void SelectAll(ISheet& Sheet) const;
 

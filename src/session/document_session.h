@@ -218,10 +218,19 @@ class TDocumentSession {
   // characters owning the units, so the model holds it from then on; a step
   // is kept only when a unit's geometry changed, and undoing or redoing it
   // reads back as well.
+  // A lamp of the document among Units then belongs to the stroke the lamp
+  // rule names (TLampOwners, as for a pen-drawn circle), and moves to it
+  // when that is another stroke, in the same step; but a lamp moved with
+  // its stroke's main outline moves with the stroke and keeps it. When the
+  // rule names no stroke for one of them, End refuses the whole edit: every
+  // unit of it goes back to where it was, model and drawing, no step is
+  // kept, and End answers LampOutside.
+  enum class TUnitsEdit { Kept, LampOutside };
   void BeginUnitsEdit(const std::vector<IUnitPtr>& Units);
-  void EndUnitsEdit(const QString& Caption);
+  TUnitsEdit EndUnitsEdit(const QString& Caption);
   // An arrangement tool on the selection, as one step (none when nothing
-  // moved).
+  // moved). The lamp rule of EndUnitsEdit is not applied: lamps keep their
+  // strokes wherever the tool puts them.
   void ArrangeSelection(const QString& Caption, const std::function<void(ISheet&)>& Tool);
   // Tells OnDocumentChanged, if set, that the characters changed.
   void DocumentChanged();
@@ -245,6 +254,11 @@ class TDocumentSession {
   // The characters owning any of Units read their geometry back from the
   // drawing.
   void ReadBackOwners(const std::vector<IUnitPtr>& Units);
+  // The characters, by index, that may own any of Units: those their tags
+  // name, or all when one names no character of the document.
+  std::vector<int> TaggedOwners(const std::vector<IUnitPtr>& Units) const;
+  // EndUnitsEdit, with the lamp rule when LampRule.
+  TUnitsEdit FinishUnitsEdit(const QString& Caption, bool LampRule);
   // Records Command as a step on the character drawing PopupUnit; nothing
   // when no character does.
   void ReadProject(const QString& Path);
@@ -263,8 +277,10 @@ class TDocumentSession {
   TUndoHistory FHistory;
   TLatticeGrid FGrid;
   bool FRecording = false;
+  // The drag under way: its units, and their geometry before it (kept with
+  // or without undo, for a refusal).
   std::unique_ptr<TChangeSide> FEditBefore;
-  std::vector<IUnitPtr> FEditUnits;  // the units of the drag under way
+  std::vector<IUnitPtr> FEditUnits;
 };
 
 }  // namespace lumidot

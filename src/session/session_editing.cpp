@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/budget.h"
+#include "document/lamp_owners.h"
 #include "document/layout_parameters.h"
 #include "layout/grid_layout.h"
 #include "layout/layout_warnings.h"
@@ -104,12 +105,8 @@ TDocumentSession::TPenLamp TDocumentSession::AddPenLamp(const IUnitPtr& Unit) {
   SizeAndSnapPenLamp(*Unit, Parameters);
   TChangeScope Scope;
   Scope.Added.push_back(Unit);
-  for (int I = 0; I < Words.Count() && Scope.Characters.empty(); ++I)
-    for (const auto& Stroke : Words.Items(I)->FStrokes)
-      if (Stroke->ContainsUnit(Unit)) {
-        Scope.Characters.push_back(I);
-        break;
-      }
+  if (const int Owner = TLampOwners(Words).Find(Unit).Character; Owner >= 0)
+    Scope.Characters.push_back(Owner);
   // A second lamp on the first would be counted and saved twice.
   const double Radius = Unit->Width() / 2;
   const double X = Unit->Left() + Radius, Y = Unit->Top() + Radius;

@@ -8,10 +8,12 @@
 // every later step that refers to them still finds them.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "document/lamp_owners.h"
 #include "document/layout_parameters.h"
 #include "layout/manual_edit.h"
 #include "session/document_session.h"
@@ -190,6 +192,54 @@ std::vector<TUnitState> GeometryOf(const std::vector<IUnitPtr>& Units, const ISh
   return Result;
 }
 
+// The lamps of a drag that change stroke by the lamp rule.
+struct TLampMoves {
+  std::vector<TStroke*> Leaving;                       // strokes losing lamps, each once
+  std::unordered_map<const TLamp*, TStroke*> Joining;  // each such lamp and its new stroke
+  std::vector<int> Characters;                         // losing or gaining, ascending
+};
+
+// Finds where the lamp rule puts the lamps of the characters at Candidates
+// drawn by any of Units; false, at the first lamp it puts in no stroke. A
+// lamp moved with its stroke's main outline moves with the stroke and keeps
+// it (the layout itself leaves a few lamps no main outline holds).
+bool PlaceLamps(const TDocument& Words, const std::vector<int>& Candidates,
+                const std::vector<IUnitPtr>& Units, TLampMoves& Moves) {
+  std::unordered_set<const IUnit*> Dragged;
+  for (const IUnitPtr& Unit : Units)
+    if (Unit)
+      Dragged.insert(Unit.get());
+  std::optional<TLampOwners> Owners;  // built at the first lamp met
+  for (const int Index : Candidates)
+    for (const auto& Stroke : Words.Items(Index)->FStrokes) {
+      const IUnitPtr& Outline = Stroke->FMainOutline.FUnit;
+      if (Outline && Dragged.contains(Outline.get()))
+        continue;
+      bool Losing = false;
+      for (const auto& Lamp : Stroke->FLamps) {
+        if (!Lamp->FUnit || !Dragged.contains(Lamp->FUnit.get()))
+          continue;
+        if (!Owners)
+          Owners.emplace(Words);
+        const TLampOwner Owner = Owners->Find(Lamp->FUnit);
+        if (Owner.Stroke == nullptr)
+          return false;
+        if (Owner.Stroke == Stroke.get())
+          continue;
+        Moves.Joining.emplace(Lamp.get(), Owner.Stroke);
+        Moves.Characters.push_back(Index);
+        Moves.Characters.push_back(Owner.Character);
+        Losing = true;
+      }
+      if (Losing)
+        Moves.Leaving.push_back(Stroke.get());
+    }
+  std::sort(Moves.Characters.begin(), Moves.Characters.end());
+  Moves.Characters.erase(std::unique(Moves.Characters.begin(), Moves.Characters.end()),
+                         Moves.Characters.end());
+  return true;
+}
+
 }  // namespace
 
 class TDocumentStep final : public TUndoStep {
@@ -319,23 +369,30 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
 }
 
 void TDocumentSession::ReadBackOwners(const std::vector<IUnitPtr>& Units) {
-  if (Units.empty())
-    return;
+  for (const int Index : TaggedOwners(Units))
+    Words.Items(Index)->RefreshFromUnits();
+}
+
+std::vector<int> TDocumentSession::TaggedOwners(const std::vector<IUnitPtr>& Units) const {
   // A unit's tag names the character that drew it last; a unit without a
-  // known tag makes every character read back.
+  // known tag makes every character a candidate.
   std::unordered_set<std::uint64_t> Ids;
   for (const IUnitPtr& Unit : Units)
     if (Unit)
       Ids.insert(Unit->OwnerTag());
+  std::vector<int> Result;
+  if (Ids.empty())
+    return Result;
   bool All = false;
   std::unordered_set<std::uint64_t> Known;
   for (const auto& Word : Words)
     Known.insert(Word->Id());
   for (const std::uint64_t Id : Ids)
     All = All || !Known.contains(Id);
-  for (const auto& Word : Words)
-    if (All || Ids.contains(Word->Id()))
-      Word->RefreshFromUnits();
+  for (int I = 0; I < Words.Count(); ++I)
+    if (All || Ids.contains(Words.Items(I)->Id()))
+      Result.push_back(I);
+  return Result;
 }
 
 void TDocumentSession::ClearAll(TChangeSide* Keep) {
@@ -526,34 +583,67 @@ int TDocumentSession::CharacterOfOutline(const IUnitPtr& Unit) const {
 
 void TDocumentSession::BeginUnitsEdit(const std::vector<IUnitPtr>& Units) {
   FEditUnits = Units;
-  if (!KeepsUndo) {
-    FEditBefore.reset();
-    return;
-  }
   FEditBefore = std::make_unique<TChangeSide>();
   FEditBefore->Extras = Units;
   FEditBefore->Geometry = GeometryOf(Units, Sheet());
   FEditBefore->Parameters = Parameters;
 }
 
-void TDocumentSession::EndUnitsEdit(const QString& Caption) {
+TDocumentSession::TUnitsEdit TDocumentSession::EndUnitsEdit(const QString& Caption) {
+  return FinishUnitsEdit(Caption, true);
+}
+
+TDocumentSession::TUnitsEdit TDocumentSession::FinishUnitsEdit(const QString& Caption,
+                                                               bool LampRule) {
   // The drawing's change reaches the model now, in the same step, so every
   // output reads it from there.
   ReadBackOwners(FEditUnits);
+  const std::vector<IUnitPtr> Units = std::move(FEditUnits);
   FEditUnits.clear();
-  if (!FEditBefore)
-    return;
   std::unique_ptr<TChangeSide> Before = std::move(FEditBefore);
+  if (!Before)
+    return TUnitsEdit::Kept;
   const bool Changed =
       std::any_of(Before->Geometry.begin(), Before->Geometry.end(),
                   [](const TUnitState& State) { return State.Unit->Geometry() != State.Geometry; });
   if (!Changed)
-    return;
+    return TUnitsEdit::Kept;
+
+  TLampMoves Moves;
+  if (LampRule && !PlaceLamps(Words, TaggedOwners(Units), Units, Moves)) {
+    for (const TUnitState& State : Before->Geometry)
+      if (State.Unit->Geometry() != State.Geometry)
+        State.Unit->SetGeometry(State.Geometry);
+    ReadBackOwners(Units);
+    return TUnitsEdit::LampOutside;
+  }
+  if (!Moves.Joining.empty()) {
+    // The step holds the characters as they were listed; their geometry is
+    // read back from the units when it is undone.
+    if (KeepsUndo) {
+      Before->Indices = Moves.Characters;
+      for (const int Index : Moves.Characters)
+        Before->Characters.push_back(CloneWord(*Words.Items(Index)));
+    }
+    for (TStroke* From : Moves.Leaving)
+      for (auto& Lamp :
+           From->FLamps.ExtractIf([&](const TLamp& L) { return Moves.Joining.contains(&L); })) {
+        TStroke* To = Moves.Joining.at(Lamp.get());
+        To->FLamps.Add(std::move(Lamp));
+      }
+    for (const int Index : Moves.Characters)
+      TagUnits(*Words.Items(Index));
+    DocumentChanged();
+  }
+  if (!KeepsUndo)
+    return TUnitsEdit::Kept;
   TChangeSide Current;
+  Current.Indices = Moves.Characters;
   Current.Extras = Before->Extras;
   Current.Parameters = Parameters;
   FHistory.Push(
       std::make_unique<TDocumentStep>(*this, Caption, std::move(*Before), std::move(Current)));
+  return TUnitsEdit::Kept;
 }
 
 void TDocumentSession::ArrangeSelection(const QString& Caption,
@@ -567,10 +657,10 @@ void TDocumentSession::ArrangeSelection(const QString& Caption,
     Tool(Sheet());
   } catch (...) {
     // Whatever moved before the error stays undoable.
-    EndUnitsEdit(Caption);
+    FinishUnitsEdit(Caption, false);
     throw;
   }
-  EndUnitsEdit(Caption);
+  FinishUnitsEdit(Caption, false);
 }
 
 }  // namespace lumidot

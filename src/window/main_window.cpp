@@ -93,6 +93,8 @@ constexpr int kMaxWindowSide = 4096;
 // This much of a restored window's title bar stays on a screen.
 constexpr int kTitleGrip = 120;
 const QString kStrayNote = QStringLiteral("这个圆不在任何笔画内，不计为灯管");
+// A drag that would leave a lamp outside every stroke is refused.
+const QString kLampOutsideNote = QStringLiteral("灯管不能拖到笔画之外，已放回原处");
 
 enum class TGlyph {
   Pen,
@@ -349,7 +351,12 @@ TMainWindow::TMainWindow(const QString& SettingsPath, TPrompts PromptsIn, QWidge
     FEditCaption = Vertex ? QStringLiteral("移动顶点") : QStringLiteral("移动");
     Run([&] { Session().BeginUnitsEdit(Units); });
   };
-  FSurface->OnEditEnd = [this] { Run([this] { Session().EndUnitsEdit(FEditCaption); }); };
+  FSurface->OnEditEnd = [this] {
+    Run([this] {
+      if (Session().EndUnitsEdit(FEditCaption) == TDocumentSession::TUnitsEdit::LampOutside)
+        DrawStatusBar->showMessage(kLampOutsideNote, 10000);
+    });
+  };
   FSurface->OnPaintOverlay = [this](QPainter& Painter, const QRectF& Exposed, double PixelsPerMm) {
     FRoute.Paint(Painter, Exposed, PixelsPerMm);
   };

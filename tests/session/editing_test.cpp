@@ -256,5 +256,66 @@ TEST_F(EditingTest, RelayoutAllLaysEveryStrokeOutAgain) {
   EXPECT_EQ(Progress.OverallMax(), 2);
 }
 
+TEST_F(EditingTest, ADraggedLampBelongsToTheStrokeItLandsInAndNeverToNone) {
+  Session.KeepsUndo = true;
+  std::vector<std::unique_ptr<TStroke>> Strokes;
+  Strokes.push_back(Stroke(0, 380, false));
+  Strokes.push_back(Stroke(400, 780, false));
+  TCharacter& W = Character(QStringLiteral("二"), std::move(Strokes));
+  const int LeftLamps = W.GetStroke(0)->LampCount(), RightLamps = W.GetStroke(1)->LampCount();
+  const std::int64_t Lamps = Session.Words.LampCount();
+  const IUnitPtr Lamp = W.GetStroke(0)->FLamps.Items(0)->FUnit;  // the top-left lamp
+  const auto Drag = [&](const std::vector<IUnitPtr>& Units, double DX) {
+    Session.BeginUnitsEdit(Units);
+    for (const IUnitPtr& Unit : Units)
+      Unit->SetLeft(Unit->Left() + DX);
+    return Session.EndUnitsEdit(QStringLiteral("移动"));
+  };
+  using TEdit = TDocumentSession::TUnitsEdit;
+
+  // Within its stroke: kept, and the model has it.
+  const double Start = Lamp->Left();
+  EXPECT_EQ(Drag({Lamp}, 10), TEdit::Kept);
+  EXPECT_EQ(W.GetStroke(0)->FLamps.Items(0)->FX, Start + 10);
+
+  // Into the other stroke: listed and counted there; undo gives it back.
+  EXPECT_EQ(Drag({Lamp}, 400), TEdit::Kept);
+  EXPECT_EQ(W.GetStroke(0)->LampCount(), LeftLamps - 1);
+  ASSERT_EQ(W.GetStroke(1)->LampCount(), RightLamps + 1);
+  EXPECT_EQ(W.GetStroke(1)->FLamps.Items(RightLamps)->FUnit, Lamp);
+  EXPECT_EQ(LampNodes(Tree, 0, 1), RightLamps + 1);
+  Session.Undo();
+  EXPECT_EQ(Lamp->Left(), Start + 10);
+  EXPECT_EQ(testing::StrokeOf(Session, 0, 0).FLamps.Items(0)->FUnit, Lamp);
+  EXPECT_EQ(testing::StrokeOf(Session, 0, 1).LampCount(), RightLamps);
+  EXPECT_EQ(LampNodes(Tree, 0, 0), LeftLamps);
+  EXPECT_EQ(Session.Words.LampCount(), Lamps);
+  Session.Redo();
+  EXPECT_EQ(testing::StrokeOf(Session, 0, 1).FLamps.Items(RightLamps)->FUnit, Lamp);
+  Session.Undo();
+
+  // Where the other stroke was, dragged away with it: refused, every unit
+  // back, no step (the undone one can still be redone).
+  const int Steps = Session.History().Count();
+  TStroke& Right = testing::StrokeOf(Session, 0, 1);
+  const IUnitPtr RightOutline = Right.FMainOutline.FUnit;
+  const double RightStart = RightOutline->Left();
+  EXPECT_EQ(Drag({Lamp, RightOutline}, 400), TEdit::LampOutside);
+  EXPECT_EQ(Lamp->Left(), Start + 10);
+  EXPECT_EQ(testing::StrokeOf(Session, 0, 0).FLamps.Items(0)->FX, Start + 10);
+  EXPECT_EQ(RightOutline->Left(), RightStart);
+  EXPECT_EQ(Right.FMainOutline.GetBounds().MinX, RightStart);
+  EXPECT_EQ(Session.Words.LampCount(), Lamps);
+  EXPECT_EQ(Session.History().Count(), Steps);
+  EXPECT_TRUE(Session.History().CanRedo());
+
+  // A stroke dragged with its lamps keeps them wherever it goes.
+  std::vector<IUnitPtr> Whole{RightOutline};
+  for (const auto& Each : Right.FLamps)
+    Whole.push_back(Each->FUnit);
+  EXPECT_EQ(Drag(Whole, 1000), TEdit::Kept);
+  EXPECT_EQ(Right.LampCount(), RightLamps);
+}
+
 }  // namespace
 }  // namespace lumidot

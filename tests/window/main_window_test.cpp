@@ -519,17 +519,25 @@ TEST_F(MainWindowTest, ALampDraggedOnePitchIsInItsNewCellInTheWorkbookAndTheDxf)
   New("您");
   TStroke* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
   ASSERT_NE(Stroke, nullptr);
-  // A lamp whose right-hand neighbour cell is free, in any stroke.
+  // A lamp whose right-hand neighbour cell is free and inside a stroke's
+  // main outline, where a dragged lamp may go.
   const double Pitch = 38;  // diameter 26 and gap 12
+  const TStrokes& Strokes = Window->Session().Words.Items(0)->FStrokes;
   std::set<std::pair<double, double>> Corners;
-  for (const auto& Each : Window->Session().Words.Items(0)->FStrokes)
+  for (const auto& Each : Strokes)
     for (const auto& Lamp : Each->FLamps)
       Corners.insert({Lamp->FX, Lamp->FY});
+  const auto InAStroke = [&](const TFloatPoint& Centre) {
+    return std::ranges::any_of(
+        Strokes, [&](const auto& Each) { return Each->FMainOutline.IsPointInside(Centre); });
+  };
   TLamp* Moved = nullptr;
   for (const auto& Lamp : Stroke->FLamps)
-    if (!Corners.contains({Lamp->FX + Pitch, Lamp->FY}))
+    if (!Corners.contains({Lamp->FX + Pitch, Lamp->FY}) &&
+        InAStroke({Lamp->FX + Pitch + 13, Lamp->FY + 13}))
       Moved = Lamp.get();
   ASSERT_NE(Moved, nullptr);
+  const IUnitPtr MovedUnit = Moved->FUnit;
   const QString Book = TempPath(QStringLiteral("before.xlsx"));
   const QString Dxf = TempPath(QStringLiteral("before.dxf"));
   Window->Session().ExportCells(Book, ReadPowerSettings(Window->Settings()));
@@ -571,9 +579,41 @@ TEST_F(MainWindowTest, ALampDraggedOnePitchIsInItsNewCellInTheWorkbookAndTheDxf)
   EXPECT_NEAR(Arrived[0].first - Left[0].first, Pitch, 1e-9);
   EXPECT_NEAR(Arrived[0].second, Left[0].second, 1e-9);
 
-  // Undone, the model has the lamp back where it was.
+  // Undone, the model has the lamp back where it was (in whichever stroke
+  // it was listed).
   Window->Session().Undo();
-  EXPECT_EQ(Moved->FX, X - 13);
+  const TLamp* Back = nullptr;
+  for (const auto& Each : Window->Session().Words.Items(0)->FStrokes)
+    for (const auto& Lamp : Each->FLamps)
+      if (Lamp->FUnit == MovedUnit)
+        Back = Lamp.get();
+  ASSERT_NE(Back, nullptr);
+  EXPECT_EQ(Back->FX, X - 13);
+}
+
+TEST_F(MainWindowTest, ALampDraggedOutOfEveryStrokeGoesBackWithANote) {
+  New("您");
+  TLamp& Lamp = *Window->Session().Words.Items(0)->GetStroke(0)->FLamps.Items(0);
+  const long long Lamps = Window->Session().LampCount();
+  const int Steps = Window->Session().History().Count();
+  const double X = Lamp.FX + 13, Y = Lamp.FY + 13;
+  // Pressed, the lamp is selected alone; dragged 500 mm left of it, out of
+  // the character's box and every stroke.
+  const QPoint From = PixelOf(X, Y);
+  const QPoint To = From - QPoint(500, 0);
+  QWidget* Viewport = Window->Surface().viewport();
+  QTest::mousePress(Viewport, Qt::LeftButton, Qt::NoModifier, From);
+  QTest::mouseMove(Viewport, From - QPoint(10, 0));
+  QTest::mouseMove(Viewport, To);
+  QTest::mouseRelease(Viewport, Qt::LeftButton, Qt::NoModifier, To);
+  EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
+  ASSERT_EQ(SelectedCount(), 1);
+  EXPECT_EQ(Window->Session().Sheet().Selection().Items(0), Lamp.FUnit);
+  EXPECT_EQ(Window->DrawStatusBar->currentMessage(), "灯管不能拖到笔画之外，已放回原处");
+  EXPECT_EQ(Lamp.FUnit->Left(), X - 13);
+  EXPECT_EQ(Lamp.FX, X - 13);
+  EXPECT_EQ(Window->Session().LampCount(), Lamps);
+  EXPECT_EQ(Window->Session().History().Count(), Steps);
 }
 
 TEST_F(MainWindowTest, APenCircleNoStrokeTakesIsStrayAndStaysInSight) {

@@ -79,7 +79,8 @@ TEST_F(WiringWindowTest, ToggleDrawsTheRouteAndEveryLampChangeRedrawsIt) {
   QApplication::processEvents();
   EXPECT_EQ(ShownLamps(), Lamps - 1);
 
-  // Drag the route's first lamp far to the left: the route follows.
+  // Drag the route's first lamp a little to the left, within its stroke:
+  // the route follows.
   const QPointF First = Window->RouteOverlay().Chain(0).front();
   TLamp* Moved = nullptr;  // lamps of the dialog's first-use diameter, 26 mm
   for (const auto& Stroke : Session.Words.Items(0)->FStrokes)
@@ -88,14 +89,14 @@ TEST_F(WiringWindowTest, ToggleDrawsTheRouteAndEveryLampChangeRedrawsIt) {
         Moved = L.get();
   ASSERT_NE(Moved, nullptr);
   Session.BeginUnitsEdit({Moved->FUnit});
-  Moved->FUnit->SetLeft(Moved->FUnit->Left() - 500);
+  Moved->FUnit->SetLeft(Moved->FUnit->Left() - 5);
   Session.EndUnitsEdit(QStringLiteral("移动"));
   QApplication::processEvents();
   EXPECT_EQ(ShownLamps(), Lamps - 1);
   bool Found = false;
   for (std::size_t K = 0; K < Window->RouteOverlay().ChainCount(); ++K)
     for (const QPointF& P : Window->RouteOverlay().Chain(K))
-      Found = Found || P == First - QPointF(500, 0);
+      Found = Found || P == First - QPointF(5, 0);
   EXPECT_TRUE(Found);
 
   Window->ActWiring->trigger();
