@@ -596,8 +596,9 @@ TDocumentSession::TUnitsEdit TDocumentSession::EndUnitsEdit(const QString& Capti
 TDocumentSession::TUnitsEdit TDocumentSession::FinishUnitsEdit(const QString& Caption,
                                                                bool LampRule) {
   // The drawing's change reaches the model now, in the same step, so every
-  // output reads it from there.
+  // output reads it from there (a dragged free circle too).
   ReadBackOwners(FEditUnits);
+  Words.FFreeCircles.RefreshFromUnits();
   const std::vector<IUnitPtr> Units = std::move(FEditUnits);
   FEditUnits.clear();
   std::unique_ptr<TChangeSide> Before = std::move(FEditBefore);
