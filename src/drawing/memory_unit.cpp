@@ -2,6 +2,7 @@
 // polyline, point properties and writes, which change nothing once the unit
 // left its sheet.
 #include "drawing/memory_unit.h"
+#include "geometry/polygon.h"
 
 #include <algorithm>
 #include <charconv>
@@ -86,19 +87,8 @@ void TMemoryCircle::SetGeometry(const TUnitGeometry& Geometry) {
 
 const TMemoryLine::TBox& TMemoryLine::EnsureBox() const {
   if (!FBoxValid) {
-    if (FPoints.empty()) {
-      FBox = TBox{};
-    } else {
-      double MinX = FPoints.front().X, MaxX = MinX;
-      double MinY = FPoints.front().Y, MaxY = MinY;
-      for (const TFloatPoint& P : FPoints) {
-        MinX = std::min(MinX, P.X);
-        MaxX = std::max(MaxX, P.X);
-        MinY = std::min(MinY, P.Y);
-        MaxY = std::max(MaxY, P.Y);
-      }
-      FBox = TBox{MinX, MinY, MaxX - MinX, MaxY - MinY};
-    }
+    const TBoundBox B = BoundsOf(FPoints);
+    FBox = TBox{B.MinX, B.MinY, B.MaxX - B.MinX, B.MaxY - B.MinY};
     FBoxValid = true;
   }
   return FBox;

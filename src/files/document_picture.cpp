@@ -21,6 +21,7 @@
 
 #include "files/safe_file.h"
 #include "files/unit_look.h"
+#include "geometry/polygon.h"
 #include "layout/lattice_grid.h"
 
 namespace lumidot {
@@ -42,14 +43,8 @@ QRectF LineBox(std::span<const TFloatPoint> Points) {
   if (Points.empty()) {
     return QRectF();
   }
-  double MinX = Points.front().X, MaxX = MinX, MinY = Points.front().Y, MaxY = MinY;
-  for (const TFloatPoint& P : Points) {
-    MinX = std::min(MinX, P.X);
-    MaxX = std::max(MaxX, P.X);
-    MinY = std::min(MinY, P.Y);
-    MaxY = std::max(MaxY, P.Y);
-  }
-  return QRectF(MinX, MinY, MaxX - MinX, MaxY - MinY);
+  const TBoundBox B = BoundsOf(Points);
+  return QRectF(B.MinX, B.MinY, B.MaxX - B.MinX, B.MaxY - B.MinY);
 }
 
 // What the picture shows, in the order the window stacks it: grid lines

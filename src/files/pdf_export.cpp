@@ -15,6 +15,7 @@
 
 #include "files/safe_file.h"
 #include "files/shop_drawing.h"
+#include "geometry/polygon.h"
 #include "layout/document_wiring.h"
 
 namespace lumidot {
@@ -165,15 +166,9 @@ QRectF OutlineBox(const std::vector<TFloatPoint>& Outline) {
   if (Outline.empty()) {
     return QRectF();
   }
-  double MinX = Outline.front().X, MaxX = MinX, MinY = Outline.front().Y, MaxY = MinY;
-  for (const TFloatPoint& P : Outline) {
-    MinX = std::min(MinX, P.X);
-    MaxX = std::max(MaxX, P.X);
-    MinY = std::min(MinY, P.Y);
-    MaxY = std::max(MaxY, P.Y);
-  }
+  const TBoundBox B = BoundsOf(Outline);
   // A straight outline has an empty box; grow it so it still meets.
-  return QRectF(QPointF(MinX, MinY), QPointF(MaxX, MaxY)).adjusted(-1, -1, 1, 1);
+  return QRectF(QPointF(B.MinX, B.MinY), QPointF(B.MaxX, B.MaxY)).adjusted(-1, -1, 1, 1);
 }
 
 QRectF LampBox(const TFloatPoint& C, double R) {

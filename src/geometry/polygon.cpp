@@ -56,15 +56,15 @@ TFloatPoint TPolygon::GetPoint(int Index) const {
   return FPoints[static_cast<std::size_t>(Index)];
 }
 
-TBoundBox TPolygon::GetBounds() const {
+TBoundBox BoundsOf(std::span<const TFloatPoint> Points) {
   TBoundBox B;
-  if (FPoints.empty())
+  if (Points.empty())
     return B;
-  // From the first vertex, so an outline anywhere on the sheet (far right
+  // From the first point, so an outline anywhere on the sheet (far right
   // of the origin, or above it) gets its own box and no more.
-  B.MinX = B.MaxX = FPoints.front().X;
-  B.MinY = B.MaxY = FPoints.front().Y;
-  for (const TFloatPoint& P : FPoints) {
+  B.MinX = B.MaxX = Points.front().X;
+  B.MinY = B.MaxY = Points.front().Y;
+  for (const TFloatPoint& P : Points) {
     if (B.MinX > P.X)
       B.MinX = P.X;
     if (B.MinY > P.Y)
@@ -75,6 +75,10 @@ TBoundBox TPolygon::GetBounds() const {
       B.MaxY = P.Y;
   }
   return B;
+}
+
+TBoundBox TPolygon::GetBounds() const {
+  return BoundsOf(FPoints);
 }
 
 void TPolygon::ShiftX(int DX) {

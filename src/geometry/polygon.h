@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "geometry/point.h"
@@ -14,6 +15,9 @@ namespace lumidot {
 // The drawn unit of an outline is an opaque handle here; document/polygon_unit.h
 // draws an outline into its unit, reads it back and selects it.
 class IUnit;
+
+// The smallest box holding every point; all 0 for no points.
+TBoundBox BoundsOf(std::span<const TFloatPoint> Points);
 
 class TPolygon {
  public:

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "geometry/polygon.h"
 #include "layout/edge_grid.h"
 #include "layout/lamp_wrap.h"
 #include "layout/untangle.h"
@@ -428,13 +429,9 @@ class TPushOut {
     TLoopRules Rules;
     Rules.ThinLoop = FLimits.Near;
     const auto HoldsLamp = [&](const std::vector<TFloatPoint>& Part) {
-      double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
-      for (const TFloatPoint& P : Part) {
-        MinX = std::min(MinX, P.X);
-        MaxX = std::max(MaxX, P.X);
-        MinY = std::min(MinY, P.Y);
-        MaxY = std::max(MaxY, P.Y);
-      }
+      if (Part.empty())
+        return false;
+      const auto [MinX, MinY, MaxY, MaxX] = BoundsOf(Part);
       std::vector<int> Near;
       LampGrid.Near(MinX, MaxX, -MaxY, -MinY, Near);
       const TEdgeGrid Grid(Part);
@@ -450,13 +447,9 @@ class TPushOut {
     const auto TouchesLamp = [&](const std::vector<TFloatPoint>& Part) {
       const double R = FLimits.Radius;
       const double Need = R + FLimits.Clearance;
-      double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
-      for (const TFloatPoint& P : Part) {
-        MinX = std::min(MinX, P.X);
-        MaxX = std::max(MaxX, P.X);
-        MinY = std::min(MinY, P.Y);
-        MaxY = std::max(MaxY, P.Y);
-      }
+      if (Part.empty())
+        return false;
+      const auto [MinX, MinY, MaxY, MaxX] = BoundsOf(Part);
       std::vector<int> Near, Edges;
       LampGrid.Near(MinX - Need, MaxX + Need, -MaxY - Need, -MinY + Need, Near);
       const TEdgeGrid Grid(Part);
@@ -503,16 +496,12 @@ class TPushOut {
     const double R = FLimits.Radius;
     const double Need = R + FLimits.Clearance;
     const double Reach = Need + FLimits.Far;
+    if (Out.empty())
+      return false;
     std::vector<TFloatPoint> Cut;
     {
       const TEdgeGrid Grid(Out);
-      double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
-      for (const TFloatPoint& P : Out) {
-        MinX = std::min(MinX, P.X);
-        MaxX = std::max(MaxX, P.X);
-        MinY = std::min(MinY, P.Y);
-        MaxY = std::max(MaxY, P.Y);
-      }
+      const auto [MinX, MinY, MaxY, MaxX] = BoundsOf(Out);
       std::vector<int> NearLamps, Edges;
       LampGrid.Near(MinX - Reach, MaxX + Reach, -MaxY - Reach, -MinY + Reach, NearLamps);
       for (const int L : NearLamps) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "geometry/polygon.h"
 #include "layout/edge_grid.h"
 #include "layout/row_scan.h"
 
@@ -105,13 +106,7 @@ int AddThinPartLamps(TStroke& Stroke, const TLampLattice& Lattice, TLampCells& O
   const std::vector<TFloatPoint>& Main = Stroke.FMainOutline.FPoints;
   if (Main.size() < 4 || !(Lattice.D > 0) || Lattice.Wr < 1 || Lattice.Hr < 1)
     return 0;
-  double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
-  for (const TFloatPoint& P : Main) {
-    MinX = std::min(MinX, P.X);
-    MaxX = std::max(MaxX, P.X);
-    MinY = std::min(MinY, P.Y);
-    MaxY = std::max(MaxY, P.Y);
-  }
+  const auto [MinX, MinY, MaxY, MaxX] = BoundsOf(Main);
   if (!std::isfinite(MinX) || !std::isfinite(MaxX) || !std::isfinite(MinY) ||
       !std::isfinite(MaxY) || !(MinX < MaxX) || !(MinY < MaxY))
     return 0;

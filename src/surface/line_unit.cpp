@@ -1,5 +1,6 @@
 // TLineUnit: points, the cached exact box, moves and scaling.
 #include "surface/line_unit.h"
+#include "geometry/polygon.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,19 +15,8 @@ TLineUnit::TLineUnit(TSheet& Sheet, std::string Name, double Left, double Top, d
 
 const TLineUnit::TBox& TLineUnit::EnsureBox() const {
   if (!FBoxValid) {
-    if (FPoints.empty()) {
-      FBox = TBox{};
-    } else {
-      double MinX = FPoints.front().X, MaxX = MinX;
-      double MinY = FPoints.front().Y, MaxY = MinY;
-      for (const TFloatPoint& P : FPoints) {
-        MinX = std::min(MinX, P.X);
-        MaxX = std::max(MaxX, P.X);
-        MinY = std::min(MinY, P.Y);
-        MaxY = std::max(MaxY, P.Y);
-      }
-      FBox = TBox{MinX, MinY, MaxX - MinX, MaxY - MinY};
-    }
+    const TBoundBox B = BoundsOf(FPoints);
+    FBox = TBox{B.MinX, B.MinY, B.MaxX - B.MinX, B.MaxY - B.MinY};
     FBoxValid = true;
   }
   return FBox;
