@@ -24,12 +24,21 @@ void TLitCells::Add(const TCharacter& Character) {
       FLit.insert(CellOf(*Lamp));
 }
 
-int TLitCells::DropLit(TCharacter& Character, ISheet& Sheet) {
+int TLitCells::DropLit(TCharacter& Character, ISheet& Sheet, const std::vector<TRealBound>* Zone) {
+  const auto InZone = [&](const TLamp& Lamp) {
+    if (Zone == nullptr)
+      return true;
+    const TFloatPoint C = Lamp.Centre(FDiameter);
+    return std::any_of(Zone->begin(), Zone->end(), [&C](const TRealBound& Box) {
+      return C.X >= Box.Left && C.X <= Box.Left + Box.Width && C.Y >= Box.Top &&
+             C.Y <= Box.Top + Box.Height;
+    });
+  };
   int Dropped = 0;
   for (const auto& Stroke : Character.FStrokes) {
     for (int i = Stroke->FLamps.Count() - 1; i >= 0; --i) {
       TLamp& Lamp = *Stroke->FLamps.Items(i);
-      if (!FLit.contains(CellOf(Lamp)))
+      if (!InZone(Lamp) || !FLit.contains(CellOf(Lamp)))
         continue;
       if (Lamp.FUnit)
         Sheet.DeleteUnit(Lamp.FUnit);
@@ -37,7 +46,10 @@ int TLitCells::DropLit(TCharacter& Character, ISheet& Sheet) {
       ++Dropped;
     }
   }
-  Add(Character);
+  for (const auto& Stroke : Character.FStrokes)
+    for (const auto& Lamp : Stroke->FLamps)
+      if (InZone(*Lamp))
+        FLit.insert(CellOf(*Lamp));
   return Dropped;
 }
 

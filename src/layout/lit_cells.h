@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 #include "document/character.h"
 #include "drawing/drawing_interface.h"
@@ -22,8 +23,10 @@ class TLitCells {
   // Deletes from Character every lamp whose cell is lit already, with its
   // drawn unit (from Sheet), then marks the cells of the lamps left lit.
   // Returns how many were deleted. Two lamps of Character itself on one
-  // cell both stay.
-  int DropLit(TCharacter& Character, ISheet& Sheet);
+  // cell both stay. With Zone, only lamps whose centre lies in one of its
+  // boxes are looked at: where no other character reaches, no cell can be
+  // shared, so a sign of a million lamps keeps only its overlaps here.
+  int DropLit(TCharacter& Character, ISheet& Sheet, const std::vector<TRealBound>* Zone = nullptr);
 
  private:
   struct TCell {

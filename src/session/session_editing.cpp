@@ -2,6 +2,8 @@
 // the stroke pop-up menu, and laying every stroke out again.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 #include "document/budget.h"
 #include "document/lamp_owners.h"
@@ -168,6 +170,43 @@ void TDocumentSession::RedrawStroke() {
 
 namespace {
 
+// For each character, where another character may light the same lattice
+// cells: the overlaps of its box with the other boxes, each widened by a
+// pitch (W across, H down) as lamps and pushed outlines may stand beyond a
+// box. Empty for a character no other reaches. Boxes are taken in order of
+// their left edge, so boxes far apart across are never compared.
+std::vector<std::vector<TRealBound>> SharedZones(const TDocument& Words, double W, double H) {
+  const int Count = Words.Count();
+  std::vector<TRealBound> Boxes;
+  Boxes.reserve(static_cast<std::size_t>(Count));
+  for (int I = 0; I < Count; ++I) {
+    const TRealBound& Box = Words.Items(I)->FRealBound;
+    Boxes.push_back({Box.Left - W, Box.Top - H, Box.Width + 2 * W, Box.Height + 2 * H});
+  }
+  std::vector<std::size_t> Order(Boxes.size());
+  std::iota(Order.begin(), Order.end(), std::size_t{0});
+  std::sort(Order.begin(), Order.end(),
+            [&Boxes](std::size_t A, std::size_t B) { return Boxes[A].Left < Boxes[B].Left; });
+  std::vector<std::vector<TRealBound>> Zones(Boxes.size());
+  for (std::size_t A = 0; A < Order.size(); ++A) {
+    const TRealBound& First = Boxes[Order[A]];
+    for (std::size_t B = A + 1; B < Order.size(); ++B) {
+      const TRealBound& Second = Boxes[Order[B]];
+      if (Second.Left > First.Left + First.Width)
+        break;  // and so are all further boxes
+      const double Top = std::max(First.Top, Second.Top);
+      const double Bottom = std::min(First.Top + First.Height, Second.Top + Second.Height);
+      if (Top > Bottom)
+        continue;
+      const double Right = std::min(First.Left + First.Width, Second.Left + Second.Width);
+      const TRealBound Overlap{Second.Left, Top, Right - Second.Left, Bottom - Top};
+      Zones[Order[A]].push_back(Overlap);
+      Zones[Order[B]].push_back(Overlap);
+    }
+  }
+  return Zones;
+}
+
 // The characters owning the outlines, each once, in document order.
 std::vector<int> CharactersOf(const TDocument& Words, const std::vector<IUnitPtr>& Outlines) {
   std::vector<int> Characters;
@@ -233,11 +272,14 @@ void TDocumentSession::RelayoutAll() {
   // lattice cell keeps its lamp there.
   const TLattice Lattice = CheckedLattice(Parameters);
   TLitCells Lit(Lattice.Wr, Lattice.Hr, Parameters.FRealDiameter);
+  const std::vector<std::vector<TRealBound>> Shared =
+      SharedZones(Words, Parameters.FRealWidth, Parameters.FRealHeight);
   Record(QStringLiteral("重新布点"), Scope, [&] {
     TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
     FProgress.SetOverallMax(Words.Count());
     FProgress.SetOverallPosition(0);
-    for (const auto& Word : Words) {
+    for (int I = 0; I < Words.Count(); ++I) {
+      TCharacter* const Word = Words.Items(I);
       FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + Word->FText + QStringLiteral("] "));
       for (const auto& Stroke : Word->FStrokes) {
         CheckDocumentBudget(Items + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke, Parameters)));
@@ -245,7 +287,8 @@ void TDocumentSession::RelayoutAll() {
         Redraw(*Stroke, Parameters, FEdgePen, Sheet(), FProgress, &Word->FStrokes);
         Items += StrokeItems(*Stroke);
       }
-      Items -= 2 * std::int64_t{Lit.DropLit(*Word, Sheet())};
+      if (const auto& Zone = Shared[static_cast<std::size_t>(I)]; !Zone.empty())
+        Items -= 2 * std::int64_t{Lit.DropLit(*Word, Sheet(), &Zone)};
       FProgress.StepOverall();
     }
     LayoutWarning =
