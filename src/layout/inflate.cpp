@@ -116,13 +116,22 @@ TCornerKind AddCorner(const TSegment& A, const TSegment& B, const TFloatPoint& V
   }
   // Overlapping: the walls of a notch pushed into it meet where their lines
   // cross, however far into the notch (the loop this leaves beyond shorter
-  // edges is cut afterwards); only a hairpin almost folded back on itself
-  // meets halfway.
+  // edges is cut afterwards).
   if (OnEdge(A, X) || OnEdge(B, X) ||
       std::hypot(X.X - V.X, X.Y - V.Y) <= kHairpin * std::max(D1, D2)) {
     Out.push_back(X);
     return TCornerKind::Trim;
   }
+  // Nearly parallel edges running on the same way, moved by different
+  // amounts, whose lines cross far behind the corner: a step from the one
+  // to the other, as between parallel ones; a point halfway would tilt both
+  // edges toward their old lines, into the lamps they were moved for.
+  if (Dot(Direction(A), Direction(B)) > 0) {
+    Out.push_back(End);
+    Out.push_back(Start);
+    return TCornerKind::Parallel;
+  }
+  // Only a hairpin almost folded back on itself meets halfway.
   Out.push_back({(End.X + Start.X) / 2, (End.Y + Start.Y) / 2});
   return TCornerKind::Halfway;
 }
@@ -272,6 +281,36 @@ struct TPushRun {
 TFloatPoint Unit(const TFloatPoint& V) {
   const double L = std::hypot(V.X, V.Y);
   return L > 0 ? TFloatPoint{V.X / L, V.Y / L} : TFloatPoint{0, 0};
+}
+
+// Whether the lobe Lobe (a closed vertex list), cut from the outline that
+// Whole indexes, lies over the rest of that outline: a point just inside
+// its longest edge is outside the whole by the even-odd rule, so covered
+// twice. False when no such point can be told.
+bool LiesOverRest(const std::vector<TFloatPoint>& Lobe, const TEdgeGrid& Whole) {
+  if (Lobe.size() < 4)
+    return false;
+  double Twice = 0;
+  std::size_t Longest = 0;
+  double Length = 0;
+  for (std::size_t K = 0; K + 1 < Lobe.size(); ++K) {
+    const TFloatPoint& A = Lobe[K];
+    const TFloatPoint& B = Lobe[K + 1];
+    Twice += A.X * B.Y - B.X * A.Y;
+    const double L = std::hypot(B.X - A.X, B.Y - A.Y);
+    if (L > Length) {
+      Length = L;
+      Longest = K;
+    }
+  }
+  if (Twice == 0 || !(Length > 0))
+    return false;
+  const TFloatPoint& A = Lobe[Longest];
+  const TFloatPoint& B = Lobe[Longest + 1];
+  // Inside lies left of the edge (in these axes) when the area is positive.
+  const double Side = (Twice > 0 ? 1 : -1) * std::min(1e-3, Length / 4) / Length;
+  const TFloatPoint P{(A.X + B.X) / 2 - (B.Y - A.Y) * Side, (A.Y + B.Y) / 2 + (B.X - A.X) * Side};
+  return TEdgeGrid(Lobe).Inside(P) && !Whole.Inside(P);
 }
 
 // One outline being pushed out, in the working frame (y up) except where
@@ -428,9 +467,11 @@ class TPushOut {
                 const TLampGrid& LampGrid, std::vector<std::vector<TFloatPoint>>* Bays) const {
     TLoopRules Rules;
     Rules.ThinLoop = FLimits.Near;
-    const auto HoldsLamp = [&](const std::vector<TFloatPoint>& Part) {
+    // The centres of the lamps inside Part.
+    const auto LampsIn = [&](const std::vector<TFloatPoint>& Part, std::vector<TFloatPoint>& Held) {
+      Held.clear();
       if (Part.empty())
-        return false;
+        return;
       const auto [MinX, MinY, MaxY, MaxX] = BoundsOf(Part);
       std::vector<int> Near;
       LampGrid.Near(MinX, MaxX, -MaxY, -MinY, Near);
@@ -438,10 +479,15 @@ class TPushOut {
       const double R = FLimits.Radius;
       for (const int L : Near) {
         const TLamp& Lamp = *Lamps.Items(L);
-        if (Grid.Inside({Lamp.FX + R, Lamp.FY + R}))
-          return true;
+        const TFloatPoint C{Lamp.FX + R, Lamp.FY + R};
+        if (Grid.Inside(C))
+          Held.push_back(C);
       }
-      return false;
+    };
+    const auto HoldsLamp = [&](const std::vector<TFloatPoint>& Part) {
+      std::vector<TFloatPoint> Held;
+      LampsIn(Part, Held);
+      return !Held.empty();
     };
     // Whether a lamp reaches the part's edges.
     const auto TouchesLamp = [&](const std::vector<TFloatPoint>& Part) {
@@ -465,12 +511,18 @@ class TPushOut {
       return false;
     };
     // A bay that holds no lamp and that no lamp reaches stays open as a
-    // hole; another is filled, so its lamps stay whole in the stroke.
+    // hole, rid of the loops its own walls left (a swallowtail where its
+    // mouth closed); another, or one that still meets itself, is filled, so
+    // its lamps stay whole in the stroke and no hole crosses itself.
     if (Bays != nullptr)
       Rules.SplitOff = [Bays, HoldsLamp, TouchesLamp](const std::vector<TFloatPoint>& Loop) {
-        if (HoldsLamp(Loop) || TouchesLamp(Loop))
+        std::vector<TFloatPoint> Bay = Loop;
+        std::vector<int> NoTags;
+        RemoveLoops(Bay, NoTags);
+        if (Bay.size() < 4 || !TEdgeGrid(Bay).MeetingPairs().empty() || HoldsLamp(Bay) ||
+            TouchesLamp(Bay))
           return false;
-        Bays->push_back(Loop);
+        Bays->push_back(std::move(Bay));
         return true;
       };
     if (!FGlyphPairs.empty()) {
@@ -481,10 +533,21 @@ class TPushOut {
         return std::binary_search(FGlyphPairs.begin(), FGlyphPairs.end(), Pair);
       };
     }
+    // A lobe goes when it lies over the rest of the outline (the walls of a
+    // narrow notch pushed far past each other cover the notch twice): its
+    // lamps, or a point just inside its longest edge, lie in the rest too,
+    // so the stroke keeps them. A small one goes when no lamp is centred in
+    // it.
     const double Side = 2 * FLimits.Near;
-    Rules.MaxLobeArea = Side * Side;
-    Rules.MayCutLobe = [HoldsLamp](const std::vector<TFloatPoint>& Lobe) {
-      return !HoldsLamp(Lobe);
+    const double MaxLobeArea = Side * Side;
+    Rules.MayCutLobe = [&, MaxLobeArea](const std::vector<TFloatPoint>& Lobe, double Area,
+                                        const TEdgeGrid& Whole) {
+      std::vector<TFloatPoint> Held;
+      LampsIn(Lobe, Held);
+      if (!Held.empty())
+        return std::none_of(Held.begin(), Held.end(),
+                            [&](const TFloatPoint& C) { return Whole.Inside(C); });
+      return Area <= MaxLobeArea || LiesOverRest(Lobe, Whole);
     };
     RemoveLoops(Out, Tags, Rules);
   }

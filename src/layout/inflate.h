@@ -36,8 +36,10 @@ namespace lumidot {
 // Corners: where the moved neighbouring edges' lines meet, when that lies
 // within twice the larger of the two moves from the old vertex; otherwise a
 // bevel of two vertices where the moved edges part; where they overlap, the
-// point where their lines cross if it lies on one of them, else halfway
-// between the end of the one and the start of the other. A corner whose
+// point where their lines cross if it lies on one of them, else a step from
+// the end of the one to the start of the other when they run the same way
+// (nearly parallel edges moved by different amounts), halfway between them
+// when they fold back on each other. A corner whose
 // edges did not move stays exactly; between parallel edges the start of the
 // moved later edge. The outline stays closed; bevels add vertices. An
 // outline of three or more vertices whose last vertex is not its first is
@@ -60,10 +62,13 @@ namespace lumidot {
 // No new crossings: edges the push turned round leave the outline, and
 // where two edges then meet that did not before, the part between them
 // that runs against the outline is cut off (the walls of a notch pushed
-// past each other, a corner's swallowtail), or a small lobe with no lamp
-// centred in it. When the push closes the mouth of a wider bay, the bay is
-// cut off as well and, when Bays is given, handed over there (a closed
-// vertex list, for the caller to keep as a hole); else that crossing stays.
+// past each other, a corner's swallowtail), or a lobe: a small one with no
+// lamp centred in it, or one lying over the rest of the outline (its lamps
+// stay in the stroke). When the push closes the mouth of a wider bay, the
+// bay is cut off as well and, when Bays is given, handed over there (a
+// closed vertex list without loops of its own, clear of every lamp, for the
+// caller to keep as a hole); a bay that cannot be so is filled. Without
+// Bays that crossing stays.
 //
 // Parameters gives the lamp diameter, the pitches and the margin; they bound
 // a fixed-distance move too.

@@ -16,6 +16,8 @@ namespace {
 constexpr int kPasses = 8;
 // The largest turn of the arc from one vertex to the next.
 constexpr double kArcStep = std::numbers::pi / 8;
+// How near the circle an edge may come and still count as clear of it.
+constexpr double kGraze = 1e-9;
 
 double Distance(const TFloatPoint& A, const TFloatPoint& B) {
   return std::hypot(A.X - B.X, A.Y - B.Y);
@@ -57,8 +59,12 @@ bool Inside(const std::vector<TFloatPoint>& Points, const TFloatPoint& P) {
 }
 
 // One pass: the first run through the circle rerouted. False when there is
-// nothing to reroute or no way to.
-bool WrapOnce(std::vector<TFloatPoint>& Points, const TFloatPoint& C, double R, bool WantInside) {
+// nothing to reroute or no way to. The run starts at an edge that cuts the
+// circle of radius Radius by more than Clear allows (one that only grazes
+// it is left alone, else it would be rerouted again on every pass while a
+// real cut further on stays); the new arc keeps R >= Radius from C.
+bool WrapOnce(std::vector<TFloatPoint>& Points, const TFloatPoint& C, double Radius, double R,
+              bool WantInside) {
   const std::size_t N = Points.size() - 1;
   // Start at a vertex outside the circle.
   std::size_t S = N;
@@ -77,7 +83,7 @@ bool WrapOnce(std::vector<TFloatPoint>& Points, const TFloatPoint& C, double R, 
   std::size_t In = N;
   double TIn = 0;
   for (std::size_t I = 0; I < N && In == N; ++I) {
-    if (SegmentDistance(C, P[I], P[I + 1]) >= R)
+    if (SegmentDistance(C, P[I], P[I + 1]) >= Radius - kGraze)
       continue;
     double T1 = 0, T2 = 0;
     Roots(P[I], P[I + 1], C, R, T1, T2);
@@ -134,7 +140,7 @@ bool WrapOnce(std::vector<TFloatPoint>& Points, const TFloatPoint& C, double R, 
 
 bool Clear(const std::vector<TFloatPoint>& Points, const TFloatPoint& C, double R) {
   for (std::size_t I = 0; I + 1 < Points.size(); ++I)
-    if (SegmentDistance(C, Points[I], Points[I + 1]) < R - 1e-9)
+    if (SegmentDistance(C, Points[I], Points[I + 1]) < R - kGraze)
       return false;
   return true;
 }
@@ -148,7 +154,7 @@ bool WrapAroundCircle(std::vector<TFloatPoint>& Points, const TFloatPoint& C, do
   // Slightly larger, so rounding leaves the tangents clear.
   const double R = Radius * (1 + 1e-9) + 1e-9;
   for (int Pass = 0; Pass < kPasses && !Clear(Points, C, Radius); ++Pass)
-    if (!WrapOnce(Points, C, R, WantInside))
+    if (!WrapOnce(Points, C, Radius, R, WantInside))
       break;
   return Clear(Points, C, Radius);
 }

@@ -154,13 +154,12 @@ bool CutRound(std::vector<TFloatPoint>& Points, std::vector<int>& Tags, const TL
         loop->Loop = std::move(part);
         cuts.push_back(std::move(*loop));
       }
-    } else if (kept(between) && kept(rest) &&
-               std::min(std::fabs(between), std::fabs(rest)) <= 2 * Rules.MaxLobeArea) {
+    } else if (kept(between) && kept(rest) && Rules.MayCutLobe) {
       // A lobe: the smaller part goes, if nothing needs it.
       const bool inner = std::fabs(between) <= std::fabs(rest);
       TCut cut = inner ? MakeCut(i + 1, j - i, meet) : MakeCut((j + 1) % n, n - (j - i), meet);
-      const bool cuttable = !Rules.MayCutLobe || Rules.MayCutLobe(Part(Points, cut));
-      if (cuttable)
+      const double area = std::min(std::fabs(between), std::fabs(rest)) / 2;
+      if (Rules.MayCutLobe(Part(Points, cut), area, grid))
         cuts.push_back(std::move(cut));
     }
   }

@@ -9,15 +9,18 @@
 #include <vector>
 
 #include "geometry/point.h"
+#include "layout/edge_grid.h"
 
 namespace lumidot {
 
 // What else may go: Keep (when given) names the pairs of edges, by tag,
 // whose meeting stays (the outline had it before); a lobe of the same
 // direction as the whole outline, joined to the rest where two edges meet,
-// is cut off when it is the smaller part, holds at most MaxLobeArea mm²
-// and MayCutLobe (when given) agrees, called with the lobe as a closed
-// vertex list.
+// is cut off when it is the smaller part and MayCutLobe (when given)
+// agrees, called with the lobe as a closed vertex list, its area in mm² and
+// the grid of the whole outline it is cut from (a point inside the lobe
+// that the whole's even-odd test puts outside lies in the rest as well:
+// the lobe overlaps the rest there). Without MayCutLobe lobes stay.
 //
 // A reversed loop is cut off and dropped while it is thin: its area over
 // its length of outline at most ThinLoop mm (the overlap of pushed walls,
@@ -27,8 +30,7 @@ namespace lumidot {
 // false, and then it is dropped like a thin one. Without SplitOff it stays.
 struct TLoopRules {
   std::function<bool(int, int)> Keep;
-  double MaxLobeArea = 0;
-  std::function<bool(const std::vector<TFloatPoint>&)> MayCutLobe;
+  std::function<bool(const std::vector<TFloatPoint>&, double, const TEdgeGrid&)> MayCutLobe;
   double ThinLoop = HUGE_VAL;
   std::function<bool(const std::vector<TFloatPoint>&)> SplitOff;
 };

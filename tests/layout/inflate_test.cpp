@@ -395,6 +395,12 @@ TEST_F(InflateTest, LampsBesideCornersStayWholeAndTheOutlineUncrossed) {
       {"jogged side",
        {{0, 0}, {10, 0}, {10, -0.3}, {20, -0.3}, {20, 10}, {0, 10}, {0, 0}},
        {{5, 1}, {15, 1}}},
+      // A side split by the start of the vertex list into two runs of
+      // nearly the same direction: the lamp on the last old vertex pushes
+      // the last run a radius, a shallow one the first run less.
+      {"side across the list start",
+       {{20, 12}, {46, 27}, {46, -40}, {-12, -40}, {-12, -9}, {0, 0}, {20, 12}},
+       {{0, 0}, {33, 18.63}}},
       // A bay whose mouth the push closes.
       {"bay mouth",
        {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 21}, {30, 21}, {30, 19}, {0, 19}, {0, 0}},
@@ -419,6 +425,33 @@ TEST_F(InflateTest, LampsBesideCornersStayWholeAndTheOutlineUncrossed) {
     Inflate(Stroke.FMainOutline, &Stroke.FLamps, -1, Parameters);
     EXPECT_LE(MeetingEdgePairs(Stroke.FMainOutline.FPoints), Before);
   }
+}
+
+// Two nearly parallel edges pushed by different amounts, whose moved lines
+// cross far behind their corner, meet in a step: the edge pushed for the
+// lamp on its far end stays parallel to its old line, so the lamp stays
+// whole without the outline being led round it.
+TEST_F(InflateTest, NearlyParallelEdgesPushedApartMeetInAStep) {
+  const TPoints Side = {{20, 12}, {46, 27}, {46, -40}, {-12, -40}, {-12, -9}, {0, 0}, {20, 12}};
+  TStroke Stroke;
+  Stroke.FMainOutline.FPoints = Side;
+  Stroke.AddLamp({0 - 2, 0 - 2});
+  Stroke.AddLamp({33 - 2, 18.63 - 2});
+  Inflate(Stroke.FMainOutline, &Stroke.FLamps, 0, Parameters);
+  EXPECT_EQ(LampsCrossingOutline(Stroke, 4), 0);
+  // The edge from (0, 0) to (20, 12) moved by the radius: both its ends lie
+  // 2 from its old line.
+  const TPoints& Out = Stroke.FMainOutline.FPoints;
+  const auto FromOldLine = [](const TFloatPoint& P) {
+    return std::fabs(20 * P.Y - 12 * P.X) / std::hypot(20.0, 12.0);
+  };
+  int OnMovedLine = 0;
+  for (const TFloatPoint& P : Out)
+    if (P.X > -3 && P.X < 21 && std::fabs(FromOldLine(P) - 2) < 1e-6)
+      ++OnMovedLine;
+  EXPECT_GE(OnMovedLine, 2);
+  // One step added at the corner, no arc round the lamp.
+  EXPECT_LE(Out.size(), Side.size() + 1);
 }
 
 TEST_F(InflateTest, BayWhoseMouthClosesIsFilledOrKeptClearOfLamps) {

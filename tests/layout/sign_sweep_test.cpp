@@ -166,17 +166,14 @@ void SweepCharacter(const QString& Text, const TSetup& Setup, TFigures& Figures,
   }
 }
 
-// The shop's rules over one setup's characters. A few cases are still left
-// (a lamp in a notch whose walls the corner rules cannot clear, an outline
-// whose loop is kept because cutting it would cut a lamp): at most one lamp
-// in 5000 and one outline a setup; the figures printed say how many.
+// The shop's rules over one setup's characters: no lamp cut, no outline
+// meeting itself where its glyph did not.
 void ExpectShopRules(const TFigures& F) {
-  const int lampsAllowed = 1 + F.Lamps / 5000;
-  EXPECT_LE(F.Crossing, lampsAllowed) << "lamps cut by their outline";
-  EXPECT_LE(F.CrossingRelayout, lampsAllowed) << "lamps cut after a relayout";
-  EXPECT_LE(F.CrossingEnlarged, lampsAllowed) << "lamps cut after enlarging";
-  EXPECT_LE(F.SelfMeeting, 1) << "outlines meeting themselves";
-  EXPECT_LE(F.SelfMeetingShrunk, 1) << "outlines meeting themselves after shrinking";
+  EXPECT_EQ(F.Crossing, 0) << "lamps cut by their outline";
+  EXPECT_EQ(F.CrossingRelayout, 0) << "lamps cut after a relayout";
+  EXPECT_EQ(F.CrossingEnlarged, 0) << "lamps cut after enlarging";
+  EXPECT_EQ(F.SelfMeeting, 0) << "outlines meeting themselves";
+  EXPECT_EQ(F.SelfMeetingShrunk, 0) << "outlines meeting themselves after shrinking";
 }
 
 std::string Describe(const TSetup& Setup) {
