@@ -173,24 +173,28 @@ const TChange kChanges[] = {
      }},
     {"pen lamp", "画灯",
      [](UndoTest& T, TDocumentSession& S) {
-       // A cell of the lattice inside the stroke that holds no lamp (a pen
-       // circle on a lamp is refused).
-       const TStroke& Stroke = T.Stroke(0, 0);
-       const TLamp& Any = *Stroke.FLamps.Items(0);
+       // A cell of the lattice inside a stroke of the first character that
+       // holds no lamp (a pen circle on a lamp is refused).
        const double W = S.Parameters.FRealWidth, H = S.Parameters.FRealHeight,
                     D = S.Parameters.FRealDiameter;
-       const TBoundBox Box = Stroke.FMainOutline.GetBounds();
-       for (double Y = Any.FY - std::ceil((Any.FY - Box.MinY) / H) * H; Y < Box.MaxY; Y += H)
-         for (double X = Any.FX - std::ceil((Any.FX - Box.MinX) / W) * W; X < Box.MaxX; X += W) {
-           bool Taken = !Stroke.AcceptsLampCentre({X + D / 2, Y + D / 2});
-           for (const auto& Lamp : Stroke.FLamps)
-             Taken = Taken || std::hypot(Lamp->FX - X, Lamp->FY - Y) < D / 2;
-           if (!Taken) {
-             S.AddPenLamp(S.Sheet().AddUnit(kCircleKind, X + 3, Y + 2, 4, 4));
-             return;
+       for (int K = 0; K < S.Words.Items(0)->FStrokes.Count(); ++K) {
+         const TStroke& Stroke = T.Stroke(0, K);
+         if (Stroke.LampCount() == 0)
+           continue;
+         const TLamp& Any = *Stroke.FLamps.Items(0);
+         const TBoundBox Box = Stroke.FMainOutline.GetBounds();
+         for (double Y = Any.FY - std::ceil((Any.FY - Box.MinY) / H) * H; Y < Box.MaxY; Y += H)
+           for (double X = Any.FX - std::ceil((Any.FX - Box.MinX) / W) * W; X < Box.MaxX; X += W) {
+             bool Taken = !Stroke.AcceptsLampCentre({X + D / 2, Y + D / 2});
+             for (const auto& Lamp : Stroke.FLamps)
+               Taken = Taken || std::hypot(Lamp->FX - X, Lamp->FY - Y) < D / 2;
+             if (!Taken) {
+               S.AddPenLamp(S.Sheet().AddUnit(kCircleKind, X + 3, Y + 2, 4, 4));
+               return;
+             }
            }
-         }
-       ADD_FAILURE() << "no free cell in the stroke";
+       }
+       ADD_FAILURE() << "no free cell in the strokes";
      }},
     {"stray pen circle", "画灯",
      [](UndoTest&, TDocumentSession& S) {
