@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -265,14 +266,18 @@ TLampLattice LampLatticeOf(const TLattice& Lattice) {
 constexpr int kFillAttempts = 3;
 
 // Pushes the stroke's outlines out past its lamps; a bay whose mouth the
-// push closed stays open as a hole.
+// push closed stays open as a hole, and so does the part of a hole the push
+// pinched off.
 void PushOutStroke(TStroke& Stroke, const TLayoutParameters& Parameters) {
   // One grid of the lamps for all outlines: they do not move meanwhile.
   const TLampGrid grid = LampGridFor(Stroke.FLamps, Parameters);
-  std::vector<std::vector<TFloatPoint>> bays;
+  std::vector<std::vector<TFloatPoint>> bays, pinched;
   Inflate(Stroke.FMainOutline, &Stroke.FLamps, 0, Parameters, &grid, &bays);
-  for (const auto& hole : Stroke.FHoles)
-    Inflate(*hole, &Stroke.FLamps, 0, Parameters, &grid);
+  for (const auto& hole : Stroke.FHoles) {
+    Inflate(*hole, &Stroke.FLamps, 0, Parameters, &grid, &pinched);
+    bays.insert(bays.end(), std::make_move_iterator(pinched.begin()),
+                std::make_move_iterator(pinched.end()));
+  }
   for (const auto& bay : bays) {
     TPolygon hole;
     hole.FPoints = bay;
@@ -328,12 +333,14 @@ void CompleteLayout(TStroke& Stroke, const TLayoutParameters& Parameters, TLampC
     // A thin-part lamp the push could not take in whole (one in a narrow
     // gap between two parts of the stroke, say) is given up, its cell kept
     // free: a whole outline comes first. The dark part gets another cell
-    // near it, and the push starts again.
+    // near it, and the push starts again; after the last try the lamps
+    // still cut just go (the outline stays as pushed, whole round the
+    // others).
     std::vector<int> cut;
     for (int i = Stroke.LampCount() - 1; i >= latticeLamps; --i)
       if (!LampWhole(Stroke, *Stroke.FLamps.Items(i), radius, clearance))
         cut.push_back(i);
-    if (cut.empty() || attempt == kFillAttempts)
+    if (cut.empty())
       return;
     for (const int i : cut) {
       const TLamp& lamp = *Stroke.FLamps.Items(i);
@@ -342,6 +349,8 @@ void CompleteLayout(TStroke& Stroke, const TLayoutParameters& Parameters, TLampC
       Occupied->erase(cell);
       Stroke.FLamps.Delete(i);
     }
+    if (attempt == kFillAttempts)
+      return;
     while (Stroke.FHoles.Count() > holes)
       Stroke.FHoles.Delete(Stroke.FHoles.Count() - 1);
     Stroke.FMainOutline.FPoints = before[0];

@@ -70,7 +70,7 @@ void PlaceLatticeLamps(TStroke& Stroke, const TLayoutParameters& Parameters, TEd
 // on cells not in Occupied (which takes the new cells; with FFillThinParts,
 // and only when Occupied is given), then (with FAutoExpand) the outlines
 // pushed out past the lamps. A thin-part lamp the push cannot take in whole
-// is given up for another cell.
+// is given up for another cell; after the last try it just goes.
 void CompleteLayout(TStroke& Stroke, const TLayoutParameters& Parameters, TLampCells* Occupied);
 // The lattice cells of the strokes' lamps.
 TLampCells LampCellsOf(const TStrokes& Strokes, const TLayoutParameters& Parameters);

@@ -252,6 +252,10 @@ constexpr int kRepairRounds = 12;
 // How far clear of a lamp a repaired edge ends up (mm), so rounding in the
 // rebuilt corners cannot leave it cutting the lamp.
 constexpr double kSlack = 1e-7;
+// The lamps the checks of the parts cut off may look at, per lamp near the
+// outline and in all.
+constexpr std::size_t kLampWork = 8;
+constexpr std::size_t kLampSlack = 1024;
 
 // How far the push-out may go for the lamps of a stroke: lamps of diameter
 // 2 Radius keep Clearance from the outline. A run moves at most Near
@@ -283,11 +287,12 @@ TFloatPoint Unit(const TFloatPoint& V) {
   return L > 0 ? TFloatPoint{V.X / L, V.Y / L} : TFloatPoint{0, 0};
 }
 
-// Whether the lobe Lobe (a closed vertex list), cut from the outline that
-// Whole indexes, lies over the rest of that outline: a point just inside
-// its longest edge is outside the whole by the even-odd rule, so covered
-// twice. False when no such point can be told.
-bool LiesOverRest(const std::vector<TFloatPoint>& Lobe, const TEdgeGrid& Whole) {
+// Whether the lobe Lobe (a closed vertex list, indexed by Own), cut from
+// the outline that Whole indexes, lies over the rest of that outline: a
+// point just inside its longest edge is outside the whole by the even-odd
+// rule, so covered twice. False when no such point can be told.
+bool LiesOverRest(const std::vector<TFloatPoint>& Lobe, const TEdgeGrid& Own,
+                  const TEdgeGrid& Whole) {
   if (Lobe.size() < 4)
     return false;
   double Twice = 0;
@@ -310,7 +315,7 @@ bool LiesOverRest(const std::vector<TFloatPoint>& Lobe, const TEdgeGrid& Whole) 
   // Inside lies left of the edge (in these axes) when the area is positive.
   const double Side = (Twice > 0 ? 1 : -1) * std::min(1e-3, Length / 4) / Length;
   const TFloatPoint P{(A.X + B.X) / 2 - (B.Y - A.Y) * Side, (A.Y + B.Y) / 2 + (B.X - A.X) * Side};
-  return TEdgeGrid(Lobe).Inside(P) && !Whole.Inside(P);
+  return Own.Inside(P) && !Whole.Inside(P);
 }
 
 // One outline being pushed out, in the working frame (y up) except where
@@ -463,68 +468,90 @@ class TPushOut {
 
   // Cuts the loops the push left, but not where the old outline's edges
   // met already; a small lobe only when no lamp of Lamps is centred in it.
+  // The lamps looked at for the parts cut off cost at most a few times the
+  // lamps near the outline: past that a lobe stays and a bay is filled,
+  // which keeps every lamp whole either way.
   void Untangle(std::vector<TFloatPoint>& Out, std::vector<int>& Tags, const TLamps& Lamps,
                 const TLampGrid& LampGrid, std::vector<std::vector<TFloatPoint>>* Bays) const {
     TLoopRules Rules;
     Rules.ThinLoop = FLimits.Near;
-    // The centres of the lamps inside Part.
-    const auto LampsIn = [&](const std::vector<TFloatPoint>& Part, std::vector<TFloatPoint>& Held) {
-      Held.clear();
-      if (Part.empty())
-        return;
-      const auto [MinX, MinY, MaxY, MaxX] = BoundsOf(Part);
+    const double R = FLimits.Radius;
+    const double Need = R + FLimits.Clearance;
+    std::size_t Budget = 0;
+    {
+      const auto [MinX, MinY, MaxY, MaxX] = BoundsOf(Out);
       std::vector<int> Near;
-      LampGrid.Near(MinX, MaxX, -MaxY, -MinY, Near);
-      const TEdgeGrid Grid(Part);
-      const double R = FLimits.Radius;
+      LampGrid.Near(MinX - Need, MaxX + Need, -MaxY - Need, -MinY + Need, Near);
+      Budget = kLampWork * Near.size() + kLampSlack;
+    }
+    // The lamps in the box (widened by Grow) of Part, if the budget allows.
+    const auto LampsNear = [&](const std::vector<TFloatPoint>& Part, double Grow,
+                               std::vector<int>& Near) {
+      const auto [MinX, MinY, MaxY, MaxX] = BoundsOf(Part);
+      LampGrid.Near(MinX - Grow, MaxX + Grow, -MaxY - Grow, -MinY + Grow, Near);
+      if (Near.size() > Budget)
+        return false;
+      Budget -= Near.size();
+      return true;
+    };
+    // The centres of the lamps inside Part (indexed by Grid); false when
+    // the budget is spent.
+    const auto LampsIn = [&](const std::vector<TFloatPoint>& Part, const TEdgeGrid& Grid,
+                             std::vector<TFloatPoint>& Held) {
+      Held.clear();
+      std::vector<int> Near;
+      if (!LampsNear(Part, 0, Near))
+        return false;
       for (const int L : Near) {
         const TLamp& Lamp = *Lamps.Items(L);
         const TFloatPoint C{Lamp.FX + R, Lamp.FY + R};
         if (Grid.Inside(C))
           Held.push_back(C);
       }
+      return true;
     };
-    const auto HoldsLamp = [&](const std::vector<TFloatPoint>& Part) {
-      std::vector<TFloatPoint> Held;
-      LampsIn(Part, Held);
-      return !Held.empty();
-    };
-    // Whether a lamp reaches the part's edges.
-    const auto TouchesLamp = [&](const std::vector<TFloatPoint>& Part) {
-      const double R = FLimits.Radius;
-      const double Need = R + FLimits.Clearance;
-      if (Part.empty())
-        return false;
-      const auto [MinX, MinY, MaxY, MaxX] = BoundsOf(Part);
+    // Whether Part (indexed by Grid) is clear of every lamp: none centred
+    // in it, none reaching its edges. False when the budget is spent.
+    const auto ClearOfLamps = [&](const std::vector<TFloatPoint>& Part, const TEdgeGrid& Grid) {
       std::vector<int> Near, Edges;
-      LampGrid.Near(MinX - Need, MaxX + Need, -MaxY - Need, -MinY + Need, Near);
-      const TEdgeGrid Grid(Part);
+      if (!LampsNear(Part, Need, Near))
+        return false;
       for (const int L : Near) {
         const TLamp& Lamp = *Lamps.Items(L);
         const TFloatPoint C{Lamp.FX + R, Lamp.FY + R};
+        if (Grid.Inside(C))
+          return false;
         Grid.Near(C.X - Need, C.Y - Need, C.X + Need, C.Y + Need, Edges);
         for (const int E : Edges)
           if (SegmentDistance(C, Part[static_cast<std::size_t>(E)],
                               Part[static_cast<std::size_t>(E) + 1]) < Need - 1e-6)
-            return true;
+            return false;
       }
-      return false;
+      return true;
     };
     // A bay that holds no lamp and that no lamp reaches stays open as a
     // hole, rid of the loops its own walls left (a swallowtail where its
     // mouth closed); another, or one that still meets itself, is filled, so
-    // its lamps stay whole in the stroke and no hole crosses itself.
-    if (Bays != nullptr)
-      Rules.SplitOff = [Bays, HoldsLamp, TouchesLamp](const std::vector<TFloatPoint>& Loop) {
-        std::vector<TFloatPoint> Bay = Loop;
-        std::vector<int> NoTags;
-        RemoveLoops(Bay, NoTags);
-        if (Bay.size() < 4 || !TEdgeGrid(Bay).MeetingPairs().empty() || HoldsLamp(Bay) ||
-            TouchesLamp(Bay))
-          return false;
-        Bays->push_back(std::move(Bay));
-        return true;
-      };
+    // its lamps stay whole in the stroke and no hole crosses itself. So is
+    // the part of a hole pinched off where the push closed its waist.
+    const auto KeepAsHole = [Bays, &ClearOfLamps](const std::vector<TFloatPoint>& Loop) {
+      std::vector<TFloatPoint> Bay = Loop;
+      std::vector<int> NoTags;
+      RemoveLoops(Bay, NoTags);
+      if (Bay.size() < 4)
+        return false;
+      const TEdgeGrid Grid(Bay);
+      if (!Grid.MeetingPairs().empty() || !ClearOfLamps(Bay, Grid))
+        return false;
+      Bays->push_back(std::move(Bay));
+      return true;
+    };
+    if (Bays != nullptr) {
+      if (FIsOuter)
+        Rules.SplitOff = KeepAsHole;
+      else
+        Rules.SplitLobe = KeepAsHole;
+    }
     if (!FGlyphPairs.empty()) {
       Rules.Keep = [this](int A, int B) {
         if (A < 0 || B < 0)
@@ -537,17 +564,24 @@ class TPushOut {
     // narrow notch pushed far past each other cover the notch twice): its
     // lamps, or a point just inside its longest edge, lie in the rest too,
     // so the stroke keeps them. A small one goes when no lamp is centred in
-    // it.
+    // it. A larger one of a hole, the far side of a waist the push closed,
+    // is split off: a hole of its own, or filled.
     const double Side = 2 * FLimits.Near;
     const double MaxLobeArea = Side * Side;
-    Rules.MayCutLobe = [&, MaxLobeArea](const std::vector<TFloatPoint>& Lobe, double Area,
-                                        const TEdgeGrid& Whole) {
+    Rules.LobeFate = [&, MaxLobeArea](const std::vector<TFloatPoint>& Lobe, double Area,
+                                      const TEdgeGrid& Whole) {
+      const TEdgeGrid Own(Lobe);
       std::vector<TFloatPoint> Held;
-      LampsIn(Lobe, Held);
+      if (!LampsIn(Lobe, Own, Held))
+        return TLobeFate::Stays;
       if (!Held.empty())
         return std::none_of(Held.begin(), Held.end(),
-                            [&](const TFloatPoint& C) { return Whole.Inside(C); });
-      return Area <= MaxLobeArea || LiesOverRest(Lobe, Whole);
+                            [&](const TFloatPoint& C) { return Whole.Inside(C); })
+                   ? TLobeFate::Goes
+                   : TLobeFate::Stays;
+      if (Area <= MaxLobeArea || LiesOverRest(Lobe, Own, Whole))
+        return TLobeFate::Goes;
+      return FIsOuter ? TLobeFate::Stays : TLobeFate::SplitsOff;
     };
     RemoveLoops(Out, Tags, Rules);
   }

@@ -64,11 +64,15 @@ namespace lumidot {
 // that runs against the outline is cut off (the walls of a notch pushed
 // past each other, a corner's swallowtail), or a lobe: a small one with no
 // lamp centred in it, or one lying over the rest of the outline (its lamps
-// stay in the stroke). When the push closes the mouth of a wider bay, the
-// bay is cut off as well and, when Bays is given, handed over there (a
-// closed vertex list without loops of its own, clear of every lamp, for the
-// caller to keep as a hole); a bay that cannot be so is filled. Without
-// Bays that crossing stays.
+// stay in the stroke). When the push closes the mouth of a wider bay of a
+// main outline, the bay is cut off as well and, when Bays is given, handed
+// over there (a closed vertex list without loops of its own, clear of every
+// lamp, for the caller to keep as a hole); a bay that cannot be so is
+// filled. Likewise, when the push closes the waist of a hole, the smaller
+// part beyond it (a lobe too large to fill) is split off into Bays as a
+// hole of its own, or filled. Without Bays those crossings stay. The checks
+// of the parts cut off look at no more lamps than a few times those near
+// the outline: past that a lobe stays and a bay is filled.
 //
 // Parameters gives the lamp diameter, the pitches and the margin; they bound
 // a fixed-distance move too.

@@ -179,11 +179,24 @@ int AddThinPartLamps(TStroke& Stroke, const TLampLattice& Lattice, TLampCells& O
     std::size_t K;
   };
   std::vector<TDark> Dark;
+  // The lattice's centre test finds where a row crosses an edge from the
+  // edge's slope and intercept: on a row through the tiny height of a
+  // nearly level edge (a flat top or bottom of the stroke) rounding can put
+  // that crossing off the edge, leave it uncounted and read the row as
+  // inside far beyond the stroke. A dark sample is inside by the edges' own
+  // count as well.
+  const auto InStroke = [&](const TFloatPoint& P) {
+    if (!Edges.front().Inside(P))
+      return false;
+    return std::none_of(Edges.begin() + 1, Edges.end(),
+                        [&](const TEdgeGrid& Hole) { return Hole.Inside(P); });
+  };
   for (std::size_t K = 0; K < Inside.size(); ++K) {
     if (!Inside[K] || Coverage.Covered(K))
       continue;
-    const double Clear = Clearance({Xs[K % Columns], Ys[K / Columns]});
-    if (Clear >= HalfWidth)
+    const TFloatPoint P{Xs[K % Columns], Ys[K / Columns]};
+    const double Clear = Clearance(P);
+    if (Clear >= HalfWidth && InStroke(P))
       Dark.push_back({Clear, K});
   }
   std::sort(Dark.begin(), Dark.end(), [](const TDark& A, const TDark& B) {

@@ -1,6 +1,7 @@
 // Cutting loops off a closed outline: the meeting edge pairs come
-// from an edge grid, the area of the part between two edges from prefix
-// sums of the shoelace terms, so one round costs the edges plus the pairs.
+// from an edge grid, the area and length of the part between two edges
+// from prefix sums, so one round costs the edges plus the pairs, plus the
+// lobes looked at (bounded by the edges) and the parts cut off.
 #include "layout/untangle.h"
 
 #include <algorithm>
@@ -18,6 +19,10 @@ constexpr int kRounds = 4;
 
 double Cross(const TFloatPoint& A, const TFloatPoint& B) {
   return A.X * B.Y - A.Y * B.X;
+}
+
+double Distance(const TFloatPoint& A, const TFloatPoint& B) {
+  return std::hypot(B.X - A.X, B.Y - A.Y);
 }
 
 // Whether B, between A and C, is the tip of a spike without width: the
@@ -78,8 +83,9 @@ struct TCut {
   std::size_t First = 0;
   std::size_t Length = 0;  // vertices removed
   TFloatPoint Meet;
-  bool Split = false;             // handed over, not thrown away
-  std::vector<TFloatPoint> Loop;  // what is handed over
+  // Handed over, not thrown away: to SplitOff, or to SplitLobe for a lobe.
+  bool Split = false;
+  bool Lobe = false;
 };
 
 TCut MakeCut(std::size_t First, std::size_t Length, const TFloatPoint& Meet) {
@@ -109,15 +115,23 @@ bool CutRound(std::vector<TFloatPoint>& Points, std::vector<int>& Tags, const TL
   const std::vector<std::pair<int, int>> pairs = grid.MeetingPairs();
   if (pairs.empty())
     return false;
-  // Prefix[k]: the shoelace sum of edges 0 .. k - 1 (twice the area).
-  std::vector<double> prefix(n + 1, 0);
-  for (std::size_t k = 0; k < n; ++k)
+  // Prefix[k]: the shoelace sum of edges 0 .. k - 1 (twice the area);
+  // Along[k]: their length.
+  std::vector<double> prefix(n + 1, 0), along(n + 1, 0);
+  for (std::size_t k = 0; k < n; ++k) {
     prefix[k + 1] = prefix[k] + Cross(Points[k], Points[k + 1]);
+    along[k + 1] = along[k] + Distance(Points[k], Points[k + 1]);
+  }
   const double whole = prefix[n];
   if (whole == 0 || !std::isfinite(whole))
     return false;
 
   std::vector<TCut> cuts;
+  struct TLobe {
+    TCut Cut;
+    double Area = 0;
+  };
+  std::vector<TLobe> lobes;
   for (const auto& [a, b] : pairs) {
     const std::size_t i = static_cast<std::size_t>(a);
     const std::size_t j = static_cast<std::size_t>(b);
@@ -126,41 +140,60 @@ bool CutRound(std::vector<TFloatPoint>& Points, std::vector<int>& Tags, const TL
     TFloatPoint meet;
     if (!SegmentsMeet(Points[i], Points[i + 1], Points[j], Points[j + 1], &meet))
       continue;
-    // Between: meet, vertices i + 1 .. j, back to meet.
+    // Between: meet, vertices i + 1 .. j, back to meet; the rest: meet,
+    // vertices j + 1 .. i (round the end of the list), back to meet.
     const double between =
         Cross(meet, Points[i + 1]) + (prefix[j] - prefix[i + 1]) + Cross(Points[j], meet);
     const double rest = whole - between;
     const auto reversed = [whole](double Part) { return Part * whole <= 0; };
     const auto kept = [whole](double Part) { return Part * whole > 0; };
-    // The part that runs against the whole, if any.
+    // The part that runs against the whole, if any, and its length.
     std::optional<TCut> loop;
     double loopArea = 0;
+    double length = 0;
     if (reversed(between) && kept(rest)) {
       loop = MakeCut(i + 1, j - i, meet);
       loopArea = std::fabs(between) / 2;
+      length =
+          Distance(meet, Points[i + 1]) + (along[j] - along[i + 1]) + Distance(Points[j], meet);
     } else if (reversed(rest) && kept(between)) {
       loop = MakeCut((j + 1) % n, n - (j - i), meet);
       loopArea = std::fabs(rest) / 2;
+      length = Distance(meet, Points[j + 1]) + (along[n] - along[j + 1]) + along[i] +
+               Distance(Points[i], meet);
     }
     if (loop) {
-      std::vector<TFloatPoint> part = Part(Points, *loop);
-      double length = 0;
-      for (std::size_t k = 0; k + 1 < part.size(); ++k)
-        length += std::hypot(part[k + 1].X - part[k].X, part[k + 1].Y - part[k].Y);
       if (loopArea <= Rules.ThinLoop * length) {
         cuts.push_back(*loop);
       } else if (Rules.SplitOff) {
         loop->Split = true;
-        loop->Loop = std::move(part);
-        cuts.push_back(std::move(*loop));
+        cuts.push_back(*loop);
       }
-    } else if (kept(between) && kept(rest) && Rules.MayCutLobe) {
-      // A lobe: the smaller part goes, if nothing needs it.
+    } else if (kept(between) && kept(rest) && Rules.LobeFate) {
+      // A lobe: the smaller part, if nothing needs it.
       const bool inner = std::fabs(between) <= std::fabs(rest);
-      TCut cut = inner ? MakeCut(i + 1, j - i, meet) : MakeCut((j + 1) % n, n - (j - i), meet);
-      const double area = std::min(std::fabs(between), std::fabs(rest)) / 2;
-      if (Rules.MayCutLobe(Part(Points, cut), area, grid))
-        cuts.push_back(std::move(cut));
+      TLobe lobe;
+      lobe.Cut = inner ? MakeCut(i + 1, j - i, meet) : MakeCut((j + 1) % n, n - (j - i), meet);
+      lobe.Area = std::min(std::fabs(between), std::fabs(rest)) / 2;
+      lobes.push_back(lobe);
+    }
+  }
+  // The lobes smallest first, as far as the work allows; each is looked at
+  // as a vertex list of its own.
+  std::stable_sort(lobes.begin(), lobes.end(),
+                   [](const TLobe& A, const TLobe& B) { return A.Cut.Length < B.Cut.Length; });
+  std::size_t work = kLobeWork * n + kLobeSlack;
+  for (TLobe& lobe : lobes) {
+    if (lobe.Cut.Length + 2 > work)
+      break;
+    work -= lobe.Cut.Length + 2;
+    const TLobeFate fate = Rules.LobeFate(Part(Points, lobe.Cut), lobe.Area, grid);
+    if (fate == TLobeFate::Goes) {
+      cuts.push_back(lobe.Cut);
+    } else if (fate == TLobeFate::SplitsOff && Rules.SplitLobe) {
+      lobe.Cut.Split = true;
+      lobe.Cut.Lobe = true;
+      cuts.push_back(lobe.Cut);
     }
   }
   if (cuts.empty())
@@ -168,8 +201,9 @@ bool CutRound(std::vector<TFloatPoint>& Points, std::vector<int>& Tags, const TL
 
   // Cuts that do not overlap and leave a vertex between them; the longest
   // first, so a loop inside a cut loop goes with it.
-  std::sort(cuts.begin(), cuts.end(),
-            [](const TCut& A, const TCut& B) { return A.Length > B.Length; });
+  std::sort(cuts.begin(), cuts.end(), [](const TCut& A, const TCut& B) {
+    return A.Length != B.Length ? A.Length > B.Length : A.First < B.First;
+  });
   std::vector<int> owner(n, -1);  // the cut removing a vertex, or one beside it
   std::vector<const TCut*> chosen(n, nullptr);
   bool any = false;
@@ -185,8 +219,8 @@ bool CutRound(std::vector<TFloatPoint>& Points, std::vector<int>& Tags, const TL
     for (std::size_t k = 0; k < cut.Length + 2; ++k)
       owner[(cut.First + n - 1 + k) % n] = static_cast<int>(c);
     chosen[cut.First] = &cut;
-    if (cut.Split)
-      Rules.SplitOff(cut.Loop);  // kept or not, it leaves the outline
+    if (cut.Split)  // kept or not, it leaves the outline
+      (cut.Lobe ? Rules.SplitLobe : Rules.SplitOff)(Part(Points, cut));
     any = true;
   }
   if (!any)

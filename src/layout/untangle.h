@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -13,14 +14,23 @@
 
 namespace lumidot {
 
+// What becomes of a lobe: it stays, goes, or is split off (cut off and
+// offered to SplitLobe).
+enum class TLobeFate { Stays, Goes, SplitsOff };
+
 // What else may go: Keep (when given) names the pairs of edges, by tag,
 // whose meeting stays (the outline had it before); a lobe of the same
 // direction as the whole outline, joined to the rest where two edges meet,
-// is cut off when it is the smaller part and MayCutLobe (when given)
-// agrees, called with the lobe as a closed vertex list, its area in mm² and
-// the grid of the whole outline it is cut from (a point inside the lobe
-// that the whole's even-odd test puts outside lies in the rest as well:
-// the lobe overlaps the rest there). Without MayCutLobe lobes stay.
+// is the smaller part, and LobeFate (when given) tells what becomes of it,
+// called with the lobe as a closed vertex list, its area in mm² and the
+// grid of the whole outline it is cut from (a point inside the lobe that
+// the whole's even-odd test puts outside lies in the rest as well: the lobe
+// overlaps the rest there). Without LobeFate lobes stay. A lobe split off
+// is offered to SplitLobe (without it, it stays): SplitLobe keeps it (as an
+// outline of its own) or answers false, and then it goes. LobeFate sees the
+// lobes of a round smallest first, and no more of their vertices than
+// kLobeWork times the outline's edges (plus kLobeSlack); the rest stay
+// that round, so the lobe checks cost the outline's size at most.
 //
 // A reversed loop is cut off and dropped while it is thin: its area over
 // its length of outline at most ThinLoop mm (the overlap of pushed walls,
@@ -30,10 +40,16 @@ namespace lumidot {
 // false, and then it is dropped like a thin one. Without SplitOff it stays.
 struct TLoopRules {
   std::function<bool(int, int)> Keep;
-  std::function<bool(const std::vector<TFloatPoint>&, double, const TEdgeGrid&)> MayCutLobe;
+  std::function<TLobeFate(const std::vector<TFloatPoint>&, double, const TEdgeGrid&)> LobeFate;
+  std::function<bool(const std::vector<TFloatPoint>&)> SplitLobe;
   double ThinLoop = HUGE_VAL;
   std::function<bool(const std::vector<TFloatPoint>&)> SplitOff;
 };
+
+// The lobe vertices LobeFate may see in one round, per edge of the outline
+// and in all.
+inline constexpr std::size_t kLobeWork = 4;
+inline constexpr std::size_t kLobeSlack = 256;
 
 // Points is a closed vertex list; Tags, when not empty, holds one tag per
 // edge (edge i from Points[i] to Points[i + 1]) and follows the edges:

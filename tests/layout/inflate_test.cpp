@@ -11,6 +11,7 @@
 #include "layout/inflate.h"
 #include "layout/outline_checks.h"
 #include "layout/sign_sweep.h"
+#include "test_support.h"
 
 namespace lumidot {
 namespace {
@@ -42,6 +43,14 @@ void ExpectPoints(const TPolygon& P, const TPoints& Expected, double Tolerance =
     EXPECT_NEAR(P.FPoints[I].X, Expected[I].X, Tolerance);
     EXPECT_NEAR(P.FPoints[I].Y, Expected[I].Y, Tolerance);
   }
+}
+
+// Twice the area the closed vertex list encloses, signed by its direction.
+double TwiceArea(const TPoints& Points) {
+  double Twice = 0;
+  for (std::size_t I = 0; I + 1 < Points.size(); ++I)
+    Twice += Points[I].X * Points[I + 1].Y - Points[I + 1].X * Points[I].Y;
+  return Twice;
 }
 
 TLamp* AddLamp(TLamps& Lamps, double X, double Y) {
@@ -473,6 +482,35 @@ TEST_F(InflateTest, BayWhoseMouthClosesIsFilledOrKeptClearOfLamps) {
   EXPECT_EQ(MeetingEdgePairs(Stroke.FMainOutline.FPoints), 0);
   for (const auto& B : Bays)
     EXPECT_EQ(MeetingEdgePairs(B), 0);
+}
+
+// The hole's counterpart: two chambers 30 by 30 joined by a waist 2 wide,
+// whose walls the lamps above and below it push past each other. The hole
+// is pinched in two, the far chamber a hole of its own; none crosses
+// itself and no lamp is cut.
+TEST_F(InflateTest, HolePinchedAtItsWaistBecomesTwoHoles) {
+  const TPoints Dumbbell = {{5, 5},   {35, 5},  {35, 19}, {41, 19}, {41, 5}, {71, 5}, {71, 35},
+                            {41, 35}, {41, 21}, {35, 21}, {35, 35}, {5, 35}, {5, 5}};
+  TStroke Stroke;
+  AddRect(Stroke.FMainOutline, 0, 0, 76, 40);
+  Stroke.AddSub(TPolygon{})->FPoints = Dumbbell;
+  Stroke.AddLamp({38 - 2, 18.5 - 2});
+  Stroke.AddLamp({38 - 2, 21.5 - 2});
+  std::vector<std::vector<TFloatPoint>> Pinched;
+  Inflate(*Stroke.FHoles.Items(0), &Stroke.FLamps, 0, Parameters, nullptr, &Pinched);
+  ASSERT_EQ(Pinched.size(), 1u);
+  Stroke.AddSub(TPolygon{})->FPoints = Pinched[0];
+  EXPECT_EQ(LampsCrossingOutline(Stroke, 4), 0);
+  double Area = 0;
+  for (const auto& Hole : Stroke.FHoles) {
+    EXPECT_EQ(MeetingEdgePairs(Hole->FPoints), 0);
+    // Each a chamber, less the wall the lamps pushed in.
+    const double Chamber = std::fabs(TwiceArea(Hole->FPoints)) / 2;
+    EXPECT_GT(Chamber, 30 * 30 - 30);
+    EXPECT_LT(Chamber, 30 * 30 + 1);
+    Area += Chamber;
+  }
+  EXPECT_GT(Area, 2 * 30 * 30 - 60);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,6 +49,7 @@ struct TFigures {
   int CrossingRelayout = 0;
   int CrossingEnlarged = 0;
   int SelfMeetingShrunk = 0;
+  int AddedHoles = 0;  // holes the push made (closed bays, pinched holes)
 };
 
 std::vector<std::vector<TFloatPoint>> Outlines(const TStroke& Stroke) {
@@ -126,6 +128,7 @@ void SweepCharacter(const QString& Text, const TSetup& Setup, TFigures& Figures,
     Figures.Lamps += stroke.LampCount();
     Figures.Crossing += LampsCrossingOutline(stroke, D);
     const auto after = Outlines(stroke);
+    Figures.AddedHoles += static_cast<int>(after.size() - std::min(after.size(), glyph[s].size()));
     for (std::size_t o = 0; o < after.size(); ++o) {
       ++Figures.Outlines;
       // A bay the push closed may have become a hole of its own.
@@ -186,11 +189,11 @@ std::string Describe(const TSetup& Setup) {
 void Print(const TSetup& Setup, const TFigures& F) {
   std::printf(
       "%-22s chars %3d strokes %4d lamps %6d | crossing %4d relayout %4d enlarged %4d | "
-      "outlines %4d self-meeting %3d shrunk %3d | dark %.2f pitches, %3d strokes > 1.5 | "
-      "vertex %.2f radii\n",
+      "outlines %4d (%2d added) self-meeting %3d shrunk %3d | dark %.2f pitches, %3d strokes > "
+      "1.5 | vertex %.2f radii\n",
       Describe(Setup).c_str(), F.Characters, F.Strokes, F.Lamps, F.Crossing, F.CrossingRelayout,
-      F.CrossingEnlarged, F.Outlines, F.SelfMeeting, F.SelfMeetingShrunk, F.Dark, F.DarkStrokes,
-      F.Vertex);
+      F.CrossingEnlarged, F.Outlines, F.AddedHoles, F.SelfMeeting, F.SelfMeetingShrunk, F.Dark,
+      F.DarkStrokes, F.Vertex);
 }
 
 const TSetup kSetups[] = {
@@ -220,6 +223,34 @@ TEST(SignSweep, FiguresOverCommonSignCharacters) {
       SCOPED_TRACE(Describe(setup));
       ExpectShopRules(figures);
     }
+  }
+}
+
+// Characters that once broke the shop's rules, each in the setup it broke
+// in, with the holes the push added: the counters of 配 and 眼 pinched at
+// their waists (each far part a hole of its own), and thin-part lamps laid
+// far off a bar whose bottom runs a hair off level (酒, 临, seen after a
+// relayout).
+TEST(SignSweep, CharactersThatOnceBrokeTheRules) {
+  InstallFontSubstitutions();
+  struct TCase {
+    const char* Text;
+    TSetup Setup;
+    int AddedHoles;
+  };
+  const TCase kCases[] = {
+      {"配", {"楷体", false, 26, 12, true}, 1},
+      {"眼", {"楷体", false, 26, 12, true}, 2},
+      {"酒", {"宋体", true, 4, 5, true}, 0},
+      {"临", {"楷体", false, 4, 5, true}, 0},
+  };
+  for (const TCase& c : kCases) {
+    const QString text = QString::fromUtf8(c.Text);
+    SCOPED_TRACE(testing::Message() << c.Text << " in " << Describe(c.Setup));
+    TFigures figures;
+    SweepCharacter(text, c.Setup, figures, true);
+    ExpectShopRules(figures);
+    EXPECT_EQ(figures.AddedHoles, c.AddedHoles);
   }
 }
 

@@ -99,6 +99,30 @@ TEST_F(ThinParts, OccupiedCellsStayFreeAndNarrowBarsStayDarkWithAWarning) {
   EXPECT_TRUE(LayoutWarningText(warnings).contains(QStringLiteral("一")));
 }
 
+// A slanted bar of a glyph pushed out once, 4 mm lamps at a 9 mm pitch:
+// its bottom runs over three vertices a hair off level, and a row of
+// samples through that hair's height is no inside of the stroke however
+// the lattice's centre test reads it. Every thin-part lamp lies in a cell
+// beside a dark point of the bar.
+TEST_F(ThinParts, LampsStayBesideABarWhoseBottomIsAHairOffLevel) {
+  TStroke stroke;
+  stroke.FMainOutline.FPoints = {
+      {69.816653826381852, 294.57779489815806}, {71.868517091820806, 291.49999999999966},
+      {79.299795550345564, 291.49999999999966}, {186.59811522494323, 459.38992737425383},
+      {180.81430167741661, 465.99999999999864}, {170.99999999999997, 466},
+      {163.37319008450808, 466.00000000000034}, {159.42590190330651, 461.26325418255846},
+      {69.816653826381852, 294.57779489815806}};
+  const TLampLattice lattice{9, 9, 4, 9, 9};
+  TLampCells cells;
+  ASSERT_GT(AddThinPartLamps(stroke, lattice, cells), 0);
+  const std::vector<TFloatPoint>& bar = stroke.FMainOutline.FPoints;
+  for (const auto& lamp : stroke.FLamps) {
+    const TFloatPoint c = lamp->Centre(4);
+    EXPECT_TRUE(InsideOutline(c, bar) || DistanceToOutline(c, bar) <= std::hypot(9, 9))
+        << c.X << ", " << c.Y;
+  }
+}
+
 TEST_F(ThinParts, LampsCloserThanADiameterAreCounted) {
   TDocument words;
   auto word = std::make_unique<TCharacter>(QStringLiteral("口"));
