@@ -84,7 +84,7 @@ void BM_RedrawStrokeOf80Characters(benchmark::State& State) {
   Window.TreeView->expand(Largest.Node);
   Window.TreeView->expand(Window.Tree().index(1, 0, Largest.Node));
   for (auto _ : State) {
-    Session.PopupUnit = Stroke->FMainOutline.FUnit;
+    Session.PopupUnit = Session.Drawing().UnitOf(Stroke->FMainOutline);
     Window.PopRedrawStroke->trigger();
     QApplication::processEvents();
   }
@@ -105,7 +105,7 @@ void BM_DeleteOneLampOf80Characters(benchmark::State& State) {
     Session.Sheet().Selection().Clear();
     for (const auto& Stroke : Middle.FStrokes)
       if (Stroke->LampCount() > 0) {
-        Session.Sheet().Selection().Add(Stroke->FLamps.Items(0)->FUnit);
+        Session.Sheet().Selection().Add(Session.Drawing().UnitOf(*Stroke->FLamps.Items(0)));
         break;
       }
     State.ResumeTiming();
@@ -143,7 +143,7 @@ void BM_UndoRedoOf20Characters(benchmark::State& State) {
   TDocumentSession& Session = Window->Session();
   TStroke* Stroke = LargestStroke(*Window).Stroke;
   Session.Sheet().Selection().Clear();
-  Stroke->SelectAll(Session.Sheet());
+  Session.Drawing().Select(*Stroke);
   const std::int64_t StrokeLamps = Stroke->LampCount();
   Window->DeleteSelection();
   QApplication::processEvents();

@@ -1,12 +1,10 @@
 // Characters and the document: placing new characters side by side,
-// counting lamps, finding outlines by their drawn units and erasing a
-// character's units.
+// counting lamps.
 #include "document/character.h"
 
 #include <algorithm>
 #include <atomic>
 
-#include "document/lamp_owners.h"
 #include "document/layout_parameters.h"
 
 namespace lumidot {
@@ -21,18 +19,6 @@ std::uint64_t NextWordId() {
 }  // namespace
 
 TCharacter::TCharacter(const QString& Text) : FText(Text), FId(NextWordId()) {
-}
-
-TPolygon* TCharacter::FindOutline(const IUnitPtr& Unit) const {
-  if (FStrokes.Count() == 0) {
-    return nullptr;
-  }
-  return FStrokes.FindOutline(Unit);
-}
-
-void TCharacter::EraseUnits(ISheet& Sheet) const {
-  SelectAll(Sheet);
-  Sheet.DeleteSelected();
 }
 
 int TDocument::Add(std::unique_ptr<TCharacter> W) {
@@ -84,39 +70,6 @@ std::int64_t TDocument::LampCount() const {
     Sum += W->LampCount();
   }
   return Sum;
-}
-
-TStroke* TDocument::FindByOutline(const IUnitPtr& Unit) const {
-  for (const auto& W : FItems) {
-    if (TStroke* S = W->FStrokes.FindByOutline(Unit)) {
-      return S;
-    }
-  }
-  return nullptr;
-}
-
-TPolygon* TDocument::FindOutline(const IUnitPtr& Unit) const {
-  for (const auto& W : FItems) {
-    if (TPolygon* P = W->FindOutline(Unit)) {
-      return P;
-    }
-  }
-  return nullptr;
-}
-
-bool TDocument::AddLampUnit(const IUnitPtr& Unit) {
-  TStroke* Stroke = TLampOwners(*this).Find(Unit).Stroke;
-  if (Stroke == nullptr)
-    return false;
-  Stroke->AddLampFromUnit(Unit);
-  return true;
-}
-
-void TDocument::RefreshFromUnits() {
-  for (const auto& W : FItems) {
-    W->RefreshFromUnits();
-  }
-  FFreeCircles.RefreshFromUnits();
 }
 
 }  // namespace lumidot

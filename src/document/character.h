@@ -12,7 +12,6 @@
 #include "document/free_circle.h"
 #include "document/layout_parameters.h"
 #include "document/stroke.h"
-#include "drawing/drawing_interface.h"
 
 namespace lumidot {
 
@@ -34,7 +33,7 @@ class TCharacter {
   TCharacter& operator=(const TCharacter&) = delete;
 
   // Unique among the characters made while the program runs, never 0 and
-  // never reused (a copy gets its own): the owner tag its units carry.
+  // never reused (a copy gets its own): the owner tag its drawn units carry.
   std::uint64_t Id() const { return FId; }
 
   void SetBoundLeft(double Value) { FRealBound.Left = Value; }
@@ -44,18 +43,6 @@ class TCharacter {
   std::int64_t LampCount() const { return FStrokes.LampCount(); }
   // The stroke at Index, or nullptr outside the strokes.
   TStroke* GetStroke(int Index) const { return FStrokes.Items(Index); }
-  // The outline drawn as Unit (main outlines before holes, strokes in
-  // order), or nullptr.
-  TPolygon* FindOutline(const IUnitPtr& Unit) const;
-  void RefreshFromUnits() { FStrokes.RefreshFromUnits(); }
-
-  // Adds every drawn unit of the character to the sheet's selection.
-  void SelectAll(ISheet& Sheet) const { FStrokes.SelectAll(Sheet); }
-  // Deletes the character's units from the sheet: SelectAll, then
-  // DeleteSelected. The selection is not emptied first, so units that were
-  // already selected go too.
-  void EraseUnits(ISheet& Sheet) const;
-
   TStrokes FStrokes;
   QString FText;
   TRealBound FRealBound;
@@ -71,9 +58,9 @@ class TDocument {
   // nullptr for an index outside the list.
   TCharacter* Items(int Index) const;
   int Count() const { return static_cast<int>(FItems.size()); }
-  // Removes and frees the character; its drawn units stay on the sheet.
+  // Removes and frees the character; its drawing is the binding's business.
   void Delete(int Index);
-  // Frees the characters and the free circles; their units stay on the sheet.
+  // Frees the characters and the free circles.
   void Clear() {
     FItems.clear();
     FFreeCircles.Clear();
@@ -88,16 +75,6 @@ class TDocument {
   // index.
   int AddCharacter(const QString& Text, const TLayoutParameters& Parameters);
   std::int64_t LampCount() const;
-  // Gives a pen-drawn unit as a lamp to the stroke the lamp rule names
-  // (TLampOwners); false when the rule names none.
-  bool AddLampUnit(const IUnitPtr& Unit);
-  // The first stroke, characters in order, owning Unit as an outline.
-  TStroke* FindByOutline(const IUnitPtr& Unit) const;
-  // The first outline, characters in order, drawn as Unit.
-  TPolygon* FindOutline(const IUnitPtr& Unit) const;
-  // The characters and the free circles read their geometry back from their
-  // units.
-  void RefreshFromUnits();
 
   // The characters in order (the free circles are not among them).
   auto begin() const { return FItems.begin(); }

@@ -1,14 +1,7 @@
-// Free circles: taken from their units, copied and read back.
+// Free circles: copied and listed.
 #include "document/free_circle.h"
 
 namespace lumidot {
-
-std::unique_ptr<TFreeCircle> TFreeCircle::CreateFromUnit(const IUnitPtr& Unit) {
-  auto Circle = std::make_unique<TFreeCircle>();
-  Circle->FUnit = Unit;
-  Circle->RefreshFromUnit();
-  return Circle;
-}
 
 std::unique_ptr<TFreeCircle> TFreeCircle::Clone() const {
   auto Copy = std::make_unique<TFreeCircle>();
@@ -16,17 +9,7 @@ std::unique_ptr<TFreeCircle> TFreeCircle::Clone() const {
   Copy->FY = FY;
   Copy->FWidth = FWidth;
   Copy->FHeight = FHeight;
-  Copy->FUnit = FUnit;
   return Copy;
-}
-
-void TFreeCircle::RefreshFromUnit() {
-  if (FUnit) {
-    FX = FUnit->Left();
-    FY = FUnit->Top();
-    FWidth = FUnit->Width();
-    FHeight = FUnit->Height();
-  }
 }
 
 TFreeCircle* TFreeCircles::Add(std::unique_ptr<TFreeCircle> Circle) {
@@ -38,20 +21,6 @@ TFreeCircle* TFreeCircles::Items(int Index) const {
   if (Index < 0 || Index >= Count())
     return nullptr;
   return FItems[static_cast<std::size_t>(Index)].get();
-}
-
-TFreeCircle* TFreeCircles::FindByUnit(const IUnitPtr& Unit) const {
-  if (!Unit)
-    return nullptr;
-  for (const auto& Circle : FItems)
-    if (Circle->FUnit == Unit)
-      return Circle.get();
-  return nullptr;
-}
-
-void TFreeCircles::RefreshFromUnits() {
-  for (const auto& Circle : FItems)
-    Circle->RefreshFromUnit();
 }
 
 }  // namespace lumidot

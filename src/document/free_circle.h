@@ -17,13 +17,8 @@ class TFreeCircle {
   TFreeCircle(const TFreeCircle&) = delete;
   TFreeCircle& operator=(const TFreeCircle&) = delete;
 
-  // The circle as Unit shows it now (box and unit); none without a unit.
-  static std::unique_ptr<TFreeCircle> CreateFromUnit(const IUnitPtr& Unit);
-  // A copy referring to the same unit.
+  // A copy of the box.
   std::unique_ptr<TFreeCircle> Clone() const;
-
-  // Takes the box back from the unit; nothing without one.
-  void RefreshFromUnit();
 
   // The box of the circle: its top-left corner and its size.
   double FX = 0;
@@ -40,13 +35,10 @@ class TFreeCircles {
   // nullptr for an index outside the list.
   TFreeCircle* Items(int Index) const;
   void Clear() { FItems.clear(); }
-  // The circle drawn as Unit, or nullptr (none for no unit).
-  TFreeCircle* FindByUnit(const IUnitPtr& Unit) const;
   // Takes out the circles for which Leaves holds, in order, and hands them
   // over; the others keep their order.
   template <class TLeaves>
   std::vector<std::unique_ptr<TFreeCircle>> ExtractIf(TLeaves&& Leaves);
-  void RefreshFromUnits();
 
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }

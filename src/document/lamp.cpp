@@ -1,25 +1,7 @@
-// Lamps: creation, drawing into the sheet and moving.
+// Lamps: creation, moving and the list of a stroke.
 #include "document/lamp.h"
 
 namespace lumidot {
-
-std::unique_ptr<TLamp> TLamp::CreateFromUnit(const IUnitPtr& Unit) {
-  auto Lamp = std::make_unique<TLamp>();
-  if (Unit) {
-    Lamp->FX = Unit->Left();
-    Lamp->FY = Unit->Top();
-  }
-  Lamp->FUnit = Unit;
-  return Lamp;
-}
-
-void TLamp::Draw(ISheet& Sheet, int DX, double Diameter) {
-  if (FUnit) {
-    Sheet.DeleteUnit(FUnit);
-    FUnit.reset();
-  }
-  FUnit = Sheet.AddUnit(kCircleKind, FX + DX, FY, Diameter, Diameter);
-}
 
 void TLamp::Scale(bool ScaleX, bool ScaleY, double Factor) {
   if (ScaleX) {
@@ -27,19 +9,6 @@ void TLamp::Scale(bool ScaleX, bool ScaleY, double Factor) {
   }
   if (ScaleY) {
     FY *= Factor;
-  }
-}
-
-void TLamp::RefreshFromUnit() {
-  if (FUnit) {
-    FX = FUnit->Left();
-    FY = FUnit->Top();
-  }
-}
-
-void TLamp::SelectUnit(ISheet& Sheet) const {
-  if (FUnit) {
-    Sheet.Selection().Add(FUnit);
   }
 }
 
@@ -69,31 +38,6 @@ std::vector<std::unique_ptr<TLamp>> TLamps::ExtractIf(
     (Leaves(*Lamp) ? Taken : Kept).push_back(std::move(Lamp));
   FItems = std::move(Kept);
   return Taken;
-}
-
-void TLamps::SelectUnits(ISheet& Sheet) const {
-  for (const auto& Lamp : FItems) {
-    Lamp->SelectUnit(Sheet);
-  }
-}
-
-void TLamps::RefreshFromUnits() {
-  for (const auto& Lamp : FItems) {
-    Lamp->RefreshFromUnit();
-  }
-}
-
-void TLamps::RemoveUnits(ISheet& Sheet) {
-  // One call for the whole list: the sheet takes them out in time linear in
-  // their number.
-  std::vector<IUnitPtr> Units;
-  Units.reserve(FItems.size());
-  for (const auto& Lamp : FItems) {
-    if (Lamp->FUnit) {
-      Units.push_back(std::move(Lamp->FUnit));
-    }
-  }
-  Sheet.DeleteUnits(Units);
 }
 
 }  // namespace lumidot

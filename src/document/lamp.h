@@ -20,21 +20,10 @@ class TLamp {
   TLamp(const TLamp&) = delete;
   TLamp& operator=(const TLamp&) = delete;
 
-  // A lamp taken over from a drawn unit: its corner is the unit's left and
-  // top, and the unit (left at its size) becomes the lamp's unit.
-  static std::unique_ptr<TLamp> CreateFromUnit(const IUnitPtr& Unit);
-
-  // Removes the current unit from the sheet (if any) and adds a fresh "圆"
-  // unit of Diameter at (FX + DX, FY); a lamp never keeps two units.
-  void Draw(ISheet& Sheet, int DX, double Diameter);
   void ShiftX(int DX) { FX += DX; }
   void ShiftY(int DY) { FY += DY; }
   // Moves the corner only; the lamp keeps the project's diameter.
   void Scale(bool ScaleX, bool ScaleY, double Factor);
-  // Takes the corner back from the unit; nothing without one.
-  void RefreshFromUnit();
-  // Adds FUnit to the sheet's selection; nothing without one.
-  void SelectUnit(ISheet& Sheet) const;
 
   TFloatPoint Centre(double Diameter) const { return {FX + Diameter / 2, FY + Diameter / 2}; }
 
@@ -49,7 +38,6 @@ class TLamp {
 class TLamps {
  public:
   TLamp* Add(std::unique_ptr<TLamp> Lamp);
-  TLamp* AddFromUnit(const IUnitPtr& Unit) { return Add(TLamp::CreateFromUnit(Unit)); }
   // nullptr for an index outside the list.
   TLamp* Items(int Index) const;
   int Count() const { return static_cast<int>(FItems.size()); }
@@ -58,12 +46,6 @@ class TLamps {
   // Takes the lamps for which Leaves answers true out of the list and hands
   // them over in list order; the others stay, in their order.
   std::vector<std::unique_ptr<TLamp>> ExtractIf(const std::function<bool(const TLamp&)>& Leaves);
-
-  void SelectUnits(ISheet& Sheet) const;
-  void RefreshFromUnits();
-  // Deletes every lamp's unit from the sheet in one call. The lamps stay in
-  // the list, undrawn, so they can be drawn again.
-  void RemoveUnits(ISheet& Sheet);
 
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }

@@ -75,13 +75,10 @@ std::uint64_t TLampOwners::BucketKey(double X, double Y) const {
   return Key(BucketIndex(X, FBucketSize), BucketIndex(Y, FBucketSize));
 }
 
-TLampOwner TLampOwners::Find(const IUnitPtr& Unit) const {
+TLampOwner TLampOwners::Find(const TFloatPoint& Centre) const {
   TLampOwner Owner;
-  if (!Unit)
-    return Owner;
-  // The centre TStroke::ContainsUnit tests.
-  const double X = Unit->Left() + Unit->Width() / 2;
-  const double Y = Unit->Top() + Unit->Height() / 2;
+  const double X = Centre.X;
+  const double Y = Centre.Y;
   if (!std::isfinite(X) || !std::isfinite(Y))
     return Owner;
   int Best = -1;
@@ -95,7 +92,7 @@ TLampOwner TLampOwners::Find(const IUnitPtr& Unit) const {
       if (E.Character > B.Character || (E.Character == B.Character && E.Index < B.Index))
         return;
     }
-    if (E.Stroke->ContainsUnit(Unit))
+    if (E.Stroke->FMainOutline.IsPointInside(X, Y))
       Best = I;
   };
   for (const int I : FLarge)

@@ -1,10 +1,9 @@
 // TLampOwners, the one rule saying which stroke a lamp belongs to, shared by
 // a circle drawn with the pen and a lamp dragged in the drawing: the
 // characters are asked in document order, and the first with a stroke whose
-// main outline holds the centre of the lamp's unit (TStroke::ContainsUnit;
-// holes are not considered) answers with its last such stroke, since a
-// stroke formed later may lie in an earlier one's hole and is the better
-// owner. A centre no stroke holds belongs to none.
+// main outline holds the centre of the lamp (holes are not considered) answers with its last such
+// stroke, since a stroke formed later may lie in an earlier one's hole and is the better owner. A
+// centre no stroke holds belongs to none.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "document/character.h"
-#include "drawing/drawing_interface.h"
 #include "geometry/point.h"
 
 namespace lumidot {
@@ -29,7 +27,8 @@ struct TLampOwner {
 class TLampOwners {
  public:
   explicit TLampOwners(const TDocument& Words);
-  TLampOwner Find(const IUnitPtr& Unit) const;
+  // The owner of a lamp centred at Centre.
+  TLampOwner Find(const TFloatPoint& Centre) const;
 
  private:
   struct TEntry {

@@ -1,8 +1,6 @@
-// Strokes: building them from outlines and lamps, finding which stroke or
-// outline a drawn unit belongs to, moving them and selecting their units.
+// Strokes: building them from outlines and lamps, the lamp-centre test,
+// moving and scaling them.
 #include "document/stroke.h"
-
-#include "document/progress.h"
 
 namespace lumidot {
 
@@ -21,14 +19,6 @@ TLamp* TStroke::AddLamp(const TFloatPoint& P) {
   return FLamps.Add(std::make_unique<TLamp>(P));
 }
 
-TLamp* TStroke::AddLampFromUnit(const IUnitPtr& Unit) {
-  return FLamps.AddFromUnit(Unit);
-}
-
-bool TStroke::ContainsUnit(const IUnitPtr& Unit) const {
-  return Unit && IsUnitInside(FMainOutline, *Unit);
-}
-
 bool TStroke::AcceptsLampCentre(const TFloatPoint& C) const {
   if (!FMainOutline.IsPointInside(C)) {
     return false;
@@ -39,37 +29,6 @@ bool TStroke::AcceptsLampCentre(const TFloatPoint& C) const {
     }
   }
   return true;
-}
-
-bool TStroke::OwnsOutline(const IUnitPtr& Unit) const {
-  // Undrawn outlines have no unit: a null Unit must not match them.
-  if (!Unit) {
-    return false;
-  }
-  if (FMainOutline.FUnit == Unit) {
-    return true;
-  }
-  for (const auto& Hole : FHoles) {
-    if (Hole->FUnit == Unit) {
-      return true;
-    }
-  }
-  return false;
-}
-
-TPolygon* TStroke::FindOutline(const IUnitPtr& Unit) {
-  if (!Unit) {
-    return nullptr;
-  }
-  if (FMainOutline.FUnit == Unit) {
-    return &FMainOutline;
-  }
-  for (const auto& Hole : FHoles) {
-    if (Hole->FUnit == Unit) {
-      return Hole.get();
-    }
-  }
-  return nullptr;
 }
 
 void TStroke::ShiftX(int DX) {
@@ -99,38 +58,6 @@ void TStroke::Scale(bool ScaleX, bool ScaleY, double Factor) {
   }
   for (const auto& Lamp : FLamps) {
     Lamp->Scale(ScaleX, ScaleY, Factor);
-  }
-}
-
-void TStroke::RefreshFromUnits() {
-  RefreshFromUnit(FMainOutline);
-  lumidot::RefreshFromUnits(FHoles);
-  FLamps.RefreshFromUnits();
-}
-
-void TStroke::SelectOutlines(ISheet& Sheet) const {
-  SelectUnit(FMainOutline, Sheet);
-  SelectUnits(FHoles, Sheet);
-}
-
-void TStroke::SelectLamps(ISheet& Sheet) const {
-  FLamps.SelectUnits(Sheet);
-}
-
-void TStroke::SelectAll(ISheet& Sheet) const {
-  SelectOutlines(Sheet);
-  SelectLamps(Sheet);
-}
-
-void TStroke::Draw(ISheet& Sheet, int DX, double LampDiameter, IProgress& Progress) {
-  lumidot::Draw(FMainOutline, Sheet, DX);
-  for (const auto& hole : FHoles)
-    lumidot::Draw(*hole, Sheet, DX);
-  Progress.SetInnerMax(FLamps.Count());
-  Progress.SetInnerPosition(0);
-  for (const auto& lamp : FLamps) {
-    lamp->Draw(Sheet, DX, LampDiameter);
-    Progress.StepInner();
   }
 }
 
@@ -175,36 +102,6 @@ void TStrokes::ShiftY(int DY) {
 void TStrokes::Scale(bool ScaleX, bool ScaleY, double Factor) {
   for (const auto& S : FItems) {
     S->Scale(ScaleX, ScaleY, Factor);
-  }
-}
-
-void TStrokes::RefreshFromUnits() {
-  for (const auto& S : FItems) {
-    S->RefreshFromUnits();
-  }
-}
-
-TStroke* TStrokes::FindByOutline(const IUnitPtr& Unit) const {
-  for (const auto& S : FItems) {
-    if (S->OwnsOutline(Unit)) {
-      return S.get();
-    }
-  }
-  return nullptr;
-}
-
-TPolygon* TStrokes::FindOutline(const IUnitPtr& Unit) const {
-  for (const auto& S : FItems) {
-    if (TPolygon* P = S->FindOutline(Unit)) {
-      return P;
-    }
-  }
-  return nullptr;
-}
-
-void TStrokes::SelectAll(ISheet& Sheet) const {
-  for (const auto& S : FItems) {
-    S->SelectAll(Sheet);
   }
 }
 

@@ -384,7 +384,7 @@ void LayoutGrid(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen P
 }
 
 void LayoutAndDraw(TStrokes& Strokes, const TLayoutParameters& Parameters, TEdgePen Pen,
-                   IDrawingView& Control, QImage& Bitmap, IProgress& Progress) {
+                   TDrawingBinding& Drawing, QImage& Bitmap, IProgress& Progress) {
   // The lattice lamps of every stroke first, so the thin-part lamps of one
   // stroke keep off the cells of all the others.
   for (const auto& stroke : Strokes)
@@ -396,7 +396,7 @@ void LayoutAndDraw(TStrokes& Strokes, const TLayoutParameters& Parameters, TEdge
     Progress.AppendStatus(QStringLiteral("--第") + k + QStringLiteral("画"));
     CompleteLayout(stroke, Parameters, &cells);
     Progress.AppendStatus(QStringLiteral("--第") + k + QStringLiteral("画，上图..."));
-    stroke.Draw(Control.ActiveSheet(), 0, Parameters.FRealDiameter, Progress);
+    Drawing.DrawStroke(stroke, 0, Parameters.FRealDiameter, Progress);
   }
 }
 

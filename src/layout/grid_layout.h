@@ -21,6 +21,7 @@
 #include "document/stroke.h"
 #include "drawing/drawing_interface.h"
 #include "geometry/point.h"
+#include "layout/drawing_binding.h"
 #include "layout/thin_parts.h"
 
 namespace lumidot {
@@ -87,6 +88,6 @@ inline bool IsStrokePixel(const QImage& Raster, int X, int Y) {
 // lamps of all strokes first, then each stroke's thin-part lamps (off the
 // cells of all lamps of the character so far), push-out and drawing.
 void LayoutAndDraw(TStrokes& Strokes, const TLayoutParameters& Parameters, TEdgePen Pen,
-                   IDrawingView& Control, QImage& Bitmap, IProgress& Progress);
+                   TDrawingBinding& Drawing, QImage& Bitmap, IProgress& Progress);
 
 }  // namespace lumidot

@@ -95,8 +95,7 @@ struct TLampStats {
   std::int64_t Injections = 0;
 };
 
-// The figures of the document as the model holds it (callers that show the
-// drawing read it back with RefreshFromUnits first). Throws like
+// The figures of the document as the model holds it. Throws like
 // CheckPowerSettings for bad settings.
 TLampStats ComputeLampStats(const TDocument& Words, const TPowerSettings& Power);
 

@@ -24,7 +24,8 @@ void TLitCells::Add(const TCharacter& Character) {
       FLit.insert(CellOf(*Lamp));
 }
 
-int TLitCells::DropLit(TCharacter& Character, ISheet& Sheet, const std::vector<TRealBound>* Zone) {
+int TLitCells::DropLit(TCharacter& Character, TDrawingBinding& Drawing,
+                       const std::vector<TRealBound>* Zone) {
   const auto InZone = [&](const TLamp& Lamp) {
     if (Zone == nullptr)
       return true;
@@ -40,8 +41,7 @@ int TLitCells::DropLit(TCharacter& Character, ISheet& Sheet, const std::vector<T
       TLamp& Lamp = *Stroke->FLamps.Items(i);
       if (!InZone(Lamp) || !FLit.contains(CellOf(Lamp)))
         continue;
-      if (Lamp.FUnit)
-        Sheet.DeleteUnit(Lamp.FUnit);
+      Drawing.EraseLamp(Lamp);
       Stroke->FLamps.Delete(i);
       ++Dropped;
     }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/character.h"
-#include "drawing/drawing_interface.h"
+#include "layout/drawing_binding.h"
 
 namespace lumidot {
 
@@ -21,12 +21,13 @@ class TLitCells {
   // Marks the cells of Character's lamps lit.
   void Add(const TCharacter& Character);
   // Deletes from Character every lamp whose cell is lit already, with its
-  // drawn unit (from Sheet), then marks the cells of the lamps left lit.
+  // drawing, then marks the cells of the lamps left lit.
   // Returns how many were deleted. Two lamps of Character itself on one
   // cell both stay. With Zone, only lamps whose centre lies in one of its
   // boxes are looked at: where no other character reaches, no cell can be
   // shared, so a sign of a million lamps keeps only its overlaps here.
-  int DropLit(TCharacter& Character, ISheet& Sheet, const std::vector<TRealBound>* Zone = nullptr);
+  int DropLit(TCharacter& Character, TDrawingBinding& Drawing,
+              const std::vector<TRealBound>* Zone = nullptr);
 
  private:
   struct TCell {

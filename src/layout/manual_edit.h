@@ -8,14 +8,15 @@
 #include "document/layout_parameters.h"
 #include "document/progress.h"
 #include "drawing/drawing_interface.h"
+#include "layout/drawing_binding.h"
 
 namespace lumidot {
 
 // Drops the stroke's lamps and lays them out anew from the outlines as
 // drawn now, with Parameters and Pen; thin-part lamps keep off the cells of
 // the lamps of Character (the stroke's character) when given.
-void Redraw(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen, ISheet& Sheet,
-            IProgress& Progress, const TStrokes* Character = nullptr);
+void Redraw(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen,
+            TDrawingBinding& Drawing, IProgress& Progress, const TStrokes* Character = nullptr);
 
 // Sizes a pen-drawn unit to the lamp diameter of Parameters and moves its
 // corner to their lattice: into the cell holding the corner as drawn, half a
@@ -23,29 +24,28 @@ void Redraw(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen, 
 // cell). Throws before changing anything when a pitch is below 1 mm.
 void SizeAndSnapPenLamp(IUnit& Unit, const TLayoutParameters& Parameters);
 
-// SizeAndSnapPenLamp, then the unit is offered to the characters in order;
-// true when a stroke took it as a lamp. A unit nobody takes stays on the
-// sheet as a plain unit.
-bool AddPenLamp(TDocument& Words, const IUnitPtr& Unit, const TLayoutParameters& Parameters);
+// SizeAndSnapPenLamp, then the unit is offered to the stroke the lamp rule
+// (TLampOwners) names; true when a stroke took it as a lamp. A unit nobody
+// takes stays on the sheet as a plain unit.
+bool AddPenLamp(TDocument& Words, TDrawingBinding& Drawing, const IUnitPtr& Unit,
+                const TLayoutParameters& Parameters);
+// The unit, as it is, becomes a lamp of the stroke the lamp rule names;
+// false (nothing done) when the rule names none.
+bool TakePenLamp(TDocument& Words, TDrawingBinding& Drawing, const IUnitPtr& Unit);
 
 // The outline drawn as Unit grows (Enlarge) or shrinks by 1 mm: a main
-// outline moves outwards or inwards, a hole widens or narrows. The outline
-// first takes its points from the unit, so edits made in the drawing are
-// kept, and the unit shows the result. The lamps are not moved; where the
+// outline moves outwards or inwards, a hole widens or narrows, and the unit
+// shows the result. The lamps are not moved; where the
 // stroke grows, the outline keeps clear of them. Returns
 // the outline, or nullptr (nothing done) when Unit is no outline.
 // Parameters bound how far the corners may move.
-TPolygon* ResizeOutline(TDocument& Words, const IUnitPtr& Unit, bool Enlarge,
-                        const TLayoutParameters& Parameters);
+TPolygon* ResizeOutline(TDocument& Words, TDrawingBinding& Drawing, const IUnitPtr& Unit,
+                        bool Enlarge, const TLayoutParameters& Parameters);
 
 // The stroke owning Unit as an outline is laid out again (Redraw above).
 // Returns it, or nullptr (nothing done) when Unit is no outline.
 TStroke* RedrawStrokeOf(TDocument& Words, const IUnitPtr& Unit, const TLayoutParameters& Parameters,
-                        TEdgePen Pen, ISheet& Sheet, IProgress& Progress);
-
-// Whether Unit is still on the sheet (the sheet's unit of that name is this
-// very unit). False for none.
-bool IsOnSheet(const ISheet& Sheet, const IUnitPtr& Unit);
+                        TEdgePen Pen, TDrawingBinding& Drawing, IProgress& Progress);
 
 // Brings the document in line with a sheet from which the user deleted
 // units: a lamp or hole whose unit is gone leaves its stroke; a stroke whose
@@ -53,12 +53,12 @@ bool IsOnSheet(const ISheet& Sheet, const IUnitPtr& Unit);
 // leave the sheet. Items that were never drawn stay. Characters stay, even
 // with no stroke left; free circles whose unit is gone leave the document.
 // Returns the number of lamps that left the document.
-std::int64_t ForgetErasedUnits(TDocument& Words, ISheet& Sheet);
+std::int64_t ForgetErasedUnits(TDocument& Words, TDrawingBinding& Drawing);
 // The same for one character, at the cost of that character alone: enough
 // after a deletion when Word is the only character that drew a deleted unit.
-std::int64_t ForgetErasedUnits(TCharacter& Word, ISheet& Sheet);
+std::int64_t ForgetErasedUnits(TCharacter& Word, TDrawingBinding& Drawing);
 // The free circles whose unit is gone leave the document; the rest keep
 // their order.
-void ForgetErasedFreeCircles(TDocument& Words, const ISheet& Sheet);
+void ForgetErasedFreeCircles(TDocument& Words, TDrawingBinding& Drawing);
 
 }  // namespace lumidot

@@ -10,8 +10,8 @@
 #include "document/character.h"
 #include "document/layout_parameters.h"
 #include "document/limits.h"
-#include "document/polygon_unit.h"
 #include "document/stroke.h"
+#include "layout/drawing_binding.h"
 #include "layout/grid_layout.h"
 
 namespace lumidot {
@@ -73,13 +73,13 @@ void DrawGridLines(ISheet& Sheet, int CharacterCount, const TLayoutParameters& P
 }
 
 void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters, TEdgePen Pen,
-                     IDrawingView& Control, IProgress& Progress) {
-  RenderCharacter(Character, Parameters, Pen, Control, Progress,
+                     TDrawingBinding& Drawing, IProgress& Progress) {
+  RenderCharacter(Character, Parameters, Pen, Drawing, Progress,
                   Character.FRealBound.Width / Character.FRealBound.Height);
 }
 
 void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters, TEdgePen Pen,
-                     IDrawingView& Control, IProgress& Progress, double XStretch) {
+                     TDrawingBinding& Drawing, IProgress& Progress, double XStretch) {
   const double left = Character.FRealBound.Left;
   const double top = Character.FRealBound.Top;
   if (Character.FStrokes.Count() > 0) {
@@ -93,7 +93,7 @@ void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters,
     Character.FStrokes.ShiftY(static_cast<int>(Round(top)));
   }
   QImage raster;
-  LayoutAndDraw(Character.FStrokes, Parameters, Pen, Control, raster, Progress);
+  LayoutAndDraw(Character.FStrokes, Parameters, Pen, Drawing, raster, Progress);
 }
 
 int AppendShift(const TDocument& Words, int First, double Pitch) {
@@ -121,32 +121,6 @@ void ShiftCharacters(TDocument& Words, int First, int DX) {
     TCharacter& Word = *Words.Items(i);
     Word.FRealBound.Left += DX;
     Word.FStrokes.ShiftX(DX);
-  }
-}
-
-void DrawLoaded(TCharacter& Word, ISheet& Sheet, const TLayoutParameters& Parameters) {
-  for (const auto& Stroke : Word.FStrokes) {
-    Draw(Stroke->FMainOutline, Sheet, 0);
-    for (const auto& Hole : Stroke->FHoles)
-      Draw(*Hole, Sheet, 0);
-    for (const auto& Lamp : Stroke->FLamps)
-      Lamp->Draw(Sheet, 0, Parameters.FRealDiameter);
-  }
-}
-
-void RemoveDrawn(TCharacter& Word, ISheet& Sheet) {
-  auto Remove = [&Sheet](IUnitPtr& Unit) {
-    if (Unit) {
-      Sheet.DeleteUnit(Unit);
-      Unit.reset();
-    }
-  };
-  for (const auto& Stroke : Word.FStrokes) {
-    Remove(Stroke->FMainOutline.FUnit);
-    for (const auto& Hole : Stroke->FHoles)
-      Remove(Hole->FUnit);
-    for (const auto& Lamp : Stroke->FLamps)
-      Remove(Lamp->FUnit);
   }
 }
 

@@ -13,6 +13,7 @@ namespace lumidot {
 
 class TCharacter;
 class TDocument;
+class TDrawingBinding;
 
 // Draws the grid lines for a document of CharacterCount characters with
 // the character box and pitches of Parameters: Round(N × FWordWidth / FRealWidth)
@@ -31,14 +32,13 @@ void CheckGridLines(int CharacterCount, const TLayoutParameters& Parameters);
 
 // Scales a newly extracted character's x by its box's width over height,
 // shifts it to its box (by Round(Left) and Round(Top)), then lays out (with
-// Parameters and Pen) and draws its strokes in order into the control's
-// active sheet.
+// Parameters and Pen) and draws its strokes in order through the binding.
 void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters, TEdgePen Pen,
-                     IDrawingView& Control, IProgress& Progress);
+                     TDrawingBinding& Drawing, IProgress& Progress);
 // The same with x scaled by XStretch instead (1 for outlines already at
 // their size, as imported artwork is).
 void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters, TEdgePen Pen,
-                     IDrawingView& Control, IProgress& Progress, double XStretch);
+                     TDrawingBinding& Drawing, IProgress& Progress, double XStretch);
 
 // How far to the right characters First .. end, just read from a file, move
 // when appended: the smallest whole number of lamp pitches (Pitch rounded,
@@ -48,11 +48,5 @@ void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters,
 int AppendShift(const TDocument& Words, int First, double Pitch);
 // Moves characters First .. end, boxes and strokes, DX to the right.
 void ShiftCharacters(TDocument& Words, int First, int DX);
-
-// Draws what a file reader made: every stroke's main outline, holes and
-// lamps, in order, unshifted; lamps get the diameter of Parameters.
-void DrawLoaded(TCharacter& Word, ISheet& Sheet, const TLayoutParameters& Parameters);
-// Deletes every unit of the character from the sheet and forgets them.
-void RemoveDrawn(TCharacter& Word, ISheet& Sheet);
 
 }  // namespace lumidot

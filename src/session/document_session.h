@@ -23,6 +23,7 @@
 #include "drawing/drawing_interface.h"
 #include "files/cell_export.h"
 #include "files/pdf_export.h"
+#include "layout/drawing_binding.h"
 #include "layout/lamp_stats.h"
 #include "layout/lattice_grid.h"
 #include "layout/wiring.h"
@@ -57,6 +58,9 @@ class TDocumentSession {
 
   ISheet& Sheet() { return FControl.ActiveSheet(); }
   IDrawingView& Control() { return FControl; }
+  // What links the characters to the units showing them.
+  TDrawingBinding& Drawing() { return FDrawing; }
+  const TDrawingBinding& Drawing() const { return FDrawing; }
   // Called after every change of the characters (a command, an undo or a
   // redo, also one that failed and was rolled back), so a view listing
   // them can follow.
@@ -108,8 +112,7 @@ class TDocumentSession {
   // The save command for a chosen path: the project name and stem by the
   // save naming rule (/signs/shop.front.lmd: shop, /signs/shop). Empty
   // project name: writes nothing, says nothing, returns none. Otherwise
-  // checks both targets, reads the geometry back from the drawing
-  // (RefreshFromUnits) and replaces STEM.lsp and STEM.lmd together (both or
+  // checks both targets and replaces STEM.lsp and STEM.lmd together (both or
   // neither), holding the lock STEM.lmd.lock meanwhile; returns the two
   // paths in that order. Throws std::runtime_error naming the path when a
   // target is refused or a write fails; both old files then stay.
@@ -132,8 +135,8 @@ class TDocumentSession {
   // there are any).
   TCellExport ExportCells(const QString& Path, const TPowerSettings& Power);
   // --- shop outputs (session_shop.cpp) ---
-  // Each reads the geometry back from the drawing first (RefreshFromUnits),
-  // so it shows the outlines and lamps where the drawing has them.
+  // Each reads the model, which an edit in the drawing has reached by the
+  // time the edit ended.
   // The wiring settings the route follows (first-use values until the
   // window or the command line sets them).
   TWiringSettings Wiring;
@@ -273,6 +276,7 @@ class TDocumentSession {
 
   IDrawingView& FControl;
   IProgress& FProgress;
+  TDrawingBinding FDrawing;
   TEdgePen FEdgePen = TEdgePen::Outside;
   TUndoHistory FHistory;
   TLatticeGrid FGrid;

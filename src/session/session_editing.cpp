@@ -71,15 +71,16 @@ void TDocumentSession::DeleteText(int Index) {
   Record(QStringLiteral("删除文字"), Scope, [&] {
     TCharacter* Word = Words.Items(Index);
     const std::vector<TCharacter*> Losing = CharactersAt(Words, Others);
-    Word->SelectAll(Sheet());
+    FDrawing.Select(*Word);
     Sheet().DeleteSelected();
     if (CurrentWord == Word)
       CurrentWord = nullptr;
+    FDrawing.Forget(*Word);
     Words.Delete(Index);
     for (TCharacter* Other : Losing)
-      ForgetErasedUnits(*Other, Sheet());
+      ForgetErasedUnits(*Other, FDrawing);
     if (!Scope.Units.empty())
-      ForgetErasedFreeCircles(Words, Sheet());
+      ForgetErasedFreeCircles(Words, FDrawing);
     DocumentChanged();
   });
 }
@@ -92,10 +93,10 @@ void TDocumentSession::DeleteSelection() {
     const std::vector<TCharacter*> Losing = CharactersAt(Words, Scope.Characters);
     Sheet().DeleteSelected();
     for (TCharacter* Word : Losing)
-      ForgetErasedUnits(*Word, Sheet());
+      ForgetErasedUnits(*Word, FDrawing);
     // Selected units of no character may be free circles.
     if (!Scope.Units.empty())
-      ForgetErasedFreeCircles(Words, Sheet());
+      ForgetErasedFreeCircles(Words, FDrawing);
     DocumentChanged();
   });
 }
@@ -107,7 +108,7 @@ TDocumentSession::TPenLamp TDocumentSession::AddPenLamp(const IUnitPtr& Unit) {
   SizeAndSnapPenLamp(*Unit, Parameters);
   TChangeScope Scope;
   Scope.Added.push_back(Unit);
-  if (const int Owner = TLampOwners(Words).Find(Unit).Character; Owner >= 0)
+  if (const int Owner = TLampOwners(Words).Find(CentreOf(*Unit)).Character; Owner >= 0)
     Scope.Characters.push_back(Owner);
   // A second lamp on the first would be counted and saved twice.
   const double Radius = Unit->Width() / 2;
@@ -115,19 +116,20 @@ TDocumentSession::TPenLamp TDocumentSession::AddPenLamp(const IUnitPtr& Unit) {
   for (const int Index : Scope.Characters)
     for (const auto& Stroke : Words.Items(Index)->FStrokes)
       for (const auto& Lamp : Stroke->FLamps)
-        if (Lamp->FUnit && Lamp->FUnit != Unit &&
-            std::hypot(Lamp->FUnit->Left() + Lamp->FUnit->Width() / 2 - X,
-                       Lamp->FUnit->Top() + Lamp->FUnit->Height() / 2 - Y) < Radius) {
+        if (const IUnitPtr Drawn = FDrawing.UnitOf(*Lamp);
+            Drawn && Drawn != Unit &&
+            std::hypot(Drawn->Left() + Drawn->Width() / 2 - X,
+                       Drawn->Top() + Drawn->Height() / 2 - Y) < Radius) {
           Sheet().DeleteUnit(Unit);
           return TPenLamp::OnALamp;
         }
   bool Taken = false;
   Record(QStringLiteral("画灯"), Scope, [&] {
-    Taken = Words.AddLampUnit(Unit);
+    Taken = TakePenLamp(Words, FDrawing, Unit);
     // No stroke took it: it stays in the drawing and in the pictures as a
     // free circle of the document.
     if (!Taken)
-      Words.FFreeCircles.Add(TFreeCircle::CreateFromUnit(Unit));
+      FDrawing.TakeFreeCircle(Words.FFreeCircles, Unit);
     DocumentChanged();
   });
   return Taken ? TPenLamp::Taken : TPenLamp::Outside;
@@ -145,23 +147,23 @@ void TDocumentSession::EditPopupStroke(const QString& Caption,
 
 void TDocumentSession::EnlargeOutline() {
   EditPopupStroke(QStringLiteral("放大"),
-                  [&] { ResizeOutline(Words, PopupUnit, true, Parameters); });
+                  [&] { ResizeOutline(Words, FDrawing, PopupUnit, true, Parameters); });
 }
 
 void TDocumentSession::ShrinkOutline() {
   EditPopupStroke(QStringLiteral("缩小"),
-                  [&] { ResizeOutline(Words, PopupUnit, false, Parameters); });
+                  [&] { ResizeOutline(Words, FDrawing, PopupUnit, false, Parameters); });
 }
 
 void TDocumentSession::RedrawStroke() {
-  if (const TStroke* Stroke = PopupUnit ? Words.FindByOutline(PopupUnit) : nullptr)
+  if (const TStroke* Stroke = FDrawing.FindStroke(Words, PopupUnit))
     CheckDocumentBudget(DocumentItems(Words) +
                         LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke, Parameters)));
   EditPopupStroke(QStringLiteral("重绘笔画"), [&] {
     TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
     // A single stroke is quick: no progress is shown.
     TNullProgress Quiet;
-    if (RedrawStrokeOf(Words, PopupUnit, Parameters, FEdgePen, Sheet(), Quiet))
+    if (RedrawStrokeOf(Words, PopupUnit, Parameters, FEdgePen, FDrawing, Quiet))
       DocumentChanged();
     LayoutWarning =
         LayoutWarningText(FindLayoutWarnings(Words, 0, Words.Count(), Parameters.FRealDiameter));
@@ -208,11 +210,12 @@ std::vector<std::vector<TRealBound>> SharedZones(const TDocument& Words, double 
 }
 
 // The characters owning the outlines, each once, in document order.
-std::vector<int> CharactersOf(const TDocument& Words, const std::vector<IUnitPtr>& Outlines) {
+std::vector<int> CharactersOf(const TDocument& Words, const TDrawingBinding& Drawing,
+                              const std::vector<IUnitPtr>& Outlines) {
   std::vector<int> Characters;
   for (int I = 0; I < Words.Count(); ++I)
     for (const IUnitPtr& Outline : Outlines)
-      if (Words.Items(I)->FindOutline(Outline) != nullptr) {
+      if (Drawing.FindOutline(*Words.Items(I), Outline) != nullptr) {
         Characters.push_back(I);
         break;
       }
@@ -223,18 +226,18 @@ std::vector<int> CharactersOf(const TDocument& Words, const std::vector<IUnitPtr
 
 void TDocumentSession::ResizeOutlines(const std::vector<IUnitPtr>& Outlines, bool Enlarge) {
   TChangeScope Scope;
-  Scope.Characters = CharactersOf(Words, Outlines);
+  Scope.Characters = CharactersOf(Words, FDrawing, Outlines);
   if (Scope.Characters.empty())
     return;
   Record(Enlarge ? QStringLiteral("选定边框放大") : QStringLiteral("选定边框缩小"), Scope, [&] {
     for (const IUnitPtr& Outline : Outlines)
-      ResizeOutline(Words, Outline, Enlarge, Parameters);
+      ResizeOutline(Words, FDrawing, Outline, Enlarge, Parameters);
   });
 }
 
 void TDocumentSession::RedrawStrokes(const std::vector<IUnitPtr>& Outlines) {
   TChangeScope Scope;
-  Scope.Characters = CharactersOf(Words, Outlines);
+  Scope.Characters = CharactersOf(Words, FDrawing, Outlines);
   if (Scope.Characters.empty())
     return;
   Record(QStringLiteral("重绘选定笔画"), Scope, [&] {
@@ -242,11 +245,11 @@ void TDocumentSession::RedrawStrokes(const std::vector<IUnitPtr>& Outlines) {
     TNullProgress Quiet;
     std::vector<const TStroke*> Done;
     for (const IUnitPtr& Outline : Outlines) {
-      const TStroke* Stroke = Words.FindByOutline(Outline);
+      const TStroke* Stroke = FDrawing.FindStroke(Words, Outline);
       if (Stroke == nullptr || std::find(Done.begin(), Done.end(), Stroke) != Done.end())
         continue;
       Done.push_back(Stroke);
-      RedrawStrokeOf(Words, Outline, Parameters, FEdgePen, Sheet(), Quiet);
+      RedrawStrokeOf(Words, Outline, Parameters, FEdgePen, FDrawing, Quiet);
     }
     LayoutWarning =
         LayoutWarningText(FindLayoutWarnings(Words, 0, Words.Count(), Parameters.FRealDiameter));
@@ -284,11 +287,11 @@ void TDocumentSession::RelayoutAll() {
       for (const auto& Stroke : Word->FStrokes) {
         CheckDocumentBudget(Items + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke, Parameters)));
         Items -= StrokeItems(*Stroke);
-        Redraw(*Stroke, Parameters, FEdgePen, Sheet(), FProgress, &Word->FStrokes);
+        Redraw(*Stroke, Parameters, FEdgePen, FDrawing, FProgress, &Word->FStrokes);
         Items += StrokeItems(*Stroke);
       }
       if (const auto& Zone = Shared[static_cast<std::size_t>(I)]; !Zone.empty())
-        Items -= 2 * std::int64_t{Lit.DropLit(*Word, Sheet(), &Zone)};
+        Items -= 2 * std::int64_t{Lit.DropLit(*Word, FDrawing, &Zone)};
       FProgress.StepOverall();
     }
     LayoutWarning =

@@ -27,7 +27,6 @@ QStringList TDocumentSession::SaveProject(const QString& Path) {
   // makes a second save of the same project wait for this one.
   WritableTarget(Naming.ScriptPath());
   const QString LockPath = LockPathFor(WritableTarget(Naming.ProjectPath()));
-  Words.RefreshFromUnits();
   // Both are written straight into their temporaries, a piece at a time: a
   // sign of a million lamps never holds its script (some 100 MB) in memory.
   const auto Streamed = [](std::function<void(TLineSink&)> Write) {
@@ -86,13 +85,13 @@ void TDocumentSession::ReadProject(const QString& Path) {
   IgnoreAddedUnits = true;
   try {
     for (int i = First; i < Words.Count(); ++i) {
-      DrawLoaded(*Words.Items(i), Sheet(), Read);
+      FDrawing.DrawCharacter(*Words.Items(i), Read.FRealDiameter);
     }
   } catch (const std::exception& Error) {
     // The drawing refuses what it cannot show (a negative lamp diameter,
     // say): take back what was drawn and report it as the file's fault.
     for (int i = First; i < Words.Count(); ++i) {
-      RemoveDrawn(*Words.Items(i), Sheet());
+      FDrawing.EraseCharacter(*Words.Items(i));
     }
     DropRead();
     IgnoreAddedUnits = WasIgnoring;

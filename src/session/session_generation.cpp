@@ -293,8 +293,8 @@ void TDocumentSession::LayOutNewCharacters(int First, const std::vector<double>&
     }
     items -= WordItems(word);
     FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + word.FText + QStringLiteral("] "));
-    RenderCharacter(word, Parameters, FEdgePen, FControl, FProgress, stretch);
-    lit.DropLit(word, Sheet());
+    RenderCharacter(word, Parameters, FEdgePen, FDrawing, FProgress, stretch);
+    lit.DropLit(word, FDrawing);
     items += WordItems(word);
     DocumentChanged();
     FProgress.StepOverall();

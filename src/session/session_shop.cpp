@@ -27,26 +27,22 @@ QStringList CharacterTexts(const TDocument& Words) {
 }  // namespace
 
 TRoute TDocumentSession::Route(const TPowerSettings& Power) {
-  Words.RefreshFromUnits();
   const TLampStats Stats = ComputeLampStats(Words, Power);
   return RouteDocument(Words, Parameters, Wiring, Stats.Supplies);
 }
 
 TLampStats TDocumentSession::Statistics(const TPowerSettings& Power) {
-  Words.RefreshFromUnits();
   TLampStats Stats = ComputeLampStats(Words, Power);
   AddWiringStats(Stats, RouteDocument(Words, Parameters, Wiring, Stats.Supplies));
   return Stats;
 }
 
 void TDocumentSession::ExportDxf(const QString& Path, bool Mirror, const TPowerSettings& Power) {
-  Words.RefreshFromUnits();
   WriteDxf(Words, Parameters, Power, Wiring, Path, Mirror);
 }
 
 int TDocumentSession::ExportPdf(const QString& Path, TPaper Paper, bool Mirror,
                                 const TPowerSettings& Power, bool DrawRoute) {
-  Words.RefreshFromUnits();
   FProgress.Show();
   try {
     const int Pages = WritePdfPattern(Words, Parameters, Power, Path, Paper, Mirror, &FProgress,
@@ -71,7 +67,6 @@ void TDocumentSession::ExportPixelModel(const QString& Path, const TPowerSetting
 }
 
 void TDocumentSession::SavePicture(const QString& Path, double PixelsPerMm, bool TrueScale) {
-  Words.RefreshFromUnits();
   SaveDocumentPicture(Words, Parameters, Path, PixelsPerMm, TrueScale);
 }
 

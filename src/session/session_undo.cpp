@@ -44,35 +44,20 @@ struct TChangeSide {
 
 namespace {
 
-template <class TVisit>
-void ForEachUnit(const TCharacter& Word, TVisit&& Visit) {
-  for (const auto& Stroke : Word.FStrokes) {
-    Visit(Stroke->FMainOutline.FUnit);
-    for (const auto& Hole : Stroke->FHoles)
-      Visit(Hole->FUnit);
-    for (const auto& Lamp : Stroke->FLamps)
-      Visit(Lamp->FUnit);
-  }
-}
-
 // Marks the character's drawn units with its id, so that a search for the
 // owner of a unit can start there.
-void TagUnits(const TCharacter& Word) {
-  ForEachUnit(Word, [&](const IUnitPtr& Unit) {
-    if (Unit)
-      Unit->SetOwnerTag(Word.Id());
-  });
+void TagUnits(const TDrawingBinding& Drawing, const TCharacter& Word) {
+  Drawing.ForEachUnit(Word, [&](const IUnitPtr& Unit) { Unit->SetOwnerTag(Word.Id()); });
 }
 
 void CopyPolygon(const TPolygon& From, TPolygon& To) {
   To.FPoints = From.FPoints;
   To.FIsOuter = From.FIsOuter;
   To.FClockwise = From.FClockwise;
-  To.FUnit = From.FUnit;
 }
 
-// A copy of everything the character holds, referring to the same units.
-std::unique_ptr<TCharacter> CloneWord(const TCharacter& Word) {
+// A copy of everything the character holds, shown by the same units.
+std::unique_ptr<TCharacter> CloneWord(TDrawingBinding& Drawing, const TCharacter& Word) {
   auto Copy = std::make_unique<TCharacter>(Word.FText);
   Copy->FRealBound = Word.FRealBound;
   for (const auto& Stroke : Word.FStrokes) {
@@ -90,11 +75,11 @@ std::unique_ptr<TCharacter> CloneWord(const TCharacter& Word) {
       L->FTouched = Lamp->FTouched;
       L->FRow = Lamp->FRow;
       L->FCol = Lamp->FCol;
-      L->FUnit = Lamp->FUnit;
       S->FLamps.Add(std::move(L));
     }
     Copy->FStrokes.Add(std::move(S));
   }
+  Drawing.ShareUnits(Word, *Copy);
   return Copy;
 }
 
@@ -183,11 +168,12 @@ class TChangedCharacters {
   std::unordered_set<const TCharacter*> FPresent;
 };
 
-std::vector<TUnitState> GeometryOf(const std::vector<IUnitPtr>& Units, const ISheet& Sheet) {
+std::vector<TUnitState> GeometryOf(const std::vector<IUnitPtr>& Units,
+                                   const TDrawingBinding& Drawing) {
   std::vector<TUnitState> Result;
   Result.reserve(Units.size());
   for (const IUnitPtr& Unit : Units)
-    if (IsOnSheet(Sheet, Unit))
+    if (Drawing.IsOnSheet(Unit))
       Result.push_back({Unit, Unit->Geometry()});
   return Result;
 }
@@ -203,8 +189,9 @@ struct TLampMoves {
 // drawn by any of Units; false, at the first lamp it puts in no stroke. A
 // lamp moved with its stroke's main outline moves with the stroke and keeps
 // it (the layout itself leaves a few lamps no main outline holds).
-bool PlaceLamps(const TDocument& Words, const std::vector<int>& Candidates,
-                const std::vector<IUnitPtr>& Units, TLampMoves& Moves) {
+bool PlaceLamps(const TDocument& Words, const TDrawingBinding& Drawing,
+                const std::vector<int>& Candidates, const std::vector<IUnitPtr>& Units,
+                TLampMoves& Moves) {
   std::unordered_set<const IUnit*> Dragged;
   for (const IUnitPtr& Unit : Units)
     if (Unit)
@@ -212,16 +199,17 @@ bool PlaceLamps(const TDocument& Words, const std::vector<int>& Candidates,
   std::optional<TLampOwners> Owners;  // built at the first lamp met
   for (const int Index : Candidates)
     for (const auto& Stroke : Words.Items(Index)->FStrokes) {
-      const IUnitPtr& Outline = Stroke->FMainOutline.FUnit;
+      const IUnitPtr Outline = Drawing.UnitOf(Stroke->FMainOutline);
       if (Outline && Dragged.contains(Outline.get()))
         continue;
       bool Losing = false;
       for (const auto& Lamp : Stroke->FLamps) {
-        if (!Lamp->FUnit || !Dragged.contains(Lamp->FUnit.get()))
+        const IUnitPtr Unit = Drawing.UnitOf(*Lamp);
+        if (!Unit || !Dragged.contains(Unit.get()))
           continue;
         if (!Owners)
           Owners.emplace(Words);
-        const TLampOwner Owner = Owners->Find(Lamp->FUnit);
+        const TLampOwner Owner = Owners->Find(CentreOf(*Unit));
         if (Owner.Stroke == nullptr)
           return false;
         if (Owner.Stroke == Stroke.get())
@@ -278,7 +266,7 @@ class TDocumentStep final : public TUndoStep {
 
 // Defined here, where a side is a complete type.
 TDocumentSession::TDocumentSession(IDrawingView& Control, IProgress& Progress)
-    : FControl(Control), FProgress(Progress) {
+    : FControl(Control), FProgress(Progress), FDrawing(&Control.ActiveSheet()) {
 }
 
 TDocumentSession::~TDocumentSession() = default;
@@ -293,12 +281,12 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
   TUnitSet CurrentUnits;
   for (const int Index : Current.Indices)
     if (const TCharacter* Word = Words.Items(Index))
-      ForEachUnit(*Word, [&](const IUnitPtr& Unit) { CurrentUnits.Add(Unit); });
+      FDrawing.ForEachUnit(*Word, [&](const IUnitPtr& Unit) { CurrentUnits.Add(Unit); });
   for (const IUnitPtr& Unit : Current.Extras)
     CurrentUnits.Add(Unit);
   TUnitSet HeldUnits;
   for (const auto& Word : Held.Characters)
-    ForEachUnit(*Word, [&](const IUnitPtr& Unit) { HeldUnits.Add(Unit); });
+    FDrawing.ForEachUnit(*Word, [&](const IUnitPtr& Unit) { HeldUnits.Add(Unit); });
   for (const IUnitPtr& Unit : Held.Extras)
     HeldUnits.Add(Unit);
 
@@ -308,7 +296,7 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
   std::vector<TUnitState> Now;
   std::vector<IUnitPtr> Leaving;
   for (const IUnitPtr& Unit : CurrentUnits.List()) {
-    if (!IsOnSheet(S, Unit))
+    if (!FDrawing.IsOnSheet(Unit))
       continue;
     if (HeldUnits.Contains(Unit))
       Now.push_back({Unit, Unit->Geometry()});
@@ -318,7 +306,7 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
   S.DeleteUnits(Leaving);
   std::vector<IUnitPtr> Coming;
   for (const IUnitPtr& Unit : HeldUnits.List())
-    if (!IsOnSheet(S, Unit))
+    if (!FDrawing.IsOnSheet(Unit))
       Coming.push_back(Unit);
   S.RestoreUnits(Coming);
   for (const TUnitState& State : Held.Geometry)
@@ -330,7 +318,7 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
     Taken[I] = Words.Extract(Current.Indices[I]);
   for (std::size_t I = 0; I < Held.Indices.size(); ++I) {
     if (Held.Characters[I])
-      TagUnits(*Held.Characters[I]);
+      TagUnits(FDrawing, *Held.Characters[I]);
     Words.Insert(Held.Indices[I], std::move(Held.Characters[I]));
   }
   std::swap(Parameters, Held.Parameters);
@@ -348,15 +336,17 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
   for (const IUnitPtr& Unit : CurrentUnits.List())
     if (!HeldUnits.Contains(Unit))
       LeavingSet.insert(Unit.get());
-  std::vector<std::unique_ptr<TFreeCircle>> TakenCircles = Words.FFreeCircles.ExtractIf(
-      [&LeavingSet](const TFreeCircle& Circle) { return LeavingSet.contains(Circle.FUnit.get()); });
+  std::vector<std::unique_ptr<TFreeCircle>> TakenCircles =
+      Words.FFreeCircles.ExtractIf([&](const TFreeCircle& Circle) {
+        return LeavingSet.contains(FDrawing.UnitOf(Circle).get());
+      });
   std::unordered_set<const IUnit*> Present;
   for (const auto& Circle : Words.FFreeCircles)
-    Present.insert(Circle->FUnit.get());
+    Present.insert(FDrawing.UnitOf(*Circle).get());
   for (auto& Circle : Held.FreeCircles)
-    if (!Present.contains(Circle->FUnit.get()))
+    if (!Present.contains(FDrawing.UnitOf(*Circle).get()))
       Words.FFreeCircles.Add(std::move(Circle));
-  Words.FFreeCircles.RefreshFromUnits();
+  FDrawing.ReadBack(Words.FFreeCircles);
 
   Held.Characters = std::move(Taken);
   Held.FreeCircles = std::move(TakenCircles);
@@ -370,7 +360,7 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
 
 void TDocumentSession::ReadBackOwners(const std::vector<IUnitPtr>& Units) {
   for (const int Index : TaggedOwners(Units))
-    Words.Items(Index)->RefreshFromUnits();
+    FDrawing.ReadBack(*Words.Items(Index));
 }
 
 std::vector<int> TDocumentSession::TaggedOwners(const std::vector<IUnitPtr>& Units) const {
@@ -430,11 +420,10 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
     Command();
     UpdateGrid();
     for (const int Index : Changed.Indices(Words))
-      TagUnits(*Words.Items(Index));
+      TagUnits(FDrawing, *Words.Items(Index));
     return;
   }
   const TFlag Recording(FRecording);
-  ISheet& S = Sheet();
 
   // Before: the side the step will hold.
   TChangeSide Before;
@@ -453,17 +442,17 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
       if (Word == nullptr)
         continue;
       Before.Indices.push_back(Index);
-      Before.Characters.push_back(CloneWord(*Word));
-      ForEachUnit(*Word, [&](const IUnitPtr& Unit) { Units.Add(Unit); });
+      Before.Characters.push_back(CloneWord(FDrawing, *Word));
+      FDrawing.ForEachUnit(*Word, [&](const IUnitPtr& Unit) { Units.Add(Unit); });
     }
     for (const IUnitPtr& Unit : Scope.Units) {
       Units.Add(Unit);
       Before.Extras.push_back(Unit);
     }
     for (const auto& Circle : Words.FFreeCircles)
-      if (Units.Contains(Circle->FUnit))
-        Before.FreeCircles.push_back(Circle->Clone());
-    Before.Geometry = GeometryOf(Units.List(), S);
+      if (Units.Contains(FDrawing.UnitOf(*Circle)))
+        Before.FreeCircles.push_back(FDrawing.CloneFreeCircle(*Circle));
+    Before.Geometry = GeometryOf(Units.List(), FDrawing);
   }
 
   // After: where the changed characters stand, and the units outside them.
@@ -474,7 +463,7 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
     // The grid follows the document on its own.
     for (const auto* List : {&Scope.Units, &Scope.Added, &Added})
       for (const IUnitPtr& Unit : *List)
-        if (IsOnSheet(S, Unit) && Unit->OwnerTag() != kGridOwnerTag)
+        if (FDrawing.IsOnSheet(Unit) && Unit->OwnerTag() != kGridOwnerTag)
           Units.Add(Unit);
     Side.Extras = Units.List();
     return Side;
@@ -494,11 +483,11 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
     Current = After(Added.FUnits);
   }
   for (const int Index : Current.Indices)
-    TagUnits(*Words.Items(Index));
+    TagUnits(FDrawing, *Words.Items(Index));
   // Units that left the sheet keep their geometry; only the ones that stay
   // need theirs kept.
   std::erase_if(Before.Geometry,
-                [&](const TUnitState& State) { return !IsOnSheet(S, State.Unit); });
+                [&](const TUnitState& State) { return !FDrawing.IsOnSheet(State.Unit); });
   if (!Scope.ClearFirst && Before.Indices.empty() && Current.Indices.empty() &&
       Before.Extras.empty() && Current.Extras.empty())
     return;  // nothing was or could be changed
@@ -541,9 +530,7 @@ TChangeScope TDocumentSession::SelectionScope() {
   const auto Search = [&](int Index, std::unordered_set<const IUnit*>& Wanted, bool Retag) {
     const TCharacter& Word = *Words.Items(Index);
     bool Touched = false;
-    ForEachUnit(Word, [&](const IUnitPtr& Unit) {
-      if (!Unit)
-        return;
+    FDrawing.ForEachUnit(Word, [&](const IUnitPtr& Unit) {
       if (Retag)
         Unit->SetOwnerTag(Word.Id());
       if (Wanted.erase(Unit.get()) > 0) {
@@ -573,19 +560,14 @@ TChangeScope TDocumentSession::SelectionScope() {
 }
 
 int TDocumentSession::CharacterOfOutline(const IUnitPtr& Unit) const {
-  if (!Unit)
-    return -1;
-  for (int I = 0; I < Words.Count(); ++I)
-    if (Words.Items(I)->FindOutline(Unit) != nullptr)
-      return I;
-  return -1;
+  return FDrawing.CharacterOfOutline(Words, Unit);
 }
 
 void TDocumentSession::BeginUnitsEdit(const std::vector<IUnitPtr>& Units) {
   FEditUnits = Units;
   FEditBefore = std::make_unique<TChangeSide>();
   FEditBefore->Extras = Units;
-  FEditBefore->Geometry = GeometryOf(Units, Sheet());
+  FEditBefore->Geometry = GeometryOf(Units, FDrawing);
   FEditBefore->Parameters = Parameters;
 }
 
@@ -598,7 +580,7 @@ TDocumentSession::TUnitsEdit TDocumentSession::FinishUnitsEdit(const QString& Ca
   // The drawing's change reaches the model now, in the same step, so every
   // output reads it from there (a dragged free circle too).
   ReadBackOwners(FEditUnits);
-  Words.FFreeCircles.RefreshFromUnits();
+  FDrawing.ReadBack(Words.FFreeCircles);
   const std::vector<IUnitPtr> Units = std::move(FEditUnits);
   FEditUnits.clear();
   std::unique_ptr<TChangeSide> Before = std::move(FEditBefore);
@@ -611,7 +593,7 @@ TDocumentSession::TUnitsEdit TDocumentSession::FinishUnitsEdit(const QString& Ca
     return TUnitsEdit::Kept;
 
   TLampMoves Moves;
-  if (LampRule && !PlaceLamps(Words, TaggedOwners(Units), Units, Moves)) {
+  if (LampRule && !PlaceLamps(Words, FDrawing, TaggedOwners(Units), Units, Moves)) {
     for (const TUnitState& State : Before->Geometry)
       if (State.Unit->Geometry() != State.Geometry)
         State.Unit->SetGeometry(State.Geometry);
@@ -624,7 +606,7 @@ TDocumentSession::TUnitsEdit TDocumentSession::FinishUnitsEdit(const QString& Ca
     if (KeepsUndo) {
       Before->Indices = Moves.Characters;
       for (const int Index : Moves.Characters)
-        Before->Characters.push_back(CloneWord(*Words.Items(Index)));
+        Before->Characters.push_back(CloneWord(FDrawing, *Words.Items(Index)));
     }
     for (TStroke* From : Moves.Leaving)
       for (auto& Lamp :
@@ -633,7 +615,7 @@ TDocumentSession::TUnitsEdit TDocumentSession::FinishUnitsEdit(const QString& Ca
         To->FLamps.Add(std::move(Lamp));
       }
     for (const int Index : Moves.Characters)
-      TagUnits(*Words.Items(Index));
+      TagUnits(FDrawing, *Words.Items(Index));
     DocumentChanged();
   }
   if (!KeepsUndo)

@@ -321,7 +321,7 @@ TMainWindow::TMainWindow(const QString& SettingsPath, TPrompts PromptsIn, QWidge
   FSession = std::make_unique<TDocumentSession>(*FSurface, FProgress);
   FSession->IgnoreAddedUnits = true;
   FSession->KeepsUndo = true;
-  FTree = std::make_unique<TTreeModel>(FSession->Words);
+  FTree = std::make_unique<TTreeModel>(FSession->Words, FSession->Drawing());
   FSession->OnDocumentChanged = [this] {
     FTree->Refresh();
     ScheduleRouteRefresh();
@@ -1199,7 +1199,8 @@ std::vector<IUnitPtr> TMainWindow::SelectedOutlines() {
   const IGroup& Selection = Session().Sheet().Selection();
   for (int I = 0; I < Selection.Count(); ++I) {
     IUnitPtr Unit = Selection.Items(I);
-    if (Unit && Unit->UnitType() == kLineUnitType && Session().Words.FindOutline(Unit) != nullptr)
+    if (Unit && Unit->UnitType() == kLineUnitType &&
+        Session().Drawing().FindOutline(Session().Words, Unit) != nullptr)
       Outlines.push_back(std::move(Unit));
   }
   return Outlines;
@@ -1310,6 +1311,7 @@ void TMainWindow::TreeChange(const QModelIndex& Node) {
   if (!Node.isValid())
     return;
   ISheet& Sheet = Session().Sheet();
+  const TDrawingBinding& Drawing = Session().Drawing();
   Sheet.Selection().Clear();
   TCharacter* Word = Session().Words.Items(TopAncestor(Node).row());
   Session().CurrentWord = Word;
@@ -1317,19 +1319,19 @@ void TMainWindow::TreeChange(const QModelIndex& Node) {
   if (Word != nullptr) {
     switch (Kind) {
       case TTreeNodeKind::Character:
-        Word->SelectAll(Sheet);
+        Drawing.Select(*Word);
         break;
       case TTreeNodeKind::Stroke:
         if (const TStroke* Stroke = Word->GetStroke(Node.row()))
-          Stroke->SelectAll(Sheet);
+          Drawing.Select(*Stroke);
         break;
       case TTreeNodeKind::Outlines:
       case TTreeNodeKind::Lamps:
         if (const TStroke* Stroke = Word->GetStroke(Node.parent().row())) {
           if (Kind == TTreeNodeKind::Outlines)
-            Stroke->SelectOutlines(Sheet);
+            Drawing.SelectOutlines(*Stroke);
           else
-            Stroke->SelectLamps(Sheet);
+            Drawing.SelectLamps(*Stroke);
         }
         break;
       default:

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "document/character.h"
+#include "layout/drawing_binding.h"
 
 namespace lumidot {
 
@@ -80,32 +81,22 @@ const TNode* Ancestor(const TNode* Node, TTreeNodeKind Kind) {
   return Node;
 }
 
-std::vector<const void*> HoleKeys(const TStroke& Stroke) {
-  std::vector<const void*> Keys;
-  for (const auto& Hole : Stroke.FHoles) {
-    if (Hole->FUnit) {
-      Keys.push_back(Hole->FUnit.get());
-    }
-  }
-  return Keys;
-}
-
-std::vector<IUnitPtr> HoleUnits(const TStroke& Stroke) {
+std::vector<IUnitPtr> HoleUnits(const TDrawingBinding& Drawing, const TStroke& Stroke) {
   std::vector<IUnitPtr> Units;
   for (const auto& Hole : Stroke.FHoles) {
-    if (Hole->FUnit) {
-      Units.push_back(Hole->FUnit);
+    if (IUnitPtr Unit = Drawing.UnitOf(*Hole)) {
+      Units.push_back(std::move(Unit));
     }
   }
   return Units;
 }
 
-std::vector<IUnitPtr> LampUnits(const TStroke& Stroke) {
+std::vector<IUnitPtr> LampUnits(const TDrawingBinding& Drawing, const TStroke& Stroke) {
   std::vector<IUnitPtr> Units;
   Units.reserve(static_cast<std::size_t>(Stroke.LampCount()));
   for (const auto& Lamp : Stroke.FLamps) {
-    if (Lamp->FUnit) {
-      Units.push_back(Lamp->FUnit);
+    if (IUnitPtr Unit = Drawing.UnitOf(*Lamp)) {
+      Units.push_back(std::move(Unit));
     }
   }
   return Units;
@@ -113,8 +104,11 @@ std::vector<IUnitPtr> LampUnits(const TStroke& Stroke) {
 
 }  // namespace
 
-TTreeModel::TTreeModel(const TDocument& Words, QObject* Parent)
-    : QAbstractItemModel(Parent), FWords(Words), FRoot(std::make_unique<TNode>()) {
+TTreeModel::TTreeModel(const TDocument& Words, const TDrawingBinding& Drawing, QObject* Parent)
+    : QAbstractItemModel(Parent),
+      FWords(Words),
+      FDrawing(Drawing),
+      FRoot(std::make_unique<TNode>()) {
   FRoot->IsRoot = true;
   // The characters' rows are made at once: a view asks an empty model only
   // whether it has rows, and would never learn of rows made without a
@@ -172,13 +166,14 @@ void TTreeModel::Fetch(TNode& Node) const {
     Node.Children.push_back(MakeNode(Node, TTreeNodeKind::Outlines, nullptr));
     Node.Children.push_back(MakeNode(Node, TTreeNodeKind::Lamps, nullptr));
   } else if (Node.Kind == TTreeNodeKind::Outlines) {
-    if (Stroke != nullptr && Stroke->FMainOutline.FUnit) {
-      auto Child = MakeNode(Node, TTreeNodeKind::MainOutline, Stroke->FMainOutline.FUnit.get());
-      Child->Unit = Stroke->FMainOutline.FUnit;
+    if (IUnitPtr Main = Stroke != nullptr ? FDrawing.UnitOf(Stroke->FMainOutline) : nullptr) {
+      auto Child = MakeNode(Node, TTreeNodeKind::MainOutline, Main.get());
+      Child->Unit = std::move(Main);
       Node.Children.push_back(std::move(Child));
     }
   } else if (Stroke != nullptr) {
-    Node.Leaves = Node.Kind == TTreeNodeKind::MainOutline ? HoleUnits(*Stroke) : LampUnits(*Stroke);
+    Node.Leaves = Node.Kind == TTreeNodeKind::MainOutline ? HoleUnits(FDrawing, *Stroke)
+                                                          : LampUnits(FDrawing, *Stroke);
   }
   for (std::size_t I = 0; I < Node.Children.size(); ++I) {
     Node.Children[I]->Row = static_cast<int>(I);
@@ -243,12 +238,12 @@ bool TTreeModel::hasChildren(const QModelIndex& Parent) const {
   }
   switch (Node->Kind) {
     case TTreeNodeKind::Outlines:
-      return static_cast<bool>(Stroke->FMainOutline.FUnit);
+      return static_cast<bool>(FDrawing.UnitOf(Stroke->FMainOutline));
     case TTreeNodeKind::MainOutline:
-      return !HoleKeys(*Stroke).empty();
+      return !HoleUnits(FDrawing, *Stroke).empty();
     default:
       for (const auto& Lamp : Stroke->FLamps) {
-        if (Lamp->FUnit) {
+        if (FDrawing.UnitOf(*Lamp)) {
           return true;
         }
       }
@@ -437,13 +432,14 @@ void TTreeModel::Sync(TNode& Node, const void* Object) {
       break;
     case TTreeNodeKind::Outlines: {
       const auto& Stroke = *static_cast<const TStroke*>(Object);
+      const IUnitPtr Main = FDrawing.UnitOf(Stroke.FMainOutline);
       std::vector<const void*> Keys;
-      if (Stroke.FMainOutline.FUnit) {
-        Keys.push_back(Stroke.FMainOutline.FUnit.get());
+      if (Main) {
+        Keys.push_back(Main.get());
       }
       SyncRows(Node, Node.Children, Keys, [&](std::size_t) {
-        auto Child = MakeNode(Node, TTreeNodeKind::MainOutline, Stroke.FMainOutline.FUnit.get());
-        Child->Unit = Stroke.FMainOutline.FUnit;
+        auto Child = MakeNode(Node, TTreeNodeKind::MainOutline, Main.get());
+        Child->Unit = Main;
         return Child;
       });
       for (const auto& Child : Node.Children) {
@@ -454,8 +450,9 @@ void TTreeModel::Sync(TNode& Node, const void* Object) {
     case TTreeNodeKind::MainOutline:
     case TTreeNodeKind::Lamps: {
       const auto& Stroke = *static_cast<const TStroke*>(Object);
-      std::vector<IUnitPtr> Units =
-          Node.Kind == TTreeNodeKind::MainOutline ? HoleUnits(Stroke) : LampUnits(Stroke);
+      std::vector<IUnitPtr> Units = Node.Kind == TTreeNodeKind::MainOutline
+                                        ? HoleUnits(FDrawing, Stroke)
+                                        : LampUnits(FDrawing, Stroke);
       std::vector<const void*> Keys(Units.size());
       std::transform(Units.begin(), Units.end(), Keys.begin(), KeyOf);
       SyncRows(Node, Node.Leaves, std::move(Keys), [&](std::size_t K) { return Units[K]; });

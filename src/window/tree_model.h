@@ -23,6 +23,7 @@
 namespace lumidot {
 
 class TDocument;
+class TDrawingBinding;
 
 enum class TTreeNodeKind {
   Character,    // the character's text
@@ -44,7 +45,8 @@ class TTreeModel final : public QAbstractItemModel {
   // A row that holds rows; the model's own business.
   struct TNode;
 
-  explicit TTreeModel(const TDocument& Words, QObject* Parent = nullptr);
+  // Words' items are shown by the units Drawing binds to them.
+  TTreeModel(const TDocument& Words, const TDrawingBinding& Drawing, QObject* Parent = nullptr);
   ~TTreeModel() override;
 
   // Brings the rows in line with the document; see above. Costs the
@@ -78,6 +80,7 @@ class TTreeModel final : public QAbstractItemModel {
   bool SyncRows(TNode& Node, std::vector<TItem>& Rows, std::vector<const void*> Keys, TMake Make);
 
   const TDocument& FWords;
+  const TDrawingBinding& FDrawing;
   std::unique_ptr<TNode> FRoot;
 };
 

@@ -1,14 +1,12 @@
 // Characters and the document: boxes, look-ups out of range and lamp
 // counts.
 #include "document/character.h"
-#include "document/polygon_unit.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "document/layout_parameters.h"
-#include "drawing/memory_view.h"
 
 namespace lumidot {
 namespace {
@@ -62,9 +60,6 @@ TEST_F(DocumentTest, LookUpsOutsideTheListsAreNone) {
   EXPECT_NE(W.GetStroke(0), nullptr);
   EXPECT_EQ(W.GetStroke(-1), nullptr);
   EXPECT_EQ(W.GetStroke(1), nullptr);
-  EXPECT_EQ(W.FindOutline(nullptr), nullptr);
-  EXPECT_EQ(Words.FindOutline(nullptr), nullptr);
-  EXPECT_EQ(Words.FindByOutline(nullptr), nullptr);
   Words.Delete(5);  // ignored
   EXPECT_EQ(Words.Count(), 1);
 }
@@ -83,62 +78,6 @@ TEST_F(DocumentTest, LampCountSumsEveryStrokeOfEveryCharacter) {
   Words.Clear();
   EXPECT_EQ(Words.Count(), 0);
   EXPECT_EQ(Words.LampCount(), 0);
-}
-
-// A drawn stroke: a square outline at X with one lamp of Diameter inside.
-std::unique_ptr<TStroke> DrawnStroke(ISheet& Sheet, double X, double Diameter) {
-  auto S = std::make_unique<TStroke>();
-  TPolygon Outline;
-  for (const TFloatPoint& P :
-       std::vector<TFloatPoint>{{X, 0}, {X + 50, 0}, {X + 50, 50}, {X, 50}, {X, 0}}) {
-    Outline.AddXY(P.X, P.Y);
-  }
-  S->SetMain(Outline);
-  Draw(S->FMainOutline, Sheet, 0);
-  S->AddLamp({X + 10, 10})->Draw(Sheet, 0, Diameter);
-  return S;
-}
-
-TEST_F(DocumentTest, EraseUnitsDeletesTheCharacterWithWhateverWasSelected) {
-  Parameters.SetRealDiameter(20);
-  TMemoryView Control;
-  ISheet& Sheet = Control.ActiveSheet();
-  TDocument Words;
-  for (int i = 0; i < 3; ++i) {
-    Words.AddCharacter(QStringLiteral("字"), Parameters);
-    Words.Items(i)->FStrokes.Add(DrawnStroke(Sheet, 100.0 * i, Parameters.FRealDiameter));
-  }
-  const TStroke& Kept = *Words.Items(0)->GetStroke(0);
-  const TStroke& AlreadySelected = *Words.Items(2)->GetStroke(0);
-  AlreadySelected.SelectLamps(Sheet);
-
-  Words.Items(1)->EraseUnits(Sheet);
-  EXPECT_EQ(Control.Sheet().UnitCount(), 3);
-  EXPECT_EQ(Sheet.FindUnit(Kept.FMainOutline.FUnit->Name()), Kept.FMainOutline.FUnit);
-  EXPECT_EQ(Sheet.FindUnit(Kept.FLamps.Items(0)->FUnit->Name()), Kept.FLamps.Items(0)->FUnit);
-  EXPECT_EQ(Sheet.FindUnit(AlreadySelected.FLamps.Items(0)->FUnit->Name()), nullptr);
-  // Deleting the character afterwards leaves the sheet as it is.
-  Words.Delete(1);
-  EXPECT_EQ(Words.Count(), 2);
-  EXPECT_EQ(Control.Sheet().UnitCount(), 3);
-}
-
-TEST_F(DocumentTest, OutlinesAreFoundInTheFirstCharacterThatHasThem) {
-  TMemoryView Control;
-  ISheet& Sheet = Control.ActiveSheet();
-  TDocument Words;
-  Words.AddCharacter(QStringLiteral("甲"), Parameters);  // no strokes
-  Words.AddCharacter(QStringLiteral("乙"), Parameters);
-  Words.Items(1)->FStrokes.Add(DrawnStroke(Sheet, 0, Parameters.FRealDiameter));
-  Words.AddCharacter(QStringLiteral("丙"), Parameters);
-  Words.Items(2)->FStrokes.Add(DrawnStroke(Sheet, 100, Parameters.FRealDiameter));
-  Words.Items(2)->FStrokes.Add(DrawnStroke(Sheet, 200, Parameters.FRealDiameter));
-  TStroke& Last = *Words.Items(2)->GetStroke(1);
-  EXPECT_EQ(Words.FindOutline(Last.FMainOutline.FUnit), &Last.FMainOutline);
-  EXPECT_EQ(Words.FindByOutline(Last.FMainOutline.FUnit), &Last);
-  EXPECT_EQ(Words.Items(0)->FindOutline(Last.FMainOutline.FUnit), nullptr);
-  EXPECT_EQ(Words.Items(1)->FindOutline(Last.FMainOutline.FUnit), nullptr);
-  EXPECT_EQ(Words.FindOutline(Last.FLamps.Items(0)->FUnit), nullptr);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
-#include "drawing/memory_view.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -20,12 +20,12 @@ std::unique_ptr<TStroke> Square(double Left, double Top, double Right, double Bo
 }
 
 // The rule as the pen asked it stroke by stroke: the first character with a
-// stroke holding the centre, there the last such stroke.
-const TStroke* AskingEveryStroke(const TDocument& Words, const IUnitPtr& Unit) {
+// stroke whose main outline holds the centre, there the last such stroke.
+const TStroke* AskingEveryStroke(const TDocument& Words, const TFloatPoint& Centre) {
   for (const auto& Word : Words) {
     const TStroke* Found = nullptr;
     for (const auto& Stroke : Word->FStrokes)
-      if (Stroke->ContainsUnit(Unit))
+      if (Stroke->FMainOutline.IsPointInside(Centre))
         Found = Stroke.get();
     if (Found != nullptr)
       return Found;
@@ -50,15 +50,11 @@ TEST(LampOwners, AnswerAsAskingEveryStrokeInOrder) {
   Words.Add(std::move(Frame));
 
   const TLampOwners Owners(Words);
-  TMemoryView Vg;
-  const IUnitPtr Lamp = Vg.Sheet().AddUnit(kCircleKind, 0, 0, 10, 10);
   int Held = 0;
   for (double X = -600; X <= 800; X += 2.5)
     for (double Y = -600; Y <= 800; Y += 5) {
-      Lamp->SetLeft(X - 5);
-      Lamp->SetTop(Y - 5);
-      const TLampOwner Owner = Owners.Find(Lamp);
-      ASSERT_EQ(Owner.Stroke, AskingEveryStroke(Words, Lamp)) << X << ", " << Y;
+      const TLampOwner Owner = Owners.Find({X, Y});
+      ASSERT_EQ(Owner.Stroke, AskingEveryStroke(Words, {X, Y})) << X << ", " << Y;
       if (Owner.Stroke == nullptr)
         continue;
       ++Held;
@@ -68,7 +64,8 @@ TEST(LampOwners, AnswerAsAskingEveryStrokeInOrder) {
                 Strokes.end());
     }
   EXPECT_GT(Held, 0);
-  EXPECT_EQ(Owners.Find(nullptr).Stroke, nullptr);
+  // A centre that is no number belongs to none.
+  EXPECT_EQ(Owners.Find({std::numeric_limits<double>::quiet_NaN(), 0}).Stroke, nullptr);
 }
 
 }  // namespace

@@ -81,7 +81,6 @@ TEST(ProjectFileGolden, ReadsEveryField) {
   EXPECT_EQ(Stroke.FHoles.Items(0)->GetPoint(2), (TFloatPoint{150, 1e-5}));
   ASSERT_EQ(Stroke.FLamps.Count(), 3);
   EXPECT_EQ(Stroke.FLamps.Items(1)->FX, -7.5);
-  EXPECT_FALSE(Stroke.FLamps.Items(0)->FUnit);
   const TStroke& Empty = *First.FStrokes.Items(1);
   EXPECT_EQ(Empty.FMainOutline.PointCount(), 0);
   EXPECT_EQ(Empty.FHoles.Count(), 0);

@@ -81,7 +81,7 @@ class ManualEditTest : public ::testing::Test {
   TCharacter& Character(std::vector<std::unique_ptr<TStroke>> Strokes) {
     auto W = std::make_unique<TCharacter>(QStringLiteral("口"));
     for (auto& S : Strokes) {
-      S->Draw(Sheet(), 0, Parameters.FRealDiameter, Quiet);
+      Drawing.DrawStroke(*S, 0, Parameters.FRealDiameter, Quiet);
       W->FStrokes.Add(std::move(S));
     }
     return *Words.Items(Words.Add(std::move(W)));
@@ -92,6 +92,7 @@ class ManualEditTest : public ::testing::Test {
   }
 
   TMemoryView Vg;
+  TDrawingBinding Drawing{&Vg.ActiveSheet()};
   TDocument Words;
   TNullProgress Quiet;
 };
@@ -120,7 +121,7 @@ TEST_F(ManualEditTest, PenCircleWithPitchBelowOneMillimetreIsRefusedUntouched) {
   Parameters.SetRealDiameter(0.5);
   Parameters.SetRealInterV(0);
   IUnitPtr Unit = PenCircle(57, 57);
-  EXPECT_THROW(AddPenLamp(Words, Unit, Parameters), std::runtime_error);
+  EXPECT_THROW(AddPenLamp(Words, Drawing, Unit, Parameters), std::runtime_error);
   EXPECT_DOUBLE_EQ(Unit->Left(), 57);
   EXPECT_DOUBLE_EQ(Unit->Width(), 40);
 }
@@ -132,27 +133,27 @@ TEST_F(ManualEditTest, CircleInAHoleGoesToTheLastStrokeContainingIt) {
   Strokes.push_back(Stroke(Square(0, 0, 380, 380), {Square(100, 100, 280, 280)}));
   TCharacter& Ring = Character(std::move(Strokes));
   IUnitPtr First = PenCircle(170, 170);
-  ASSERT_TRUE(AddPenLamp(Words, First, Parameters));
+  ASSERT_TRUE(AddPenLamp(Words, Drawing, First, Parameters));
   TStroke& RingStroke = *Ring.GetStroke(0);
   ASSERT_EQ(RingStroke.LampCount(), 1);
-  EXPECT_EQ(RingStroke.FLamps.Items(0)->FUnit, First);
+  EXPECT_EQ(Drawing.UnitOf(*RingStroke.FLamps.Items(0)), First);
   EXPECT_DOUBLE_EQ(RingStroke.FLamps.Items(0)->FX, 158);
   EXPECT_DOUBLE_EQ(RingStroke.FLamps.Items(0)->FY, 158);
 
   // A stroke listed later inside the hole wins over the ring.
   Ring.FStrokes.Add(Stroke(Square(120, 120, 260, 260)));
-  Ring.GetStroke(1)->Draw(Sheet(), 0, Parameters.FRealDiameter, Quiet);
+  Drawing.DrawStroke(*Ring.GetStroke(1), 0, Parameters.FRealDiameter, Quiet);
   IUnitPtr Second = PenCircle(170, 170);
-  ASSERT_TRUE(AddPenLamp(Words, Second, Parameters));
+  ASSERT_TRUE(AddPenLamp(Words, Drawing, Second, Parameters));
   EXPECT_EQ(RingStroke.LampCount(), 1);
   ASSERT_EQ(Ring.GetStroke(1)->LampCount(), 1);
-  EXPECT_EQ(Ring.GetStroke(1)->FLamps.Items(0)->FUnit, Second);
+  EXPECT_EQ(Drawing.UnitOf(*Ring.GetStroke(1)->FLamps.Items(0)), Second);
 
   // Of two characters holding the centre, the first one takes it.
   std::vector<std::unique_ptr<TStroke>> Covering;
   Covering.push_back(Stroke(Square(0, 0, 400, 400)));
   TCharacter& Later = Character(std::move(Covering));
-  ASSERT_TRUE(AddPenLamp(Words, PenCircle(170, 170), Parameters));
+  ASSERT_TRUE(AddPenLamp(Words, Drawing, PenCircle(170, 170), Parameters));
   EXPECT_EQ(Ring.LampCount(), 3);
   EXPECT_EQ(Later.LampCount(), 0);
 }
@@ -162,7 +163,7 @@ TEST_F(ManualEditTest, CircleInEmptySpaceIsSnappedButTakenByNobody) {
   Strokes.push_back(Stroke(Square(0, 0, 380, 380)));
   Character(std::move(Strokes));
   IUnitPtr Unit = PenCircle(1000, 1000);
-  EXPECT_FALSE(AddPenLamp(Words, Unit, Parameters));
+  EXPECT_FALSE(AddPenLamp(Words, Drawing, Unit, Parameters));
   EXPECT_EQ(Words.LampCount(), 0);
   EXPECT_DOUBLE_EQ(Unit->Left(), 994);
   EXPECT_DOUBLE_EQ(Unit->Width(), 26);
@@ -173,8 +174,8 @@ TEST_F(ManualEditTest, EnlargeAndShrinkActOnTheClickedOutlineItself) {
   std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(Square(0, 0, 380, 380), {Square(100, 100, 280, 280)}));
   TStroke& S = *Character(std::move(Strokes)).GetStroke(0);
-  const IUnitPtr Main = S.FMainOutline.FUnit;
-  const IUnitPtr Hole = S.FHoles.Items(0)->FUnit;
+  const IUnitPtr Main = Drawing.UnitOf(S.FMainOutline);
+  const IUnitPtr Hole = Drawing.UnitOf(*S.FHoles.Items(0));
   const struct {
     const char* Name;
     IUnitPtr Unit;
@@ -188,9 +189,9 @@ TEST_F(ManualEditTest, EnlargeAndShrinkActOnTheClickedOutlineItself) {
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    TPolygon* Outline = ResizeOutline(Words, Case.Unit, Case.Enlarge, Parameters);
+    TPolygon* Outline = ResizeOutline(Words, Drawing, Case.Unit, Case.Enlarge, Parameters);
     ASSERT_NE(Outline, nullptr);
-    EXPECT_EQ(Outline->FUnit, Case.Unit);
+    EXPECT_EQ(Drawing.UnitOf(*Outline), Case.Unit);
     const TPoints Shown = UnitPoints(*Case.Unit, 5);
     for (int i = 0; i < 5; ++i) {
       EXPECT_NEAR(Shown[i].X, Case.Expected[i].X, 1e-9) << i;
@@ -201,20 +202,21 @@ TEST_F(ManualEditTest, EnlargeAndShrinkActOnTheClickedOutlineItself) {
 
   // A polyline the user drew is no outline: nothing happens.
   IUnitPtr Stray = Sheet().AddUnit(kLineKind, 0, 0, 0, 0);
-  EXPECT_EQ(ResizeOutline(Words, Stray, true, Parameters), nullptr);
-  EXPECT_EQ(RedrawStrokeOf(Words, Stray, Parameters, Pen, Sheet(), Quiet), nullptr);
-  EXPECT_EQ(ResizeOutline(Words, nullptr, true, Parameters), nullptr);
+  EXPECT_EQ(ResizeOutline(Words, Drawing, Stray, true, Parameters), nullptr);
+  EXPECT_EQ(RedrawStrokeOf(Words, Stray, Parameters, Pen, Drawing, Quiet), nullptr);
+  EXPECT_EQ(ResizeOutline(Words, Drawing, nullptr, true, Parameters), nullptr);
 }
 
 TEST_F(ManualEditTest, EnlargeKeepsAVertexTheUserDragged) {
   std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(Square(0, 0, 380, 380)));
   TStroke& S = *Character(std::move(Strokes)).GetStroke(0);
-  S.FMainOutline.FUnit->SetProperty("Points[2].x", 480);
-  S.FMainOutline.FUnit->Update();
-  ResizeOutline(Words, S.FMainOutline.FUnit, true, Parameters);
+  Drawing.UnitOf(S.FMainOutline)->SetProperty("Points[2].x", 480);
+  Drawing.UnitOf(S.FMainOutline)->Update();
+  Drawing.ReadBack(*Words.Items(0));  // the drag ends: the model takes it
+  ResizeOutline(Words, Drawing, Drawing.UnitOf(S.FMainOutline), true, Parameters);
   // The dragged corner moved out by more than 1 mm along x, not back to 381.
-  EXPECT_GT(UnitPoints(*S.FMainOutline.FUnit, 5)[2].X, 480);
+  EXPECT_GT(UnitPoints(*Drawing.UnitOf(S.FMainOutline), 5)[2].X, 480);
 }
 
 TEST_F(ManualEditTest, EnlargeTwiceThenRedrawLaysOutTheGrownOutline) {
@@ -222,17 +224,18 @@ TEST_F(ManualEditTest, EnlargeTwiceThenRedrawLaysOutTheGrownOutline) {
   std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(Main));
   TStroke& S = *Character(std::move(Strokes)).GetStroke(0);
-  Redraw(S, Parameters, Pen, Sheet(), Quiet);
+  Redraw(S, Parameters, Pen, Drawing, Quiet);
   ASSERT_EQ(Corners(S), FreshLayout(Main, Parameters, Pen));
   std::vector<IUnitPtr> OldUnits;
   for (const auto& Lamp : S.FLamps)
-    OldUnits.push_back(Lamp->FUnit);
+    OldUnits.push_back(Drawing.UnitOf(*Lamp));
   ASSERT_FALSE(OldUnits.empty());
 
-  ResizeOutline(Words, S.FMainOutline.FUnit, true, Parameters);
-  ResizeOutline(Words, S.FMainOutline.FUnit, true, Parameters);
+  ResizeOutline(Words, Drawing, Drawing.UnitOf(S.FMainOutline), true, Parameters);
+  ResizeOutline(Words, Drawing, Drawing.UnitOf(S.FMainOutline), true, Parameters);
   EXPECT_EQ(S.LampCount(), static_cast<int>(OldUnits.size()));  // lamps wait for the redraw
-  ASSERT_EQ(RedrawStrokeOf(Words, S.FMainOutline.FUnit, Parameters, Pen, Sheet(), Quiet), &S);
+  ASSERT_EQ(RedrawStrokeOf(Words, Drawing.UnitOf(S.FMainOutline), Parameters, Pen, Drawing, Quiet),
+            &S);
 
   const TPoints Grown = FreshLayout(Square(18, 18, 210, 210), Parameters, Pen);
   EXPECT_EQ(Corners(S), Grown);
@@ -240,10 +243,10 @@ TEST_F(ManualEditTest, EnlargeTwiceThenRedrawLaysOutTheGrownOutline) {
   for (const IUnitPtr& Old : OldUnits)
     EXPECT_FALSE(IsOnSheet(Sheet(), Old));
   for (const auto& Lamp : S.FLamps) {
-    ASSERT_TRUE(Lamp->FUnit);
-    EXPECT_TRUE(IsOnSheet(Sheet(), Lamp->FUnit));
-    EXPECT_DOUBLE_EQ(Lamp->FUnit->Left(), Lamp->FX);
-    EXPECT_DOUBLE_EQ(Lamp->FUnit->Width(), 26);
+    ASSERT_TRUE(Drawing.UnitOf(*Lamp));
+    EXPECT_TRUE(IsOnSheet(Sheet(), Drawing.UnitOf(*Lamp)));
+    EXPECT_DOUBLE_EQ(Drawing.UnitOf(*Lamp)->Left(), Lamp->FX);
+    EXPECT_DOUBLE_EQ(Drawing.UnitOf(*Lamp)->Width(), 26);
   }
 }
 
@@ -251,14 +254,15 @@ TEST_F(ManualEditTest, RedrawAfterAVertexDragLaysOutTheDraggedOutline) {
   std::vector<std::unique_ptr<TStroke>> Strokes;
   Strokes.push_back(Stroke(Square(20, 20, 208, 208)));
   TStroke& S = *Character(std::move(Strokes)).GetStroke(0);
-  Redraw(S, Parameters, Pen, Sheet(), Quiet);
+  Redraw(S, Parameters, Pen, Drawing, Quiet);
   const std::size_t Before = Corners(S).size();
 
   // The bottom-right corner dragged to (300, 250).
-  S.FMainOutline.FUnit->SetProperty("Points[2].x", 300);
-  S.FMainOutline.FUnit->SetProperty("Points[2].Y", 250);
-  S.FMainOutline.FUnit->Update();
-  Redraw(S, Parameters, Pen, Sheet(), Quiet);
+  Drawing.UnitOf(S.FMainOutline)->SetProperty("Points[2].x", 300);
+  Drawing.UnitOf(S.FMainOutline)->SetProperty("Points[2].Y", 250);
+  Drawing.UnitOf(S.FMainOutline)->Update();
+  Drawing.ReadBack(*Words.Items(0));  // the drag ends: the model takes it
+  Redraw(S, Parameters, Pen, Drawing, Quiet);
 
   const TPoints Dragged =
       FreshLayout({{20, 20}, {208, 20}, {300, 250}, {20, 208}, {20, 20}}, Parameters, Pen);
@@ -272,7 +276,7 @@ TEST_F(ManualEditTest, DeletedUnitsLeaveTheDocument) {
   Strokes.push_back(Stroke(Square(400, 0, 780, 380), {Square(500, 100, 680, 280)}));
   TCharacter& W = Character(std::move(Strokes));
   for (int i = 0; i < 2; ++i)
-    Redraw(*W.GetStroke(i), Parameters, Pen, Sheet(), Quiet);
+    Redraw(*W.GetStroke(i), Parameters, Pen, Drawing, Quiet);
   TStroke& Kept = *W.GetStroke(0);
   const int KeptLamps = Kept.LampCount();
   ASSERT_GE(KeptLamps, 3);
@@ -280,30 +284,31 @@ TEST_F(ManualEditTest, DeletedUnitsLeaveTheDocument) {
 
   // Two lamps and the hole of the first stroke, the main outline of the
   // second, and a stray circle nobody knows.
-  const IUnitPtr Gone[] = {Kept.FLamps.Items(0)->FUnit, Kept.FLamps.Items(2)->FUnit};
-  const IUnitPtr SecondHole = W.GetStroke(1)->FHoles.Items(0)->FUnit;
-  const IUnitPtr SecondLamp = W.GetStroke(1)->FLamps.Items(0)->FUnit;
+  const IUnitPtr Gone[] = {Drawing.UnitOf(*Kept.FLamps.Items(0)),
+                           Drawing.UnitOf(*Kept.FLamps.Items(2))};
+  const IUnitPtr SecondHole = Drawing.UnitOf(*W.GetStroke(1)->FHoles.Items(0));
+  const IUnitPtr SecondLamp = Drawing.UnitOf(*W.GetStroke(1)->FLamps.Items(0));
   const int SecondLamps = W.GetStroke(1)->LampCount();
   for (const IUnitPtr& Unit : Gone)
     Sheet().Selection().Add(Unit);
-  Sheet().Selection().Add(Kept.FHoles.Items(0)->FUnit);
-  Sheet().Selection().Add(W.GetStroke(1)->FMainOutline.FUnit);
+  Sheet().Selection().Add(Drawing.UnitOf(*Kept.FHoles.Items(0)));
+  Sheet().Selection().Add(Drawing.UnitOf(W.GetStroke(1)->FMainOutline));
   Sheet().Selection().Add(PenCircle(2000, 2000));
   Sheet().DeleteSelected();
 
-  EXPECT_EQ(ForgetErasedUnits(Words, Sheet()), 2 + SecondLamps);
+  EXPECT_EQ(ForgetErasedUnits(Words, Drawing), 2 + SecondLamps);
   ASSERT_EQ(W.FStrokes.Count(), 1);
   EXPECT_EQ(W.GetStroke(0), &Kept);
   EXPECT_EQ(Kept.LampCount(), KeptLamps - 2);
   EXPECT_EQ(Kept.FHoles.Count(), 0);
   EXPECT_EQ(Words.LampCount(), Total - 2 - SecondLamps);
   for (const auto& Lamp : Kept.FLamps)
-    EXPECT_TRUE(IsOnSheet(Sheet(), Lamp->FUnit));
+    EXPECT_TRUE(IsOnSheet(Sheet(), Drawing.UnitOf(*Lamp)));
   // The dropped stroke's own units left the sheet with it.
   EXPECT_FALSE(IsOnSheet(Sheet(), SecondHole));
   EXPECT_FALSE(IsOnSheet(Sheet(), SecondLamp));
   // Nothing more to forget.
-  EXPECT_EQ(ForgetErasedUnits(Words, Sheet()), 0);
+  EXPECT_EQ(ForgetErasedUnits(Words, Drawing), 0);
 }
 
 }  // namespace

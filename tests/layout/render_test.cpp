@@ -13,6 +13,7 @@
 #include "document/layout_parameters.h"
 #include "document/stroke.h"
 #include "drawing/memory_view.h"
+#include "layout/drawing_binding.h"
 #include "test_support.h"
 
 namespace lumidot {
@@ -50,6 +51,7 @@ class Render : public testing::Test {
   }
 
   TMemoryView Control;
+  TDrawingBinding Drawing{&Control.ActiveSheet()};
 };
 
 TEST_F(Render, GridLinesOfOneCharacterAtPitch38) {
@@ -121,24 +123,24 @@ TEST_F(Render, StrokeDrawsOutlinesThenLampsWithInnerProgress) {
   stroke.AddLamp({5, 5});
   stroke.AddLamp({70, 5});
   TRecordingProgress progress;
-  stroke.Draw(Sheet(), 10, Parameters.FRealDiameter, progress);
+  Drawing.DrawStroke(stroke, 10, Parameters.FRealDiameter, progress);
 
   const std::vector<IUnitPtr> units = Sheet().Units();
   ASSERT_EQ(units.size(), 4u);
-  EXPECT_EQ(units[0], stroke.FMainOutline.FUnit);
-  EXPECT_EQ(units[1], stroke.FHoles.Items(0)->FUnit);
-  EXPECT_EQ(units[2], stroke.FLamps.Items(0)->FUnit);
-  EXPECT_EQ(units[3], stroke.FLamps.Items(1)->FUnit);
-  EXPECT_EQ(stroke.FMainOutline.FUnit->Left(), 10);
-  EXPECT_EQ(stroke.FLamps.Items(1)->FUnit->Left(), 80);
-  EXPECT_EQ(stroke.FLamps.Items(1)->FUnit->Width(), 26);
+  EXPECT_EQ(units[0], Drawing.UnitOf(stroke.FMainOutline));
+  EXPECT_EQ(units[1], Drawing.UnitOf(*stroke.FHoles.Items(0)));
+  EXPECT_EQ(units[2], Drawing.UnitOf(*stroke.FLamps.Items(0)));
+  EXPECT_EQ(units[3], Drawing.UnitOf(*stroke.FLamps.Items(1)));
+  EXPECT_EQ(Drawing.UnitOf(stroke.FMainOutline)->Left(), 10);
+  EXPECT_EQ(Drawing.UnitOf(*stroke.FLamps.Items(1))->Left(), 80);
+  EXPECT_EQ(Drawing.UnitOf(*stroke.FLamps.Items(1))->Width(), 26);
   EXPECT_EQ(progress.InnerMax(), 2);
   EXPECT_EQ(progress.InnerPosition(), 2);
 
   // Drawn again: the outlines keep their units, the lamps get fresh ones.
-  const IUnitPtr outline = stroke.FMainOutline.FUnit;
-  stroke.Draw(Sheet(), 0, Parameters.FRealDiameter, progress);
-  EXPECT_EQ(stroke.FMainOutline.FUnit, outline);
+  const IUnitPtr outline = Drawing.UnitOf(stroke.FMainOutline);
+  Drawing.DrawStroke(stroke, 0, Parameters.FRealDiameter, progress);
+  EXPECT_EQ(Drawing.UnitOf(stroke.FMainOutline), outline);
   EXPECT_EQ(Sheet().UnitCount(), 4);
 }
 
@@ -156,7 +158,7 @@ TEST_F(Render, CharacterIsScaledToItsBoxShiftedAndLaidOut) {
 
   TRecordingProgress progress;
   progress.SetStatus(QStringLiteral("当前处理的文字：[口] "));
-  RenderCharacter(word, Parameters, TEdgePen::Inside, Control, progress);
+  RenderCharacter(word, Parameters, TEdgePen::Inside, Drawing, progress);
 
   const TStroke& placed = *word.FStrokes.Items(0);
   const TBoundBox b = placed.FMainOutline.GetBounds();
@@ -165,8 +167,8 @@ TEST_F(Render, CharacterIsScaledToItsBoxShiftedAndLaidOut) {
   EXPECT_EQ(b.MaxY, 400);
   ASSERT_GT(placed.LampCount(), 0);
   for (const auto& lamp : placed.FLamps) {
-    ASSERT_NE(lamp->FUnit, nullptr);
-    EXPECT_EQ(lamp->FUnit->Width(), 26);
+    ASSERT_NE(Drawing.UnitOf(*lamp), nullptr);
+    EXPECT_EQ(Drawing.UnitOf(*lamp)->Width(), 26);
     // On the lattice: corners half a gap inside cells of 38 mm.
     EXPECT_EQ(std::fmod(lamp->FX - 6, 38), 0);
     EXPECT_EQ(std::fmod(lamp->FY - 6, 38), 0);

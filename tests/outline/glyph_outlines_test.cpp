@@ -105,7 +105,6 @@ TEST_F(GlyphOutlines, GlyphWithAHoleGivesOneStrokeWithOneInnerOutline) {
   EXPECT_EQ(stroke.LampCount(), 0);
   EXPECT_EQ(stroke.FMainOutline.FPoints.front(), stroke.FMainOutline.FPoints.back());
   EXPECT_FALSE(stroke.FHoles.Items(0)->FIsOuter);
-  EXPECT_EQ(stroke.FMainOutline.FUnit, nullptr);
 }
 
 TEST_F(GlyphOutlines, ExtractionReplacesEarlierStrokes) {

@@ -150,8 +150,8 @@ TEST_F(DeleteSelectionTest, AnyTagsGiveTheResultOfSearchingTheWholeDocument) {
     for (const bool DeleteText : {false, true}) {
       SCOPED_TRACE(std::string(Case.Name) + (DeleteText ? ", delete text" : ", delete selection"));
       New(QStringLiteral("您好口"));
-      const IUnitPtr Lamp = Stroke(0, 0).FLamps.Items(0)->FUnit;
-      const IUnitPtr Outline = Stroke(1, 0).FMainOutline.FUnit;
+      const IUnitPtr Lamp = Session.Drawing().UnitOf(*Stroke(0, 0).FLamps.Items(0));
+      const IUnitPtr Outline = Session.Drawing().UnitOf(Stroke(1, 0).FMainOutline);
       const IUnitPtr Stray = Session.Sheet().AddUnit(kCircleKind, 5000, 5000, 8, 8);
       const std::vector<IUnitPtr> Selected{Lamp, Outline, Stray};
       Case.Tag(Session, Lamp, Outline);
@@ -182,11 +182,11 @@ TEST_F(DeleteSelectionTest, AnyTagsGiveTheResultOfSearchingTheWholeDocument) {
       Session.Undo();
       Select(Selected);
       if (DeleteText)
-        Session.Words.Items(2)->SelectAll(Session.Sheet());
+        Session.Drawing().Select(*Session.Words.Items(2));
       Session.Sheet().DeleteSelected();
       if (DeleteText)
         Session.Words.Delete(2);
-      ForgetErasedUnits(Session.Words, Session.Sheet());
+      ForgetErasedUnits(Session.Words, Session.Drawing());
       EXPECT_EQ(Saved(), After);
     }
   }
@@ -202,8 +202,8 @@ TEST_F(DeleteSelectionTest, DeletingOneLampLooksAtItsCharacterOnly) {
     const std::int64_t Lamps = Session.Words.LampCount();
     // A tag only a search of the other characters would mend.
     if (Session.Words.Count() > 1)
-      Stroke(1, 0).FMainOutline.FUnit->SetOwnerTag(0);
-    Select({Stroke(0, 0).FLamps.Items(0)->FUnit});
+      Session.Drawing().UnitOf(Stroke(1, 0).FMainOutline)->SetOwnerTag(0);
+    Select({Session.Drawing().UnitOf(*Stroke(0, 0).FLamps.Items(0))});
     Counting.Lookups = 0;
     Session.DeleteSelection();
     Counts.push_back(Counting.Lookups);
@@ -213,7 +213,7 @@ TEST_F(DeleteSelectionTest, DeletingOneLampLooksAtItsCharacterOnly) {
     Session.Redo();
     Counts.push_back(Counting.Lookups);
     if (Session.Words.Count() > 1) {
-      EXPECT_EQ(Stroke(1, 0).FMainOutline.FUnit->OwnerTag(), 0u);
+      EXPECT_EQ(Session.Drawing().UnitOf(Stroke(1, 0).FMainOutline)->OwnerTag(), 0u);
     }
   }
   ASSERT_EQ(Counts.size(), 4u);

@@ -50,8 +50,8 @@ class EditingTest : public ::testing::Test {
   TCharacter& Character(const QString& Text, std::vector<std::unique_ptr<TStroke>> Strokes) {
     auto W = std::make_unique<TCharacter>(Text);
     for (auto& S : Strokes) {
-      S->Draw(Session.Sheet(), 0, Session.Parameters.FRealDiameter, Quiet);
-      Redraw(*S, Session.Parameters, Session.EdgePen(), Session.Sheet(), Quiet);
+      Session.Drawing().DrawStroke(*S, 0, Session.Parameters.FRealDiameter, Quiet);
+      Redraw(*S, Session.Parameters, Session.EdgePen(), Session.Drawing(), Quiet);
       W->FStrokes.Add(std::move(S));
     }
     TCharacter& Result = *Session.Words.Items(Session.Words.Add(std::move(W)));
@@ -80,8 +80,8 @@ TEST_F(EditingTest, DeletingLampsAndAHoleBySelectionLowersTheCount) {
   ASSERT_GE(S.LampCount(), 3);
   ISheet& Sheet = Session.Sheet();
   for (int i = 0; i < 3; ++i)
-    Sheet.Selection().Add(S.FLamps.Items(i)->FUnit);
-  Sheet.Selection().Add(S.FHoles.Items(0)->FUnit);
+    Sheet.Selection().Add(Session.Drawing().UnitOf(*S.FLamps.Items(i)));
+  Sheet.Selection().Add(Session.Drawing().UnitOf(*S.FHoles.Items(0)));
 
   Session.DeleteSelection();
 
@@ -106,9 +106,9 @@ TEST_F(EditingTest, DeletingLampsAndAHoleBySelectionLowersTheCount) {
 
 TEST_F(EditingTest, DeletingAMainOutlineDropsItsStrokeAndItsUnits) {
   TCharacter& W = Ring(QStringLiteral("口"), 0);
-  const IUnitPtr Hole = W.GetStroke(0)->FHoles.Items(0)->FUnit;
-  const IUnitPtr Lamp = W.GetStroke(0)->FLamps.Items(0)->FUnit;
-  Session.Sheet().Selection().Add(W.GetStroke(0)->FMainOutline.FUnit);
+  const IUnitPtr Hole = Session.Drawing().UnitOf(*W.GetStroke(0)->FHoles.Items(0));
+  const IUnitPtr Lamp = Session.Drawing().UnitOf(*W.GetStroke(0)->FLamps.Items(0));
+  Session.Sheet().Selection().Add(Session.Drawing().UnitOf(W.GetStroke(0)->FMainOutline));
   Session.DeleteSelection();
   EXPECT_EQ(W.FStrokes.Count(), 0);
   EXPECT_EQ(Session.Words.LampCount(), 0);
@@ -123,7 +123,7 @@ TEST_F(EditingTest, DeleteTextAlsoForgetsTheOtherSelectedUnits) {
   TCharacter& Other = Ring(QStringLiteral("乙"), 400);
   const int OtherLamps = Other.GetStroke(0)->LampCount();
   // A lamp of the other character and a stray circle were selected.
-  Session.Sheet().Selection().Add(Other.GetStroke(0)->FLamps.Items(0)->FUnit);
+  Session.Sheet().Selection().Add(Session.Drawing().UnitOf(*Other.GetStroke(0)->FLamps.Items(0)));
   const IUnitPtr Stray = Session.Sheet().AddUnit(kCircleKind, 2000, 2000, 26, 26);
   Session.Sheet().Selection().Add(Stray);
   Session.CurrentWord = Session.Words.Items(0);
@@ -159,13 +159,13 @@ TEST_F(EditingTest, PenLampIsListedAndRedrawDoesNotTakeItsOwnLampsForPenLamps) {
   // A lamp drawn in the hole: the ring takes it and the tree lists it.
   const IUnitPtr Pen = Session.Sheet().AddUnit(kCircleKind, 170, 170, 30, 30);
   ASSERT_EQ(S.LampCount(), Laid + 1);
-  EXPECT_EQ(S.FLamps.Items(Laid)->FUnit, Pen);
+  EXPECT_EQ(Session.Drawing().UnitOf(*S.FLamps.Items(Laid)), Pen);
   EXPECT_EQ(LampNodes(Tree, 0, 0), Laid + 1);
   EXPECT_EQ(TreeNode(Tree, {0, 0, 1, Laid}).data().toString(), QString::fromStdString(Pen->Name()));
 
   // The redraw adds lamp units with the pen still armed: they must not come
   // back as a second set of lamps.
-  Session.PopupUnit = S.FMainOutline.FUnit;
+  Session.PopupUnit = Session.Drawing().UnitOf(S.FMainOutline);
   Session.RedrawStroke();
   EXPECT_EQ(S.LampCount(), Laid);
   EXPECT_FALSE(Session.IgnoreAddedUnits);
@@ -189,7 +189,7 @@ TEST_F(EditingTest, PenCircleInNoStrokeIsAFreeCircleNeitherSavedNorCounted) {
   EXPECT_EQ(Session.AddPenLamp(Pen), TDocumentSession::TPenLamp::Outside);
   ASSERT_EQ(Session.Words.FFreeCircles.Count(), 1);
   const TFreeCircle& Free = *Session.Words.FFreeCircles.Items(0);
-  EXPECT_EQ(Free.FUnit, Pen);
+  EXPECT_EQ(Session.Drawing().UnitOf(Free), Pen);
   // Sized and snapped like a lamp, and kept as the drawing shows it.
   const TUnitGeometry Box{Free.FX, Free.FY, Free.FWidth, Free.FHeight, {}};
   EXPECT_EQ(Box, Pen->Geometry());
@@ -198,9 +198,10 @@ TEST_F(EditingTest, PenCircleInNoStrokeIsAFreeCircleNeitherSavedNorCounted) {
   EXPECT_EQ(Saved(), Before);
   EXPECT_TRUE(IsOnSheet(Session.Sheet(), Pen));
 
-  // Moved in the drawing, it is read back with the rest of the document.
+  // Dragged in the drawing, it reaches the document when the drag ends.
+  Session.BeginUnitsEdit({Pen});
   Pen->SetLeft(Pen->Left() + 7);
-  Session.Words.RefreshFromUnits();
+  Session.EndUnitsEdit(QStringLiteral("移动"));
   EXPECT_EQ(Session.Words.FFreeCircles.Items(0)->FX, Pen->Left());
 
   // Deleted with the selection, it leaves the drawing and the document.
@@ -213,7 +214,7 @@ TEST_F(EditingTest, PenCircleInNoStrokeIsAFreeCircleNeitherSavedNorCounted) {
 TEST_F(EditingTest, PopupCommandsFollowThePopupUnit) {
   TCharacter& W = Ring(QStringLiteral("口"), 0);
   TStroke& S = *W.GetStroke(0);
-  const IUnitPtr Hole = S.FHoles.Items(0)->FUnit;
+  const IUnitPtr Hole = Session.Drawing().UnitOf(*S.FHoles.Items(0));
   const double Width = Hole->Width();  // as the push-out left it
   Session.PopupUnit = Hole;
   Session.EnlargeOutline();
@@ -240,9 +241,10 @@ TEST_F(EditingTest, RelayoutAllLaysEveryStrokeOutAgain) {
   const int Counts[] = {First.GetStroke(0)->LampCount(), First.GetStroke(1)->LampCount()};
   EXPECT_EQ(Second.GetStroke(0)->LampCount(), Counts[0]);
   // A lamp deleted from the solid stroke, and a pen lamp in the ring's hole.
-  Session.Sheet().Selection().Add(First.GetStroke(1)->FLamps.Items(0)->FUnit);
+  Session.Sheet().Selection().Add(Session.Drawing().UnitOf(*First.GetStroke(1)->FLamps.Items(0)));
   Session.DeleteSelection();
-  ASSERT_TRUE(AddPenLamp(Session.Words, Session.Sheet().AddUnit(kCircleKind, 170, 170, 26, 26),
+  ASSERT_TRUE(AddPenLamp(Session.Words, Session.Drawing(),
+                         Session.Sheet().AddUnit(kCircleKind, 170, 170, 26, 26),
                          Session.Parameters));
   ASSERT_EQ(First.GetStroke(0)->LampCount(), Counts[0] + 1);
 
@@ -264,7 +266,8 @@ TEST_F(EditingTest, ADraggedLampBelongsToTheStrokeItLandsInAndNeverToNone) {
   TCharacter& W = Character(QStringLiteral("二"), std::move(Strokes));
   const int LeftLamps = W.GetStroke(0)->LampCount(), RightLamps = W.GetStroke(1)->LampCount();
   const std::int64_t Lamps = Session.Words.LampCount();
-  const IUnitPtr Lamp = W.GetStroke(0)->FLamps.Items(0)->FUnit;  // the top-left lamp
+  const IUnitPtr Lamp =
+      Session.Drawing().UnitOf(*W.GetStroke(0)->FLamps.Items(0));  // the top-left lamp
   const auto Drag = [&](const std::vector<IUnitPtr>& Units, double DX) {
     Session.BeginUnitsEdit(Units);
     for (const IUnitPtr& Unit : Units)
@@ -282,23 +285,24 @@ TEST_F(EditingTest, ADraggedLampBelongsToTheStrokeItLandsInAndNeverToNone) {
   EXPECT_EQ(Drag({Lamp}, 400), TEdit::Kept);
   EXPECT_EQ(W.GetStroke(0)->LampCount(), LeftLamps - 1);
   ASSERT_EQ(W.GetStroke(1)->LampCount(), RightLamps + 1);
-  EXPECT_EQ(W.GetStroke(1)->FLamps.Items(RightLamps)->FUnit, Lamp);
+  EXPECT_EQ(Session.Drawing().UnitOf(*W.GetStroke(1)->FLamps.Items(RightLamps)), Lamp);
   EXPECT_EQ(LampNodes(Tree, 0, 1), RightLamps + 1);
   Session.Undo();
   EXPECT_EQ(Lamp->Left(), Start + 10);
-  EXPECT_EQ(testing::StrokeOf(Session, 0, 0).FLamps.Items(0)->FUnit, Lamp);
+  EXPECT_EQ(Session.Drawing().UnitOf(*testing::StrokeOf(Session, 0, 0).FLamps.Items(0)), Lamp);
   EXPECT_EQ(testing::StrokeOf(Session, 0, 1).LampCount(), RightLamps);
   EXPECT_EQ(LampNodes(Tree, 0, 0), LeftLamps);
   EXPECT_EQ(Session.Words.LampCount(), Lamps);
   Session.Redo();
-  EXPECT_EQ(testing::StrokeOf(Session, 0, 1).FLamps.Items(RightLamps)->FUnit, Lamp);
+  EXPECT_EQ(Session.Drawing().UnitOf(*testing::StrokeOf(Session, 0, 1).FLamps.Items(RightLamps)),
+            Lamp);
   Session.Undo();
 
   // Where the other stroke was, dragged away with it: refused, every unit
   // back, no step (the undone one can still be redone).
   const int Steps = Session.History().Count();
   TStroke& Right = testing::StrokeOf(Session, 0, 1);
-  const IUnitPtr RightOutline = Right.FMainOutline.FUnit;
+  const IUnitPtr RightOutline = Session.Drawing().UnitOf(Right.FMainOutline);
   const double RightStart = RightOutline->Left();
   EXPECT_EQ(Drag({Lamp, RightOutline}, 400), TEdit::LampOutside);
   EXPECT_EQ(Lamp->Left(), Start + 10);
@@ -312,7 +316,7 @@ TEST_F(EditingTest, ADraggedLampBelongsToTheStrokeItLandsInAndNeverToNone) {
   // A stroke dragged with its lamps keeps them wherever it goes.
   std::vector<IUnitPtr> Whole{RightOutline};
   for (const auto& Each : Right.FLamps)
-    Whole.push_back(Each->FUnit);
+    Whole.push_back(Session.Drawing().UnitOf(*Each));
   EXPECT_EQ(Drag(Whole, 1000), TEdit::Kept);
   EXPECT_EQ(Right.LampCount(), RightLamps);
 }

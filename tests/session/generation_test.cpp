@@ -117,11 +117,13 @@ TEST_F(Generation, NewTextFillsTheParametersAndGeneratesEveryCharacter) {
   EXPECT_EQ(TreeCaption(Tree, {2, 0}), QStringLiteral("第1画"));
   // Every outline and lamp is drawn, inside the character's box.
   for (const auto& stroke : nin.FStrokes) {
-    ASSERT_NE(stroke->FMainOutline.FUnit, nullptr);
-    EXPECT_GE(stroke->FMainOutline.FUnit->Left(), 2020 - 30);
-    EXPECT_LE(stroke->FMainOutline.FUnit->Left() + stroke->FMainOutline.FUnit->Width(), 3020 + 30);
+    ASSERT_NE(Session.Drawing().UnitOf(stroke->FMainOutline), nullptr);
+    EXPECT_GE(Session.Drawing().UnitOf(stroke->FMainOutline)->Left(), 2020 - 30);
+    EXPECT_LE(Session.Drawing().UnitOf(stroke->FMainOutline)->Left() +
+                  Session.Drawing().UnitOf(stroke->FMainOutline)->Width(),
+              3020 + 30);
     for (const auto& lamp : stroke->FLamps)
-      EXPECT_NE(lamp->FUnit, nullptr);
+      EXPECT_NE(Session.Drawing().UnitOf(*lamp), nullptr);
   }
 
   EXPECT_EQ(Progress.FShows, 1);
@@ -177,8 +179,8 @@ TEST_F(Generation, CharactersAreGraphemeClustersAndRepeatsCount) {
 TEST_F(Generation, AddTextLeavesTheFirstCharactersUntouched) {
   Session.NewText(Params(QStringLiteral("您")));
   const TCharacter& first = *Session.Words.Items(0);
-  const IUnitPtr outline = first.FStrokes.Items(0)->FMainOutline.FUnit;
-  const IUnitPtr lamp = first.FStrokes.Items(0)->FLamps.Items(0)->FUnit;
+  const IUnitPtr outline = Session.Drawing().UnitOf(first.FStrokes.Items(0)->FMainOutline);
+  const IUnitPtr lamp = Session.Drawing().UnitOf(*first.FStrokes.Items(0)->FLamps.Items(0));
   const std::int64_t lamps = first.LampCount();
   const int units = Control.Sheet().UnitCount();
 
@@ -187,8 +189,8 @@ TEST_F(Generation, AddTextLeavesTheFirstCharactersUntouched) {
   EXPECT_TRUE(Session.IgnoreAddedUnits);
   ASSERT_EQ(Session.Words.Count(), 2);
   EXPECT_EQ(&first, Session.Words.Items(0));
-  EXPECT_EQ(first.FStrokes.Items(0)->FMainOutline.FUnit, outline);
-  EXPECT_EQ(first.FStrokes.Items(0)->FLamps.Items(0)->FUnit, lamp);
+  EXPECT_EQ(Session.Drawing().UnitOf(first.FStrokes.Items(0)->FMainOutline), outline);
+  EXPECT_EQ(Session.Drawing().UnitOf(*first.FStrokes.Items(0)->FLamps.Items(0)), lamp);
   EXPECT_EQ(first.LampCount(), lamps);
   EXPECT_EQ(Session.Words.Items(1)->FRealBound.Left, 1020);
   EXPECT_EQ(Tree.rowCount(), 2);

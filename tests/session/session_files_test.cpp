@@ -49,8 +49,8 @@ TEST_F(SessionFiles, OpenAppendsDrawsAndSavesBackTheSameFile) {
   // 38.5 (Round(2000 / 38), Round(1200 / 38.5)).
   EXPECT_EQ(Units(), 8 + 53 + 31);
   const TLamp& Lamp = *Session.Words.Items(0)->FStrokes.Items(0)->FLamps.Items(0);
-  ASSERT_TRUE(Lamp.FUnit);
-  EXPECT_EQ(Lamp.FUnit->Width(), 26);  // the file's diameter
+  ASSERT_TRUE(Session.Drawing().UnitOf(Lamp));
+  EXPECT_EQ(Session.Drawing().UnitOf(Lamp)->Width(), 26);  // the file's diameter
 
   const QStringList Written = Session.SaveProject(Dir.filePath("again.x.lmd"));
   EXPECT_EQ(Written, (QStringList{Dir.filePath("again.lsp"), Dir.filePath("again.lmd")}));
@@ -65,10 +65,14 @@ TEST_F(SessionFiles, OpenAppendsDrawsAndSavesBackTheSameFile) {
   EXPECT_EQ(Tree.rowCount(), 3);
 }
 
-TEST_F(SessionFiles, SaveReadsTheDrawingBackFirst) {
+TEST_F(SessionFiles, SaveWritesAnEditMadeInTheDrawing) {
   Session.OpenProject(DataPath("equals_sign.lmd"));
   TLamp& Lamp = *Session.Words.Items(0)->FStrokes.Items(0)->FLamps.Items(0);
-  Lamp.FUnit->SetLeft(100.5);
+  // A tool on the selection, as the window's arrangement buttons run one;
+  // the lamp keeps its stroke wherever the tool puts it.
+  testing::SelectOnly(Session, {Session.Drawing().UnitOf(Lamp)});
+  Session.ArrangeSelection(QStringLiteral("移动"),
+                           [](ISheet& Sheet) { Sheet.Selection().Items(0)->SetLeft(100.5); });
   const QStringList Written = Session.SaveProject(Dir.filePath("moved"));
   EXPECT_TRUE(ReadBytes(Written[1]).contains("\r\n100.5=0\r\n"));
   EXPECT_TRUE(ReadBytes(Written[0]).contains("(cons 10 (list 113.5 -13 0.0))"));
@@ -167,7 +171,8 @@ TEST_F(SessionFiles, OpenAppendsRightOfTheDocumentOnTheLatticeWithTheGridUnder) 
       EXPECT_EQ(After.FMainOutline.FPoints[p].X, Before.FMainOutline.FPoints[p].X + 2014);
     for (int l = 0; l < Before.FLamps.Count(); ++l) {
       EXPECT_EQ(After.FLamps.Items(l)->FX, Before.FLamps.Items(l)->FX + 2014);
-      EXPECT_EQ(After.FLamps.Items(l)->FUnit->Left(), Before.FLamps.Items(l)->FX + 2014);
+      EXPECT_EQ(Session.Drawing().UnitOf(*After.FLamps.Items(l))->Left(),
+                Before.FLamps.Items(l)->FX + 2014);
     }
   }
 }

@@ -38,7 +38,7 @@ inline void SelectOnly(TDocumentSession& Session, const std::vector<IUnitPtr>& U
 // the session announces, as the window does it: what it lists shows that
 // each command announced its change.
 struct TFollowingTree {
-  explicit TFollowingTree(TDocumentSession& Session) : Model(Session.Words) {
+  explicit TFollowingTree(TDocumentSession& Session) : Model(Session.Words, Session.Drawing()) {
     Session.OnDocumentChanged = [this] { Model.Refresh(); };
   }
   TTreeModel Model;

@@ -81,7 +81,7 @@ class UndoTest : public ::testing::Test {
     QStringList Free;
     for (const auto& Circle : Session.Words.FFreeCircles)
       Free << QStringLiteral("%1 %2 %3 %4 %5")
-                  .arg(QString::fromStdString(Circle->FUnit->Name()))
+                  .arg(QString::fromStdString(Session.Drawing().UnitOf(*Circle)->Name()))
                   .arg(Circle->FX)
                   .arg(Circle->FY)
                   .arg(Circle->FWidth)
@@ -90,10 +90,18 @@ class UndoTest : public ::testing::Test {
   }
   TStroke& Stroke(int Character, int Index) { return testing::StrokeOf(Session, Character, Index); }
   void Select(const std::vector<IUnitPtr>& Units) { testing::SelectOnly(Session, Units); }
+  // Unit dragged DX to the right, as the drawing reports a drag.
+  void Drag(const IUnitPtr& Unit, double DX) {
+    Session.BeginUnitsEdit({Unit});
+    Unit->SetLeft(Unit->Left() + DX);
+    Session.EndUnitsEdit(QStringLiteral("移动"));
+  }
   // Two lamps and the main outline of the first stroke of character 1.
   void SelectSome() {
     TStroke& S = Stroke(1, 0);
-    Select({S.FLamps.Items(0)->FUnit, S.FLamps.Items(1)->FUnit, S.FMainOutline.FUnit});
+    Select({Session.Drawing().UnitOf(*S.FLamps.Items(0)),
+            Session.Drawing().UnitOf(*S.FLamps.Items(1)),
+            Session.Drawing().UnitOf(S.FMainOutline)});
   }
 
   QTemporaryDir Dir;
@@ -107,8 +115,8 @@ struct TChange {
   const char* Name;
   const char* Caption;
   std::function<void(UndoTest&, TDocumentSession&)> Make;
-  // Done before the change is measured: a unit moved on the sheet directly,
-  // or a pen circle drawn first.
+  // Done before the change is measured: a unit dragged, or a pen circle
+  // drawn first.
   std::function<void(UndoTest&)> Prepare = nullptr;
 };
 
@@ -203,7 +211,7 @@ const TChange kChanges[] = {
     {"delete a stray circle with lamps", "删除选择",
      [](UndoTest& T, TDocumentSession& S) {
        T.SelectSome();
-       S.Sheet().Selection().Add(S.Words.FFreeCircles.Items(0)->FUnit);
+       S.Sheet().Selection().Add(T.Session.Drawing().UnitOf(*S.Words.FFreeCircles.Items(0)));
        S.DeleteSelection();
      },
      [](UndoTest& T) {
@@ -216,41 +224,38 @@ const TChange kChanges[] = {
      }},
     {"enlarge", "放大",
      [](UndoTest& T, TDocumentSession& S) {
-       S.PopupUnit = T.Stroke(0, 0).FMainOutline.FUnit;
+       S.PopupUnit = T.Session.Drawing().UnitOf(T.Stroke(0, 0).FMainOutline);
        S.EnlargeOutline();
      }},
     {"shrink", "缩小",
      [](UndoTest& T, TDocumentSession& S) {
-       S.PopupUnit = T.Stroke(1, 0).FMainOutline.FUnit;
+       S.PopupUnit = T.Session.Drawing().UnitOf(T.Stroke(1, 0).FMainOutline);
        S.ShrinkOutline();
      }},
     {"redraw", "重绘笔画",
      [](UndoTest& T, TDocumentSession& S) {
-       S.PopupUnit = T.Stroke(0, 0).FMainOutline.FUnit;
+       S.PopupUnit = T.Session.Drawing().UnitOf(T.Stroke(0, 0).FMainOutline);
        S.RedrawStroke();
      },
      // Moved first, so the layout changes.
-     [](UndoTest& T) {
-       const IUnitPtr& Outline = T.Stroke(0, 0).FMainOutline.FUnit;
-       Outline->SetLeft(Outline->Left() + 7);
-     }},
+     [](UndoTest& T) { T.Drag(T.Session.Drawing().UnitOf(T.Stroke(0, 0).FMainOutline), 7); }},
     {"enlarge selected outlines", "选定边框放大",
      [](UndoTest& T, TDocumentSession& S) {
-       S.ResizeOutlines({T.Stroke(0, 0).FMainOutline.FUnit, T.Stroke(1, 0).FMainOutline.FUnit},
+       S.ResizeOutlines({T.Session.Drawing().UnitOf(T.Stroke(0, 0).FMainOutline),
+                         T.Session.Drawing().UnitOf(T.Stroke(1, 0).FMainOutline)},
                         true);
      }},
     {"redraw selected strokes", "重绘选定笔画",
      [](UndoTest& T, TDocumentSession& S) {
-       S.RedrawStrokes({T.Stroke(0, 0).FMainOutline.FUnit, T.Stroke(1, 0).FMainOutline.FUnit});
+       S.RedrawStrokes({T.Session.Drawing().UnitOf(T.Stroke(0, 0).FMainOutline),
+                        T.Session.Drawing().UnitOf(T.Stroke(1, 0).FMainOutline)});
      },
-     [](UndoTest& T) {
-       const IUnitPtr& Outline = T.Stroke(1, 0).FMainOutline.FUnit;
-       Outline->SetLeft(Outline->Left() + 7);
-     }},
+     [](UndoTest& T) { T.Drag(T.Session.Drawing().UnitOf(T.Stroke(1, 0).FMainOutline), 7); }},
     {"drag", "移动",
      [](UndoTest& T, TDocumentSession& S) {
        TStroke& Stroke = T.Stroke(1, 0);
-       const std::vector<IUnitPtr> Units{Stroke.FMainOutline.FUnit, Stroke.FLamps.Items(0)->FUnit};
+       const std::vector<IUnitPtr> Units{T.Session.Drawing().UnitOf(Stroke.FMainOutline),
+                                         T.Session.Drawing().UnitOf(*Stroke.FLamps.Items(0))};
        S.BeginUnitsEdit(Units);
        for (const IUnitPtr& Unit : Units)
          Unit->SetTop(Unit->Top() + 12.5);
@@ -258,7 +263,7 @@ const TChange kChanges[] = {
      }},
     {"vertex drag", "移动顶点",
      [](UndoTest& T, TDocumentSession& S) {
-       const IUnitPtr Outline = T.Stroke(0, 0).FMainOutline.FUnit;
+       const IUnitPtr Outline = T.Session.Drawing().UnitOf(T.Stroke(0, 0).FMainOutline);
        S.BeginUnitsEdit({Outline});
        Outline->SetProperty("Points[1].x", Outline->GetProperty("Points[1].x") + 9);
        S.EndUnitsEdit("移动顶点");
@@ -298,15 +303,9 @@ const TChange kChanges[] = {
        T.SelectSome();
        Arranged(S, "对齐到网格", SnapToGrid);
      },
-     [](UndoTest& T) {
-       const IUnitPtr& Lamp = T.Stroke(1, 0).FLamps.Items(0)->FUnit;
-       Lamp->SetLeft(Lamp->Left() + 3);
-     }},
+     [](UndoTest& T) { T.Drag(T.Session.Drawing().UnitOf(*T.Stroke(1, 0).FLamps.Items(0)), 3); }},
     {"relayout", "重新布点", [](UndoTest&, TDocumentSession& S) { S.RelayoutAll(); },
-     [](UndoTest& T) {
-       const IUnitPtr& Outline = T.Stroke(1, 0).FMainOutline.FUnit;
-       Outline->SetLeft(Outline->Left() - 5);
-     }},
+     [](UndoTest& T) { T.Drag(T.Session.Drawing().UnitOf(T.Stroke(1, 0).FMainOutline), -5); }},
 };
 
 TEST_F(UndoEveryChange, UndoGivesTheSameBytesAndTreeAndRedoTheChangedOnes) {
@@ -320,13 +319,13 @@ TEST_F(UndoEveryChange, UndoGivesTheSameBytesAndTreeAndRedoTheChangedOnes) {
 TEST_F(UndoTest, StepsFindTheUnitsOfStepsUndoneAfterThem) {
   const QByteArray Start = Saved();
   // A lamp moved, then its character deleted, then the other redrawn.
-  const IUnitPtr Lamp = Stroke(0, 0).FLamps.Items(0)->FUnit;
+  const IUnitPtr Lamp = Session.Drawing().UnitOf(*Stroke(0, 0).FLamps.Items(0));
   Session.BeginUnitsEdit({Lamp});
   Lamp->SetLeft(Lamp->Left() + 4);
   Session.EndUnitsEdit(QStringLiteral("移动"));
   const QByteArray Moved = Saved();
   Session.DeleteText(0);
-  Session.PopupUnit = Stroke(0, 0).FMainOutline.FUnit;
+  Session.PopupUnit = Session.Drawing().UnitOf(Stroke(0, 0).FMainOutline);
   Session.RedrawStroke();
   const QByteArray End = Saved();
   ASSERT_EQ(Session.History().DoneCount(), 4);  // the fixture's New first
@@ -336,7 +335,7 @@ TEST_F(UndoTest, StepsFindTheUnitsOfStepsUndoneAfterThem) {
   EXPECT_EQ(Saved(), Moved);
   Session.Undo();
   EXPECT_EQ(Saved(), Start);
-  EXPECT_EQ(Session.Words.Items(0)->GetStroke(0)->FLamps.Items(0)->FUnit, Lamp);
+  EXPECT_EQ(Session.Drawing().UnitOf(*Session.Words.Items(0)->GetStroke(0)->FLamps.Items(0)), Lamp);
   for (int I = 0; I < 3; ++I)
     Session.Redo();
   EXPECT_EQ(Saved(), End);

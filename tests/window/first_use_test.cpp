@@ -135,7 +135,8 @@ TEST_F(FirstUseTest, DeleteAndCtrlDDeleteTheSelection) {
   TDocumentSession& Session = Window->Session();
   const auto SelectALamp = [&Session] {
     Session.Sheet().Selection().Clear();
-    Session.Sheet().Selection().Add(Session.Words.Items(0)->GetStroke(0)->FLamps.Items(0)->FUnit);
+    Session.Sheet().Selection().Add(
+        Session.Drawing().UnitOf(*Session.Words.Items(0)->GetStroke(0)->FLamps.Items(0)));
   };
   Press(&Window->Surface(), Qt::Key_Shift, Qt::NoModifier);
   for (const int Key : {int(Qt::Key_Delete), int(Qt::Key_D)}) {
@@ -162,7 +163,8 @@ TEST_F(FirstUseTest, PenOnALampIsRefusedWithANote) {
   New("您");
   TDocumentSession& Session = Window->Session();
   const long long Lamps = Session.LampCount();
-  const IUnitPtr Existing = Session.Words.Items(0)->GetStroke(0)->FLamps.Items(0)->FUnit;
+  const IUnitPtr Existing =
+      Session.Drawing().UnitOf(*Session.Words.Items(0)->GetStroke(0)->FLamps.Items(0));
   const int Units = static_cast<int>(Window->Surface().Sheet().UnitCount());
   Window->ActPen->trigger();
   TDrawingView& Surface = Window->Surface();

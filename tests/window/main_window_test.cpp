@@ -442,7 +442,7 @@ TEST_F(MainWindowTest, PenDrawsALampThatJoinsItsStrokeUntilTheRightClick) {
   ASSERT_NE(Stroke, nullptr);
   ASSERT_GT(Stroke->LampCount(), 0);
   // Where a lamp of the stroke was, so the new one lies inside it.
-  const IUnitPtr Existing = Stroke->FLamps.Items(0)->FUnit;
+  const IUnitPtr Existing = Window->Session().Drawing().UnitOf(*Stroke->FLamps.Items(0));
   const double X = Existing->Left() + 3;
   const double Y = Existing->Top() + 3;
   Window->Session().Sheet().Selection().Add(Existing);
@@ -459,7 +459,9 @@ TEST_F(MainWindowTest, PenDrawsALampThatJoinsItsStrokeUntilTheRightClick) {
   QTest::mouseRelease(Viewport, Qt::LeftButton, Qt::NoModifier, To);
   EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
   EXPECT_EQ(Window->Session().LampCount(), Lamps + 1);
-  EXPECT_EQ(Stroke->FLamps.Items(Stroke->LampCount() - 1)->FUnit->Width(), 26);
+  EXPECT_EQ(
+      Window->Session().Drawing().UnitOf(*Stroke->FLamps.Items(Stroke->LampCount() - 1))->Width(),
+      26);
   EXPECT_EQ(Tree().rowCount(Node({0, 0, 1})), Stroke->LampCount());
   // Armed again for the next lamp.
   EXPECT_FALSE(Window->Session().IgnoreAddedUnits);
@@ -537,7 +539,7 @@ TEST_F(MainWindowTest, ALampDraggedOnePitchIsInItsNewCellInTheWorkbookAndTheDxf)
         InAStroke({Lamp->FX + Pitch + 13, Lamp->FY + 13}))
       Moved = Lamp.get();
   ASSERT_NE(Moved, nullptr);
-  const IUnitPtr MovedUnit = Moved->FUnit;
+  const IUnitPtr MovedUnit = Window->Session().Drawing().UnitOf(*Moved);
   const QString Book = TempPath(QStringLiteral("before.xlsx"));
   const QString Dxf = TempPath(QStringLiteral("before.dxf"));
   Window->Session().ExportCells(Book, ReadPowerSettings(Window->Settings()));
@@ -557,7 +559,7 @@ TEST_F(MainWindowTest, ALampDraggedOnePitchIsInItsNewCellInTheWorkbookAndTheDxf)
   QTest::mouseMove(Viewport, To);
   QTest::mouseRelease(Viewport, Qt::LeftButton, Qt::NoModifier, To);
   EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
-  EXPECT_EQ(Moved->FUnit->Left(), X - 13 + Pitch);
+  EXPECT_EQ(Window->Session().Drawing().UnitOf(*Moved)->Left(), X - 13 + Pitch);
 
   // Exported again without saving: one cell and one circle moved.
   const QString BookAfter = TempPath(QStringLiteral("after.xlsx"));
@@ -585,7 +587,7 @@ TEST_F(MainWindowTest, ALampDraggedOnePitchIsInItsNewCellInTheWorkbookAndTheDxf)
   const TLamp* Back = nullptr;
   for (const auto& Each : Window->Session().Words.Items(0)->FStrokes)
     for (const auto& Lamp : Each->FLamps)
-      if (Lamp->FUnit == MovedUnit)
+      if (Window->Session().Drawing().UnitOf(*Lamp) == MovedUnit)
         Back = Lamp.get();
   ASSERT_NE(Back, nullptr);
   EXPECT_EQ(Back->FX, X - 13);
@@ -608,9 +610,10 @@ TEST_F(MainWindowTest, ALampDraggedOutOfEveryStrokeGoesBackWithANote) {
   QTest::mouseRelease(Viewport, Qt::LeftButton, Qt::NoModifier, To);
   EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
   ASSERT_EQ(SelectedCount(), 1);
-  EXPECT_EQ(Window->Session().Sheet().Selection().Items(0), Lamp.FUnit);
+  EXPECT_EQ(Window->Session().Sheet().Selection().Items(0),
+            Window->Session().Drawing().UnitOf(Lamp));
   EXPECT_EQ(Window->DrawStatusBar->currentMessage(), "灯管不能拖到笔画之外，已放回原处");
-  EXPECT_EQ(Lamp.FUnit->Left(), X - 13);
+  EXPECT_EQ(Window->Session().Drawing().UnitOf(Lamp)->Left(), X - 13);
   EXPECT_EQ(Lamp.FX, X - 13);
   EXPECT_EQ(Window->Session().LampCount(), Lamps);
   EXPECT_EQ(Window->Session().History().Count(), Steps);
@@ -636,12 +639,12 @@ TEST_F(MainWindowTest, APenCircleNoStrokeTakesIsStrayAndStaysInSight) {
   // Drawn grey above everything: a pixel of its dashed rim is grey.
   const QImage Before = Window->Surface().grab().toImage();
   Window->PopRedrawStroke->trigger();  // nothing popped up: changes nothing
-  Window->Session().PopupUnit = Stroke->FMainOutline.FUnit;
+  Window->Session().PopupUnit = Window->Session().Drawing().UnitOf(Stroke->FMainOutline);
   Window->PopRedrawStroke->trigger();
   EXPECT_TRUE(Window->Surface().IsStray(Stray));
   EXPECT_TRUE(Scripted.Errors.isEmpty()) << Scripted.Errors.join("; ").toStdString();
   // A lamp drawn inside a stroke (where one was deleted) clears the note.
-  const IUnitPtr Existing = Stroke->FLamps.Items(0)->FUnit;
+  const IUnitPtr Existing = Window->Session().Drawing().UnitOf(*Stroke->FLamps.Items(0));
   Window->Session().Sheet().Selection().Add(Existing);
   Window->DeleteSelection();
   const QPoint Inside = PixelOf(Existing->Left() + 3, Existing->Top() + 3);
@@ -660,7 +663,8 @@ TEST_F(MainWindowTest, RightClickGivesTheStrokeMenuOnOutlinesOnly) {
   EXPECT_FALSE(Window->PopImage->isVisible());
   EXPECT_EQ(Window->Session().PopupUnit, nullptr);
 
-  const IUnitPtr Outline = Window->Session().Words.Items(0)->GetStroke(0)->FMainOutline.FUnit;
+  const IUnitPtr Outline = Window->Session().Drawing().UnitOf(
+      Window->Session().Words.Items(0)->GetStroke(0)->FMainOutline);
   const double X = Outline->GetProperty("Points[0].x");
   const double Y = Outline->GetProperty("Points[0].y");
   QTest::mouseClick(Viewport, Qt::RightButton, Qt::NoModifier, PixelOf(X, Y));
@@ -678,7 +682,7 @@ TEST_F(MainWindowTest, OutlineButtonsActOnTheSelectedOutlines) {
   New("您");
   TStroke* Stroke = Window->Session().Words.Items(0)->GetStroke(0);
   ASSERT_NE(Stroke, nullptr);
-  const IUnitPtr Main = Stroke->FMainOutline.FUnit;
+  const IUnitPtr Main = Window->Session().Drawing().UnitOf(Stroke->FMainOutline);
   const double Width = Main->Width();
   // Nothing selected: nothing changes.
   Window->Session().Sheet().Selection().Clear();

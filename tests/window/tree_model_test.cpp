@@ -12,6 +12,7 @@
 
 #include "document/character.h"
 #include "document/progress.h"
+#include "layout/drawing_binding.h"
 #include "surface/drawing_view.h"
 #include "test_support.h"
 #include "tree_test_support.h"
@@ -36,7 +37,7 @@ class TreeModelTest : public ::testing::Test {
     for (int I = 0; I < Lamps; ++I)
       S->AddLamp({X + I % 3 * 30, I / 3 * 30.0});
     if (Drawn)
-      S->Draw(Sheet, 0, Parameters.FRealDiameter, Quiet);
+      Drawing.DrawStroke(*S, 0, Parameters.FRealDiameter, Quiet);
     return S;
   }
   TCharacter& Add(const QString& Text, std::vector<std::unique_ptr<TStroke>> Strokes = {}) {
@@ -57,9 +58,10 @@ class TreeModelTest : public ::testing::Test {
 
   TDrawingView Vg;
   ISheet& Sheet = Vg.ActiveSheet();
+  TDrawingBinding Drawing{&Sheet};
   TNullProgress Quiet;
   TDocument Words;
-  TTreeModel Model{Words};
+  TTreeModel Model{Words, Drawing};
   // Checks every answer and signal of the model against Qt's rules.
   QAbstractItemModelTester Tester{&Model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
@@ -82,10 +84,10 @@ TEST_F(TreeModelTest, RowsCaptionsAndKindsFollowTheDocument) {
       {{0}, TTreeNodeKind::Character, QStringLiteral("𠀀"), 2},
       {{0, 0}, TTreeNodeKind::Stroke, QStringLiteral("第1画"), 2},
       {{0, 0, 0}, TTreeNodeKind::Outlines, QStringLiteral("线"), 1},
-      {{0, 0, 0, 0}, TTreeNodeKind::MainOutline, Name(Drawn.FMainOutline.FUnit), 1},
-      {{0, 0, 0, 0, 0}, TTreeNodeKind::Hole, Name(Drawn.FHoles.Items(0)->FUnit), 0},
+      {{0, 0, 0, 0}, TTreeNodeKind::MainOutline, Name(Drawing.UnitOf(Drawn.FMainOutline)), 1},
+      {{0, 0, 0, 0, 0}, TTreeNodeKind::Hole, Name(Drawing.UnitOf(*Drawn.FHoles.Items(0))), 0},
       {{0, 0, 1}, TTreeNodeKind::Lamps, QStringLiteral("圆"), 4},
-      {{0, 0, 1, 3}, TTreeNodeKind::Lamp, Name(Drawn.FLamps.Items(3)->FUnit), 0},
+      {{0, 0, 1, 3}, TTreeNodeKind::Lamp, Name(Drawing.UnitOf(*Drawn.FLamps.Items(3))), 0},
       {{0, 1}, TTreeNodeKind::Stroke, QStringLiteral("第2画"), 2},
       {{0, 1, 0}, TTreeNodeKind::Outlines, QStringLiteral("线"), 0},
       {{0, 1, 1}, TTreeNodeKind::Lamps, QStringLiteral("圆"), 0},
@@ -147,10 +149,10 @@ TEST_F(TreeModelTest, RefreshSendsOnlyTheRowsThatLeftOrCame) {
   // New characters are appended; a stroke laid out anew gets new lamp rows.
   Add(QStringLiteral("丁"));
   TStroke& S = *B.GetStroke(0);
-  S.FLamps.RemoveUnits(Sheet);
+  Drawing.EraseLamps(S.FLamps);
   S.FLamps.Clear();
   for (int I = 0; I < 5; ++I)
-    S.AddLamp({200.0 + I * 20, 50})->Draw(Sheet, 0, Parameters.FRealDiameter);
+    Drawing.DrawLamp(*S.AddLamp({200.0 + I * 20, 50}), 0, Parameters.FRealDiameter);
   Inserted.clear();
   Model.Refresh();
   EXPECT_TRUE(StrokeB.isValid());
@@ -158,7 +160,7 @@ TEST_F(TreeModelTest, RefreshSendsOnlyTheRowsThatLeftOrCame) {
   EXPECT_EQ(TreeRows(Model, {}), 3);
   EXPECT_EQ(TreeCaption(Model, {2}), QStringLiteral("丁"));
   ASSERT_EQ(TreeRows(Model, {0, 0, 1}), 5);
-  EXPECT_EQ(TreeCaption(Model, {0, 0, 1, 4}), Name(S.FLamps.Items(4)->FUnit));
+  EXPECT_EQ(TreeCaption(Model, {0, 0, 1, 4}), Name(Drawing.UnitOf(*S.FLamps.Items(4))));
   EXPECT_EQ(Inserted.count(), 2);
 
   // A caption changed in place is announced.
@@ -181,7 +183,7 @@ TEST_F(TreeModelTest, AViewKeepsItsExpandedRowsAcrossEdits) {
   View.setCurrentIndex(TreeNode(Model, {1, 0, 1, 2}));
 
   Words.Delete(0);
-  B.GetStroke(0)->AddLamp({250, 60})->Draw(Sheet, 0, Parameters.FRealDiameter);
+  Drawing.DrawLamp(*B.GetStroke(0)->AddLamp({250, 60}), 0, Parameters.FRealDiameter);
   Model.Refresh();
 
   EXPECT_TRUE(View.isExpanded(TreeNode(Model, {0})));

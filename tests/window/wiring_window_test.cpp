@@ -68,7 +68,7 @@ TEST_F(WiringWindowTest, ToggleDrawsTheRouteAndEveryLampChangeRedrawsIt) {
   // Delete one lamp: the route loses it; undo and redo follow.
   TLamp& Lamp = *Session.Words.Items(0)->GetStroke(0)->FLamps.Items(0);
   Session.Sheet().Selection().Clear();
-  Session.Sheet().Selection().Add(Lamp.FUnit);
+  Session.Sheet().Selection().Add(Session.Drawing().UnitOf(Lamp));
   Window->DeleteSelection();
   QApplication::processEvents();
   EXPECT_EQ(ShownLamps(), Lamps - 1);
@@ -88,8 +88,8 @@ TEST_F(WiringWindowTest, ToggleDrawsTheRouteAndEveryLampChangeRedrawsIt) {
       if (QPointF(L->Centre(26).X, L->Centre(26).Y) == First)
         Moved = L.get();
   ASSERT_NE(Moved, nullptr);
-  Session.BeginUnitsEdit({Moved->FUnit});
-  Moved->FUnit->SetLeft(Moved->FUnit->Left() - 5);
+  Session.BeginUnitsEdit({Session.Drawing().UnitOf(*Moved)});
+  Session.Drawing().UnitOf(*Moved)->SetLeft(Session.Drawing().UnitOf(*Moved)->Left() - 5);
   Session.EndUnitsEdit(QStringLiteral("移动"));
   QApplication::processEvents();
   EXPECT_EQ(ShownLamps(), Lamps - 1);
