@@ -273,14 +273,15 @@ void RefuseUnfittingOptions(const QStringList& Outputs, bool TrueScale) {
       throw std::runtime_error(("--true-scale 只适用于 .svg 图片：" + output).toStdString());
 }
 
-// The document a subcommand works on, drawn into a sheet in memory, with
-// the progress display on the terminal; nothing is shown.
+// The document a subcommand works on, with the progress display on the
+// terminal. Nothing is shown, so nothing is drawn: every output reads the
+// document itself.
 class TCliDocument {
  public:
   // The route follows the settings file's wiring settings, each replaced by
   // its option when given.
   TCliDocument(const TCommonOptions& Options, const TWiringOptions& Wiring)
-      : FProgress(stderr, !Options.Quiet), FSession(FControl, FProgress) {
+      : FProgress(stderr, !Options.Quiet), FSession(FControl, FProgress, TSessionDrawing::Undrawn) {
     // A settings file that is there must be a regular file: reading a named
     // pipe would wait forever.
     const QString settings = ResolveSettingsPath(Options.Settings);

@@ -3,12 +3,37 @@
 #include "layout/drawing_binding.h"
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "drawing/memory_unit.h"
 
 namespace lumidot {
 
 namespace {
+
+// What a sheet in memory refuses when the outline is drawn, x shifted by DX,
+// refused alike when nothing is drawn: a file or a layout the drawing could
+// not show fails the same way either way.
+void CheckOutline(const TPolygon& Outline, int DX) {
+  if (Outline.FPoints.size() > static_cast<std::size_t>(kMaxMemoryLinePoints)) {
+    throw std::runtime_error("A polyline holds at most " + std::to_string(kMaxMemoryLinePoints) +
+                             " points");
+  }
+  for (const TFloatPoint& P : Outline.FPoints) {
+    CheckUnitCoordinate(P.X + DX, "A point of a unit");
+    CheckUnitCoordinate(P.Y, "A point of a unit");
+  }
+}
+
+// The same for a lamp's circle.
+void CheckLamp(const TLamp& Lamp, int DX, double Diameter) {
+  CheckUnitCoordinate(Lamp.FX + DX, "The left of a unit");
+  CheckUnitCoordinate(Lamp.FY, "The top of a unit");
+  CheckUnitSize(Diameter, "The width of a unit");
+  CheckUnitSize(Diameter, "The height of a unit");
+}
 
 ILine& AsLine(const IUnitPtr& Unit) {
   auto* Line = dynamic_cast<ILine*>(Unit.get());
@@ -119,8 +144,10 @@ bool TDrawingBinding::IsOnSheet(const IUnitPtr& Unit) const {
 }
 
 void TDrawingBinding::DrawOutline(TPolygon& Outline, int DX) {
-  if (FSheet == nullptr)
+  if (FSheet == nullptr) {
+    CheckOutline(Outline, DX);
     return;
+  }
   if (!Outline.FUnit) {
     IUnitPtr Unit = FSheet->AddUnit(kLineKind, 0, 0, 0, 0);
     AsLine(Unit).SetLineKind(0);
@@ -137,8 +164,10 @@ void TDrawingBinding::DrawOutline(TPolygon& Outline, int DX) {
 }
 
 void TDrawingBinding::DrawLamp(TLamp& Lamp, int DX, double Diameter) {
-  if (FSheet == nullptr)
+  if (FSheet == nullptr) {
+    CheckLamp(Lamp, DX, Diameter);
     return;
+  }
   if (Lamp.FUnit) {
     FSheet->DeleteUnit(Lamp.FUnit);
     Lamp.FUnit.reset();

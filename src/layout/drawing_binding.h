@@ -49,6 +49,8 @@ class TDrawingBinding {
   bool IsOnSheet(const IUnitPtr& Unit) const;
 
   // --- drawing ---
+  // Without a sheet nothing is drawn, but what a sheet in memory would
+  // refuse (a coordinate or size beyond its limits) throws alike.
   // Draws the outline into its unit (adding a polyline the first time), x
   // shifted by DX.
   void DrawOutline(TPolygon& Outline, int DX);

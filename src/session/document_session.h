@@ -49,9 +49,14 @@ struct TChangeScope {
 // One side of a recorded change; defined in session_undo.cpp.
 struct TChangeSide;
 
+// Whether a session shows its document: a command line that only lays out
+// and writes files draws nothing, and needs no units at all.
+enum class TSessionDrawing { Drawn, Undrawn };
+
 class TDocumentSession {
  public:
-  TDocumentSession(IDrawingView& Control, IProgress& Progress);
+  TDocumentSession(IDrawingView& Control, IProgress& Progress,
+                   TSessionDrawing Drawing = TSessionDrawing::Drawn);
   ~TDocumentSession();
   TDocumentSession(const TDocumentSession&) = delete;
   TDocumentSession& operator=(const TDocumentSession&) = delete;
@@ -83,8 +88,12 @@ class TDocumentSession {
   void AddText(const QString& Text);
   void BuildCharacters(const QString& Text);
   // Brings the lattice grid in step with the document (TLatticeGrid); a
-  // grid the pitches cannot draw is left out, as it only helps the eye.
+  // grid the pitches cannot draw is left out, as it only helps the eye, and
+  // so is every grid of a session that draws nothing.
   void UpdateGrid();
+  // The grid lines the document's budget counts: those drawn, or for a
+  // session that draws nothing those it would draw.
+  std::int64_t GridLines() const;
   // The import-artwork command: the filled shapes of the SVG file at Path,
   // sized as Fit and Size ask (see ReadSvgArtwork), become one character
   // named after the file, in the next box after the last character (as

@@ -66,7 +66,7 @@ void TDocumentSession::ReadProject(const QString& Path) {
   try {
     // The file may bring what the document's budget has left.
     LoadFromStrings(Words, Read,
-                    TLineReader(Text, kMaxDocumentItems - DocumentItems(Words) - FGrid.Lines()),
+                    TLineReader(Text, kMaxDocumentItems - DocumentItems(Words) - GridLines()),
                     Name);
   } catch (...) {
     DropRead();

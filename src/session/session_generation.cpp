@@ -321,10 +321,22 @@ QString TDocumentSession::SkippedMessage() const {
 }
 
 void TDocumentSession::UpdateGrid() {
+  if (!FDrawing.Draws())
+    return;
   try {
     FGrid.Update(Sheet(), Words, Parameters);
   } catch (const std::runtime_error&) {
     // Too many lines for the sheet: the document stays usable without.
+  }
+}
+
+std::int64_t TDocumentSession::GridLines() const {
+  if (FDrawing.Draws())
+    return FGrid.Lines();
+  try {
+    return TLatticeGrid::SizeFor(Words, Parameters).Lines();
+  } catch (const std::runtime_error&) {
+    return 0;  // a grid the sheet refuses is never drawn
   }
 }
 

@@ -265,8 +265,11 @@ class TDocumentStep final : public TUndoStep {
 };
 
 // Defined here, where a side is a complete type.
-TDocumentSession::TDocumentSession(IDrawingView& Control, IProgress& Progress)
-    : FControl(Control), FProgress(Progress), FDrawing(&Control.ActiveSheet()) {
+TDocumentSession::TDocumentSession(IDrawingView& Control, IProgress& Progress,
+                                   TSessionDrawing Drawing)
+    : FControl(Control),
+      FProgress(Progress),
+      FDrawing(Drawing == TSessionDrawing::Drawn ? &Control.ActiveSheet() : nullptr) {
 }
 
 TDocumentSession::~TDocumentSession() = default;
