@@ -25,7 +25,7 @@ class TFreeCircle {
   double FY = 0;
   double FWidth = 0;
   double FHeight = 0;
-  IUnitPtr FUnit;
+  IUnitPtr FUnit;  // held for the drawing binding, which alone reads or writes it
 };
 
 class TFreeCircles {

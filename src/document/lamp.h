@@ -32,7 +32,7 @@ class TLamp {
   bool FTouched = false;  // set by the outline push-out; nothing clears it
   int FRow = 0;           // lattice row and column, filled by the workbook export
   int FCol = 0;
-  IUnitPtr FUnit;
+  IUnitPtr FUnit;  // held for the drawing binding, which alone reads or writes it
 };
 
 class TLamps {

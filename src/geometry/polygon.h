@@ -12,8 +12,8 @@
 
 namespace lumidot {
 
-// The drawn unit of an outline is an opaque handle here; document/polygon_unit.h
-// draws an outline into its unit, reads it back and selects it.
+// The drawn unit of an outline is an opaque handle here, held for the drawing
+// binding (layout/drawing_binding.h), which alone draws, reads and selects it.
 class IUnit;
 
 // The smallest box holding every point; all 0 for no points.
@@ -33,8 +33,7 @@ class TPolygon {
   int PointCount() const { return static_cast<int>(FPoints.size()); }
   // (0, 0) for an index outside the vertex list.
   TFloatPoint GetPoint(int Index) const;
-  // The smallest box holding every vertex; all 0 without vertices. DrawnBounds
-  // (document/polygon_unit.h) prefers the drawn unit.
+  // The smallest box holding every vertex; all 0 without vertices.
   TBoundBox GetBounds() const;
   void ShiftX(int DX);
   void ShiftY(int DY);
@@ -56,7 +55,7 @@ class TPolygon {
   std::vector<TFloatPoint> FPoints;
   bool FIsOuter = true;
   bool FClockwise = false;  // what the last Inflate found
-  std::shared_ptr<IUnit> FUnit;
+  std::shared_ptr<IUnit> FUnit;  // held for the drawing binding, which alone uses it
 };
 
 class TPolygons {
