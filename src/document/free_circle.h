@@ -4,10 +4,9 @@
 // exported.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "drawing/drawing_interface.h"
 
 namespace lumidot {
 
@@ -25,7 +24,9 @@ class TFreeCircle {
   double FY = 0;
   double FWidth = 0;
   double FHeight = 0;
-  IUnitPtr FUnit;  // held for the drawing binding, which alone reads or writes it
+  // The drawing binding's key for the unit showing the circle, 0 for none;
+  // a plain value the binding alone gives out and reads.
+  std::uint32_t FDrawingKey = 0;
 };
 
 class TFreeCircles {

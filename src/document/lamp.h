@@ -3,11 +3,11 @@
 // the project's lamp diameter at the time of use.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "drawing/drawing_interface.h"
 #include "geometry/point.h"
 
 namespace lumidot {
@@ -32,7 +32,9 @@ class TLamp {
   bool FTouched = false;  // set by the outline push-out; nothing clears it
   int FRow = 0;           // lattice row and column, filled by the workbook export
   int FCol = 0;
-  IUnitPtr FUnit;  // held for the drawing binding, which alone reads or writes it
+  // The drawing binding's key for the unit showing the lamp, 0 for none; a
+  // plain value the binding alone gives out and reads.
+  std::uint32_t FDrawingKey = 0;
 };
 
 class TLamps {

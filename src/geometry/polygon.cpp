@@ -42,7 +42,7 @@ void TPolygon::AddXY(double X, double Y) {
 
 void TPolygon::Clear() {
   FPoints.clear();
-  FUnit.reset();
+  FDrawingKey = 0;
 }
 
 void TPolygon::Assign(const TPolygon& Source) {

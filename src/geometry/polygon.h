@@ -4,6 +4,7 @@
 // run from each vertex to the next, with no extra edge back to the first.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -11,10 +12,6 @@
 #include "geometry/point.h"
 
 namespace lumidot {
-
-// The drawn unit of an outline is an opaque handle here, held for the drawing
-// binding (layout/drawing_binding.h), which alone draws, reads and selects it.
-class IUnit;
 
 // The smallest box holding every point; all 0 for no points.
 TBoundBox BoundsOf(std::span<const TFloatPoint> Points);
@@ -26,9 +23,9 @@ class TPolygon {
   TPolygon& operator=(const TPolygon&) = delete;
 
   void AddXY(double X, double Y);
-  // Empties the vertex list and forgets the unit; FIsOuter stays.
+  // Empties the vertex list and forgets the drawing key; FIsOuter stays.
   void Clear();
-  // Copies the vertices only; FIsOuter, FClockwise and FUnit stay.
+  // Copies the vertices only; FIsOuter, FClockwise and FDrawingKey stay.
   void Assign(const TPolygon& Source);
   int PointCount() const { return static_cast<int>(FPoints.size()); }
   // (0, 0) for an index outside the vertex list.
@@ -55,7 +52,10 @@ class TPolygon {
   std::vector<TFloatPoint> FPoints;
   bool FIsOuter = true;
   bool FClockwise = false;  // what the last Inflate found
-  std::shared_ptr<IUnit> FUnit;  // held for the drawing binding, which alone uses it
+  // The drawing binding's key for the unit showing the outline, 0 for none;
+  // a plain value, given out and read by the binding alone
+  // (layout/drawing_binding.h).
+  std::uint32_t FDrawingKey = 0;
 };
 
 class TPolygons {

@@ -2,6 +2,7 @@
 // item by its unit, reading edits back and selecting.
 #include "layout/drawing_binding.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -35,6 +36,10 @@ void CheckLamp(const TLamp& Lamp, int DX, double Diameter) {
   CheckUnitSize(Diameter, "The height of a unit");
 }
 
+// The table is swept only once it holds more keys than this, however few
+// the last sweep kept: a small document never pays for one.
+constexpr std::size_t kSweepFloor = 4096;
+
 ILine& AsLine(const IUnitPtr& Unit) {
   auto* Line = dynamic_cast<ILine*>(Unit.get());
   if (Line == nullptr)
@@ -48,7 +53,22 @@ TFloatPoint CentreOf(const IUnit& Unit) {
   return {Unit.Left() + Unit.Width() / 2, Unit.Top() + Unit.Height() / 2};
 }
 
-TDrawingBinding::TDrawingBinding(ISheet* Sheet) : FSheet(Sheet) {
+TDrawingBinding::TDrawingBinding(ISheet* Sheet) : FSheet(Sheet), FSweepAt(kSweepFloor) {
+}
+
+TDrawingKey TDrawingBinding::Bind(IUnitPtr Unit) {
+  if (FLastKey == std::numeric_limits<TDrawingKey>::max())
+    throw std::runtime_error("绘图编号已用完，请保存后重新打开项目。");
+  ++FLastKey;
+  FUnits.emplace(FLastKey, TBound{std::move(Unit)});
+  return FLastKey;
+}
+
+IUnitPtr TDrawingBinding::UnitOf(TDrawingKey Key) const {
+  if (Key == 0)
+    return nullptr;
+  const auto Found = FUnits.find(Key);
+  return Found == FUnits.end() ? nullptr : Found->second.Unit;
 }
 
 ISheet& TDrawingBinding::Sheet() const {
@@ -58,15 +78,15 @@ ISheet& TDrawingBinding::Sheet() const {
 }
 
 IUnitPtr TDrawingBinding::UnitOf(const TPolygon& Outline) const {
-  return Outline.FUnit;
+  return UnitOf(Outline.FDrawingKey);
 }
 
 IUnitPtr TDrawingBinding::UnitOf(const TLamp& Lamp) const {
-  return Lamp.FUnit;
+  return UnitOf(Lamp.FDrawingKey);
 }
 
 IUnitPtr TDrawingBinding::UnitOf(const TFreeCircle& Circle) const {
-  return Circle.FUnit;
+  return UnitOf(Circle.FDrawingKey);
 }
 
 void TDrawingBinding::ForEachUnit(const TCharacter& Word,
@@ -148,17 +168,18 @@ void TDrawingBinding::DrawOutline(TPolygon& Outline, int DX) {
     CheckOutline(Outline, DX);
     return;
   }
-  if (!Outline.FUnit) {
-    IUnitPtr Unit = FSheet->AddUnit(kLineKind, 0, 0, 0, 0);
+  IUnitPtr Unit = UnitOf(Outline);
+  if (!Unit) {
+    Unit = FSheet->AddUnit(kLineKind, 0, 0, 0, 0);
     AsLine(Unit).SetLineKind(0);
-    Outline.FUnit = std::move(Unit);
+    Outline.FDrawingKey = Bind(Unit);
   }
   // Shifted even by 0, which turns a -0 into 0 as drawing always has; a
   // push-out may have bevelled corners, so the count follows the outline.
   std::vector<TFloatPoint> Points = Outline.FPoints;
   for (TFloatPoint& Q : Points)
     Q.X = Q.X + DX;
-  ILine& Line = AsLine(Outline.FUnit);
+  ILine& Line = AsLine(Unit);
   Line.SetPoints(std::move(Points));
   Line.Update();
 }
@@ -168,11 +189,12 @@ void TDrawingBinding::DrawLamp(TLamp& Lamp, int DX, double Diameter) {
     CheckLamp(Lamp, DX, Diameter);
     return;
   }
-  if (Lamp.FUnit) {
-    FSheet->DeleteUnit(Lamp.FUnit);
-    Lamp.FUnit.reset();
+  // The old unit keeps its key, which a copy of the lamp may still name.
+  if (const IUnitPtr Old = UnitOf(Lamp)) {
+    FSheet->DeleteUnit(Old);
+    Lamp.FDrawingKey = 0;
   }
-  Lamp.FUnit = FSheet->AddUnit(kCircleKind, Lamp.FX + DX, Lamp.FY, Diameter, Diameter);
+  Lamp.FDrawingKey = Bind(FSheet->AddUnit(kCircleKind, Lamp.FX + DX, Lamp.FY, Diameter, Diameter));
 }
 
 void TDrawingBinding::DrawStroke(TStroke& Stroke, int DX, double LampDiameter,
@@ -199,17 +221,21 @@ void TDrawingBinding::DrawCharacter(TCharacter& Word, double LampDiameter) {
 }
 
 void TDrawingBinding::ShowOutline(const TPolygon& Outline) {
-  if (!Outline.FUnit)
+  const IUnitPtr Unit = UnitOf(Outline);
+  if (!Unit)
     return;
-  ILine& Line = AsLine(Outline.FUnit);
+  ILine& Line = AsLine(Unit);
   Line.SetPoints(Outline.FPoints);
   Line.Update();
 }
 
+// An erased item forgets its key; the key stays bound until a sweep finds
+// no item naming it, as a copy in the undo history may still do.
+
 void TDrawingBinding::EraseLamp(TLamp& Lamp) {
-  if (Lamp.FUnit && FSheet != nullptr)
-    FSheet->DeleteUnit(Lamp.FUnit);
-  Lamp.FUnit.reset();
+  if (const IUnitPtr Unit = UnitOf(Lamp); Unit && FSheet != nullptr)
+    FSheet->DeleteUnit(Unit);
+  Lamp.FDrawingKey = 0;
 }
 
 void TDrawingBinding::EraseLamps(TLamps& Lamps) {
@@ -217,46 +243,46 @@ void TDrawingBinding::EraseLamps(TLamps& Lamps) {
   // their number.
   std::vector<IUnitPtr> Units;
   Units.reserve(static_cast<std::size_t>(Lamps.Count()));
-  for (const auto& Lamp : Lamps)
-    if (Lamp->FUnit)
-      Units.push_back(std::move(Lamp->FUnit));
+  for (const auto& Lamp : Lamps) {
+    if (IUnitPtr Unit = UnitOf(*Lamp))
+      Units.push_back(std::move(Unit));
+    Lamp->FDrawingKey = 0;
+  }
   if (FSheet != nullptr)
     FSheet->DeleteUnits(Units);
 }
 
 void TDrawingBinding::EraseCharacter(TCharacter& Word) {
-  const auto Remove = [this](IUnitPtr& Unit) {
-    if (Unit) {
-      if (FSheet != nullptr)
-        FSheet->DeleteUnit(Unit);
-      Unit.reset();
-    }
+  const auto Remove = [this](TDrawingKey& Key) {
+    if (const IUnitPtr Unit = UnitOf(Key); Unit && FSheet != nullptr)
+      FSheet->DeleteUnit(Unit);
+    Key = 0;
   };
   for (const auto& Stroke : Word.FStrokes) {
-    Remove(Stroke->FMainOutline.FUnit);
+    Remove(Stroke->FMainOutline.FDrawingKey);
     for (const auto& Hole : Stroke->FHoles)
-      Remove(Hole->FUnit);
+      Remove(Hole->FDrawingKey);
     for (const auto& Lamp : Stroke->FLamps)
-      Remove(Lamp->FUnit);
+      Remove(Lamp->FDrawingKey);
   }
 }
 
 void TDrawingBinding::EraseStroke(TStroke& Stroke) {
-  const auto Remove = [this](IUnitPtr& Unit) {
-    if (IsOnSheet(Unit))
+  const auto Remove = [this](TDrawingKey& Key) {
+    if (const IUnitPtr Unit = UnitOf(Key); IsOnSheet(Unit))
       FSheet->DeleteUnit(Unit);
-    Unit.reset();
+    Key = 0;
   };
-  Remove(Stroke.FMainOutline.FUnit);
+  Remove(Stroke.FMainOutline.FDrawingKey);
   for (const auto& Hole : Stroke.FHoles)
-    Remove(Hole->FUnit);
+    Remove(Hole->FDrawingKey);
   for (const auto& Lamp : Stroke.FLamps)
-    Remove(Lamp->FUnit);
+    Remove(Lamp->FDrawingKey);
 }
 
 TLamp* TDrawingBinding::TakeLamp(TStroke& Stroke, const IUnitPtr& Unit) {
   TLamp* Lamp = Stroke.AddLamp({Unit->Left(), Unit->Top()});
-  Lamp->FUnit = Unit;
+  Lamp->FDrawingKey = Bind(Unit);
   return Lamp;
 }
 
@@ -266,13 +292,13 @@ TFreeCircle* TDrawingBinding::TakeFreeCircle(TFreeCircles& Circles, const IUnitP
   Circle->FY = Unit->Top();
   Circle->FWidth = Unit->Width();
   Circle->FHeight = Unit->Height();
-  Circle->FUnit = Unit;
+  Circle->FDrawingKey = Bind(Unit);
   return Circles.Add(std::move(Circle));
 }
 
 std::unique_ptr<TFreeCircle> TDrawingBinding::CloneFreeCircle(const TFreeCircle& Circle) {
   auto Copy = Circle.Clone();
-  Copy->FUnit = Circle.FUnit;
+  Copy->FDrawingKey = Circle.FDrawingKey;
   return Copy;
 }
 
@@ -280,11 +306,11 @@ void TDrawingBinding::ShareUnits(const TCharacter& From, const TCharacter& To) {
   for (int S = 0; S < From.FStrokes.Count(); ++S) {
     const TStroke& A = *From.FStrokes.Items(S);
     TStroke& B = *To.FStrokes.Items(S);
-    B.FMainOutline.FUnit = A.FMainOutline.FUnit;
+    B.FMainOutline.FDrawingKey = A.FMainOutline.FDrawingKey;
     for (int H = 0; H < A.FHoles.Count(); ++H)
-      B.FHoles.Items(H)->FUnit = A.FHoles.Items(H)->FUnit;
+      B.FHoles.Items(H)->FDrawingKey = A.FHoles.Items(H)->FDrawingKey;
     for (int L = 0; L < A.FLamps.Count(); ++L)
-      B.FLamps.Items(L)->FUnit = A.FLamps.Items(L)->FUnit;
+      B.FLamps.Items(L)->FDrawingKey = A.FLamps.Items(L)->FDrawingKey;
   }
 }
 
@@ -298,12 +324,9 @@ TFreeCircle* TDrawingBinding::FindFreeCircle(const TFreeCircles& Circles,
   return nullptr;
 }
 
-void TDrawingBinding::Forget(const TCharacter& /*Word*/) {
-}
-
 void TDrawingBinding::ReadBack(TPolygon& Outline) const {
-  if (Outline.FUnit)
-    Outline.FPoints = AsLine(Outline.FUnit).Points();
+  if (const IUnitPtr Unit = UnitOf(Outline))
+    Outline.FPoints = AsLine(Unit).Points();
 }
 
 void TDrawingBinding::ReadBack(TCharacter& Word) const {
@@ -312,20 +335,20 @@ void TDrawingBinding::ReadBack(TCharacter& Word) const {
     for (const auto& Hole : Stroke->FHoles)
       ReadBack(*Hole);
     for (const auto& Lamp : Stroke->FLamps)
-      if (Lamp->FUnit) {
-        Lamp->FX = Lamp->FUnit->Left();
-        Lamp->FY = Lamp->FUnit->Top();
+      if (const IUnitPtr Unit = UnitOf(*Lamp)) {
+        Lamp->FX = Unit->Left();
+        Lamp->FY = Unit->Top();
       }
   }
 }
 
 void TDrawingBinding::ReadBack(TFreeCircles& Circles) const {
   for (const auto& Circle : Circles)
-    if (Circle->FUnit) {
-      Circle->FX = Circle->FUnit->Left();
-      Circle->FY = Circle->FUnit->Top();
-      Circle->FWidth = Circle->FUnit->Width();
-      Circle->FHeight = Circle->FUnit->Height();
+    if (const IUnitPtr Unit = UnitOf(*Circle)) {
+      Circle->FX = Unit->Left();
+      Circle->FY = Unit->Top();
+      Circle->FWidth = Unit->Width();
+      Circle->FHeight = Unit->Height();
     }
 }
 
@@ -354,6 +377,46 @@ void TDrawingBinding::Select(const TStroke& Stroke) const {
 void TDrawingBinding::Select(const TCharacter& Word) const {
   for (const auto& Stroke : Word.FStrokes)
     Select(*Stroke);
+}
+
+void TDrawingBinding::TLiveItems::Keep(TDrawingKey Key) {
+  if (Key == 0)
+    return;
+  const auto Found = FBinding.FUnits.find(Key);
+  if (Found != FBinding.FUnits.end() && !Found->second.Kept) {
+    Found->second.Kept = true;
+    ++FKept;
+  }
+}
+
+void TDrawingBinding::TLiveItems::Keep(const TCharacter& Word) {
+  for (const auto& Stroke : Word.FStrokes) {
+    Keep(Stroke->FMainOutline.FDrawingKey);
+    for (const auto& Hole : Stroke->FHoles)
+      Keep(Hole->FDrawingKey);
+    for (const auto& Lamp : Stroke->FLamps)
+      Keep(Lamp->FDrawingKey);
+  }
+}
+
+void TDrawingBinding::TLiveItems::Keep(const TFreeCircle& Circle) {
+  Keep(Circle.FDrawingKey);
+}
+
+void TDrawingBinding::SweepIfDue(const std::function<void(TLiveItems&)>& KeepLive) {
+  if (FUnits.size() <= FSweepAt)
+    return;
+  TLiveItems Live(*this);
+  KeepLive(Live);
+  for (auto Entry = FUnits.begin(); Entry != FUnits.end();) {
+    if (Entry->second.Kept) {
+      Entry->second.Kept = false;
+      ++Entry;
+    } else {
+      Entry = FUnits.erase(Entry);
+    }
+  }
+  FSweepAt = 2 * Live.FKept + kSweepFloor;
 }
 
 }  // namespace lumidot

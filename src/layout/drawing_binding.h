@@ -4,15 +4,27 @@
 // it, finds the item a unit shows and reads an edit made in the drawing
 // back into the item. A binding without a sheet draws nothing and binds
 // nothing, for a command line that only lays out and writes files.
+//
+// An item holds no unit, only a key (FDrawingKey, 0 for none): a plain
+// value the binding gives out from its own counter, never twice, and maps to
+// the unit. A key always names the same unit; an item drawn anew gets a new
+// key. A copy of an item (an undo step's) carries the same key and so finds
+// the same unit, which the binding keeps alive as long as some item may
+// still name its key (see SweepIfDue).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 
 #include "document/character.h"
 #include "document/progress.h"
 #include "drawing/drawing_interface.h"
 
 namespace lumidot {
+
+using TDrawingKey = std::uint32_t;
 
 class TDrawingBinding {
  public:
@@ -85,8 +97,6 @@ class TDrawingBinding {
   void ShareUnits(const TCharacter& From, const TCharacter& To);
   // The free circle shown by Unit, or nullptr.
   TFreeCircle* FindFreeCircle(const TFreeCircles& Circles, const IUnitPtr& Unit) const;
-  // Forgets Word's units, without touching the sheet: Word is about to go.
-  void Forget(const TCharacter& Word);
 
   // --- reading an edit back ---
   // The items take their geometry from their units (outline points, lamp
@@ -102,8 +112,46 @@ class TDrawingBinding {
   void Select(const TStroke& Stroke) const;
   void Select(const TCharacter& Word) const;
 
+  // --- keeping the table of units small ---
+  // The items a sweep keeps the units of: every item still alive anywhere.
+  class TLiveItems {
+   public:
+    void Keep(const TCharacter& Word);
+    void Keep(const TFreeCircle& Circle);
+
+   private:
+    friend class TDrawingBinding;
+    explicit TLiveItems(TDrawingBinding& Binding) : FBinding(Binding) {}
+    void Keep(TDrawingKey Key);
+    TDrawingBinding& FBinding;
+    std::size_t FKept = 0;
+  };
+  // Deleted items do not tell the binding they went (a copy in the undo
+  // history may still name their keys), so the table is swept now and then
+  // instead: once it holds more than twice the keys the last sweep kept,
+  // plus a floor, KeepLive hands every live item (the document's and the
+  // undo history's) to the marks and every other key is dropped with its
+  // unit. Each sweep costs what the table and the live items hold, and the
+  // table has at least doubled since the last one, so the cost is linear
+  // overall. To be called only where no item is held outside what KeepLive
+  // names (between commands).
+  void SweepIfDue(const std::function<void(TLiveItems&)>& KeepLive);
+  // The keys the table holds, swept or not.
+  std::size_t KeyCount() const { return FUnits.size(); }
+
  private:
+  struct TBound {
+    IUnitPtr Unit;
+    bool Kept = false;  // marked by the sweep under way
+  };
+  // A new key for Unit.
+  TDrawingKey Bind(IUnitPtr Unit);
+  IUnitPtr UnitOf(TDrawingKey Key) const;
+
   ISheet* FSheet;
+  std::unordered_map<TDrawingKey, TBound> FUnits;
+  TDrawingKey FLastKey = 0;
+  std::size_t FSweepAt = 0;  // the table's size beyond which a sweep is due
 };
 
 // The centre of the unit's box, where the lamp rule looks for its stroke.

@@ -263,6 +263,11 @@ class TDocumentSession {
   // Puts Held in place of Current and keeps what was there in Held.
   void Swap(TChangeSide& Held, TChangeSide& Current);
   void ClearAll(TChangeSide* Keep);
+  // Lets the drawing binding drop the units of keys no item names any more
+  // (TDrawingBinding::SweepIfDue): the items of the document, of the drag
+  // under way and of the undo history are the live ones. Called at the end
+  // of a command, where no item is held anywhere else.
+  void SweepDrawing();
   // The characters owning any of Units read their geometry back from the
   // drawing.
   void ReadBackOwners(const std::vector<IUnitPtr>& Units);

@@ -75,7 +75,6 @@ void TDocumentSession::DeleteText(int Index) {
     Sheet().DeleteSelected();
     if (CurrentWord == Word)
       CurrentWord = nullptr;
-    FDrawing.Forget(*Word);
     Words.Delete(Index);
     for (TCharacter* Other : Losing)
       ForgetErasedUnits(*Other, FDrawing);

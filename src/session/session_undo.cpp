@@ -230,6 +230,19 @@ bool PlaceLamps(const TDocument& Words, const TDrawingBinding& Drawing,
 
 }  // namespace
 
+namespace {
+
+void KeepSide(const TChangeSide& Side, TDrawingBinding::TLiveItems& Live) {
+  for (const auto& Word : Side.Characters)
+    if (Word)
+      Live.Keep(*Word);
+  for (const auto& Circle : Side.FreeCircles)
+    if (Circle)
+      Live.Keep(*Circle);
+}
+
+}  // namespace
+
 class TDocumentStep final : public TUndoStep {
  public:
   TDocumentStep(TDocumentSession& Session, const QString& Caption, TChangeSide Held,
@@ -244,6 +257,11 @@ class TDocumentStep final : public TUndoStep {
   void Undo() override { SwapSides(); }
   void Redo() override { SwapSides(); }
   std::size_t Cost() const override { return FCost; }
+  // The items the step holds, kept by a sweep of the drawing binding.
+  void KeepLive(TDrawingBinding::TLiveItems& Live) const {
+    KeepSide(FHeld, Live);
+    KeepSide(FCurrent, Live);
+  }
 
  private:
   void SwapSides() {
@@ -361,6 +379,21 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
   DocumentChanged();
 }
 
+void TDocumentSession::SweepDrawing() {
+  FDrawing.SweepIfDue([&](TDrawingBinding::TLiveItems& Live) {
+    for (const auto& Word : Words)
+      Live.Keep(*Word);
+    for (const auto& Circle : Words.FFreeCircles)
+      Live.Keep(*Circle);
+    if (FEditBefore)
+      KeepSide(*FEditBefore, Live);
+    FHistory.ForEachStep([&](const TUndoStep& Step) {
+      if (const auto* Document = dynamic_cast<const TDocumentStep*>(&Step))
+        Document->KeepLive(Live);
+    });
+  });
+}
+
 void TDocumentSession::ReadBackOwners(const std::vector<IUnitPtr>& Units) {
   for (const int Index : TaggedOwners(Units))
     FDrawing.ReadBack(*Words.Items(Index));
@@ -424,6 +457,7 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
     UpdateGrid();
     for (const int Index : Changed.Indices(Words))
       TagUnits(FDrawing, *Words.Items(Index));
+    SweepDrawing();
     return;
   }
   const TFlag Recording(FRecording);
@@ -491,11 +525,12 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
   // need theirs kept.
   std::erase_if(Before.Geometry,
                 [&](const TUnitState& State) { return !FDrawing.IsOnSheet(State.Unit); });
-  if (!Scope.ClearFirst && Before.Indices.empty() && Current.Indices.empty() &&
-      Before.Extras.empty() && Current.Extras.empty())
-    return;  // nothing was or could be changed
-  FHistory.Push(
-      std::make_unique<TDocumentStep>(*this, Caption, std::move(Before), std::move(Current)));
+  // Kept unless nothing was or could be changed.
+  if (Scope.ClearFirst || !Before.Indices.empty() || !Current.Indices.empty() ||
+      !Before.Extras.empty() || !Current.Extras.empty())
+    FHistory.Push(
+        std::make_unique<TDocumentStep>(*this, Caption, std::move(Before), std::move(Current)));
+  SweepDrawing();
 }
 
 TChangeScope TDocumentSession::SelectionScope() {

@@ -107,4 +107,9 @@ void TUndoHistory::Changed() const {
   }
 }
 
+void TUndoHistory::ForEachStep(const std::function<void(const TUndoStep&)>& Visit) const {
+  for (const TEntry& Entry : FSteps)
+    Visit(*Entry.Step);
+}
+
 }  // namespace lumidot

@@ -85,6 +85,8 @@ class TUndoHistory {
   // How many steps were ever pushed: tells a caller whether a command
   // pushed one.
   std::uint64_t Pushed() const { return FPushed; }
+  // Visit for each step kept, done or undone, oldest first.
+  void ForEachStep(const std::function<void(const TUndoStep&)>& Visit) const;
 
   // Called after every change of the steps, the position or the clean mark.
   std::function<void()> OnChanged;
