@@ -1,10 +1,12 @@
 // The drawing binding on a sheet in memory: drawing outlines and lamps,
 // finding items by their units, selecting, erasing, reading edits back, and
-// a binding without a sheet that draws nothing.
+// a binding without a sheet that draws nothing; the keys items hold, and the
+// sweep that drops the units no item names any more.
 #include "layout/drawing_binding.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,22 @@ std::unique_ptr<TStroke> Ring(double X) {
   S->AddLamp({X + 5, 5});
   S->AddLamp({X + 80, 80});
   return S;
+}
+
+// A copy of Word's strokes shown by the same units, as an undo step keeps it.
+std::unique_ptr<TCharacter> CopyOf(TDrawingBinding& Drawing, const TCharacter& Word) {
+  auto Copy = std::make_unique<TCharacter>(Word.FText);
+  for (const auto& Stroke : Word.FStrokes) {
+    auto S = std::make_unique<TStroke>();
+    S->SetMain(Stroke->FMainOutline);
+    for (const auto& Hole : Stroke->FHoles)
+      S->AddSub(*Hole);
+    for (const auto& Lamp : Stroke->FLamps)
+      S->AddLamp({Lamp->FX, Lamp->FY});
+    Copy->FStrokes.Add(std::move(S));
+  }
+  Drawing.ShareUnits(Word, *Copy);
+  return Copy;
 }
 
 // Three characters: none, one ring, two rings; every ring drawn.
@@ -191,23 +209,70 @@ TEST_F(DrawingBindingTest, UnitsTheUserDrewBecomeLampsAndFreeCircles) {
 
 TEST_F(DrawingBindingTest, ACopyIsShownByTheSameUnits) {
   const TCharacter& Word = *Words.Items(2);
-  TCharacter Copy(Word.FText);
-  for (const auto& Stroke : Word.FStrokes) {
-    auto S = std::make_unique<TStroke>();
-    S->SetMain(Stroke->FMainOutline);
-    for (const auto& Hole : Stroke->FHoles)
-      S->AddSub(*Hole);
-    for (const auto& Lamp : Stroke->FLamps)
-      S->AddLamp({Lamp->FX, Lamp->FY});
-    Copy.FStrokes.Add(std::move(S));
-  }
-  Drawing.ShareUnits(Word, Copy);
+  const auto Copy = CopyOf(Drawing, Word);
   std::vector<IUnitPtr> Units;
   std::vector<IUnitPtr> CopyUnits;
   Drawing.ForEachUnit(Word, [&](const IUnitPtr& Unit) { Units.push_back(Unit); });
-  Drawing.ForEachUnit(Copy, [&](const IUnitPtr& Unit) { CopyUnits.push_back(Unit); });
+  Drawing.ForEachUnit(*Copy, [&](const IUnitPtr& Unit) { CopyUnits.push_back(Unit); });
   EXPECT_EQ(Units.size(), 8u);
   EXPECT_EQ(CopyUnits, Units);
+}
+
+TEST_F(DrawingBindingTest, ARedrawnLampGetsANewKeyWhileACopyKeepsTheOldUnit) {
+  TCharacter& Word = *Words.Items(1);
+  const auto Copy = CopyOf(Drawing, Word);
+  TLamp& Lamp = *Word.GetStroke(0)->FLamps.Items(0);
+  const TLamp& Kept = *Copy->GetStroke(0)->FLamps.Items(0);
+  const IUnitPtr Old = Drawing.UnitOf(Lamp);
+  const TDrawingKey OldKey = Lamp.FDrawingKey;
+  ASSERT_NE(OldKey, 0u);
+  Drawing.DrawLamp(Lamp, 0, kDiameter);
+  EXPECT_NE(Lamp.FDrawingKey, OldKey);
+  EXPECT_NE(Drawing.UnitOf(Lamp), Old);
+  EXPECT_EQ(Drawing.UnitOf(Kept), Old);
+  EXPECT_FALSE(Drawing.IsOnSheet(Old));
+  // Erased, the lamp names no unit; the copy still does.
+  Drawing.EraseLamp(Lamp);
+  EXPECT_EQ(Lamp.FDrawingKey, 0u);
+  EXPECT_EQ(Drawing.UnitOf(Kept), Old);
+  Drawing.DrawLamp(Lamp, 0, kDiameter);
+  EXPECT_GT(Lamp.FDrawingKey, OldKey);  // a key is never given twice
+}
+
+TEST_F(DrawingBindingTest, ASweepKeepsTheUnitsOfLiveItemsAndDropsTheRest) {
+  TCharacter& Word = *Words.Items(1);
+  const auto Copy = CopyOf(Drawing, Word);
+  TLamp& Lamp = *Word.GetStroke(0)->FLamps.Items(0);
+  const std::weak_ptr<IUnit> Shared = Drawing.UnitOf(Lamp);  // the copy names it
+  Drawing.DrawLamp(Lamp, 0, kDiameter);
+  const std::weak_ptr<IUnit> Dropped = Drawing.UnitOf(Lamp);  // nothing names it once redrawn
+  int Sweeps = 0;
+  const auto KeepLive = [&](TDrawingBinding::TLiveItems& Live) {
+    ++Sweeps;
+    for (const auto& W : Words)
+      Live.Keep(*W);
+    Live.Keep(*Copy);
+  };
+  Drawing.SweepIfDue(KeepLive);
+  EXPECT_EQ(Sweeps, 0);  // a small table is left alone
+  while (Drawing.KeyCount() <= 4096)
+    Drawing.DrawLamp(Lamp, 0, kDiameter);
+  Drawing.SweepIfDue(KeepLive);
+  EXPECT_EQ(Sweeps, 1);
+  EXPECT_TRUE(Dropped.expired());
+  ASSERT_FALSE(Shared.expired());
+  EXPECT_EQ(Drawing.UnitOf(*Copy->GetStroke(0)->FLamps.Items(0)), Shared.lock());
+  EXPECT_TRUE(Drawing.IsOnSheet(Drawing.UnitOf(Lamp)));
+  // The three characters' 12 units and the one only the copy names.
+  EXPECT_EQ(Drawing.KeyCount(), 13u);
+  int Shown = 0;
+  for (const auto& W : Words)
+    Drawing.ForEachUnit(*W,
+                        [&](const IUnitPtr& Unit) { Shown += Drawing.IsOnSheet(Unit) ? 1 : 0; });
+  EXPECT_EQ(Shown, 12);
+  // Not due again until the table has grown past twice what was kept.
+  Drawing.SweepIfDue(KeepLive);
+  EXPECT_EQ(Sweeps, 1);
 }
 
 TEST(DrawingBinding, WithoutASheetNothingIsDrawnOrBound) {

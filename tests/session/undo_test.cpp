@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -347,6 +348,37 @@ TEST_F(UndoTest, StepsFindTheUnitsOfStepsUndoneAfterThem) {
   while (Session.History().CanRedo())
     Session.Redo();
   EXPECT_EQ(Saved(), End);
+}
+
+TEST_F(UndoTest, UnitsOnlyAStepNamesOutliveTheSweepsOfTheDrawing) {
+  const QByteArray Start = Saved();
+  const IUnitPtr Lamp = Session.Drawing().UnitOf(*Stroke(0, 0).FLamps.Items(0));
+  Session.RelayoutAll();  // its step alone names the lamps laid out before
+  const QByteArray Relaid = Saved();
+  // Relayouts undone again: each new one drops the undone step, whose units
+  // nothing names any more, until the binding has swept them.
+  std::size_t Most = 0;
+  bool Swept = false;
+  QByteArray Again;  // a relayout of laid-out lamps may move them further
+  for (int I = 0; I < 200 && !Swept; ++I) {
+    Session.RelayoutAll();
+    Again = Saved();
+    Session.Undo();
+    const std::size_t Keys = Session.Drawing().KeyCount();
+    Swept = Keys < Most;
+    Most = std::max(Most, Keys);
+  }
+  ASSERT_TRUE(Swept);
+  EXPECT_EQ(Saved(), Relaid);
+  Session.Undo();
+  EXPECT_EQ(Saved(), Start);
+  EXPECT_EQ(Session.Drawing().UnitOf(*Stroke(0, 0).FLamps.Items(0)), Lamp);
+  EXPECT_TRUE(Session.Drawing().IsOnSheet(Lamp));
+  // The first relayout and the last one, undone in the loop, come back.
+  Session.Redo();
+  Session.Redo();
+  EXPECT_FALSE(Session.History().CanRedo());
+  EXPECT_EQ(Saved(), Again);
 }
 
 TEST_F(UndoTest, FailedOrCancelledGenerationsLeaveEverythingAsItWas) {
