@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "document/font.h"
-#include "drawing/drawing_interface.h"
 
 namespace lumidot {
 
