@@ -103,16 +103,21 @@ void TDrawingBinding::ForEachUnit(const TCharacter& Word,
   }
 }
 
+TPolygon* TDrawingBinding::OutlineOf(TStroke& Stroke, const IUnitPtr& Unit) const {
+  if (UnitOf(Stroke.FMainOutline) == Unit)
+    return &Stroke.FMainOutline;
+  for (const auto& Hole : Stroke.FHoles)
+    if (UnitOf(*Hole) == Unit)
+      return Hole.get();
+  return nullptr;
+}
+
 TPolygon* TDrawingBinding::FindOutline(const TCharacter& Word, const IUnitPtr& Unit) const {
   if (!Unit)
     return nullptr;
-  for (const auto& Stroke : Word.FStrokes) {
-    if (UnitOf(Stroke->FMainOutline) == Unit)
-      return &Stroke->FMainOutline;
-    for (const auto& Hole : Stroke->FHoles)
-      if (UnitOf(*Hole) == Unit)
-        return Hole.get();
-  }
+  for (const auto& Stroke : Word.FStrokes)
+    if (TPolygon* Outline = OutlineOf(*Stroke, Unit))
+      return Outline;
   return nullptr;
 }
 
@@ -126,13 +131,9 @@ TPolygon* TDrawingBinding::FindOutline(const TDocument& Words, const IUnitPtr& U
 TStroke* TDrawingBinding::FindStroke(const TStrokes& Strokes, const IUnitPtr& Unit) const {
   if (!Unit)
     return nullptr;
-  for (const auto& Stroke : Strokes) {
-    if (UnitOf(Stroke->FMainOutline) == Unit)
+  for (const auto& Stroke : Strokes)
+    if (OutlineOf(*Stroke, Unit) != nullptr)
       return Stroke.get();
-    for (const auto& Hole : Stroke->FHoles)
-      if (UnitOf(*Hole) == Unit)
-        return Stroke.get();
-  }
   return nullptr;
 }
 

@@ -147,6 +147,8 @@ class TDrawingBinding {
   // A new key for Unit.
   TDrawingKey Bind(IUnitPtr Unit);
   IUnitPtr UnitOf(TDrawingKey Key) const;
+  // Stroke's main outline or first hole shown by Unit, or nullptr.
+  TPolygon* OutlineOf(TStroke& Stroke, const IUnitPtr& Unit) const;
 
   ISheet* FSheet;
   std::unordered_map<TDrawingKey, TBound> FUnits;
