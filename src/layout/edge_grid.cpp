@@ -37,6 +37,13 @@ double SegmentDistance(const TFloatPoint& P, const TFloatPoint& A, const TFloatP
 
 bool SegmentsMeet(const TFloatPoint& A, const TFloatPoint& B, const TFloatPoint& C,
                   const TFloatPoint& D, TFloatPoint* Meet) {
+  // Segments whose boxes lie farther apart than the touch distance can
+  // neither cross nor touch: most pairs a grid cell offers end here.
+  if (std::max(C.X, D.X) < std::min(A.X, B.X) - kTouch ||
+      std::min(C.X, D.X) > std::max(A.X, B.X) + kTouch ||
+      std::max(C.Y, D.Y) < std::min(A.Y, B.Y) - kTouch ||
+      std::min(C.Y, D.Y) > std::max(A.Y, B.Y) + kTouch)
+    return false;
   const int s1 = Sign(Cross(A, B, C)), s2 = Sign(Cross(A, B, D));
   const int s3 = Sign(Cross(C, D, A)), s4 = Sign(Cross(C, D, B));
   if (s1 * s2 < 0 && s3 * s4 < 0) {

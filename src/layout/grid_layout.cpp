@@ -285,30 +285,43 @@ void PushOutStroke(TStroke& Stroke, const TLayoutParameters& Parameters) {
   }
 }
 
-// Whether the lamp's circle lies inside the main outline and outside every
-// hole, Clearance clear of them (less 1e-6 mm).
-bool LampWhole(const TStroke& Stroke, const TLamp& Lamp, double Radius, double Clearance) {
-  const TFloatPoint c{Lamp.FX + Radius, Lamp.FY + Radius};
-  const double need = Radius + Clearance - 1e-6;
-  const auto clear = [&](const TPolygon& outline, bool inside) {
-    const TEdgeGrid grid(outline.FPoints);
-    if (grid.Inside(c) != inside)
-      return false;
-    std::vector<int> near;
-    grid.Near(c.X - need, c.Y - need, c.X + need, c.Y + need, near);
-    for (const int e : near)
-      if (SegmentDistance(c, outline.FPoints[static_cast<std::size_t>(e)],
-                          outline.FPoints[static_cast<std::size_t>(e) + 1]) < need)
+// Whether a lamp's circle lies inside the main outline and outside every
+// hole, Clearance clear of them (less 1e-6 mm). The outlines' grids are
+// built once, so checking every lamp costs what the outlines and the lamps
+// hold, not their product.
+class TWholeLampCheck {
+ public:
+  TWholeLampCheck(const TStroke& Stroke, double Radius, double Clearance)
+      : FRadius(Radius), FNeed(Radius + Clearance - 1e-6) {
+    FGrids.reserve(static_cast<std::size_t>(Stroke.FHoles.Count()) + 1);
+    FGrids.emplace_back(Stroke.FMainOutline.FPoints);
+    for (const auto& hole : Stroke.FHoles)
+      FGrids.emplace_back(hole->FPoints);
+  }
+
+  bool Whole(const TLamp& Lamp) const {
+    const TFloatPoint c{Lamp.FX + FRadius, Lamp.FY + FRadius};
+    for (std::size_t i = 0; i < FGrids.size(); ++i) {
+      const TEdgeGrid& grid = FGrids[i];
+      // The main outline comes first and holds the lamp; the holes keep out.
+      if (grid.Inside(c) != (i == 0))
         return false;
+      grid.Near(c.X - FNeed, c.Y - FNeed, c.X + FNeed, c.Y + FNeed, FNear);
+      const std::vector<TFloatPoint>& points = grid.Points();
+      for (const int e : FNear)
+        if (SegmentDistance(c, points[static_cast<std::size_t>(e)],
+                            points[static_cast<std::size_t>(e) + 1]) < FNeed)
+          return false;
+    }
     return true;
-  };
-  if (!clear(Stroke.FMainOutline, true))
-    return false;
-  for (const auto& hole : Stroke.FHoles)
-    if (!clear(*hole, false))
-      return false;
-  return true;
-}
+  }
+
+ private:
+  double FRadius;
+  double FNeed;
+  std::vector<TEdgeGrid> FGrids;  // the main outline's, then each hole's
+  mutable std::vector<int> FNear;
+};
 
 }  // namespace
 
@@ -337,9 +350,12 @@ void CompleteLayout(TStroke& Stroke, const TLayoutParameters& Parameters, TLampC
     // still cut just go (the outline stays as pushed, whole round the
     // others).
     std::vector<int> cut;
-    for (int i = Stroke.LampCount() - 1; i >= latticeLamps; --i)
-      if (!LampWhole(Stroke, *Stroke.FLamps.Items(i), radius, clearance))
-        cut.push_back(i);
+    if (Stroke.LampCount() > latticeLamps) {
+      const TWholeLampCheck check(Stroke, radius, clearance);
+      for (int i = Stroke.LampCount() - 1; i >= latticeLamps; --i)
+        if (!check.Whole(*Stroke.FLamps.Items(i)))
+          cut.push_back(i);
+    }
     if (cut.empty())
       return;
     for (const int i : cut) {

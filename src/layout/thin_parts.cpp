@@ -214,7 +214,9 @@ int AddThinPartLamps(TStroke& Stroke, const TLampLattice& Lattice, TLampCells& O
     // The four cells around the sample, nearest first (halves to the upper,
     // then the left cell): the nearest whose centre lies in the stroke and
     // within reach of the sample, so the outline need not reach out for it,
-    // else the nearest; never an occupied one.
+    // else the nearest; never an occupied one. "In the stroke" asks the
+    // edge grids, as for the samples: a walk round the whole outline for
+    // each cell would cost a stroke of many vertices dearly.
     const double U = (X - Lattice.W / 2) / Wr;
     const double V = (Y - Lattice.H / 2) / Hr;
     const auto Col0 = static_cast<std::int64_t>(std::floor(U));
@@ -236,8 +238,7 @@ int AddThinPartLamps(TStroke& Stroke, const TLampLattice& Lattice, TLampCells& O
     };
     std::optional<TLampCell> Chosen;
     for (const TLampCell& Cell : Around)
-      if (Free(Cell) && Distance2(Cell) <= Reach * Reach &&
-          Stroke.AcceptsLampCentre(Centre(Cell))) {
+      if (Free(Cell) && Distance2(Cell) <= Reach * Reach && InStroke(Centre(Cell))) {
         Chosen = Cell;
         break;
       }
