@@ -101,21 +101,22 @@ void SplitFinite(const std::vector<double>& Values, std::vector<std::size_t>& Fi
                    [&Values](std::size_t A, std::size_t B) { return Values[A] < Values[B]; });
 }
 
-}  // namespace
-
-std::vector<bool> AcceptedCentres(const TStroke& Stroke, const std::vector<double>& RowY,
-                                  const std::vector<double>& ColumnX) {
+// The centre test of the points Asked(Row, Column) asks for: Accept(Row,
+// Column) for each of them that is accepted, nothing for the others.
+template <typename TAsked, typename TAccept>
+void ScanCentres(const TStroke& Stroke, const std::vector<double>& RowY,
+                 const std::vector<double>& ColumnX, TAsked Asked, TAccept Accept) {
   const std::size_t Columns = ColumnX.size();
-  std::vector<bool> Accepted(RowY.size() * Columns, false);
-  if (Accepted.empty())
-    return Accepted;
+  if (RowY.empty() || Columns == 0)
+    return;
 
   std::vector<std::size_t> Rows, OddRows, Cols, OddCols;
   SplitFinite(RowY, Rows, OddRows);
   SplitFinite(ColumnX, Cols, OddCols);
   // Points at infinity or undefined: the plain test answers.
   const auto Plain = [&](std::size_t R, std::size_t C) {
-    Accepted[R * Columns + C] = Stroke.AcceptsLampCentre({ColumnX[C], RowY[R]});
+    if (Asked(R, C) && Stroke.AcceptsLampCentre({ColumnX[C], RowY[R]}))
+      Accept(R, C);
   };
   for (const std::size_t R : OddRows)
     for (std::size_t C = 0; C < Columns; ++C)
@@ -124,7 +125,10 @@ std::vector<bool> AcceptedCentres(const TStroke& Stroke, const std::vector<doubl
     for (const std::size_t C : OddCols)
       Plain(R, C);
   if (Rows.empty() || Cols.empty())
-    return Accepted;
+    return;
+  std::vector<double> SortedX(Cols.size());
+  for (std::size_t I = 0; I < Cols.size(); ++I)
+    SortedX[I] = ColumnX[Cols[I]];
 
   // Every edge by its lowest y. The test's range check (after the shift of
   // a level vertex) can only pass on rows between an edge's unshifted ends,
@@ -192,16 +196,41 @@ std::vector<bool> AcceptedCentres(const TStroke& Stroke, const std::vector<doubl
     }
     Holes.resize(Merged);
 
-    TRangeWalk InMain(Main);
+    // Only the columns inside the main outline's ranges are looked at, in
+    // order of x, so the walk through the holes sees them in order.
     TRangeWalk InHole(Holes);
-    for (const std::size_t C : Cols) {
-      const double X = ColumnX[C];
-      // Both walks must see every X in order, so neither is skipped.
-      const bool Inside = InMain.Holds(X);
-      const bool Refused = InHole.Holds(X);
-      Accepted[R * Columns + C] = Inside && !Refused;
+    for (const TRange& In : Main) {
+      auto I = static_cast<std::size_t>(std::upper_bound(SortedX.begin(), SortedX.end(), In.Lo) -
+                                        SortedX.begin());
+      for (; I < SortedX.size() && SortedX[I] <= In.Hi; ++I)
+        if (Asked(R, Cols[I]) && !InHole.Holds(SortedX[I]))
+          Accept(R, Cols[I]);
     }
   }
+}
+
+}  // namespace
+
+std::vector<bool> AcceptedCentres(const TStroke& Stroke, const std::vector<double>& RowY,
+                                  const std::vector<double>& ColumnX) {
+  const std::size_t Columns = ColumnX.size();
+  std::vector<bool> Accepted(RowY.size() * Columns, false);
+  ScanCentres(
+      Stroke, RowY, ColumnX, [](std::size_t, std::size_t) { return true; },
+      [&](std::size_t R, std::size_t C) { Accepted[R * Columns + C] = true; });
+  return Accepted;
+}
+
+std::vector<std::uint8_t> AcceptedCentresExcept(const TStroke& Stroke,
+                                                const std::vector<double>& RowY,
+                                                const std::vector<double>& ColumnX,
+                                                const std::vector<std::uint8_t>& Skip) {
+  const std::size_t Columns = ColumnX.size();
+  std::vector<std::uint8_t> Accepted(RowY.size() * Columns, 0);
+  ScanCentres(
+      Stroke, RowY, ColumnX,
+      [&](std::size_t R, std::size_t C) { return Skip[R * Columns + C] == 0; },
+      [&](std::size_t R, std::size_t C) { Accepted[R * Columns + C] = 1; });
   return Accepted;
 }
 

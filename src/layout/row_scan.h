@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "document/stroke.h"
@@ -24,5 +25,13 @@ namespace lumidot {
 // columns may come in any order and may repeat.
 std::vector<bool> AcceptedCentres(const TStroke& Stroke, const std::vector<double>& RowY,
                                   const std::vector<double>& ColumnX);
+
+// The same test for the points whose byte of Skip (as laid out above) is 0:
+// byte Row * ColumnX.size() + Column is 1 where such a point is accepted, 0
+// where it is not or was skipped.
+std::vector<std::uint8_t> AcceptedCentresExcept(const TStroke& Stroke,
+                                                const std::vector<double>& RowY,
+                                                const std::vector<double>& ColumnX,
+                                                const std::vector<std::uint8_t>& Skip);
 
 }  // namespace lumidot

@@ -1,5 +1,5 @@
 // Thin-part lamps: the stroke sampled on a fine grid, which samples lie
-// within reach of a lamp from row intervals around every lamp, how far the
+// within reach of a lamp from row runs around every lamp, how far the
 // others lie from the stroke's edges, and the dark samples lit widest
 // first.
 #include "layout/thin_parts.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr double kMaxSamples = 4e6;
 
 // Which samples lie within Reach of a lamp: per row, the columns a disk
-// covers, marked by counting interval ends and summing along the row.
+// covers, marked as a run.
 class TCoverage {
  public:
   TCoverage(std::size_t Columns, std::size_t Rows, double X0, double Y0, double Step, double Reach)
@@ -32,29 +32,9 @@ class TCoverage {
         FY0(Y0),
         FStep(Step),
         FReach(Reach),
-        FCount(Columns * Rows + Rows, 0),
         FCovered(Columns * Rows, 0) {}
 
-  // A lamp before Finish: its row intervals counted.
-  void Count(const TFloatPoint& C) {
-    Span(C, [this](std::size_t Row, std::size_t First, std::size_t Last) {
-      const std::size_t Base = Row * (FColumns + 1);
-      ++FCount[Base + First];
-      --FCount[Base + Last + 1];
-    });
-  }
-
-  void Finish() {
-    for (std::size_t R = 0; R < FRows; ++R) {
-      int Sum = 0;
-      for (std::size_t C = 0; C < FColumns; ++C) {
-        Sum += FCount[R * (FColumns + 1) + C];
-        FCovered[R * FColumns + C] = Sum > 0 ? 1 : 0;
-      }
-    }
-  }
-
-  // A lamp after Finish: its samples marked at once.
+  // A lamp: its samples marked.
   void Mark(const TFloatPoint& C) {
     Span(C, [this](std::size_t Row, std::size_t First, std::size_t Last) {
       std::fill(FCovered.begin() + static_cast<std::ptrdiff_t>(Row * FColumns + First),
@@ -63,6 +43,7 @@ class TCoverage {
   }
 
   bool Covered(std::size_t K) const { return FCovered[K] != 0; }
+  const std::vector<std::uint8_t>& Samples() const { return FCovered; }
 
  private:
   template <typename TVisit>
@@ -83,7 +64,6 @@ class TCoverage {
 
   std::size_t FColumns, FRows;
   double FX0, FY0, FStep, FReach;
-  std::vector<int> FCount;  // per row, Columns + 1 interval ends
   std::vector<std::uint8_t> FCovered;
 };
 
@@ -136,7 +116,6 @@ int AddThinPartLamps(TStroke& Stroke, const TLampLattice& Lattice, TLampCells& O
     Xs[C] = X0 + static_cast<double>(C) * Step;
   for (std::size_t R = 0; R < Rows; ++R)
     Ys[R] = Y0 + static_cast<double>(R) * Step;
-  const std::vector<bool> Inside = AcceptedCentres(Stroke, Ys, Xs);
 
   // The lamps of the character near the box.
   TCoverage Coverage(Columns, Rows, X0, Y0, Step, Reach);
@@ -148,9 +127,10 @@ int AddThinPartLamps(TStroke& Stroke, const TLampLattice& Lattice, TLampCells& O
   for (const TLampCell& Cell : Occupied) {
     const TFloatPoint C = Centre(Cell);
     if (C.X >= MinX - Reach && C.X <= MaxX + Reach && C.Y >= MinY - Reach && C.Y <= MaxY + Reach)
-      Coverage.Count(C);
+      Coverage.Mark(C);
   }
-  Coverage.Finish();
+  // The centre test only for the samples no lamp reaches.
+  const std::vector<std::uint8_t> Dim = AcceptedCentresExcept(Stroke, Ys, Xs, Coverage.Samples());
 
   // How far a sample lies from the stroke's edges, up to a pitch: looked up
   // only for the samples no lamp reaches, few but in dark parts.
@@ -191,9 +171,9 @@ int AddThinPartLamps(TStroke& Stroke, const TLampLattice& Lattice, TLampCells& O
     return std::none_of(Edges.begin() + 1, Edges.end(),
                         [&](const TEdgeGrid& Hole) { return Hole.Inside(P); });
   };
-  for (std::size_t K = 0; K < Inside.size(); ++K) {
-    if (!Inside[K] || Coverage.Covered(K))
-      continue;
+  for (auto It = std::find(Dim.begin(), Dim.end(), 1); It != Dim.end();
+       It = std::find(It + 1, Dim.end(), 1)) {
+    const auto K = static_cast<std::size_t>(It - Dim.begin());
     const TFloatPoint P{Xs[K % Columns], Ys[K / Columns]};
     const double Clear = Clearance(P);
     if (Clear >= HalfWidth && InStroke(P))

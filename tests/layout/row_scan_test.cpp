@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -85,6 +86,17 @@ int ExpectSameAnswers(const TStroke& S, const std::vector<double>& Rows,
                       const std::vector<double>& Columns) {
   const std::vector<bool> Accepted = AcceptedCentres(S, Rows, Columns);
   EXPECT_EQ(Accepted.size(), Rows.size() * Columns.size());
+  // Skipping cells changes no other cell's answer.
+  std::vector<std::uint8_t> Skip(Accepted.size());
+  for (std::size_t K = 0; K < Skip.size(); ++K)
+    Skip[K] = K % 3 == 1 ? 1 : 0;
+  const std::vector<std::uint8_t> Some = AcceptedCentresExcept(S, Rows, Columns, Skip);
+  EXPECT_EQ(Some.size(), Accepted.size());
+  for (std::size_t K = 0; K < Some.size() && K < Accepted.size(); ++K)
+    if (Some[K] != (Skip[K] == 0 && Accepted[K] ? 1 : 0)) {
+      ADD_FAILURE() << "cell " << K << " with cells skipped";
+      break;
+    }
   int Inside = 0;
   for (std::size_t R = 0; R < Rows.size(); ++R) {
     for (std::size_t C = 0; C < Columns.size(); ++C) {
