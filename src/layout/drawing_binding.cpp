@@ -47,6 +47,17 @@ ILine& AsLine(const IUnitPtr& Unit) {
   return *Line;
 }
 
+// Visit with the key of each item of Stroke: its main outline, its holes,
+// its lamps, in order. Keys of a const stroke come as const.
+template <typename TStrokeType, typename TVisit>
+void ForEachKey(TStrokeType& Stroke, TVisit Visit) {
+  Visit(Stroke.FMainOutline.FDrawingKey);
+  for (const auto& Hole : Stroke.FHoles)
+    Visit(Hole->FDrawingKey);
+  for (const auto& Lamp : Stroke.FLamps)
+    Visit(Lamp->FDrawingKey);
+}
+
 }  // namespace
 
 TFloatPoint CentreOf(const IUnit& Unit) {
@@ -91,16 +102,11 @@ IUnitPtr TDrawingBinding::UnitOf(const TFreeCircle& Circle) const {
 
 void TDrawingBinding::ForEachUnit(const TCharacter& Word,
                                   const std::function<void(const IUnitPtr&)>& Visit) const {
-  for (const auto& Stroke : Word.FStrokes) {
-    if (IUnitPtr Unit = UnitOf(Stroke->FMainOutline))
-      Visit(Unit);
-    for (const auto& Hole : Stroke->FHoles)
-      if (IUnitPtr Unit = UnitOf(*Hole))
+  for (const auto& Stroke : Word.FStrokes)
+    ForEachKey(*Stroke, [&](TDrawingKey Key) {
+      if (IUnitPtr Unit = UnitOf(Key))
         Visit(Unit);
-    for (const auto& Lamp : Stroke->FLamps)
-      if (IUnitPtr Unit = UnitOf(*Lamp))
-        Visit(Unit);
-  }
+    });
 }
 
 TPolygon* TDrawingBinding::OutlineOf(TStroke& Stroke, const IUnitPtr& Unit) const {
@@ -259,13 +265,8 @@ void TDrawingBinding::EraseCharacter(TCharacter& Word) {
       FSheet->DeleteUnit(Unit);
     Key = 0;
   };
-  for (const auto& Stroke : Word.FStrokes) {
-    Remove(Stroke->FMainOutline.FDrawingKey);
-    for (const auto& Hole : Stroke->FHoles)
-      Remove(Hole->FDrawingKey);
-    for (const auto& Lamp : Stroke->FLamps)
-      Remove(Lamp->FDrawingKey);
-  }
+  for (const auto& Stroke : Word.FStrokes)
+    ForEachKey(*Stroke, Remove);
 }
 
 void TDrawingBinding::EraseStroke(TStroke& Stroke) {
@@ -274,11 +275,7 @@ void TDrawingBinding::EraseStroke(TStroke& Stroke) {
       FSheet->DeleteUnit(Unit);
     Key = 0;
   };
-  Remove(Stroke.FMainOutline.FDrawingKey);
-  for (const auto& Hole : Stroke.FHoles)
-    Remove(Hole->FDrawingKey);
-  for (const auto& Lamp : Stroke.FLamps)
-    Remove(Lamp->FDrawingKey);
+  ForEachKey(Stroke, Remove);
 }
 
 TLamp* TDrawingBinding::TakeLamp(TStroke& Stroke, const IUnitPtr& Unit) {
@@ -391,13 +388,8 @@ void TDrawingBinding::TLiveItems::Keep(TDrawingKey Key) {
 }
 
 void TDrawingBinding::TLiveItems::Keep(const TCharacter& Word) {
-  for (const auto& Stroke : Word.FStrokes) {
-    Keep(Stroke->FMainOutline.FDrawingKey);
-    for (const auto& Hole : Stroke->FHoles)
-      Keep(Hole->FDrawingKey);
-    for (const auto& Lamp : Stroke->FLamps)
-      Keep(Lamp->FDrawingKey);
-  }
+  for (const auto& Stroke : Word.FStrokes)
+    ForEachKey(*Stroke, [this](TDrawingKey Key) { Keep(Key); });
 }
 
 void TDrawingBinding::TLiveItems::Keep(const TFreeCircle& Circle) {
