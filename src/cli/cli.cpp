@@ -658,19 +658,34 @@ struct TFileArguments {
   // open only: artwork imported after the files, and how its box is placed.
   QStringList Artworks;
   TArtworkSize ArtworkSize;
-  TTextFlow Flow;
+  // open only: text added after the files (--add, line breaks as "\n").
+  QStringList Adds;
+  // --add and --svg in the order given.
+  QStringList Order;
+  // The flow options, when any was given; else the document's flow holds.
+  std::optional<TTextFlow> Flow;
   TWiringOptions Wiring;
   std::optional<QString> ThinParts;  // relayout's --thin-parts
-  bool Night = false;                // render's --night
+  // relayout's --diameter, --gap-h and --gap-v, each when given.
+  std::optional<double> Diameter, GapH, GapV;
+  bool Night = false;  // render's --night
 };
 
 // The options a subcommand takes beside the common ones.
 struct TFileOptions {
   bool Outputs = false;    // -o and the drawing options
-  bool Artwork = false;    // --svg, its size and the flow options
+  bool Artwork = false;    // --svg, its size, --add and the flow options
   bool ThinParts = false;  // --thin-parts
+  bool LampSize = false;   // --diameter, --gap-h, --gap-v
   bool Night = false;      // --night
 };
+
+// A lamp size option in millimetres, when given.
+std::optional<double> LampSizeOption(const TParsedArguments& Args, const char* Name) {
+  if (!Args.IsSet(Name))
+    return std::nullopt;
+  return ParseMillimetres(Args, Name, 0);
+}
 
 TFileArguments ParseFileArguments(const QStringList& ArgList, const TFileOptions& Takes) {
   TParsedArguments args;
@@ -681,9 +696,14 @@ TFileArguments ParseFileArguments(const QStringList& ArgList, const TFileOptions
   if (Takes.Artwork) {
     AddArtworkOptions(args);
     AddFlowOptions(args);
+    args.Option({QStringLiteral("add")}, QStringLiteral("TEXT"));
   }
   if (Takes.ThinParts)
     args.Option({QStringLiteral("thin-parts")}, QStringLiteral("fill|skip"));
+  if (Takes.LampSize)
+    args.Option({QStringLiteral("diameter")}, QStringLiteral("MM"))
+        .Option({QStringLiteral("gap-h")}, QStringLiteral("MM"))
+        .Option({QStringLiteral("gap-v")}, QStringLiteral("MM"));
   if (Takes.Night)
     args.Option({QStringLiteral("night")});
   args.Parse(ArgList);
@@ -708,7 +728,17 @@ TFileArguments ParseFileArguments(const QStringList& ArgList, const TFileOptions
   if (Takes.Artwork) {
     parsed.Artworks = args.Values("svg");
     parsed.ArtworkSize = ReadArtworkSize(args);
-    parsed.Flow = ReadFlowOptions(args);
+    parsed.Adds = args.Values("add");
+    for (const QString& name : args.Names())
+      if (name == QLatin1String("add") || name == QLatin1String("svg"))
+        parsed.Order.append(name);
+    if (args.IsSet("vertical") || args.IsSet("letter-spacing") || args.IsSet("line-spacing"))
+      parsed.Flow = ReadFlowOptions(args);
+  }
+  if (Takes.LampSize) {
+    parsed.Diameter = LampSizeOption(args, "diameter");
+    parsed.GapH = LampSizeOption(args, "gap-h");
+    parsed.GapV = LampSizeOption(args, "gap-v");
   }
   // Every input is checked at once, before any work: a named pipe or a
   // folder would otherwise only fail (or wait) when its turn comes.
@@ -733,16 +763,31 @@ int RunOpen(const QStringList& ArgList) {
   RefuseOverwritingInputs(parsed.Outputs, parsed.Files + parsed.Artworks);
   TCliDocument document(parsed.Common, parsed.Wiring);
   OpenAll(document, parsed.Files);
-  document.Session().Flow = parsed.Flow;
-  for (const QString& artwork : parsed.Artworks)
-    ImportArtwork(document.Session(), artwork, parsed.ArtworkSize);
+  // The opened document's flow, unless the options name another.
+  if (parsed.Flow)
+    document.Session().Flow = *parsed.Flow;
+  // Text and artwork in the order given, each in the next box of the flow.
+  qsizetype nextAdd = 0;
+  qsizetype nextArtwork = 0;
+  for (const QString& name : parsed.Order) {
+    if (name == QLatin1String("add")) {
+      document.Session().AddText(UnescapeLineBreaks(parsed.Adds[nextAdd++]));
+      if (const QString skipped = document.Session().SkippedMessage(); !skipped.isEmpty())
+        PrintError(skipped);
+      if (const QString warning = document.Session().LayoutWarning; !warning.isEmpty())
+        PrintError(warning);
+    } else {
+      ImportArtwork(document.Session(), parsed.Artworks[nextArtwork++], parsed.ArtworkSize);
+    }
+  }
   for (const QString& output : parsed.Outputs)
     document.Write(output, parsed.Output);
   return 0;
 }
 
 int RunRelayout(const QStringList& ArgList) {
-  const TFileArguments parsed = ParseFileArguments(ArgList, {.Outputs = true, .ThinParts = true});
+  const TFileArguments parsed =
+      ParseFileArguments(ArgList, {.Outputs = true, .ThinParts = true, .LampSize = true});
   if (parsed.Files.size() != 1)
     throw TUsageError("relayout 只接受一个项目文件");
   RefuseOverwritingInputs(parsed.Outputs, parsed.Files);
@@ -751,8 +796,15 @@ int RunRelayout(const QStringList& ArgList) {
   // Not in the project file: the option's, else the settings file's.
   document.Session().Parameters.FFillThinParts =
       FillThinParts(parsed.ThinParts, &document.Settings());
+  // A lamp size not given stays the project's.
+  std::optional<TLampSize> size;
+  if (parsed.Diameter || parsed.GapH || parsed.GapV) {
+    const TLampSize now = LampSizeOf(document.Session().Parameters);
+    size = TLampSize{parsed.Diameter.value_or(now.Diameter), parsed.GapH.value_or(now.GapH),
+                     parsed.GapV.value_or(now.GapV)};
+  }
   try {
-    document.Session().RelayoutAll();
+    document.Session().RelayoutAll(size);
   } catch (const std::exception& e) {
     // The layout's own messages name no file.
     throw std::runtime_error(QStringLiteral("项目文件“%1”无法重新布点：%2")
@@ -879,10 +931,12 @@ const TSubcommand kSubcommands[] = {
      "               [ARTWORK OPTIONS] [DRAWING OPTIONS] -o OUT...",
      RunLayout},
     {"open",
-     "lumidot open FILE.lmd [FILE.lmd]... [FLOW OPTIONS] [ARTWORK OPTIONS] [DRAWING OPTIONS]\n"
-     "               -o OUT...",
+     "lumidot open FILE.lmd [FILE.lmd]... [--add TEXT]... [FLOW OPTIONS] [ARTWORK OPTIONS]\n"
+     "               [DRAWING OPTIONS] -o OUT...",
      RunOpen},
-    {"relayout", "lumidot relayout FILE.lmd [--thin-parts fill|skip] [DRAWING OPTIONS] -o OUT...",
+    {"relayout",
+     "lumidot relayout FILE.lmd [--diameter MM] [--gap-h MM] [--gap-v MM]\n"
+     "               [--thin-parts fill|skip] [DRAWING OPTIONS] -o OUT...",
      RunRelayout},
     {"count", "lumidot count FILE.lmd [FILE.lmd]...", RunCount},
     {"xlsx", "lumidot xlsx FILE.lmd [FILE.lmd]... -o OUT...", RunXlsx},

@@ -41,6 +41,13 @@ std::int64_t StrokeItems(const TStroke& Stroke) {
   for (const auto& Hole : Stroke.FHoles) {
     Items += OutlineItems(*Hole);
   }
+  // The design's vertices, as outlines' vertices; it draws no unit.
+  if (Stroke.FDesign) {
+    Items += static_cast<std::int64_t>(Stroke.FDesign->Main.size());
+    for (const auto& Hole : Stroke.FDesign->Holes) {
+      Items += static_cast<std::int64_t>(Hole.size());
+    }
+  }
   return Items;
 }
 

@@ -5,14 +5,15 @@
 
 #include <cstdint>
 
-#include "document/stroke.h"
 #include "document/character.h"
+#include "document/stroke.h"
 
 namespace lumidot {
 
 // The items held: each character kCharacterOwnItems, each stroke
 // kStrokeOwnItems, each lamp two (itself and its drawn unit, drawn or not
-// yet), each outline its vertices plus its unit.
+// yet), each outline its vertices plus its unit, each vertex of a design
+// kept apart from the outlines one.
 std::int64_t StrokeItems(const TStroke& Stroke);
 std::int64_t WordItems(const TCharacter& Word);
 std::int64_t DocumentItems(const TDocument& Words);

@@ -1,6 +1,10 @@
 // Reading and checking the parameters of a new text.
 #include "document/new_text_parameters.h"
 
+#include <cmath>
+
+#include "document/limits.h"
+
 namespace lumidot {
 
 TFont FirstUseFont() {
@@ -83,6 +87,25 @@ std::optional<TLayoutProblem> CheckLayoutParameters(const TNewTextParams& Params
     if (Check.Fails(Params))
       return TLayoutProblem{Check.Field, QString::fromUtf8(Check.Message)};
   return std::nullopt;
+}
+
+TLampSize LampSizeOf(const TLayoutParameters& Parameters) {
+  return {Parameters.FRealDiameter, Parameters.FRealInterH, Parameters.FRealInterV};
+}
+
+std::optional<TLayoutProblem> CheckLampSize(const TLampSize& Size, double Margin) {
+  // The same rows New checks, on a text and a box that pass them.
+  TNewTextParams Params;
+  Params.Text = QStringLiteral("字");
+  Params.WordWidth = 1;
+  Params.WordHeight = 1;
+  Params.Diameter = Size.Diameter;
+  Params.IntervalH = Size.GapH;
+  Params.IntervalV = Size.GapV;
+  Params.Margin = Margin;
+  if (!(std::fabs(Size.Diameter) + std::fabs(Size.GapH) + std::fabs(Size.GapV) <= kMaxCoordinate))
+    return TLayoutProblem{TLayoutField::Diameter, QString::fromUtf8(kTooLargeMessage)};
+  return CheckLayoutParameters(Params);
 }
 
 }  // namespace lumidot

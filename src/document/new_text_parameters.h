@@ -86,4 +86,17 @@ std::optional<TLayoutProblem> ReadLayoutParameters(const TLayoutNumberReader& Re
 // The checks on values alone, in order; the first problem or nullopt.
 std::optional<TLayoutProblem> CheckLayoutParameters(const TNewTextParams& Params);
 
+// New lamps for a finished sign (the relayout of every stroke at another
+// lamp size): the diameter and the gaps, in millimetres.
+struct TLampSize {
+  double Diameter = 0;
+  double GapH = 0;
+  double GapV = 0;
+};
+// The lamp size of Parameters.
+TLampSize LampSizeOf(const TLayoutParameters& Parameters);
+// The checks New makes on these three numbers (Margin: the document's edge
+// margin), in the same words; the first problem or nullopt.
+std::optional<TLayoutProblem> CheckLampSize(const TLampSize& Size, double Margin);
+
 }  // namespace lumidot

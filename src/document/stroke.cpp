@@ -31,6 +31,108 @@ bool TStroke::AcceptsLampCentre(const TFloatPoint& C) const {
   return true;
 }
 
+namespace {
+
+std::vector<std::vector<TFloatPoint>> HolePoints(const TPolygons& Holes) {
+  std::vector<std::vector<TFloatPoint>> Points;
+  Points.reserve(static_cast<std::size_t>(Holes.Count()));
+  for (const auto& Hole : Holes) {
+    Points.push_back(Hole->FPoints);
+  }
+  return Points;
+}
+
+void ShiftPoints(std::vector<TFloatPoint>& Points, double DX, double DY) {
+  for (TFloatPoint& P : Points) {
+    P.X += DX;
+    P.Y += DY;
+  }
+}
+
+// Scaled as TPolygon::Scale scales, so a design and its outlines stay alike.
+void ScalePoints(std::vector<TFloatPoint>& Points, bool ScaleX, bool ScaleY, double Factor) {
+  TPolygon Scaled;
+  Scaled.FPoints = std::move(Points);
+  Scaled.Scale(ScaleX, ScaleY, Factor);
+  Points = std::move(Scaled.FPoints);
+}
+
+}  // namespace
+
+void TStroke::KeepDesign() {
+  FDesign = TStrokeDesign{FMainOutline.FPoints, HolePoints(FHoles)};
+}
+
+TStrokeDesign TStroke::Design() const {
+  if (FDesign) {
+    return *FDesign;
+  }
+  return TStrokeDesign{FMainOutline.FPoints, HolePoints(FHoles)};
+}
+
+bool TStroke::DesignDiffers() const {
+  if (!FDesign) {
+    return false;
+  }
+  if (FDesign->Main != FMainOutline.FPoints ||
+      FDesign->Holes.size() != static_cast<std::size_t>(FHoles.Count())) {
+    return true;
+  }
+  for (std::size_t i = 0; i < FDesign->Holes.size(); ++i) {
+    if (FDesign->Holes[i] != FHoles.Items(static_cast<int>(i))->FPoints) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void TStroke::ApplyDesign() {
+  if (!FDesign) {
+    KeepDesign();
+    return;
+  }
+  FMainOutline.FPoints = FDesign->Main;
+  const int Count = static_cast<int>(FDesign->Holes.size());
+  while (FHoles.Count() > Count) {
+    FHoles.Delete(FHoles.Count() - 1);
+  }
+  for (int i = 0; i < Count; ++i) {
+    if (i < FHoles.Count()) {
+      FHoles.Items(i)->FPoints = FDesign->Holes[static_cast<std::size_t>(i)];
+    } else {
+      TPolygon Hole;
+      Hole.FPoints = FDesign->Holes[static_cast<std::size_t>(i)];
+      AddSub(Hole);
+    }
+  }
+}
+
+int TStroke::DesignHoleOf(int Index) const {
+  const TPolygon* Hole = FHoles.Items(Index);
+  if (Hole == nullptr) {
+    return -1;
+  }
+  const int Count = FDesign ? static_cast<int>(FDesign->Holes.size()) : FHoles.Count();
+  if (Index < Count) {
+    return Index;
+  }
+  // A part the push pinched off lies within the hole it came from, which
+  // the push only ever narrows.
+  if (Hole->FPoints.empty()) {
+    return -1;
+  }
+  for (int i = 0; i < Count; ++i) {
+    TPolygon Design;
+    Design.FPoints = FDesign->Holes[static_cast<std::size_t>(i)];
+    for (const TFloatPoint& P : Hole->FPoints) {
+      if (Design.IsPointInside(P)) {
+        return i;
+      }
+    }
+  }
+  return -1;
+}
+
 void TStroke::ShiftX(int DX) {
   FMainOutline.ShiftX(DX);
   for (const auto& Hole : FHoles) {
@@ -38,6 +140,12 @@ void TStroke::ShiftX(int DX) {
   }
   for (const auto& Lamp : FLamps) {
     Lamp->ShiftX(DX);
+  }
+  if (FDesign) {
+    ShiftPoints(FDesign->Main, DX, 0);
+    for (auto& Hole : FDesign->Holes) {
+      ShiftPoints(Hole, DX, 0);
+    }
   }
 }
 
@@ -49,6 +157,12 @@ void TStroke::ShiftY(int DY) {
   for (const auto& Lamp : FLamps) {
     Lamp->ShiftY(DY);
   }
+  if (FDesign) {
+    ShiftPoints(FDesign->Main, 0, DY);
+    for (auto& Hole : FDesign->Holes) {
+      ShiftPoints(Hole, 0, DY);
+    }
+  }
 }
 
 void TStroke::Scale(bool ScaleX, bool ScaleY, double Factor) {
@@ -58,6 +172,12 @@ void TStroke::Scale(bool ScaleX, bool ScaleY, double Factor) {
   }
   for (const auto& Lamp : FLamps) {
     Lamp->Scale(ScaleX, ScaleY, Factor);
+  }
+  if (FDesign) {
+    ScalePoints(FDesign->Main, ScaleX, ScaleY, Factor);
+    for (auto& Hole : FDesign->Holes) {
+      ScalePoints(Hole, ScaleX, ScaleY, Factor);
+    }
   }
 }
 

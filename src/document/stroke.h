@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "document/lamp.h"
@@ -13,6 +14,16 @@
 #include "geometry/polygon.h"
 
 namespace lumidot {
+
+// The outlines of a stroke as the glyph, the artwork or the user's hand made
+// them, before they were pushed out past the lamps: the shape asked for,
+// which every new layout of the stroke starts from. Plain vertex lists; the
+// holes in the order of the stroke's own holes.
+struct TStrokeDesign {
+  std::vector<TFloatPoint> Main;
+  std::vector<std::vector<TFloatPoint>> Holes;
+  friend bool operator==(const TStrokeDesign&, const TStrokeDesign&) = default;
+};
 
 class TStroke {
  public:
@@ -39,9 +50,31 @@ class TStroke {
   void ShiftY(int DY);
   void Scale(bool ScaleX, bool ScaleY, double Factor);
 
+  // --- the design ---
+  // The outlines as they stand become the design (a new glyph, artwork).
+  void KeepDesign();
+  // The design; for a stroke that keeps none, the outlines as they stand.
+  TStrokeDesign Design() const;
+  // Whether a design is kept that differs from the outlines as they stand,
+  // and so must be saved beside them.
+  bool DesignDiffers() const;
+  // The outlines take the design's vertices (a stroke that keeps none keeps
+  // its outlines as its design first): the main outline and the first holes
+  // keep their objects and drawing keys, holes beyond the design's leave.
+  // Lamps stay.
+  void ApplyDesign();
+  // The design hole that the stroke's hole at Index was pushed from: the
+  // same index for the design's own holes, else (a part of a hole the push
+  // pinched off) the design hole holding it; -1 for none.
+  int DesignHoleOf(int Index) const;
+
   TPolygon FMainOutline;  // main outline, FIsOuter true
   TPolygons FHoles;       // holes, each FIsOuter false
   TLamps FLamps;          // lamps
+  // The design, when one is kept apart from the outlines above (the cut
+  // outlines, pushed out past the lamps). None for a stroke read from a
+  // file that kept none: its outlines serve as its design.
+  std::optional<TStrokeDesign> FDesign;
 };
 
 class TStrokes {

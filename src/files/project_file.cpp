@@ -42,6 +42,22 @@ const QString kEndPolygonPts = QStringLiteral("End PolygonPts");
 const QString kBeginCircle = QStringLiteral("Begin Circle");
 const QString kEndCircle = QStringLiteral("End  Circle");  // two blanks, as files have it
 constexpr std::string_view kEndCircleBytes = "End  Circle";
+// A stroke's design, after its lamps: the main outline's point block, then
+// one point block per hole. A reader that knows only the stroke's own
+// sections passes over it, as it holds none of their markers.
+const QString kBeginDesign = QStringLiteral("Begin Design");
+const QString kEndDesign = QStringLiteral("End Design");
+const QString kBeginDesignHoles = QStringLiteral("Begin DesignHoles");
+const QString kEndDesignHoles = QStringLiteral("End DesignHoles");
+// The flow of the text, once, after the parameters: "key=value" lines that a
+// reader of the top level passes over.
+const QString kBeginFlow = QStringLiteral("Begin Flow");
+const QString kEndFlow = QStringLiteral("End Flow");
+const QString kFlowDirection = QStringLiteral("Direction");
+const QString kFlowHorizontal = QStringLiteral("Horizontal");
+const QString kFlowVertical = QStringLiteral("Vertical");
+const QString kFlowLetterSpacing = QStringLiteral("LetterSpacing");
+const QString kFlowLineSpacing = QStringLiteral("LineSpacing");
 
 QString LampExpected() {
   return QStringLiteral("灯位“x=y”或“End  Circle”（两个空格）");
@@ -185,6 +201,20 @@ TOverloaded(Kinds...) -> TOverloaded<Kinds...>;
 
 namespace {
 
+void SaveFlow(const TTextFlow& Flow, TLineSink& Lines) {
+  // A horizontal text without spacing is what a file without the block
+  // reads as: such a file stays as it always was.
+  if (Flow == TTextFlow{}) {
+    return;
+  }
+  Lines.Add(kBeginFlow);
+  Lines.Add(kFlowDirection + QLatin1Char('=') +
+            (Flow.Direction == TTextDirection::Vertical ? kFlowVertical : kFlowHorizontal));
+  Lines.Add(kFlowLetterSpacing + QLatin1Char('=') + FormatReal(Flow.LetterSpacing));
+  Lines.Add(kFlowLineSpacing + QLatin1Char('=') + FormatReal(Flow.LineSpacing));
+  Lines.Add(kEndFlow);
+}
+
 void SaveHead(const TLayoutParameters& Hole, const QString& Name, TLineSink& Lines) {
   // No value may carry a line break: it would end its line and let the
   // rest be read as lines of their own.
@@ -199,8 +229,9 @@ void SaveHead(const TLayoutParameters& Hole, const QString& Name, TLineSink& Lin
 }
 
 void SaveWords(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name,
-               TLineSink& Lines) {
+               const TTextFlow& Flow, TLineSink& Lines) {
   SaveHead(Hole, Name, Lines);
+  SaveFlow(Flow, Lines);
   for (const auto& Word : Words) {
     Lines.Add(kBeginWord);
     SaveToStrings(*Word, Lines);
@@ -212,18 +243,18 @@ void SaveWords(const TDocument& Words, const TLayoutParameters& Hole, const QStr
 }  // namespace
 
 void SaveToStrings(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name,
-                   QStringList& Lines) {
+                   QStringList& Lines, const TTextFlow& Flow) {
   TLineList List(Lines);
-  SaveWords(Words, Hole, Name, List);
+  SaveWords(Words, Hole, Name, Flow, List);
 }
 
 void SaveToStrings(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name,
-                   TLineSink& Lines) {
-  SaveWords(Words, Hole, Name, Lines);
+                   TLineSink& Lines, const TTextFlow& Flow) {
+  SaveWords(Words, Hole, Name, Flow, Lines);
 }
 
-QByteArray EncodeProject(const TDocument& Words, const TLayoutParameters& Hole,
-                         const QString& Name) {
+QByteArray EncodeProject(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name,
+                         const TTextFlow& Flow) {
   // About 20 bytes a lamp (two items: itself and its unit) and a vertex.
   const std::int64_t Items = DocumentItems(Words);
   if (Items > kMaxDocumentItems) {
@@ -235,7 +266,7 @@ QByteArray EncodeProject(const TDocument& Words, const TLayoutParameters& Hole,
                                  .toStdString());
   }
   TEncodedLines Bytes(static_cast<std::size_t>(Items) * 12 + 1024);
-  SaveWords(Words, Hole, Name, Bytes);
+  SaveWords(Words, Hole, Name, Flow, Bytes);
   QByteArray Encoded = Bytes.Take();
   // Only a character's own text can take a file of a document within the
   // budget past what the reader takes.
@@ -302,6 +333,20 @@ void SaveToStrings(const TStroke& Stroke, TLineSink& Lines) {
   Lines.Add(kBeginBHC);
   SaveToStrings(Stroke.FLamps, Lines);
   Lines.Add(kEndBHC);
+  // The design only where it is not the outlines themselves.
+  if (Stroke.DesignDiffers()) {
+    Lines.Add(kBeginDesign);
+    TPolygon Outline;
+    Outline.FPoints = Stroke.FDesign->Main;
+    AddPointBlock(Outline, Lines);
+    Lines.Add(kBeginDesignHoles);
+    for (const auto& Hole : Stroke.FDesign->Holes) {
+      Outline.FPoints = Hole;
+      AddPointBlock(Outline, Lines);
+    }
+    Lines.Add(kEndDesignHoles);
+    Lines.Add(kEndDesign);
+  }
 }
 
 void SaveToStrings(const TPolygons& Polygons, TLineSink& Lines) {
@@ -383,8 +428,78 @@ void TLineReader::Spend(std::int64_t Items, int Index) const {
   }
 }
 
+namespace {
+
+// The flow block, "Begin Flow" at Index, by key: keys it does not know are
+// passed over, so a later key reads in this program too.
+void LoadFlow(TTextFlow& Flow, const TLineReader& Lines, int& Index) {
+  TTextFlow Read;
+  for (;;) {
+    ++Index;
+    const QString Line = Lines.Line(Index, Quoted(kEndFlow));
+    if (Line == kEndFlow) {
+      break;
+    }
+    const std::optional<QString> Key = KeyOf(Line);
+    if (Key == kFlowDirection) {
+      const QString Value = ValueOf(Line);
+      if (Value == kFlowVertical) {
+        Read.Direction = TTextDirection::Vertical;
+      } else if (Value == kFlowHorizontal) {
+        Read.Direction = TTextDirection::Horizontal;
+      } else {
+        Lines.Fail(
+            Index,
+            QStringLiteral("“%1=%2”或“%1=%3”").arg(kFlowDirection, kFlowHorizontal, kFlowVertical),
+            Line);
+      }
+    } else if (Key == kFlowLetterSpacing || Key == kFlowLineSpacing) {
+      const double Value = RealValue(Lines, Index, Line, *Key);
+      if (!(std::fabs(Value) <= kMaxCoordinate)) {
+        Lines.Fail(Index, QStringLiteral("绝对值不超过 100000000 毫米的间距"), Line);
+      }
+      (Key == kFlowLetterSpacing ? Read.LetterSpacing : Read.LineSpacing) = Value;
+    }
+  }
+  Flow = Read;
+}
+
+// The design block, "Begin Design" at Index: the main outline's point block,
+// then the holes' between their markers.
+void LoadDesign(TStroke& Stroke, const TLineReader& Lines, int& Index) {
+  TStrokeDesign Design;
+  TPolygon Outline;
+  LoadFromStrings(Outline, Lines, Index);
+  Design.Main = std::move(Outline.FPoints);
+  ++Index;
+  const QString Holes = Lines.Line(Index, Quoted(kBeginDesignHoles));
+  if (Holes != kBeginDesignHoles) {
+    Lines.Fail(Index, Quoted(kBeginDesignHoles), Holes);
+  }
+  for (;;) {
+    ++Index;
+    const QString Line = Lines.Line(Index, Quoted(kEndDesignHoles));
+    if (Line == kEndDesignHoles) {
+      break;
+    }
+    if (Line != kBeginPolygonPts) {
+      Lines.Fail(Index, Quoted(kBeginPolygonPts) + "或" + Quoted(kEndDesignHoles), Line);
+    }
+    LoadFromStrings(Outline, Lines, Index);
+    Design.Holes.push_back(std::move(Outline.FPoints));
+  }
+  ++Index;
+  const QString End = Lines.Line(Index, Quoted(kEndDesign));
+  if (End != kEndDesign) {
+    Lines.Fail(Index, Quoted(kEndDesign), End);
+  }
+  Stroke.FDesign = std::move(Design);
+}
+
+}  // namespace
+
 void LoadFromStrings(TDocument& Words, TLayoutParameters& Hole, const TLineReader& Lines,
-                     QString& Name) {
+                     QString& Name, TTextFlow* Flow) {
   // The writer always starts with "Begin Words" and ends with "End Words":
   // a file without them is not a project, or was cut short.
   int Index = 0;
@@ -401,6 +516,12 @@ void LoadFromStrings(TDocument& Words, TLayoutParameters& Hole, const TLineReade
       LoadFromStrings(Added, Lines, Index);
     } else if (Line == kBeginHole) {
       LoadFromStrings(Hole, Lines, Index);
+    } else if (Line == kBeginFlow) {
+      TTextFlow Read;
+      LoadFlow(Read, Lines, Index);
+      if (Flow != nullptr) {
+        *Flow = Read;
+      }
     } else if (KeyOf(Line) == QStringLiteral("Name")) {
       Name = Line;
     }
@@ -505,6 +626,8 @@ void LoadFromStrings(TStroke& Stroke, const TLineReader& Lines, int& Index) {
       LoadFromStrings(Stroke.FHoles, Lines, Index);
     } else if (Line == kBeginBHC) {
       LoadFromStrings(Stroke.FLamps, Lines, Index);
+    } else if (Line == kBeginDesign) {
+      LoadDesign(Stroke, Lines, Index);
     }
     ++Index;
     Line = Lines.Line(Index, Quoted(kEndBH));
@@ -588,7 +711,7 @@ void LoadFromStrings(TLamp& Lamp, const TLineReader& Lines, int& Index) {
 TProjectFile ParseProjectFile(const TTextLines& Text, const TLayoutParameters& Start) {
   TProjectFile File;
   File.Hole = Start;
-  LoadFromStrings(File.Words, File.Hole, TLineReader(Text), File.NameLine);
+  LoadFromStrings(File.Words, File.Hole, TLineReader(Text), File.NameLine, &File.Flow);
   return File;
 }
 

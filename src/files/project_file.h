@@ -18,6 +18,7 @@
 #include "document/character.h"
 #include "document/layout_parameters.h"
 #include "document/limits.h"
+#include "document/text_flow.h"
 #include "files/line_sink.h"
 #include "files/text_file.h"
 
@@ -26,16 +27,17 @@ namespace lumidot {
 // --- writers: each appends its lines ---
 
 // The whole file: "Begin Words", "Name=" + Name, the parameters between
-// "Begin Hole" and "End Hole", one "Begin Word" … "End Word" section per
-// character, "End Words".
+// "Begin Hole" and "End Hole", the flow of the text between "Begin Flow" and
+// "End Flow" (only when it is not horizontal without spacing), one
+// "Begin Word" … "End Word" section per character, "End Words".
 void SaveToStrings(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name,
-                   QStringList& Lines);
+                   QStringList& Lines, const TTextFlow& Flow = {});
 void SaveToStrings(const TDocument& Words, const TLayoutParameters& Parameters, const QString& Name,
-                   TLineSink& Lines);
+                   TLineSink& Lines, const TTextFlow& Flow = {});
 // The whole file as saved (EncodeLines of the lines above), encoded line
 // by line.
-QByteArray EncodeProject(const TDocument& Words, const TLayoutParameters& Hole,
-                         const QString& Name);
+QByteArray EncodeProject(const TDocument& Words, const TLayoutParameters& Hole, const QString& Name,
+                         const TTextFlow& Flow = {});
 // The 15 parameter lines (FRealWidth= … LayPtType=).
 void SaveToStrings(const TLayoutParameters& Hole, TLineSink& Lines);
 // The text and box lines, then the strokes section.
@@ -43,7 +45,10 @@ void SaveToStrings(const TCharacter& Word, TLineSink& Lines);
 // "Begin BHS", "Begin BH" … "End BH" per stroke, "End BHS".
 void SaveToStrings(const TStrokes& Strokes, TLineSink& Lines);
 // The main outline, the holes and the lamps of one stroke, each in its
-// markers.
+// markers; then, when the stroke keeps a design that differs from its
+// outlines, "Begin Design", the design's main outline as a point block,
+// "Begin DesignHoles", a point block per design hole, "End DesignHoles",
+// "End Design".
 void SaveToStrings(const TStroke& Stroke, TLineSink& Lines);
 // "Begin Polygons", "Begin Polygon" point block "End Polygon" per outline,
 // "End Polygons".
@@ -98,9 +103,10 @@ class TLineReader {
 // The whole file, appending its characters to Words and taking its
 // parameters into Hole. The first line must be "Begin Words" and the file
 // must reach "End Words": anything else is not a whole project file. Name
-// receives the whole "Name=" line.
+// receives the whole "Name=" line, Flow (when given) the flow block's
+// values; a file without the block leaves Flow as it was.
 void LoadFromStrings(TDocument& Words, TLayoutParameters& Hole, const TLineReader& Lines,
-                     QString& Name);
+                     QString& Name, TTextFlow* Flow = nullptr);
 // The 15 parameter lines after "Begin Hole", by position: a line whose key
 // is not the expected one is used up and its field keeps its value.
 void LoadFromStrings(TLayoutParameters& Hole, const TLineReader& Lines, int& Index);
@@ -121,6 +127,9 @@ struct TProjectFile {
   TDocument Words;
   TLayoutParameters Hole;
   QString NameLine;  // the "Name=" line as found, unused by the open command
+  // The flow of the text; horizontal without spacing for a file without
+  // the block.
+  TTextFlow Flow;
 };
 
 // Reads Text (Source names it in errors) with the parameters starting from

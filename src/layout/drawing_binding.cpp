@@ -245,6 +245,12 @@ void TDrawingBinding::EraseLamp(TLamp& Lamp) {
   Lamp.FDrawingKey = 0;
 }
 
+void TDrawingBinding::EraseOutline(TPolygon& Outline) {
+  if (const IUnitPtr Unit = UnitOf(Outline); IsOnSheet(Unit))
+    FSheet->DeleteUnit(Unit);
+  Outline.FDrawingKey = 0;
+}
+
 void TDrawingBinding::EraseLamps(TLamps& Lamps) {
   // One call for the whole list: the sheet takes them out in time linear in
   // their number.

@@ -78,6 +78,7 @@ class TDrawingBinding {
 
   // --- erasing (the items stay in the document, undrawn) ---
   void EraseLamp(TLamp& Lamp);
+  void EraseOutline(TPolygon& Outline);
   // Every lamp of the list in one call to the sheet.
   void EraseLamps(TLamps& Lamps);
   void EraseCharacter(TCharacter& Word);

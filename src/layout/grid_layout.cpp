@@ -265,26 +265,6 @@ TLampLattice LampLatticeOf(const TLattice& Lattice) {
 // Tries at laying a stroke's thin-part lamps so the push-out takes them in.
 constexpr int kFillAttempts = 3;
 
-// Pushes the stroke's outlines out past its lamps; a bay whose mouth the
-// push closed stays open as a hole, and so does the part of a hole the push
-// pinched off.
-void PushOutStroke(TStroke& Stroke, const TLayoutParameters& Parameters) {
-  // One grid of the lamps for all outlines: they do not move meanwhile.
-  const TLampGrid grid = LampGridFor(Stroke.FLamps, Parameters);
-  std::vector<std::vector<TFloatPoint>> bays, pinched;
-  Inflate(Stroke.FMainOutline, &Stroke.FLamps, 0, Parameters, &grid, &bays);
-  for (const auto& hole : Stroke.FHoles) {
-    Inflate(*hole, &Stroke.FLamps, 0, Parameters, &grid, &pinched);
-    bays.insert(bays.end(), std::make_move_iterator(pinched.begin()),
-                std::make_move_iterator(pinched.end()));
-  }
-  for (const auto& bay : bays) {
-    TPolygon hole;
-    hole.FPoints = bay;
-    Stroke.AddSub(hole);
-  }
-}
-
 // Whether a lamp's circle lies inside the main outline and outside every
 // hole, Clearance clear of them (less 1e-6 mm). The outlines' grids are
 // built once, so checking every lamp costs what the outlines and the lamps
@@ -324,6 +304,23 @@ class TWholeLampCheck {
 };
 
 }  // namespace
+
+void PushOutStroke(TStroke& Stroke, const TLayoutParameters& Parameters) {
+  // One grid of the lamps for all outlines: they do not move meanwhile.
+  const TLampGrid grid = LampGridFor(Stroke.FLamps, Parameters);
+  std::vector<std::vector<TFloatPoint>> bays, pinched;
+  Inflate(Stroke.FMainOutline, &Stroke.FLamps, 0, Parameters, &grid, &bays);
+  for (const auto& hole : Stroke.FHoles) {
+    Inflate(*hole, &Stroke.FLamps, 0, Parameters, &grid, &pinched);
+    bays.insert(bays.end(), std::make_move_iterator(pinched.begin()),
+                std::make_move_iterator(pinched.end()));
+  }
+  for (const auto& bay : bays) {
+    TPolygon hole;
+    hole.FPoints = bay;
+    Stroke.AddSub(hole);
+  }
+}
 
 void CompleteLayout(TStroke& Stroke, const TLayoutParameters& Parameters, TLampCells* Occupied) {
   const int latticeLamps = Stroke.LampCount();

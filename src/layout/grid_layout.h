@@ -73,6 +73,10 @@ void PlaceLatticeLamps(TStroke& Stroke, const TLayoutParameters& Parameters, TEd
 // pushed out past the lamps. A thin-part lamp the push cannot take in whole
 // is given up for another cell; after the last try it just goes.
 void CompleteLayout(TStroke& Stroke, const TLayoutParameters& Parameters, TLampCells* Occupied);
+// Pushes the stroke's outlines, as they stand, out past its lamps (each lamp
+// marked touched as the push meets it); a bay whose mouth the push closed
+// stays open as a hole, and so does the part of a hole the push pinched off.
+void PushOutStroke(TStroke& Stroke, const TLayoutParameters& Parameters);
 // The lattice cells of the strokes' lamps.
 TLampCells LampCellsOf(const TStrokes& Strokes, const TLayoutParameters& Parameters);
 // The whole layout of one stroke: lattice lamps, thin-part lamps off the

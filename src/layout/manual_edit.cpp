@@ -2,6 +2,9 @@
 #include "layout/manual_edit.h"
 
 #include <QImage>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "document/lamp_owners.h"
 #include "document/layout_parameters.h"
@@ -17,8 +20,19 @@ bool IsErased(const TDrawingBinding& Drawing, const IUnitPtr& Unit) {
   return Unit && !Drawing.IsOnSheet(Unit);
 }
 
+// The stroke's outlines take its design again; holes beyond the design's
+// leave the drawing first.
+void RestoreDesign(TStroke& Stroke, TDrawingBinding& Drawing) {
+  const int Keep =
+      Stroke.FDesign ? static_cast<int>(Stroke.FDesign->Holes.size()) : Stroke.FHoles.Count();
+  for (int i = Keep; i < Stroke.FHoles.Count(); ++i)
+    Drawing.EraseOutline(*Stroke.FHoles.Items(i));
+  Stroke.ApplyDesign();
+}
+
 // Prunes one character's strokes; returns the lamps dropped.
-std::int64_t ForgetErasedUnits(TStrokes& Strokes, TDrawingBinding& Drawing) {
+std::int64_t ForgetErasedUnits(TStrokes& Strokes, TDrawingBinding& Drawing,
+                               const TLayoutParameters& Parameters) {
   std::int64_t Dropped = 0;
   for (int s = Strokes.Count() - 1; s >= 0; --s) {
     TStroke& Stroke = *Strokes.Items(s);
@@ -30,14 +44,31 @@ std::int64_t ForgetErasedUnits(TStrokes& Strokes, TDrawingBinding& Drawing) {
       Strokes.Delete(s);
       continue;
     }
+    bool Changed = false;
+    std::vector<int> DesignHoles;
     for (int i = Stroke.FHoles.Count() - 1; i >= 0; --i)
-      if (IsErased(Drawing, Drawing.UnitOf(*Stroke.FHoles.Items(i))))
+      if (IsErased(Drawing, Drawing.UnitOf(*Stroke.FHoles.Items(i)))) {
+        if (const int Design = Stroke.DesignHoleOf(i); Design >= 0)
+          DesignHoles.push_back(Design);
         Stroke.FHoles.Delete(i);
+        Changed = true;
+      }
     for (int i = Stroke.FLamps.Count() - 1; i >= 0; --i)
       if (IsErased(Drawing, Drawing.UnitOf(*Stroke.FLamps.Items(i)))) {
         Stroke.FLamps.Delete(i);
         ++Dropped;
+        Changed = true;
       }
+    if (!Changed)
+      continue;
+    if (Stroke.FDesign && !DesignHoles.empty()) {
+      // Highest first, so the indices still to go stay where they were.
+      std::sort(DesignHoles.begin(), DesignHoles.end(), std::greater<>());
+      DesignHoles.erase(std::unique(DesignHoles.begin(), DesignHoles.end()), DesignHoles.end());
+      for (const int Design : DesignHoles)
+        Stroke.FDesign->Holes.erase(Stroke.FDesign->Holes.begin() + Design);
+    }
+    PushOutFromDesign(Stroke, Parameters, Drawing);
   }
   return Dropped;
 }
@@ -52,13 +83,15 @@ void SizeAndSnapPenLamp(IUnit& Unit, const TLayoutParameters& Parameters) {
   Unit.SetTop(SnapToLattice(Unit.Top(), Parameters.FRealHeight, Parameters.FRealInterV));
 }
 
-bool TakePenLamp(TDocument& Words, TDrawingBinding& Drawing, const IUnitPtr& Unit) {
+bool TakePenLamp(TDocument& Words, TDrawingBinding& Drawing, const IUnitPtr& Unit,
+                 const TLayoutParameters& Parameters) {
   if (!Unit)
     return false;
   TStroke* Stroke = TLampOwners(Words).Find(CentreOf(*Unit)).Stroke;
   if (Stroke == nullptr)
     return false;
   Drawing.TakeLamp(*Stroke, Unit);
+  PushOutFromDesign(*Stroke, Parameters, Drawing);
   return true;
 }
 
@@ -67,16 +100,41 @@ bool AddPenLamp(TDocument& Words, TDrawingBinding& Drawing, const IUnitPtr& Unit
   if (!Unit)
     return false;
   SizeAndSnapPenLamp(*Unit, Parameters);
-  return TakePenLamp(Words, Drawing, Unit);
+  return TakePenLamp(Words, Drawing, Unit, Parameters);
 }
 
 void Redraw(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen,
             TDrawingBinding& Drawing, IProgress& Progress, const TStrokes* Character) {
   Drawing.EraseLamps(Stroke.FLamps);
   Stroke.FLamps.Clear();
+  RestoreDesign(Stroke, Drawing);
   QImage Bitmap;
   LayoutGrid(Stroke, Parameters, Pen, Bitmap, Progress, Character);
   Drawing.DrawStroke(Stroke, 0, Parameters.FRealDiameter, Progress);
+}
+
+void RelayoutStrokes(TStrokes& Strokes, const TLayoutParameters& Parameters, TEdgePen Pen,
+                     TDrawingBinding& Drawing, IProgress& Progress) {
+  for (const auto& Stroke : Strokes) {
+    Drawing.EraseLamps(Stroke->FLamps);
+    Stroke->FLamps.Clear();
+    RestoreDesign(*Stroke, Drawing);
+  }
+  QImage Bitmap;
+  LayoutAndDraw(Strokes, Parameters, Pen, Drawing, Bitmap, Progress);
+}
+
+void PushOutFromDesign(TStroke& Stroke, const TLayoutParameters& Parameters,
+                       TDrawingBinding& Drawing) {
+  RestoreDesign(Stroke, Drawing);
+  if (Parameters.FAutoExpand && Stroke.FMainOutline.PointCount() > 0) {
+    for (const auto& Lamp : Stroke.FLamps)
+      Lamp->FTouched = false;
+    PushOutStroke(Stroke, Parameters);
+  }
+  Drawing.DrawOutline(Stroke.FMainOutline, 0);
+  for (const auto& Hole : Stroke.FHoles)
+    Drawing.DrawOutline(*Hole, 0);
 }
 
 TPolygon* ResizeOutline(TDocument& Words, TDrawingBinding& Drawing, const IUnitPtr& Unit,
@@ -96,8 +154,31 @@ TPolygon* ResizeOutline(TDocument& Words, TDrawingBinding& Drawing, const IUnitP
   // asked for.
   TStroke* Stroke = Drawing.FindStroke(Words, Unit);
   Inflate(*Outline, Stroke != nullptr ? &Stroke->FLamps : nullptr, Distance, Parameters);
-  Drawing.ShowOutline(*Outline);
-  return Outline;
+  if (Stroke == nullptr) {
+    Drawing.ShowOutline(*Outline);
+    return Outline;
+  }
+  // The outline as resized is what the user asked for: its design. The
+  // stroke's outlines are then pushed from the design past its lamps.
+  if (!Stroke->FDesign)
+    Stroke->KeepDesign();
+  else if (Outline == &Stroke->FMainOutline)
+    Stroke->FDesign->Main = Outline->FPoints;
+  else
+    for (int i = 0; i < Stroke->FHoles.Count(); ++i)
+      if (Stroke->FHoles.Items(i) == Outline) {
+        if (const int Design = Stroke->DesignHoleOf(i); Design >= 0)
+          Stroke->FDesign->Holes[static_cast<std::size_t>(Design)] = Outline->FPoints;
+        break;
+      }
+  const bool Main = Outline == &Stroke->FMainOutline;
+  PushOutFromDesign(*Stroke, Parameters, Drawing);
+  // A part of a hole the push had pinched off is made anew from its design
+  // hole: the main outline stands for the stroke then.
+  if (Main || std::any_of(Stroke->FHoles.begin(), Stroke->FHoles.end(),
+                          [Outline](const auto& Hole) { return Hole.get() == Outline; }))
+    return Outline;
+  return &Stroke->FMainOutline;
 }
 
 TStroke* RedrawStrokeOf(TDocument& Words, const IUnitPtr& Unit, const TLayoutParameters& Parameters,
@@ -115,16 +196,18 @@ TStroke* RedrawStrokeOf(TDocument& Words, const IUnitPtr& Unit, const TLayoutPar
   return Stroke;
 }
 
-std::int64_t ForgetErasedUnits(TDocument& Words, TDrawingBinding& Drawing) {
+std::int64_t ForgetErasedUnits(TDocument& Words, TDrawingBinding& Drawing,
+                               const TLayoutParameters& Parameters) {
   std::int64_t Dropped = 0;
   for (const auto& Word : Words)
-    Dropped += ForgetErasedUnits(*Word, Drawing);
+    Dropped += ForgetErasedUnits(*Word, Drawing, Parameters);
   ForgetErasedFreeCircles(Words, Drawing);
   return Dropped;
 }
 
-std::int64_t ForgetErasedUnits(TCharacter& Word, TDrawingBinding& Drawing) {
-  return ForgetErasedUnits(Word.FStrokes, Drawing);
+std::int64_t ForgetErasedUnits(TCharacter& Word, TDrawingBinding& Drawing,
+                               const TLayoutParameters& Parameters) {
+  return ForgetErasedUnits(Word.FStrokes, Drawing, Parameters);
 }
 
 void ForgetErasedFreeCircles(TDocument& Words, TDrawingBinding& Drawing) {

@@ -92,6 +92,10 @@ void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters,
     Character.FStrokes.ShiftX(static_cast<int>(Round(left)));
     Character.FStrokes.ShiftY(static_cast<int>(Round(top)));
   }
+  // The outlines in their box, before any push: the shape asked for, which
+  // every later layout of the character starts from.
+  for (const auto& stroke : Character.FStrokes)
+    stroke->KeepDesign();
   QImage raster;
   LayoutAndDraw(Character.FStrokes, Parameters, Pen, Drawing, raster, Progress);
 }

@@ -31,8 +31,9 @@ IUnitPtr AddGridLine(ISheet& Sheet, double X1, double Y1, double X2, double Y2,
 void CheckGridLines(int CharacterCount, const TLayoutParameters& Parameters);
 
 // Scales a newly extracted character's x by its box's width over height,
-// shifts it to its box (by Round(Left) and Round(Top)), then lays out (with
-// Parameters and Pen) and draws its strokes in order through the binding.
+// shifts it to its box (by Round(Left) and Round(Top)), keeps the outlines
+// there as each stroke's design, then lays out (with Parameters and Pen)
+// and draws its strokes in order through the binding.
 void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters, TEdgePen Pen,
                      TDrawingBinding& Drawing, IProgress& Progress);
 // The same with x scaled by XStretch instead (1 for outlines already at

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "document/character.h"
@@ -200,9 +202,16 @@ class TDocumentSession {
   // laid out once however many of its outlines are given.
   void ResizeOutlines(const std::vector<IUnitPtr>& Outlines, bool Enlarge);
   void RedrawStrokes(const std::vector<IUnitPtr>& Outlines);
-  // Lays every stroke of every character out again, in order, with
-  // progress; the change is announced.
+  // Lays every stroke of every character out again from its design, in
+  // order, with progress, as New lays out a character (so a second relayout
+  // changes nothing); with Size, at that lamp diameter and gaps, which the
+  // document's parameters take in the same step. Throws, changing nothing,
+  // for a size New would refuse. The change is announced.
   void RelayoutAll();
+  void RelayoutAll(const std::optional<TLampSize>& Size);
+  // The pen a layout of the document uses: the session's edge pen, or for
+  // a document laid out with the cover line on, the pen New uses.
+  TEdgePen LayoutPen() const;
 
   // --- undo (session_undo.cpp) ---
   // While KeepsUndo is true every command above (but the file writers)
@@ -223,13 +232,18 @@ class TDocumentSession {
   // The selected units as a scope: the characters owning any of them, and
   // the rest as Units. Empty for an empty selection.
   TChangeScope SelectionScope();
+  // The same for any units.
+  TChangeScope ScopeOf(const std::vector<IUnitPtr>& Units);
   // The character drawing Unit as an outline, or -1.
   int CharacterOfOutline(const IUnitPtr& Unit) const;
   // A change the session does not make (a drag on the surface): Begin before
   // Units change, End after it. End reads the new geometry back into the
   // characters owning the units, so the model holds it from then on; a step
-  // is kept only when a unit's geometry changed, and undoing or redoing it
-  // reads back as well.
+  // is kept only when a unit's geometry changed, and it swaps the characters
+  // the edit touched whole. The designs follow: an outline moved moves its
+  // design, an outline reshaped (a vertex dragged) becomes its design, and a
+  // stroke whose outlines or lamps changed other than all moved together
+  // has its outlines pushed out from its design past its lamps again.
   // A lamp of the document among Units then belongs to the stroke the lamp
   // rule names (TLampOwners, as for a pen-drawn circle), and moves to it
   // when that is another stroke, in the same step; but a lamp moved with
@@ -276,6 +290,11 @@ class TDocumentSession {
   std::vector<int> TaggedOwners(const std::vector<IUnitPtr>& Units) const;
   // EndUnitsEdit, with the lamp rule when LampRule.
   TUnitsEdit FinishUnitsEdit(const QString& Caption, bool LampRule);
+  // The designs of Now's strokes follow what the edit did since Was (Now as
+  // it was), and strokes reshaped, or in Regained (lamps joined or left),
+  // are pushed out from their designs again.
+  void FollowDesigns(const TCharacter& Was, TCharacter& Now,
+                     const std::unordered_set<const TStroke*>& Regained);
   // Records Command as a step on the character drawing PopupUnit; nothing
   // when no character does.
   void ReadProject(const QString& Path);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "document/budget.h"
 #include "document/lamp_owners.h"
 #include "document/layout_parameters.h"
+#include "document/new_text_parameters.h"
 #include "layout/grid_layout.h"
 #include "layout/layout_warnings.h"
 #include "layout/lit_cells.h"
@@ -77,7 +80,7 @@ void TDocumentSession::DeleteText(int Index) {
       CurrentWord = nullptr;
     Words.Delete(Index);
     for (TCharacter* Other : Losing)
-      ForgetErasedUnits(*Other, FDrawing);
+      ForgetErasedUnits(*Other, FDrawing, Parameters);
     if (!Scope.Units.empty())
       ForgetErasedFreeCircles(Words, FDrawing);
     DocumentChanged();
@@ -92,7 +95,7 @@ void TDocumentSession::DeleteSelection() {
     const std::vector<TCharacter*> Losing = CharactersAt(Words, Scope.Characters);
     Sheet().DeleteSelected();
     for (TCharacter* Word : Losing)
-      ForgetErasedUnits(*Word, FDrawing);
+      ForgetErasedUnits(*Word, FDrawing, Parameters);
     // Selected units of no character may be free circles.
     if (!Scope.Units.empty())
       ForgetErasedFreeCircles(Words, FDrawing);
@@ -124,7 +127,7 @@ TDocumentSession::TPenLamp TDocumentSession::AddPenLamp(const IUnitPtr& Unit) {
         }
   bool Taken = false;
   Record(QStringLiteral("画灯"), Scope, [&] {
-    Taken = TakePenLamp(Words, FDrawing, Unit);
+    Taken = TakePenLamp(Words, FDrawing, Unit, Parameters);
     // No stroke took it: it stays in the drawing and in the pictures as a
     // free circle of the document.
     if (!Taken)
@@ -162,7 +165,7 @@ void TDocumentSession::RedrawStroke() {
     TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
     // A single stroke is quick: no progress is shown.
     TNullProgress Quiet;
-    if (RedrawStrokeOf(Words, PopupUnit, Parameters, FEdgePen, FDrawing, Quiet))
+    if (RedrawStrokeOf(Words, PopupUnit, Parameters, LayoutPen(), FDrawing, Quiet))
       DocumentChanged();
     LayoutWarning =
         LayoutWarningText(FindLayoutWarnings(Words, 0, Words.Count(), Parameters.FRealDiameter));
@@ -248,7 +251,7 @@ void TDocumentSession::RedrawStrokes(const std::vector<IUnitPtr>& Outlines) {
       if (Stroke == nullptr || std::find(Done.begin(), Done.end(), Stroke) != Done.end())
         continue;
       Done.push_back(Stroke);
-      RedrawStrokeOf(Words, Outline, Parameters, FEdgePen, FDrawing, Quiet);
+      RedrawStrokeOf(Words, Outline, Parameters, LayoutPen(), FDrawing, Quiet);
     }
     LayoutWarning =
         LayoutWarningText(FindLayoutWarnings(Words, 0, Words.Count(), Parameters.FRealDiameter));
@@ -256,15 +259,35 @@ void TDocumentSession::RedrawStrokes(const std::vector<IUnitPtr>& Outlines) {
   });
 }
 
+TEdgePen TDocumentSession::LayoutPen() const {
+  // A document laid out by a New (the cover line on, as New sets it) is
+  // laid out again with the pen New used, so a layout from the design
+  // gives what New gave, in a session that made no New too.
+  return FEdgePen == TEdgePen::Inside || Parameters.FEnableCoverLine ? TEdgePen::Inside
+                                                                     : TEdgePen::Outside;
+}
+
 void TDocumentSession::RelayoutAll() {
+  RelayoutAll(std::nullopt);
+}
+
+void TDocumentSession::RelayoutAll(const std::optional<TLampSize>& Size) {
+  TLayoutParameters Next = Parameters;
+  if (Size) {
+    if (const std::optional<TLayoutProblem> Problem = CheckLampSize(*Size, Parameters.FMargin))
+      throw std::runtime_error(Problem->Message.toStdString());
+    Next.SetRealInterH(Size->GapH);
+    Next.SetRealInterV(Size->GapV);
+    Next.SetRealDiameter(Size->Diameter);
+  }
   // The document's budget, before anything is dropped: first the lamps the
-  // new layout is expected to place, then before each stroke the most it
+  // new layout is expected to place, then before each character the most it
   // can place.
   std::int64_t Items = DocumentItems(Words);
   double Expected = static_cast<double>(Items);
   for (const auto& Word : Words)
     for (const auto& Stroke : Word->FStrokes)
-      Expected += LayoutGrowth(*Stroke, ExpectedLayoutLamps(*Stroke, Parameters));
+      Expected += LayoutGrowth(*Stroke, ExpectedLayoutLamps(*Stroke, Next));
   CheckDocumentBudget(Expected);
 
   TChangeScope Scope;
@@ -272,23 +295,27 @@ void TDocumentSession::RelayoutAll() {
     Scope.Characters.push_back(I);
   // As after New: where boxes overlap, the first character to light a
   // lattice cell keeps its lamp there.
-  const TLattice Lattice = CheckedLattice(Parameters);
-  TLitCells Lit(Lattice.Wr, Lattice.Hr, Parameters.FRealDiameter);
+  const TLattice Lattice = CheckedLattice(Next);
+  TLitCells Lit(Lattice.Wr, Lattice.Hr, Next.FRealDiameter);
   const std::vector<std::vector<TRealBound>> Shared =
-      SharedZones(Words, Parameters.FRealWidth, Parameters.FRealHeight);
+      SharedZones(Words, Next.FRealWidth, Next.FRealHeight);
   Record(QStringLiteral("重新布点"), Scope, [&] {
     TIgnoreAddedUnits Ignore(IgnoreAddedUnits);
+    Parameters = Next;
+    const TEdgePen Pen = LayoutPen();
     FProgress.SetOverallMax(Words.Count());
     FProgress.SetOverallPosition(0);
     for (int I = 0; I < Words.Count(); ++I) {
       TCharacter* const Word = Words.Items(I);
       FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + Word->FText + QStringLiteral("] "));
-      for (const auto& Stroke : Word->FStrokes) {
-        CheckDocumentBudget(Items + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke, Parameters)));
-        Items -= StrokeItems(*Stroke);
-        Redraw(*Stroke, Parameters, FEdgePen, FDrawing, FProgress, &Word->FStrokes);
-        Items += StrokeItems(*Stroke);
-      }
+      std::int64_t Most = 0;
+      for (const auto& Stroke : Word->FStrokes)
+        Most += 2 * (MaxLayoutLamps(*Stroke, Parameters) - Stroke->LampCount());
+      CheckDocumentBudget(static_cast<double>(Items + Most));
+      Items -= WordItems(*Word);
+      // Every stroke from its design, as New lays out a character.
+      RelayoutStrokes(Word->FStrokes, Parameters, Pen, FDrawing, FProgress);
+      Items += WordItems(*Word);
       if (const auto& Zone = Shared[static_cast<std::size_t>(I)]; !Zone.empty())
         Items -= 2 * std::int64_t{Lit.DropLit(*Word, FDrawing, &Zone)};
       FProgress.StepOverall();

@@ -41,7 +41,7 @@ QStringList TDocumentSession::SaveProject(const QString& Path) {
                                 WriteScript(Words, Parameters, Name, Lines);
                               })},
                              {Naming.ProjectPath(), {}, Streamed([&](TLineSink& Lines) {
-                                SaveToStrings(Words, Parameters, Name, Lines);
+                                SaveToStrings(Words, Parameters, Name, Lines, Flow);
                               })}},
                             LockPath);
 }
@@ -63,11 +63,12 @@ void TDocumentSession::ReadProject(const QString& Path) {
   };
   TLayoutParameters Read = Parameters;
   QString Name;
+  TTextFlow ReadFlow;
   try {
     // The file may bring what the document's budget has left.
     LoadFromStrings(Words, Read,
-                    TLineReader(Text, kMaxDocumentItems - DocumentItems(Words) - GridLines()),
-                    Name);
+                    TLineReader(Text, kMaxDocumentItems - DocumentItems(Words) - GridLines()), Name,
+                    &ReadFlow);
   } catch (...) {
     DropRead();
     throw;
@@ -100,6 +101,10 @@ void TDocumentSession::ReadProject(const QString& Path) {
                                  .toStdString());
   }
   Parameters = Read;
+  // A file opened into an empty document brings its flow; appended to a
+  // document, it follows the flow already there.
+  if (First == 0)
+    Flow = ReadFlow;
   UpdateGrid();
   IgnoreAddedUnits = WasIgnoring;
   DocumentChanged();

@@ -293,7 +293,7 @@ void TDocumentSession::LayOutNewCharacters(int First, const std::vector<double>&
     }
     items -= WordItems(word);
     FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + word.FText + QStringLiteral("] "));
-    RenderCharacter(word, Parameters, FEdgePen, FDrawing, FProgress, stretch);
+    RenderCharacter(word, Parameters, LayoutPen(), FDrawing, FProgress, stretch);
     lit.DropLit(word, FDrawing);
     items += WordItems(word);
     DocumentChanged();

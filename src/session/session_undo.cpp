@@ -7,6 +7,7 @@
 // units a side needs are put back on the sheet under their own names, so
 // every later step that refers to them still finds them.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -40,6 +41,7 @@ struct TChangeSide {
   // while the side is not current.
   std::vector<TUnitState> Geometry;
   TLayoutParameters Parameters;
+  TTextFlow Flow;
 };
 
 namespace {
@@ -77,6 +79,7 @@ std::unique_ptr<TCharacter> CloneWord(TDrawingBinding& Drawing, const TCharacter
       L->FCol = Lamp->FCol;
       S->FLamps.Add(std::move(L));
     }
+    S->FDesign = Stroke->FDesign;
     Copy->FStrokes.Add(std::move(S));
   }
   Drawing.ShareUnits(Word, *Copy);
@@ -90,6 +93,11 @@ std::size_t WordCost(const TCharacter& Word) {
         Stroke->FMainOutline.FPoints.size() + 2 * static_cast<std::size_t>(Stroke->FLamps.Count());
     for (const auto& Hole : Stroke->FHoles)
       Cost += Hole->FPoints.size() + 1;
+    if (Stroke->FDesign) {
+      Cost += Stroke->FDesign->Main.size();
+      for (const auto& Hole : Stroke->FDesign->Holes)
+        Cost += Hole.size();
+    }
   }
   return Cost;
 }
@@ -343,6 +351,7 @@ void TDocumentSession::Swap(TChangeSide& Held, TChangeSide& Current) {
     Words.Insert(Held.Indices[I], std::move(Held.Characters[I]));
   }
   std::swap(Parameters, Held.Parameters);
+  std::swap(Flow, Held.Flow);
   // The characters whose units took the held geometry read it back.
   std::vector<IUnitPtr> Reshaped;
   Reshaped.reserve(Held.Geometry.size());
@@ -465,6 +474,7 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
   // Before: the side the step will hold.
   TChangeSide Before;
   Before.Parameters = Parameters;
+  Before.Flow = Flow;
   TChangedCharacters Changed;
   if (Scope.ClearFirst) {
     ClearAll(&Before);
@@ -534,15 +544,18 @@ void TDocumentSession::Record(const QString& Caption, const TChangeScope& Scope,
 }
 
 TChangeScope TDocumentSession::SelectionScope() {
-  TChangeScope Scope;
   const IGroup& Selection = Sheet().Selection();
   if (Selection.Count() == 0)
-    return Scope;
+    return {};
   std::vector<IUnitPtr> Units;
   Units.reserve(static_cast<std::size_t>(Selection.Count()));
   for (int I = 0; I < Selection.Count(); ++I)
     Units.push_back(Selection.Items(I));
+  return ScopeOf(Units);
+}
 
+TChangeScope TDocumentSession::ScopeOf(const std::vector<IUnitPtr>& Units) {
+  TChangeScope Scope;
   // A unit's tag names the character that drew it last; the character is
   // searched for the unit to make sure, so only the owners are walked. A
   // unit has one owner at most.
@@ -605,8 +618,20 @@ void TDocumentSession::BeginUnitsEdit(const std::vector<IUnitPtr>& Units) {
   FEditUnits = Units;
   FEditBefore = std::make_unique<TChangeSide>();
   FEditBefore->Extras = Units;
-  FEditBefore->Geometry = GeometryOf(Units, FDrawing);
   FEditBefore->Parameters = Parameters;
+  FEditBefore->Flow = Flow;
+  // The characters the edit may reshape, as they are: their designs follow
+  // the edit when it ends, and the step swaps them whole.
+  TUnitSet All;
+  for (const IUnitPtr& Unit : Units)
+    All.Add(Unit);
+  for (const int Index : ScopeOf(Units).Characters) {
+    const TCharacter& Word = *Words.Items(Index);
+    FEditBefore->Indices.push_back(Index);
+    FEditBefore->Characters.push_back(CloneWord(FDrawing, Word));
+    FDrawing.ForEachUnit(Word, [&](const IUnitPtr& Unit) { All.Add(Unit); });
+  }
+  FEditBefore->Geometry = GeometryOf(All.List(), FDrawing);
 }
 
 TDocumentSession::TUnitsEdit TDocumentSession::EndUnitsEdit(const QString& Caption) {
@@ -638,33 +663,152 @@ TDocumentSession::TUnitsEdit TDocumentSession::FinishUnitsEdit(const QString& Ca
     ReadBackOwners(Units);
     return TUnitsEdit::LampOutside;
   }
-  if (!Moves.Joining.empty()) {
-    // The step holds the characters as they were listed; their geometry is
-    // read back from the units when it is undone.
-    if (KeepsUndo) {
-      Before->Indices = Moves.Characters;
-      for (const int Index : Moves.Characters)
-        Before->Characters.push_back(CloneWord(FDrawing, *Words.Items(Index)));
-    }
-    for (TStroke* From : Moves.Leaving)
-      for (auto& Lamp :
-           From->FLamps.ExtractIf([&](const TLamp& L) { return Moves.Joining.contains(&L); })) {
-        TStroke* To = Moves.Joining.at(Lamp.get());
-        To->FLamps.Add(std::move(Lamp));
-      }
-    for (const int Index : Moves.Characters)
-      TagUnits(FDrawing, *Words.Items(Index));
-    DocumentChanged();
+  // A character gaining a lamp was not reshaped by the drag: it joins the
+  // step as it is now, before the lamp comes.
+  for (const int Index : Moves.Characters) {
+    const auto At = std::lower_bound(Before->Indices.begin(), Before->Indices.end(), Index);
+    if (At != Before->Indices.end() && *At == Index)
+      continue;
+    const auto Offset = At - Before->Indices.begin();
+    const TCharacter& Word = *Words.Items(Index);
+    Before->Indices.insert(At, Index);
+    Before->Characters.insert(Before->Characters.begin() + Offset, CloneWord(FDrawing, Word));
+    FDrawing.ForEachUnit(Word, [&](const IUnitPtr& Unit) {
+      if (FDrawing.IsOnSheet(Unit))
+        Before->Geometry.push_back({Unit, Unit->Geometry()});
+    });
   }
+  std::unordered_set<const TStroke*> Regained;
+  for (TStroke* From : Moves.Leaving) {
+    Regained.insert(From);
+    for (auto& Lamp :
+         From->FLamps.ExtractIf([&](const TLamp& L) { return Moves.Joining.contains(&L); })) {
+      TStroke* To = Moves.Joining.at(Lamp.get());
+      Regained.insert(To);
+      To->FLamps.Add(std::move(Lamp));
+    }
+  }
+  // The designs follow the edit, and the outlines are pushed out from them
+  // past the lamps as they now stand.
+  for (std::size_t I = 0; I < Before->Indices.size(); ++I)
+    FollowDesigns(*Before->Characters[I], *Words.Items(Before->Indices[I]), Regained);
+  for (const int Index : Before->Indices)
+    TagUnits(FDrawing, *Words.Items(Index));
+  DocumentChanged();
   if (!KeepsUndo)
     return TUnitsEdit::Kept;
+  // Units that left the sheet keep their geometry; only the ones that stay
+  // need theirs kept.
+  std::erase_if(Before->Geometry,
+                [&](const TUnitState& State) { return !FDrawing.IsOnSheet(State.Unit); });
   TChangeSide Current;
-  Current.Indices = Moves.Characters;
+  Current.Indices = Before->Indices;
   Current.Extras = Before->Extras;
   Current.Parameters = Parameters;
+  Current.Flow = Flow;
   FHistory.Push(
       std::make_unique<TDocumentStep>(*this, Caption, std::move(*Before), std::move(Current)));
   return TUnitsEdit::Kept;
+}
+
+namespace {
+
+// Whether Now is Was moved by one offset, which Offset receives.
+bool MovedBy(const std::vector<TFloatPoint>& Was, const std::vector<TFloatPoint>& Now,
+             TFloatPoint& Offset) {
+  if (Was.size() != Now.size() || Was.empty())
+    return false;
+  Offset = {Now[0].X - Was[0].X, Now[0].Y - Was[0].Y};
+  // Read back from a unit, a moved vertex may differ from the sum in its
+  // last bits.
+  constexpr double kSame = 1e-9;
+  for (std::size_t I = 1; I < Was.size(); ++I)
+    if (std::fabs(Now[I].X - Was[I].X - Offset.X) > kSame ||
+        std::fabs(Now[I].Y - Was[I].Y - Offset.Y) > kSame)
+      return false;
+  return true;
+}
+
+// What an edit did to one outline: nothing, a move by Offset, or a reshape.
+enum class TOutlineEdit { Same, Moved, Reshaped };
+TOutlineEdit EditOf(const std::vector<TFloatPoint>& Was, const std::vector<TFloatPoint>& Now,
+                    TFloatPoint& Offset) {
+  if (Was == Now)
+    return TOutlineEdit::Same;
+  return MovedBy(Was, Now, Offset) ? TOutlineEdit::Moved : TOutlineEdit::Reshaped;
+}
+
+void MovePoints(std::vector<TFloatPoint>& Points, const TFloatPoint& Offset) {
+  for (TFloatPoint& P : Points) {
+    P.X += Offset.X;
+    P.Y += Offset.Y;
+  }
+}
+
+}  // namespace
+
+void TDocumentSession::FollowDesigns(const TCharacter& Was, TCharacter& Now,
+                                     const std::unordered_set<const TStroke*>& Regained) {
+  for (int S = 0; S < Now.FStrokes.Count(); ++S) {
+    TStroke& Stroke = *Now.FStrokes.Items(S);
+    const TStroke* Old = Was.GetStroke(S);
+    if (Old == nullptr)
+      continue;
+    bool Reshaped = Regained.contains(&Stroke);
+    // A stroke moved whole (outlines and lamps by one offset) moves its
+    // design alike and needs no new push.
+    std::optional<TFloatPoint> Whole;
+    bool Rigid = !Reshaped && Old->FLamps.Count() == Stroke.FLamps.Count();
+    const auto Same = [&Whole](const TFloatPoint& Offset) {
+      if (!Whole)
+        Whole = Offset;
+      return std::fabs(Whole->X - Offset.X) <= 1e-9 && std::fabs(Whole->Y - Offset.Y) <= 1e-9;
+    };
+    if (!Stroke.FDesign)
+      Stroke.FDesign = Old->Design();
+    TFloatPoint Offset;
+    switch (EditOf(Old->FMainOutline.FPoints, Stroke.FMainOutline.FPoints, Offset)) {
+      case TOutlineEdit::Same:
+        Rigid = Rigid && Same({0, 0});
+        break;
+      case TOutlineEdit::Moved:
+        MovePoints(Stroke.FDesign->Main, Offset);
+        Rigid = Rigid && Same(Offset);
+        break;
+      case TOutlineEdit::Reshaped:
+        Stroke.FDesign->Main = Stroke.FMainOutline.FPoints;
+        Rigid = false;
+        break;
+    }
+    for (int H = 0; H < Stroke.FHoles.Count() && H < Old->FHoles.Count(); ++H) {
+      const int Design = Stroke.DesignHoleOf(H);
+      switch (EditOf(Old->FHoles.Items(H)->FPoints, Stroke.FHoles.Items(H)->FPoints, Offset)) {
+        case TOutlineEdit::Same:
+          Rigid = Rigid && Same({0, 0});
+          break;
+        case TOutlineEdit::Moved:
+          // A part the push pinched off moves with the hole it came from.
+          if (Design >= 0 && Design == H)
+            MovePoints(Stroke.FDesign->Holes[static_cast<std::size_t>(Design)], Offset);
+          Rigid = Rigid && Same(Offset);
+          break;
+        case TOutlineEdit::Reshaped:
+          if (Design >= 0)
+            Stroke.FDesign->Holes[static_cast<std::size_t>(Design)] =
+                Stroke.FHoles.Items(H)->FPoints;
+          Rigid = false;
+          break;
+      }
+    }
+    for (int L = 0; Rigid && L < Stroke.FLamps.Count(); ++L) {
+      const TLamp& A = *Old->FLamps.Items(L);
+      const TLamp& B = *Stroke.FLamps.Items(L);
+      Rigid = Same({B.FX - A.FX, B.FY - A.FY});
+    }
+    if (Rigid)
+      continue;
+    PushOutFromDesign(Stroke, Parameters, FDrawing);
+  }
 }
 
 void TDocumentSession::ArrangeSelection(const QString& Caption,

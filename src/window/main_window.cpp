@@ -52,6 +52,7 @@
 #include "window/about_dialog.h"
 #include "window/artwork_dialog.h"
 #include "window/help_window.h"
+#include "window/lamp_size_dialog.h"
 #include "window/locale_numbers.h"
 #include "window/new_text_dialog.h"
 #include "window/progress_window.h"
@@ -546,6 +547,9 @@ void TMainWindow::CreateMenus() {
   MenuEdit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
   MenuEdit->addAction(ActUndo);
   MenuEdit->addAction(ActRedo);
+  MenuEdit->addSeparator();
+  ActRelayoutAll =
+      Entry(MenuEdit, QStringLiteral("全部重新布灯..."), [this] { RelayoutWholeSign(); });
 
   MenuSettings = menuBar()->addAction(QStringLiteral("设置"));
   connect(MenuSettings, &QAction::triggered, this, [this] { Run([this] { ShowSettings(); }); });
@@ -914,11 +918,28 @@ void TMainWindow::NewText() {
 
 void TMainWindow::AddText() {
   TNewTextDialog Dialog(this, Prompts, FSettings, Session().Parameters);
+  Dialog.SetDocumentFlow(Session().Flow);
   Dialog.SetMode(TNewTextDialog::kAddTextMode);
   if (Prompts.Exec(Dialog) != QDialog::Accepted)
     return;
   Session().IgnoreAddedUnits = true;
   Session().AddText(Dialog.GetText());
+  ShowSkippedCharacters();
+}
+
+void TMainWindow::RelayoutWholeSign() {
+  if (Session().Words.Count() == 0) {
+    Prompts.Inform(this, QStringLiteral("没有可重新布灯的文字"));
+    return;
+  }
+  TLampSizeDialog Dialog(this, Prompts, LampSizeOf(Session().Parameters),
+                         Session().Parameters.FMargin);
+  if (Prompts.Exec(Dialog) != QDialog::Accepted)
+    return;
+  Session().IgnoreAddedUnits = true;
+  FSurface->CancelTool();
+  TWaitCursor Wait;
+  Session().RelayoutAll(Dialog.Size());
   ShowSkippedCharacters();
 }
 

@@ -67,6 +67,9 @@ class TMainWindow : public QMainWindow {
   // Commands (each also reachable through its button or menu entry).
   void NewText();
   void AddText();
+  // 编辑 → 全部重新布灯: every stroke laid out again from its design at the
+  // lamp size the dialog asks, one undo step.
+  void RelayoutWholeSign();
   // The status bar says which characters of the last New or Add no font
   // can draw (for a minute), or nothing.
   void ShowSkippedCharacters();
@@ -162,6 +165,7 @@ class TMainWindow : public QMainWindow {
   QToolBar* TreeToolBar = nullptr;
   QAction* ActAddText = nullptr;
   QAction* ActImportArtwork = nullptr;
+  QAction* ActRelayoutAll = nullptr;
   QAction* ActDeleteText = nullptr;
   QTreeView* TreeView = nullptr;
 

@@ -309,14 +309,11 @@ void TNewTextDialog::ShowAddTextFields() {
   EdtMargin->setText(FormatLocaleNumber(FCurrent.FMargin));
   EdtText->clear();
   ChkUseMargin->setChecked(FCurrent.FUseMargin);
-  // Add text follows the document's flow; the fields show the settings.
-  const TSettingsStore& Ini = FSettings;
-  const bool Vertical = Ini.ReadInteger(kSection, QStringLiteral("Direction"), 0) == 1;
-  (Vertical ? RadVertical : RadHorizontal)->setChecked(true);
-  EdtLetterSpacing->setText(
-      Ini.ReadString(kSection, QStringLiteral("LetterSpacing"), FormatLocaleNumber(0)));
-  EdtLineSpacing->setText(
-      Ini.ReadString(kSection, QStringLiteral("LineSpacing"), FormatLocaleNumber(0)));
+  // Add text follows the document's flow, which the fields show.
+  (FDocumentFlow.Direction == TTextDirection::Vertical ? RadVertical : RadHorizontal)
+      ->setChecked(true);
+  EdtLetterSpacing->setText(FormatLocaleNumber(FDocumentFlow.LetterSpacing));
+  EdtLineSpacing->setText(FormatLocaleNumber(FDocumentFlow.LineSpacing));
   ChkFillThinParts->setChecked(FCurrent.FFillThinParts);
   SetBorderType(FCurrent.FBorderType);
 }

@@ -43,6 +43,9 @@ class TNewTextDialog : public QDialog {
 
   // 1 or 2; enables the parameter fields and the font button in mode 1 only.
   void SetMode(int Mode);
+  // Add text shows the document's flow (direction and spacing), which the
+  // new characters follow.
+  void SetDocumentFlow(const TTextFlow& Flow) { FDocumentFlow = Flow; }
   int Mode() const { return FMode; }
 
   // The fields' numbers; 0 for a text that is no number (OK never lets one
@@ -110,6 +113,7 @@ class TNewTextDialog : public QDialog {
   const TPrompts& FPrompts;
   TSettingsStore& FSettings;
   const TLayoutParameters& FCurrent;
+  TTextFlow FDocumentFlow;
   int FMode = 0;
   bool FShown = false;
   // The font the font chooser starts from and GetFont answers.

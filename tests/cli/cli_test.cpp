@@ -249,6 +249,57 @@ TEST_F(CommandLine, RelayoutKeepsTheLampsOnTheirLatticePoints) {
     EXPECT_TRUE(after.contains(p)) << p.x() << ", " << p.y();
 }
 
+TEST_F(CommandLine, RelayoutStartsFromTheDesignAtAnyLampSize) {
+  ASSERT_EQ(Run({"layout", "--text", "欢迎", "--quiet", "-o", Path("a.lmd")}).ExitCode, 0);
+  // Relayout after relayout: the same project, name aside.
+  ASSERT_EQ(Run({"relayout", Path("a.lmd"), "--quiet", "-o", Path("b.lmd")}).ExitCode, 0);
+  ASSERT_EQ(Run({"relayout", Path("b.lmd"), "--quiet", "-o", Path("c.lmd")}).ExitCode, 0);
+  QByteArray once = Read("b.lmd");
+  once.replace("Name=b", "Name=c");
+  EXPECT_EQ(once, Read("c.lmd"));
+  QByteArray laid = Read("a.lmd");
+  laid.replace("Name=a", "Name=c");
+  EXPECT_EQ(laid, Read("c.lmd"));
+
+  // Another lamp size: what a new layout at that size gives.
+  const QStringList small = {"--diameter", "5", "--gap-h", "5", "--gap-v", "5"};
+  ASSERT_EQ(
+      Run(QStringList{"relayout", Path("a.lmd"), "--quiet", "-o", Path("d.lmd")} + small).ExitCode,
+      0);
+  ASSERT_EQ(
+      Run(QStringList{"layout", "--text", "欢迎", "--quiet", "-o", Path("e.lmd")} + small).ExitCode,
+      0);
+  QByteArray relaid = Read("d.lmd");
+  relaid.replace("Name=d", "Name=e");
+  EXPECT_EQ(relaid, Read("e.lmd"));
+  ExpectRefused({"relayout", Path("a.lmd"), "--diameter", "0", "-o", Path("f.lmd")},
+                "灯管直径必须大于0");
+}
+
+TEST_F(CommandLine, OpenAddsTextInTheNextBoxOfTheFileFlow) {
+  ASSERT_EQ(Run({"layout", "--text", "欢迎\\n光临", "--vertical", "--letter-spacing", "-100",
+                 "--width", "300", "--height", "300", "--diameter", "10", "--gap-h", "5", "--gap-v",
+                 "5", "--quiet", "-o", Path("v.lmd")})
+                .ExitCode,
+            0);
+  const TRun added = Run({"open", Path("v.lmd"), "--add", "喜", "--quiet", "-o", Path("w.lmd")});
+  ASSERT_EQ(added.ExitCode, 0) << added.Err.toStdString();
+  const QByteArray saved = Read("w.lmd");
+  EXPECT_TRUE(saved.contains("Begin Flow\r\nDirection=Vertical\r\nLetterSpacing=-100\r\n"));
+  // 喜 below 临, the last character: same column, 200 further down.
+  const QList<QByteArray> lines = saved.split('\n');
+  QList<double> lefts, tops;
+  for (const QByteArray& line : lines) {
+    if (line.startsWith("FRealBound.Left="))
+      lefts.append(line.mid(16).trimmed().toDouble());
+    if (line.startsWith("FRealBound.Top="))
+      tops.append(line.mid(15).trimmed().toDouble());
+  }
+  ASSERT_EQ(lefts.size(), 5);
+  EXPECT_DOUBLE_EQ(lefts[4], lefts[3]);
+  EXPECT_DOUBLE_EQ(tops[4], tops[3] + 200);
+}
+
 TEST_F(CommandLine, ThinPartsFillOrSkipAndTheNightView) {
   // 三 at 300 mm with the first-use lamps: skipped, two of its strokes stay
   // dark and it is said; filled, every stroke has lamps and nothing is said.

@@ -213,7 +213,8 @@ TEST_F(ManualEditTest, EnlargeKeepsAVertexTheUserDragged) {
   TStroke& S = *Character(std::move(Strokes)).GetStroke(0);
   Drawing.UnitOf(S.FMainOutline)->SetProperty("Points[2].x", 480);
   Drawing.UnitOf(S.FMainOutline)->Update();
-  Drawing.ReadBack(*Words.Items(0));  // the drag ends: the model takes it
+  Drawing.ReadBack(*Words.Items(0));         // the drag ends: the model takes it
+  S.FDesign->Main = S.FMainOutline.FPoints;  // and the dragged outline is the design
   ResizeOutline(Words, Drawing, Drawing.UnitOf(S.FMainOutline), true, Parameters);
   // The dragged corner moved out by more than 1 mm along x, not back to 381.
   EXPECT_GT(UnitPoints(*Drawing.UnitOf(S.FMainOutline), 5)[2].X, 480);
@@ -261,7 +262,8 @@ TEST_F(ManualEditTest, RedrawAfterAVertexDragLaysOutTheDraggedOutline) {
   Drawing.UnitOf(S.FMainOutline)->SetProperty("Points[2].x", 300);
   Drawing.UnitOf(S.FMainOutline)->SetProperty("Points[2].Y", 250);
   Drawing.UnitOf(S.FMainOutline)->Update();
-  Drawing.ReadBack(*Words.Items(0));  // the drag ends: the model takes it
+  Drawing.ReadBack(*Words.Items(0));         // the drag ends: the model takes it
+  S.FDesign->Main = S.FMainOutline.FPoints;  // and the dragged outline is the design
   Redraw(S, Parameters, Pen, Drawing, Quiet);
 
   const TPoints Dragged =
@@ -296,7 +298,7 @@ TEST_F(ManualEditTest, DeletedUnitsLeaveTheDocument) {
   Sheet().Selection().Add(PenCircle(2000, 2000));
   Sheet().DeleteSelected();
 
-  EXPECT_EQ(ForgetErasedUnits(Words, Drawing), 2 + SecondLamps);
+  EXPECT_EQ(ForgetErasedUnits(Words, Drawing, Parameters), 2 + SecondLamps);
   ASSERT_EQ(W.FStrokes.Count(), 1);
   EXPECT_EQ(W.GetStroke(0), &Kept);
   EXPECT_EQ(Kept.LampCount(), KeptLamps - 2);
@@ -308,7 +310,7 @@ TEST_F(ManualEditTest, DeletedUnitsLeaveTheDocument) {
   EXPECT_FALSE(IsOnSheet(Sheet(), SecondHole));
   EXPECT_FALSE(IsOnSheet(Sheet(), SecondLamp));
   // Nothing more to forget.
-  EXPECT_EQ(ForgetErasedUnits(Words, Drawing), 0);
+  EXPECT_EQ(ForgetErasedUnits(Words, Drawing, Parameters), 0);
 }
 
 }  // namespace

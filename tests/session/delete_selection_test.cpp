@@ -186,7 +186,7 @@ TEST_F(DeleteSelectionTest, AnyTagsGiveTheResultOfSearchingTheWholeDocument) {
       Session.Sheet().DeleteSelected();
       if (DeleteText)
         Session.Words.Delete(2);
-      ForgetErasedUnits(Session.Words, Session.Drawing());
+      ForgetErasedUnits(Session.Words, Session.Drawing(), Session.Parameters);
       EXPECT_EQ(Saved(), After);
     }
   }

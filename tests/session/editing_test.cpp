@@ -216,12 +216,23 @@ TEST_F(EditingTest, PopupCommandsFollowThePopupUnit) {
   TStroke& S = *W.GetStroke(0);
   const IUnitPtr Hole = Session.Drawing().UnitOf(*S.FHoles.Items(0));
   const double Width = Hole->Width();  // as the push-out left it
+  // The outline as resized becomes the hole's design; the hole drawn is the
+  // design pushed out past the lamps, so it never grows into one.
+  const auto DesignWidth = [&S] {
+    TPolygon Design;
+    Design.FPoints = S.Design().Holes.at(0);
+    const TBoundBox B = Design.GetBounds();
+    return B.MaxX - B.MinX;
+  };
   Session.PopupUnit = Hole;
   Session.EnlargeOutline();
-  EXPECT_DOUBLE_EQ(Hole->Width(), Width + 2);
+  EXPECT_DOUBLE_EQ(DesignWidth(), Width + 2);
+  EXPECT_LE(Hole->Width(), Width + 2);
+  // Shrinking works on the hole as drawn; a narrower hole cuts no lamp.
+  const double Grown = Hole->Width();
   Session.ShrinkOutline();
-  Session.ShrinkOutline();
-  EXPECT_DOUBLE_EQ(Hole->Width(), Width - 2);
+  EXPECT_DOUBLE_EQ(DesignWidth(), Grown - 2);
+  EXPECT_DOUBLE_EQ(Hole->Width(), Grown - 2);
 
   // An outline whose character was deleted is found nowhere.
   Session.DeleteText(0);
