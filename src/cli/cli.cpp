@@ -444,7 +444,8 @@ double ParseMillimetres(const TParsedArguments& Args, const char* Name, double V
 void AddFlowOptions(TParsedArguments& Args) {
   Args.Option({QStringLiteral("vertical")})
       .Option({QStringLiteral("letter-spacing")}, QStringLiteral("MM"))
-      .Option({QStringLiteral("line-spacing")}, QStringLiteral("MM"));
+      .Option({QStringLiteral("line-spacing")}, QStringLiteral("MM"))
+      .Option({QStringLiteral("no-proportional")});
 }
 
 TTextFlow ReadFlowOptions(const TParsedArguments& Args) {
@@ -453,6 +454,9 @@ TTextFlow ReadFlowOptions(const TParsedArguments& Args) {
     flow.Direction = TTextDirection::Vertical;
   flow.LetterSpacing = ParseMillimetres(Args, "letter-spacing", 0);
   flow.LineSpacing = ParseMillimetres(Args, "line-spacing", 0);
+  // Letters and digits at their own width, unless every character is to
+  // take a full box.
+  flow.Proportional = !Args.IsSet("no-proportional");
   return flow;
 }
 
@@ -732,7 +736,8 @@ TFileArguments ParseFileArguments(const QStringList& ArgList, const TFileOptions
     for (const QString& name : args.Names())
       if (name == QLatin1String("add") || name == QLatin1String("svg"))
         parsed.Order.append(name);
-    if (args.IsSet("vertical") || args.IsSet("letter-spacing") || args.IsSet("line-spacing"))
+    if (args.IsSet("vertical") || args.IsSet("letter-spacing") || args.IsSet("line-spacing") ||
+        args.IsSet("no-proportional"))
       parsed.Flow = ReadFlowOptions(args);
   }
   if (Takes.LampSize) {
@@ -966,7 +971,8 @@ void PrintUsage(std::FILE* Stream) {
       "     power injections, 0: none)\n"
       "stats: --supply-load P is the load limit in percent of the supply's rating\n"
       "TEXT: \\n starts a new line (\\\\ is a backslash); each --line adds a line\n"
-      "FLOW OPTIONS: --vertical (columns right to left), --letter-spacing MM, --line-spacing MM\n"
+      "FLOW OPTIONS: --vertical (columns right to left), --letter-spacing MM, --line-spacing MM,\n"
+      "     --no-proportional (letters and digits take full boxes too)\n"
       "ARTWORK OPTIONS: --svg FILE.svg (repeatable; a character in the next box),\n"
       "     --svg-height MM or --svg-width MM (else the drawing's own size)\n",
       Stream);

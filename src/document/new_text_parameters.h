@@ -50,7 +50,7 @@ struct TNewTextParams {
   bool UseMargin = kFirstUseUseMargin;
   int BorderType = kFirstUseBorderType;
   // Horizontal, no extra spacing.
-  TTextFlow Flow;
+  TTextFlow Flow{.Proportional = true};
   bool FillThinParts = kFirstUseFillThinParts;
 };
 

@@ -28,6 +28,12 @@ struct TTextFlow {
   // negative values let boxes overlap, by at most half a box.
   double LetterSpacing = 0;
   double LineSpacing = 0;
+  // Letters, digits and most punctuation (what Unicode does not class as
+  // wide) take the font's own advance as their box width, kerned with the
+  // next one, in a horizontal text; wide characters keep the full box.
+  // Off for a document that never said (its boxes stay full); New turns it
+  // on unless asked not to.
+  bool Proportional = false;
   friend bool operator==(const TTextFlow&, const TTextFlow&) = default;
 };
 

@@ -58,6 +58,7 @@ const QString kFlowHorizontal = QStringLiteral("Horizontal");
 const QString kFlowVertical = QStringLiteral("Vertical");
 const QString kFlowLetterSpacing = QStringLiteral("LetterSpacing");
 const QString kFlowLineSpacing = QStringLiteral("LineSpacing");
+const QString kFlowProportional = QStringLiteral("Proportional");
 
 QString LampExpected() {
   return QStringLiteral("灯位“x=y”或“End  Circle”（两个空格）");
@@ -212,6 +213,7 @@ void SaveFlow(const TTextFlow& Flow, TLineSink& Lines) {
             (Flow.Direction == TTextDirection::Vertical ? kFlowVertical : kFlowHorizontal));
   Lines.Add(kFlowLetterSpacing + QLatin1Char('=') + FormatReal(Flow.LetterSpacing));
   Lines.Add(kFlowLineSpacing + QLatin1Char('=') + FormatReal(Flow.LineSpacing));
+  Lines.Add(kFlowProportional + QLatin1Char('=') + (Flow.Proportional ? "1" : "0"));
   Lines.Add(kEndFlow);
 }
 
@@ -459,6 +461,8 @@ void LoadFlow(TTextFlow& Flow, const TLineReader& Lines, int& Index) {
         Lines.Fail(Index, QStringLiteral("绝对值不超过 100000000 毫米的间距"), Line);
       }
       (Key == kFlowLetterSpacing ? Read.LetterSpacing : Read.LineSpacing) = Value;
+    } else if (Key == kFlowProportional) {
+      Read.Proportional = ValueOf(Line) == QLatin1String("1");
     }
   }
   Flow = Read;

@@ -15,6 +15,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include <unicode/uchar.h>
+
 #include "document/character.h"
 #include "document/font.h"
 #include "document/layout_parameters.h"
@@ -189,6 +191,37 @@ std::vector<std::vector<QPoint>> CutOutlines(const std::vector<QPoint>& Points) 
     }
   }
   return outlines;
+}
+
+bool TakesFullBox(const QString& Character) {
+  const QList<uint> codes = Character.toUcs4();
+  if (codes.isEmpty())
+    return true;
+  const auto width = static_cast<UEastAsianWidth>(
+      u_getIntPropertyValue(static_cast<UChar32>(codes.first()), UCHAR_EAST_ASIAN_WIDTH));
+  return width == U_EA_WIDE || width == U_EA_FULLWIDTH;
+}
+
+std::optional<double> GlyphAdvance(const QString& Text, const QString& Next,
+                                   const TLayoutParameters& Parameters) {
+  const double height = Parameters.FWordHeight;
+  if (!(height >= 1) || height > kMaxGlyphPixels)
+    return std::nullopt;
+  const std::optional<QFont> font = DrawingFont(Text, Parameters.FFont.ToQFont());
+  if (!font)
+    return std::nullopt;
+  // Measured as the glyph is drawn: at the drawn size, then scaled.
+  const int pixels = EmPixels(static_cast<int>(Round(height)));
+  const int drawn = std::min(pixels, kDirectGlyphPixels);
+  QFont sized(*font);
+  sized.setPixelSize(drawn);
+  const QFontMetricsF metrics(sized);
+  // The pair's advance less the next one's: Text's own advance, kerned
+  // with Next as the font's shaping sets them side by side.
+  double advance = metrics.horizontalAdvance(Text + Next);
+  if (!Next.isEmpty())
+    advance -= metrics.horizontalAdvance(Next);
+  return advance * pixels / drawn;
 }
 
 bool ExtractGlyphOutlines(TCharacter& Word, const TLayoutParameters& Parameters) {

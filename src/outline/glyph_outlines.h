@@ -55,6 +55,20 @@ std::vector<QPoint> GlyphPathPoints(const QString& Text, const QFont& Font, int 
 // points are otherwise kept.
 std::vector<std::vector<QPoint>> CutOutlines(const std::vector<QPoint>& Points);
 
+// Whether Character (one displayed character) takes a full box in a
+// proportional text: its first code point is of East Asian Width W (wide) or
+// F (fullwidth), as the Chinese characters are. Letters, digits, most
+// punctuation and blanks do not.
+bool TakesFullBox(const QString& Character);
+
+// How far the pen moves after Text, then Next on the same line (the font's
+// kerning between them included), in the pixels of its glyph as
+// ExtractGlyphOutlines draws it: the font DrawingFont picks, at an em
+// height of EmPixels(Round(Parameters.FWordHeight)). Next may be empty.
+// Nullopt when no installed font draws Text or the height is no glyph's.
+std::optional<double> GlyphAdvance(const QString& Text, const QString& Next,
+                                   const TLayoutParameters& Parameters);
+
 // Replaces Word's strokes with those formed from the glyph of its text, in
 // the font DrawingFont picks for it from the font of Parameters, at an em
 // height of EmPixels(Round(Parameters.FWordHeight)) pixels. A blank leaves no strokes. A

@@ -58,10 +58,11 @@ class TProgressShown {
   IProgress& FProgress;
 };
 
-// How much the rendering stretches a new character's x: its box's width
-// over its height.
-double StretchOf(const TCharacter& Word) {
-  return Word.FRealBound.Width / Word.FRealBound.Height;
+// How much the rendering stretches a new character's x: the character
+// box's width over its height, whatever width a proportional character's
+// own box has.
+double StretchOf(const TLayoutParameters& Parameters) {
+  return Parameters.FWordWidth / Parameters.FWordHeight;
 }
 
 // The most combining marks one character may carry: the outline
@@ -105,12 +106,29 @@ std::vector<TPlacedCharacter> PlaceCharacters(const QString& Text, const TTextFl
   const QStringList lines = SplitLines(Text);
   TBoxCursor cursor(Existing, Flow, Parameters.FWordWidth, Parameters.FWordHeight,
                     static_cast<int>(lines.size()));
+  // Letters set as a typesetter sets them: a horizontal text gives each
+  // character that is not wide the font's advance, kerned with the next
+  // such character, stretched as the glyph is.
+  const bool proportional = Flow.Proportional && Flow.Direction == TTextDirection::Horizontal;
+  const auto narrow = [proportional](const QString& Character) {
+    return proportional && !TakesFullBox(Character);
+  };
   std::vector<TPlacedCharacter> placed;
   for (qsizetype l = 0; l < lines.size(); ++l) {
     if (l > 0)
       cursor.NewLine();
-    for (const QString& character : SplitCharacters(lines[l]))
-      placed.push_back({character, cursor.Next(Parameters.FWordWidth, Parameters.FWordHeight)});
+    const QStringList characters = SplitCharacters(lines[l]);
+    for (qsizetype c = 0; c < characters.size(); ++c) {
+      double width = Parameters.FWordWidth;
+      if (narrow(characters[c])) {
+        const QString next =
+            c + 1 < characters.size() && narrow(characters[c + 1]) ? characters[c + 1] : QString();
+        if (const std::optional<double> advance = GlyphAdvance(characters[c], next, Parameters);
+            advance && *advance > 0 && std::isfinite(*advance))
+          width = *advance * StretchOf(Parameters);
+      }
+      placed.push_back({characters[c], cursor.Next(width, Parameters.FWordHeight)});
+    }
   }
   return placed;
 }
@@ -220,7 +238,7 @@ void TDocumentSession::BuildCharacters(const QString& Text) {
         SkippedCharacters.append(word.FText);
       items += WordItems(word);
       CheckDocumentBudget(static_cast<double>(items));
-      stretches.push_back(StretchOf(word));
+      stretches.push_back(StretchOf(Parameters));
     }
   } catch (...) {
     DropCharactersFrom(oldCount);

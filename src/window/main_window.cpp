@@ -77,6 +77,7 @@ TTextFlow FlowFromSettings(const TSettingsStore& Ini) {
   };
   Flow.LetterSpacing = Number("LetterSpacing");
   Flow.LineSpacing = Number("LineSpacing");
+  Flow.Proportional = Ini.ReadBool(Section, QStringLiteral("Proportional"), true);
   return Flow;
 }
 

@@ -122,6 +122,10 @@ TNewTextDialog::TNewTextDialog(QWidget* Parent, const TPrompts& Prompts, TSettin
   FlowLayout->addWidget(EdtLetterSpacing, 1, 1);
   FlowLayout->addWidget(new QLabel(QStringLiteral("行距"), FlowGroup), 1, 2);
   FlowLayout->addWidget(EdtLineSpacing, 1, 3);
+  // Letters and digits at their own width in a horizontal text.
+  ChkProportional = new QCheckBox(QStringLiteral("比例字宽"), FlowGroup);
+  ChkProportional->setChecked(true);
+  FlowLayout->addWidget(ChkProportional, 0, 2, 1, 2);
 
   GrpBorderType = new QGroupBox(QStringLiteral("边线类型"), this);
   RadPolyline = new QRadioButton(QStringLiteral("多段线"), GrpBorderType);
@@ -186,7 +190,7 @@ void TNewTextDialog::SetMode(int Mode) {
   for (QWidget* Field : std::initializer_list<QWidget*>{
            EdtIntervalV, EdtIntervalH, EdtDiameter, EdtFontName, EdtWordWidth, EdtWordHeight,
            BtnFont, BtnFontFile, EdtMargin, ChkUseMargin, RadHorizontal, RadVertical,
-           EdtLetterSpacing, EdtLineSpacing, ChkFillThinParts})
+           EdtLetterSpacing, EdtLineSpacing, ChkProportional, ChkFillThinParts})
     Field->setEnabled(Editable);
 }
 
@@ -223,6 +227,7 @@ TTextFlow TNewTextDialog::GetFlow() const {
   Flow.Direction = RadVertical->isChecked() ? TTextDirection::Vertical : TTextDirection::Horizontal;
   Flow.LetterSpacing = NumberOf(EdtLetterSpacing);
   Flow.LineSpacing = NumberOf(EdtLineSpacing);
+  Flow.Proportional = ChkProportional->isChecked();
   return Flow;
 }
 
@@ -290,6 +295,7 @@ void TNewTextDialog::ShowNewTextFields() {
   (Vertical ? RadVertical : RadHorizontal)->setChecked(true);
   EdtLetterSpacing->setText(ReadNumberText("LetterSpacing", 0));
   EdtLineSpacing->setText(ReadNumberText("LineSpacing", 0));
+  ChkProportional->setChecked(Ini.ReadBool(kSection, QStringLiteral("Proportional"), true));
   ChkFillThinParts->setChecked(
       Ini.ReadBool(kSection, QStringLiteral("FillThinParts"), kFirstUseFillThinParts));
   if (FFont.Name() != kSplineFont)
@@ -314,6 +320,7 @@ void TNewTextDialog::ShowAddTextFields() {
       ->setChecked(true);
   EdtLetterSpacing->setText(FormatLocaleNumber(FDocumentFlow.LetterSpacing));
   EdtLineSpacing->setText(FormatLocaleNumber(FDocumentFlow.LineSpacing));
+  ChkProportional->setChecked(FDocumentFlow.Proportional);
   ChkFillThinParts->setChecked(FCurrent.FFillThinParts);
   SetBorderType(FCurrent.FBorderType);
 }
@@ -432,6 +439,7 @@ void TNewTextDialog::WriteSettings() {
   Ini.WriteInteger(kSection, QStringLiteral("Direction"), RadVertical->isChecked() ? 1 : 0);
   Ini.WriteString(kSection, QStringLiteral("LetterSpacing"), EdtLetterSpacing->text());
   Ini.WriteString(kSection, QStringLiteral("LineSpacing"), EdtLineSpacing->text());
+  Ini.WriteBool(kSection, QStringLiteral("Proportional"), ChkProportional->isChecked());
 }
 
 }  // namespace lumidot

@@ -77,6 +77,7 @@ class TNewTextDialog : public QDialog {
   // OK. Returns whether it closed.
   bool CheckAndAccept();
 
+  QCheckBox* ChkProportional = nullptr;
   QLineEdit* EdtIntervalV = nullptr;
   QLineEdit* EdtIntervalH = nullptr;
   QLineEdit* EdtDiameter = nullptr;

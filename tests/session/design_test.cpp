@@ -351,6 +351,7 @@ TEST_F(DesignTest, OldFileOpensWithItsOutlinesAsDesignAndSavesUnchanged) {
   for (const auto& Word : Session.Words)
     for (const auto& Stroke : Word->FStrokes)
       Stroke->FDesign.reset();
+  Session.Flow = TTextFlow{};
   const QByteArray Old = Saved();
   ASSERT_FALSE(Old.contains("Begin Design"));
   QFile File(Dir.filePath(QStringLiteral("old.lmd")));

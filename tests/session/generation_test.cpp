@@ -85,6 +85,8 @@ TEST_F(Generation, NewTextFillsTheParametersAndGeneratesEveryCharacter) {
   params.Margin = 2;
   params.UseMargin = true;
   params.BorderType = 1;
+  // Every character in a full box, letters too.
+  params.Flow.Proportional = false;
   Session.NewText(params);
 
   EXPECT_EQ(Session.Parameters.FRealWidth, 34);

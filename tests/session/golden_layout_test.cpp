@@ -54,6 +54,8 @@ TEST(GoldenLayout, NewTextSavesTheStoredProjectByteForByte) {
     Params.IntervalH = Case.GapH;
     Params.IntervalV = Case.GapV;
     Params.UseMargin = Case.UseMargin;
+    // Every character in a full box, as the stored layouts were made.
+    Params.Flow.Proportional = false;
     Session.NewText(Params);
     ASSERT_TRUE(Session.SkippedCharacters.isEmpty()) << "a font is missing";
     ASSERT_GT(Session.LampCount(), 0);

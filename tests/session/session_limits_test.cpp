@@ -114,7 +114,8 @@ TEST_F(SessionLimits, LineBreaksSeparateLinesAreRefusedInFontsAndReplacedInTheNa
   WriteFileAtomically(Dir.filePath("broken.lmd"), Bytes);
   const QString Message = ErrorOf([&] { Session.OpenProject(Dir.filePath("broken.lmd")); });
   EXPECT_TRUE(Message.contains(QStringLiteral("不含换行符"))) << Message.toStdString();
-  EXPECT_TRUE(Message.contains(QStringLiteral("第 21 行"))) << Message.toStdString();
+  // After the flow block's six lines.
+  EXPECT_TRUE(Message.contains(QStringLiteral("第 27 行"))) << Message.toStdString();
   EXPECT_EQ(Session.LampCount(), 2 * Lamps);
 }
 

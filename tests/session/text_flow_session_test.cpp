@@ -251,5 +251,66 @@ TEST_F(TextFlowSession, FontFromAFileDrawsAndAMissingFontIsNamed) {
       MissingFontWarning(QStringLiteral("华康海报体")).contains(QStringLiteral("“华康海报体”")));
 }
 
+// Letters and digits set at their own width, wide characters in full
+// boxes; vertical text keeps full boxes.
+TEST(ProportionalLetters, LettersTakeTheirAdvanceAndWideCharactersTheFullBox) {
+  InstallFontSubstitutions();
+  TMemoryView Vg;
+  TNullProgress Quiet;
+  TDocumentSession Session(Vg, Quiet);
+  Session.NewText(SmallTextParams(QStringLiteral("KTV 24h 咖啡")));
+  ASSERT_EQ(Session.Words.Count(), 10);
+  const auto Box = [&Session](int I) { return Session.Words.Items(I)->FRealBound; };
+  double Latin = 0;
+  for (int I = 0; I < 3; ++I) {
+    EXPECT_GT(Box(I).Width, 0);
+    EXPECT_LT(Box(I).Width, 200);
+    Latin += Box(I).Width;
+  }
+  EXPECT_LT(Latin, 2 * 200);
+  EXPECT_DOUBLE_EQ(Box(8).Width, 200);
+  EXPECT_DOUBLE_EQ(Box(9).Width, 200);
+  // One after another, with no gap but the spacing (none).
+  for (int I = 0; I + 1 < 10; ++I)
+    EXPECT_DOUBLE_EQ(Box(I + 1).Left, Box(I).Left + Box(I).Width);
+  // Every glyph stays in reach of its box: no letter overlaps the next.
+  for (int I = 0; I < 3; ++I)
+    for (const auto& Stroke : Session.Words.Items(I)->FStrokes)
+      EXPECT_LE(Stroke->Design().Main.empty() ? 0 : Stroke->GetBounds().MinX,
+                Box(I).Left + Box(I).Width);
+
+  TNewTextParams Full = SmallTextParams(QStringLiteral("KTV"));
+  Full.Flow.Proportional = false;
+  Session.NewText(Full);
+  EXPECT_DOUBLE_EQ(Session.Words.Items(1)->FRealBound.Width, 200);
+  TNewTextParams Vertical = SmallTextParams(QStringLiteral("KTV"));
+  Vertical.Flow.Direction = TTextDirection::Vertical;
+  Session.NewText(Vertical);
+  EXPECT_DOUBLE_EQ(Session.Words.Items(1)->FRealBound.Width, 200);
+}
+
+TEST(ProportionalLetters, WideCharactersAndKerningPairs) {
+  InstallFontSubstitutions();
+  for (const char* Wide : {"咖", "Ａ", "。"})
+    EXPECT_TRUE(TakesFullBox(QString::fromUtf8(Wide))) << Wide;
+  for (const char* Narrow : {"K", "2", " ", "-", "ä"})
+    EXPECT_FALSE(TakesFullBox(QString::fromUtf8(Narrow))) << Narrow;
+  // A and V kern in the common Latin faces: the pair sits closer than the
+  // two letters alone.
+  TLayoutParameters Parameters;
+  Parameters.FWordHeight = 400;
+  bool Kerned = false;
+  for (const char* Family : {"DejaVu Sans", "DejaVu Serif", "Liberation Sans"}) {
+    Parameters.FFont.SetName(QString::fromUtf8(Family));
+    const auto Alone = GlyphAdvance(QStringLiteral("A"), QString(), Parameters);
+    const auto Pair = GlyphAdvance(QStringLiteral("A"), QStringLiteral("V"), Parameters);
+    ASSERT_TRUE(Alone && Pair);
+    EXPECT_LE(*Pair, *Alone);
+    Kerned = Kerned || *Pair < *Alone;
+  }
+  if (!Kerned)
+    GTEST_SKIP() << "no installed face kerns A and V";
+}
+
 }  // namespace
 }  // namespace lumidot
