@@ -32,6 +32,8 @@ constexpr double kFitPixels = 2000;
 constexpr int kEmptySide = 100;
 // Room around the drawing, in pixels.
 constexpr double kMarginPixels = 10;
+// The largest picture side a message gives in digits.
+constexpr std::int64_t kMaxSaidSide = 1'000'000'000;
 
 std::string Utf8(const QString& Text) {
   return Text.toUtf8().toStdString();
@@ -146,10 +148,14 @@ TFrame FrameFor(const TPictureContent& Content, double PixelsPerMm, const QStrin
   const double W = std::ceil(Frame.Extent.width() * Frame.Scale);
   const double H = std::ceil(Frame.Extent.height() * Frame.Scale);
   if (!TrueScale && !(W <= kMaxPictureSide && H <= kMaxPictureSide && W * H <= kMaxPicturePixels)) {
-    throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：图片 " +
-                             Utf8(QString::number(std::ceil(W), 'f', 0)) + " × " +
-                             Utf8(QString::number(std::ceil(H), 'f', 0)) + " 像素太大（每边最多 " +
-                             std::to_string(kMaxPictureSide) + " 像素）；请用较小的比例");
+    // A side past a billion pixels is said as such, not in all its digits.
+    const auto Side = [](double Pixels) {
+      return Pixels <= kMaxSaidSide ? Utf8(QString::number(Pixels, 'f', 0))
+                                    : "超过 " + std::to_string(kMaxSaidSide);
+    };
+    throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：图片 " + Side(W) + " × " + Side(H) +
+                             " 像素太大（每边最多 " + std::to_string(kMaxPictureSide) +
+                             " 像素）；请用较小的比例");
   }
   Frame.Width = std::max(1, static_cast<int>(W));
   Frame.Height = std::max(1, static_cast<int>(H));
