@@ -57,13 +57,7 @@ QRectF LineBox(std::span<const TFloatPoint> Points) {
 class TPictureContent {
  public:
   TPictureContent(const TDocument& Words, const TLayoutParameters& Hole)
-      : FWords(Words), FDiameter(Hole.FRealDiameter) {
-    try {
-      FGrid = TLatticeGrid::SizeFor(Words, Hole);
-    } catch (const std::runtime_error&) {
-      // Too many lines: the drawing has none either.
-    }
-  }
+      : FWords(Words), FDiameter(Hole.FRealDiameter), FGrid(GridOf(Words, Hole)) {}
 
   // Visit(Points, Color) for every line.
   template <class TVisit>
@@ -117,6 +111,18 @@ class TPictureContent {
   }
 
  private:
+  // The grid as the drawing shows it; none where it would have too many
+  // lines. Made whole here and only then stored: assigned straight from
+  // the call, a refused grid could leave the member holding whatever the
+  // call had put in its place (a grid of millions of lines at random).
+  static TGridSize GridOf(const TDocument& Words, const TLayoutParameters& Hole) {
+    try {
+      return TLatticeGrid::SizeFor(Words, Hole);
+    } catch (const std::runtime_error&) {
+      return {};
+    }
+  }
+
   const TDocument& FWords;
   double FDiameter;
   TGridSize FGrid;

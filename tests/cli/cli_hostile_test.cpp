@@ -418,6 +418,22 @@ TEST_F(HostileCommandLine, ExtremeButValidWorkSucceedsWithoutTouchingOtherFiles)
   after.remove(Path("x\nEnd Words.lsp"));
   EXPECT_EQ(after, before);
 
+  // A box just within the limits: a grid of more lines than the sheet
+  // takes is left out, and the picture is the same on every run.
+  QByteArray WideBox = OneOutline(5);
+  WideBox.replace("FRealBound.Width=1000", "FRealBound.Width=99999000");
+  Put("widebox.lmd", WideBox);
+  QByteArray Pictures[2];
+  for (QByteArray& Picture : Pictures) {
+    run = Run({"render", Path("widebox.lmd"), "-o", Path("widebox.svg")});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    QFile svg(Path("widebox.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    Picture = svg.readAll();
+  }
+  EXPECT_EQ(Pictures[0], Pictures[1]);
+  EXPECT_FALSE(Pictures[0].contains("#c0c0c0"));  // no grid line
+
   // The 500th character lies 499 m to the right and still gets its lamps.
   before = Snapshot();
   run = Run({"layout", "--text", QString(499, QLatin1Char(' ')) + "您", "--quiet", "-o",
