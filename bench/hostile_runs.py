@@ -12,7 +12,7 @@ the first line of stderr per case:
 - 100,000 and 1,000,000 lamps on one spot, counted with their wiring
   (stats);
 - projects with a character box 1e9 mm wide and a gap of 1e308 mm, drawn
-  as PNG;
+  as PNG, and five drawings of one whose box is 99,999,000 mm wide;
 - a save whose lock names a live process called lumidot that is not
   saving, and one whose lock is 50 MB of garbage;
 - saves of a large sign killed at points spread over the save: whether the
@@ -227,6 +227,12 @@ def huge_numbers(lumidot, work):
             f.write(small.replace(old, new, 1))
         run(lumidot, "render a project with a huge " + name,
             ["render", "huge%s.lmd" % name, "-o", "huge%s.png" % name], work, timeout=300)
+    # Just within the limits: drawn, on every run alike.
+    with open(os.path.join(work, "widebox.lmd"), "wb") as f:
+        f.write(small.replace(b"FRealBound.Width=1000", b"FRealBound.Width=99999000", 1))
+    for attempt in range(1, 6):
+        run(lumidot, "render a box of 99,999,000 mm (%d)" % attempt,
+            ["render", "widebox.lmd", "-o", "widebox.png"], work, timeout=300)
 
 
 def reused_pid(lumidot, work):
