@@ -8,9 +8,21 @@ the first line of stderr per case:
 - 64 MB of empty strokes, which the budget refuses;
 - 1,670,000 lamps over 7.1 x 7.1 m drawn as an A4 pattern (about 990 pages);
 - a character with 5,000 combining marks;
-- a save whose lock file is empty and fresh (waited for at most 10 s).
+- a save whose lock file is empty and fresh;
+- 100,000 and 1,000,000 lamps on one spot, counted with their wiring
+  (stats);
+- projects with a character box 1e9 mm wide and a gap of 1e308 mm, drawn
+  as PNG, and five drawings of one whose box is 99,999,000 mm wide;
+- a save whose lock names a live process called lumidot that is not
+  saving, and one whose lock is 50 MB of garbage;
+- saves of a large sign killed at points spread over the save: whether the
+  project stayed whole, and the hidden bytes left beside it before and after
+  the next save;
+- short messages: render --scale 1e300, -o ..dots.lmd, a font name of
+  100,000 characters; a font file without Chinese glyphs.
 
-    python3 bench/hostile_runs.py [--lumidot PATH] [--work DIR]
+    python3 bench/hostile_runs.py [--lumidot PATH] [--work DIR] [--case NAME]
+                                  [--timeout SECONDS]
 
 Without --lumidot the Release build in build/release is built and used.
 """
@@ -89,20 +101,33 @@ def many_lamps():
     return encode(lines)
 
 
-def run(lumidot, name, args, work):
+# The most seconds any run may take, when --timeout says.
+LONGEST = [None]
+
+
+def run(lumidot, name, args, work, timeout=120, quiet=True):
+    if LONGEST[0]:
+        timeout = min(timeout, LONGEST[0])
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
     env = dict(os.environ, LUMIDOT_SETTINGS=os.path.join(work, "System.ini"))
-    done = subprocess.run([lumidot] + args + ["--quiet"], cwd=work, env=env,
-                          capture_output=True)
+    try:
+        done = subprocess.run([lumidot] + args + (["--quiet"] if quiet else []), cwd=work,
+                              env=env, capture_output=True, timeout=timeout)
+        code, stderr = done.returncode, done.stderr
+    except subprocess.TimeoutExpired as expired:
+        code, stderr = "timeout", expired.stderr or b""
     wall = time.monotonic() - start
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
     # ru_maxrss of the children is the largest so far: each case runs in a
     # fresh shell below, so it is this run's.
-    err = done.stderr.decode(errors="replace").splitlines()
-    print("%-34s %8.1f s %8.1f s cpu %8.0f MB  exit %d  %s"
-          % (name, wall, cpu, after.ru_maxrss / 1024, done.returncode, err[0] if err else ""))
+    err = stderr.decode(errors="replace").splitlines()
+    first = err[0] if err else ""
+    if len(first) > 160:
+        first = first[:160] + "... (%d characters)" % len(first)
+    print("%-34s %8.1f s %8.1f s cpu %8.0f MB  exit %s  %s"
+          % (name, wall, cpu, after.ru_maxrss / 1024, code, first))
 
 
 def main():
@@ -110,7 +135,10 @@ def main():
     parser.add_argument("--lumidot")
     parser.add_argument("--work")
     parser.add_argument("--case")
+    parser.add_argument("--timeout", type=float, help="the most seconds any run may take")
     options = parser.parse_args()
+    if options.timeout:
+        LONGEST[0] = options.timeout
     lumidot = os.path.abspath(options.lumidot or release_lumidot())
     work = options.work or tempfile.mkdtemp(prefix="lumidot-hostile-")
     if options.case:
@@ -120,7 +148,8 @@ def main():
     for name in CASES:
         # One process per case, so the peak memory is the case's own.
         subprocess.run([sys.executable, __file__, "--lumidot", lumidot, "--work", work,
-                        "--case", name], check=False)
+                        "--case", name] + (["--timeout", str(options.timeout)]
+                                           if options.timeout else []), check=False)
 
 
 def adds(lumidot, work):
@@ -168,8 +197,120 @@ def lock(lumidot, work):
     run(lumidot, "a fresh empty lock", ["layout", "--text", "您", "-o", "locked.lmd"], work)
 
 
+def stacked_lamps(count):
+    """Count lamps of 26 mm on one spot inside a square of 1000 mm."""
+    lines = header("stacked", 26, 12)
+    square = [(20, 0), (1020, 0), (1020, 1000), (20, 1000), (20, 0)]
+    lines += ["Begin BHM", "Begin PolygonPts", "Count = 5"]
+    lines += ["%s=%s" % (number(x), number(y)) for x, y in square]
+    lines += ["End PolygonPts", "End BHM", "Begin BHSub", "Begin Polygons"] + closing()
+    lines += ["Begin BHC", "Begin Circle"] + ["500=500"] * count
+    lines += ["End  Circle", "End BHC", "End BH", "End BHS", "End Word", "End Words"]
+    return encode(lines)
+
+
+def stacked(count):
+    def case(lumidot, work):
+        name = "stacked%d.lmd" % count
+        with open(os.path.join(work, name), "wb") as f:
+            f.write(stacked_lamps(count))
+        run(lumidot, "stats of %s lamps on one spot" % format(count, ","), ["stats", name], work,
+            timeout=300)
+    return case
+
+
+def huge_numbers(lumidot, work):
+    small = stacked_lamps(10)
+    for name, old, new in [("box", b"FRealBound.Width=1000", b"FRealBound.Width=1e9"),
+                           ("gap", b"FRealInterH=12", b"FRealInterH=1e308")]:
+        with open(os.path.join(work, "huge%s.lmd" % name), "wb") as f:
+            f.write(small.replace(old, new, 1))
+        run(lumidot, "render a project with a huge " + name,
+            ["render", "huge%s.lmd" % name, "-o", "huge%s.png" % name], work, timeout=300)
+    # Just within the limits: drawn, on every run alike.
+    with open(os.path.join(work, "widebox.lmd"), "wb") as f:
+        f.write(small.replace(b"FRealBound.Width=1000", b"FRealBound.Width=99999000", 1))
+    for attempt in range(1, 6):
+        run(lumidot, "render a box of 99,999,000 mm (%d)" % attempt,
+            ["render", "widebox.lmd", "-o", "widebox.png"], work, timeout=300)
+
+
+def reused_pid(lumidot, work):
+    # A live process whose name is the program's, that saves nothing.
+    fake = os.path.join(work, "lumidot")
+    with open("/bin/sleep", "rb") as f, open(fake, "wb") as g:
+        g.write(f.read())
+    os.chmod(fake, 0o755)
+    sleeper = subprocess.Popen([fake, "600"])
+    try:
+        with open(os.path.join(work, "reused.lmd.lock"), "w") as f:
+            f.write("%d\nlumidot\n%s\n" % (sleeper.pid, os.uname().nodename))
+        run(lumidot, "a lock of a live non-saving process",
+            ["layout", "--text", "您", "-o", "reused.lmd"], work, timeout=60)
+    finally:
+        sleeper.kill()
+        sleeper.wait()
+
+
+def garbage_lock(lumidot, work):
+    with open(os.path.join(work, "garbage.lmd.lock"), "wb") as f:
+        f.write(b"\x01garbage" * (5 << 20))
+    run(lumidot, "a 50 MB garbage lock", ["layout", "--text", "您", "-o", "garbage.lmd"], work)
+
+
+def hidden(work):
+    return sum(os.path.getsize(os.path.join(work, n)) for n in os.listdir(work)
+               if n.startswith(".lumidot-"))
+
+
+def killed_saves(lumidot, work):
+    """A sign of some 200,000 lamps opened and saved as target.lmd; the run
+    killed at twenty points from 30 % of its time to its end."""
+    env = dict(os.environ, LUMIDOT_SETTINGS=os.path.join(work, "System.ini"))
+    subprocess.run([lumidot, "layout", "--text", "您好您好您好", "--diameter", "2", "--gap-h",
+                    "1", "--gap-v", "1", "--quiet", "-o", "kill.lmd"], cwd=work, env=env,
+                   check=True, capture_output=True)
+    save = [lumidot, "open", "kill.lmd", "--quiet", "-o", "target.lmd"]
+    start = time.monotonic()
+    subprocess.run(save, cwd=work, env=env, check=True, capture_output=True)
+    took = time.monotonic() - start
+    with open(os.path.join(work, "target.lmd"), "rb") as f:
+        whole = f.read()
+    broken = 0
+    for step in range(20):
+        child = subprocess.Popen(save, cwd=work, env=env, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        time.sleep(took * (0.3 + 0.035 * step))
+        child.kill()
+        child.wait()
+        with open(os.path.join(work, "target.lmd"), "rb") as f:
+            broken += f.read() != whole
+    left = hidden(work)
+    run(lumidot, "the save after 20 killed saves", save[1:], work, quiet=False)
+    print("%-34s project not whole %d of 20 times; hidden %.1f MB before the next save, "
+          "%.1f MB after" % ("  killed saves", broken, left / 1e6, hidden(work) / 1e6))
+
+
+def messages(lumidot, work):
+    subprocess.run([lumidot, "layout", "--text", "您", "--quiet", "-o", "shop.lmd"], cwd=work,
+                   env=dict(os.environ, LUMIDOT_SETTINGS=os.path.join(work, "System.ini")),
+                   check=True, capture_output=True)
+    run(lumidot, "render --scale 1e300", ["render", "shop.lmd", "--scale", "1e300", "-o",
+                                          "huge.png"], work)
+    run(lumidot, "-o ..dots.lmd", ["layout", "--text", "您", "-o", "..dots.lmd"], work)
+    run(lumidot, "a font name of 100,000 characters",
+        ["layout", "--text", "您", "--font", "x" * 100000, "-o", "font.lmd"], work)
+    latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    if os.path.exists(latin):
+        run(lumidot, "a font file without Chinese glyphs",
+            ["layout", "--text", "您好", "--font-file", latin, "-o", "latin.lmd"], work)
+
+
 CASES = {"adds": adds, "one_text": one_text, "long_file": long_file, "empty": empty,
-         "pattern": pattern, "marks": marks, "lock": lock}
+         "pattern": pattern, "marks": marks, "lock": lock, "stacked_100k": stacked(100_000),
+         "stacked_1m": stacked(1_000_000), "huge_numbers": huge_numbers,
+         "reused_pid": reused_pid, "garbage_lock": garbage_lock, "killed_saves": killed_saves,
+         "messages": messages}
 
 if __name__ == "__main__":
     main()

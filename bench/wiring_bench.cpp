@@ -52,5 +52,26 @@ void BM_WiringOrder(benchmark::State& State) {
 }
 BENCHMARK(BM_WiringOrder)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
 
+// Lamps stacked on one spot, as a file can hold them: the order must cost
+// no more than for as many lamps apart.
+void BM_WiringStackedLamps(benchmark::State& State) {
+  TWiringCharacter Character;
+  Character.Box = {0, 0, 1000, 1000};
+  Character.Strokes.assign(
+      1, std::vector<TFloatPoint>(static_cast<std::size_t>(State.range(0)), TFloatPoint{500, 500}));
+  const TWiringLattice Lattice{38, 38};
+  for (auto _ : State) {
+    const TRoute Route = RouteWiring({Character}, Lattice, TWiringSettings(), {});
+    benchmark::DoNotOptimize(Route.WireMm);
+  }
+  State.SetComplexityN(State.range(0));
+}
+BENCHMARK(BM_WiringStackedLamps)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 }  // namespace
 }  // namespace lumidot

@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QRawFont>
 #include <QString>
 #include <QStringList>
 #include <charconv>
@@ -330,7 +331,11 @@ class TCliDocument {
     // The save command writes nothing for an empty project name; here that
     // must not pass for success.
     if (written.isEmpty())
-      throw std::runtime_error(("项目名称为空，没有保存：" + Path).toStdString());
+      throw std::runtime_error(
+          QStringLiteral("无法保存“%1”：项目名称是文件名第一个“.”之前的部分，这里是空的；"
+                         "请用不以“.”开头的文件名")
+              .arg(Path)
+              .toStdString());
     for (const QString& path : written)
       PrintLine(stdout, path);
   }
@@ -428,6 +433,31 @@ TOutputOptions ReadOutputOptions(const TParsedArguments& Args) {
 }
 
 // --- text flow, fonts and artwork ---
+
+// The longest font name --font takes.
+constexpr qsizetype kMaxFontNameLength = 255;
+
+// The characters of Text (each once, in order, at most a few) that the font
+// file at Path has no glyph for; blanks and line breaks aside. Empty when
+// it has them all, or when the file cannot be read as a font here.
+QString MissingGlyphs(const QString& Path, const QString& Text) {
+  constexpr qsizetype kMostShown = 10;
+  const QRawFont font(Path, 12);
+  if (!font.isValid())
+    return {};
+  QString missing;
+  qsizetype shown = 0;
+  for (const char32_t c : Text.toUcs4()) {
+    const QString one = QString::fromUcs4(&c, 1);
+    if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control || missing.contains(one) ||
+        font.supportsCharacter(static_cast<uint>(c)))
+      continue;
+    if (++shown > kMostShown)
+      return missing + QStringLiteral("…");
+    missing += one;
+  }
+  return missing;
+}
 
 // A millimetre option that may be negative; Value when not given.
 double ParseMillimetres(const TParsedArguments& Args, const char* Name, double Value) {
@@ -594,6 +624,13 @@ int RunLayout(const QStringList& ArgList) {
   if (args.IsSet("font")) {
     if (args.Value("font").trimmed().isEmpty())
       throw std::runtime_error("--font 的字体名称不能为空");
+    // No font has a longer name; the project file could not hold one much
+    // longer whole.
+    if (args.Value("font").size() > kMaxFontNameLength)
+      throw std::runtime_error(QStringLiteral("--font 的字体名称过长：有 %1 个字符，最多 %2 个")
+                                   .arg(args.Value("font").size())
+                                   .arg(kMaxFontNameLength)
+                                   .toStdString());
     params.Font.SetName(args.Value("font"));
   }
   params.Font.SetBold(args.LastOf("bold", "no-bold").value_or(kFirstUseBold));
@@ -602,6 +639,13 @@ int RunLayout(const QStringList& ArgList) {
     const QString family = LoadFontFile(args.Value("font-file"));
     if (!args.IsSet("font"))
       params.Font.SetName(family);
+    // A file without the text's glyphs would silently draw in a fallback
+    // font.
+    if (params.Font.Name() == family)
+      if (const QString missing = MissingGlyphs(args.Value("font-file"), params.Text);
+          !missing.isEmpty())
+        PrintError(QStringLiteral("字体文件“%1”中没有“%2”的字形，这些字符将用其他字体绘制")
+                       .arg(args.Value("font-file"), missing));
   }
   // A family nobody has draws with Qt's fallback: say which, as the
   // window's font field does. The project keeps the name given, so a

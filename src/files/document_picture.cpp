@@ -32,6 +32,8 @@ constexpr double kFitPixels = 2000;
 constexpr int kEmptySide = 100;
 // Room around the drawing, in pixels.
 constexpr double kMarginPixels = 10;
+// The largest picture side a message gives in digits.
+constexpr std::int64_t kMaxSaidSide = 1'000'000'000;
 
 std::string Utf8(const QString& Text) {
   return Text.toUtf8().toStdString();
@@ -55,13 +57,7 @@ QRectF LineBox(std::span<const TFloatPoint> Points) {
 class TPictureContent {
  public:
   TPictureContent(const TDocument& Words, const TLayoutParameters& Hole)
-      : FWords(Words), FDiameter(Hole.FRealDiameter) {
-    try {
-      FGrid = TLatticeGrid::SizeFor(Words, Hole);
-    } catch (const std::runtime_error&) {
-      // Too many lines: the drawing has none either.
-    }
-  }
+      : FWords(Words), FDiameter(Hole.FRealDiameter), FGrid(GridOf(Words, Hole)) {}
 
   // Visit(Points, Color) for every line.
   template <class TVisit>
@@ -115,6 +111,18 @@ class TPictureContent {
   }
 
  private:
+  // The grid as the drawing shows it; none where it would have too many
+  // lines. Made whole here and only then stored: assigned straight from
+  // the call, a refused grid could leave the member holding whatever the
+  // call had put in its place (a grid of millions of lines at random).
+  static TGridSize GridOf(const TDocument& Words, const TLayoutParameters& Hole) {
+    try {
+      return TLatticeGrid::SizeFor(Words, Hole);
+    } catch (const std::runtime_error&) {
+      return {};
+    }
+  }
+
   const TDocument& FWords;
   double FDiameter;
   TGridSize FGrid;
@@ -146,10 +154,14 @@ TFrame FrameFor(const TPictureContent& Content, double PixelsPerMm, const QStrin
   const double W = std::ceil(Frame.Extent.width() * Frame.Scale);
   const double H = std::ceil(Frame.Extent.height() * Frame.Scale);
   if (!TrueScale && !(W <= kMaxPictureSide && H <= kMaxPictureSide && W * H <= kMaxPicturePixels)) {
-    throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：图片 " +
-                             Utf8(QString::number(std::ceil(W), 'f', 0)) + " × " +
-                             Utf8(QString::number(std::ceil(H), 'f', 0)) + " 像素太大（每边最多 " +
-                             std::to_string(kMaxPictureSide) + " 像素）；请用较小的比例");
+    // A side past a billion pixels is said as such, not in all its digits.
+    const auto Side = [](double Pixels) {
+      return Pixels <= kMaxSaidSide ? Utf8(QString::number(Pixels, 'f', 0))
+                                    : "超过 " + std::to_string(kMaxSaidSide);
+    };
+    throw std::runtime_error("无法绘制“" + Utf8(Path) + "”：图片 " + Side(W) + " × " + Side(H) +
+                             " 像素太大（每边最多 " + std::to_string(kMaxPictureSide) +
+                             " 像素）；请用较小的比例");
   }
   Frame.Width = std::max(1, static_cast<int>(W));
   Frame.Height = std::max(1, static_cast<int>(H));

@@ -10,6 +10,8 @@
 
 #include "document/budget.h"
 #include "document/limits.h"
+#include "document/parameter_limits.h"
+#include "files/codepage.h"
 #include "files/font_codec.h"
 #include "files/number_format.h"
 
@@ -90,6 +92,19 @@ double RealValue(const TLineReader& Lines, int Index, const QString& Line, const
   return *Value;
 }
 
+// A real within Most in magnitude (the limits of the project's numbers).
+double BoundedReal(const TLineReader& Lines, int Index, const QString& Line, const QString& Key,
+                   double Most) {
+  const double Value = RealValue(Lines, Index, Line, Key);
+  if (!(std::fabs(Value) <= Most)) {
+    Lines.Fail(Index,
+               QStringLiteral("%1后绝对值不超过 %2 毫米的实数")
+                   .arg(Quoted(Key + "="), QString::number(Most, 'f', 0)),
+               Line);
+  }
+  return Value;
+}
+
 std::int64_t IntegerValue(const TLineReader& Lines, int Index, const QString& Line,
                           const QString& Key, std::int64_t Min, std::int64_t Max) {
   const auto Value = ParseInteger(ValueOf(Line), Min, Max);
@@ -153,6 +168,8 @@ void AddPointBlock(const TPolygon& Polygon, TLineSink& Lines) {
   }
   Lines.Add(kEndPolygonPts);
 }
+
+constexpr qsizetype kMaxFontNameBytes = 0xFFFF;
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
@@ -222,6 +239,13 @@ void SaveHead(const TLayoutParameters& Hole, const QString& Name, TLineSink& Lin
   // rest be read as lines of their own.
   if (HasLineBreak(Hole.FFont.Name())) {
     throw std::runtime_error(kLineBreakInFont);
+  }
+  // The font text counts its name in four hexadecimal digits: a longer name
+  // would be read back cut and shifted.
+  if (ToGb18030(Hole.FFont.Name()).size() > kMaxFontNameBytes) {
+    throw std::runtime_error(QStringLiteral("字体名称过长（超过 %1 字节），无法写入项目文件")
+                                 .arg(kMaxFontNameBytes)
+                                 .toStdString());
   }
   Lines.Add(kBeginWords);
   Lines.Add(QStringLiteral("Name=") + ReplaceLineBreaks(Name, QLatin1Char('_')));
@@ -546,7 +570,11 @@ void LoadFromStrings(TLayoutParameters& Hole, const TLineReader& Lines, int& Ind
     }
     std::visit(
         TOverloaded{
-            [&](double TLayoutParameters::*F) { Hole.*F = RealValue(Lines, Index, Line, Name); },
+            [&](double TLayoutParameters::*F) {
+              const TParameterLimit* Limit = ParameterLimit(Key.Key);
+              Hole.*F = Limit ? BoundedReal(Lines, Index, Line, Name, Limit->Most)
+                              : RealValue(Lines, Index, Line, Name);
+            },
             [&](std::int32_t TLayoutParameters::*F) {
               Hole.*F = static_cast<std::int32_t>(
                   IntegerValue(Lines, Index, Line, Name, kInt32Min, kInt32Max));
@@ -599,7 +627,17 @@ void LoadFromStrings(TCharacter& Word, const TLineReader& Lines, int& Index) {
   };
   for (const auto& [Key, Field] : Bounds) {
     if (const auto Line = Next(Key)) {
-      *Field = RealValue(Lines, Index, *Line, QLatin1String(Key));
+      *Field = BoundedReal(Lines, Index, *Line, QLatin1String(Key), kMaxCoordinate);
+      // The box as a whole, once its width and height are read.
+      const bool Across = Field == &Word.FRealBound.Width && !BoxAcrossHolds(Word.FRealBound);
+      const bool Down = Field == &Word.FRealBound.Height && !BoxDownHolds(Word.FRealBound);
+      if (Across || Down) {
+        Lines.Fail(Index,
+                   QStringLiteral("字符框离原点不超过 %1 毫米（%2）")
+                       .arg(QString::number(kMaxCoordinate, 'f', 0),
+                            Across ? QStringLiteral("左边与宽度") : QStringLiteral("上边与高度")),
+                   *Line);
+      }
     }
   }
   LoadFromStrings(Word.FStrokes, Lines, Index);

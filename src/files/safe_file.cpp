@@ -2,17 +2,15 @@
 #include "files/safe_file.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
-#include <QThread>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +19,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace lumidot {
@@ -162,9 +161,10 @@ int CreateBeside(const QString& Target, const QByteArray& Tag, QString& Name) {
 }
 
 // Removes the temporaries of Target left by saves whose process is gone
-// (killed, or its machine stopped): ".lumidot-HASH-PID-XXXXXX" with that
-// process no longer running. Kept copies of old content ("-old-") stay,
-// since a message may have sent the user to them.
+// (killed, or its machine stopped): ".lumidot-HASH-PID-XXXXXX" and the old
+// content a save kept while it moved its files, ".lumidot-HASH-PID-old-
+// XXXXXX", with that process no longer running. Copies a message sent the
+// user to (".lumidot-HASH-PID-kept-XXXXXX") stay.
 void RemoveLeftTemporaries(const QString& Target) {
   const QByteArray Folder = Native(FolderOf(Target));
   const QByteArray Prefix = TemporaryPrefix(Target);
@@ -178,11 +178,15 @@ void RemoveLeftTemporaries(const QString& Target) {
         Name.substr(0, static_cast<std::size_t>(Prefix.size())) != Prefix.constData()) {
       continue;
     }
-    // PID, "-" and the six characters mkostemp chose, nothing else.
+    // PID, "-", "old-" or nothing, and the six characters mkostemp chose.
     const std::string_view Rest = Name.substr(static_cast<std::size_t>(Prefix.size()));
     const std::size_t Dash = Rest.find('-');
-    if (Dash == 0 || Dash == std::string_view::npos || Rest.size() - Dash - 1 != 6 ||
+    if (Dash == 0 || Dash == std::string_view::npos ||
         Rest.find_first_not_of("0123456789") != Dash) {
+      continue;
+    }
+    const std::string_view Tail = Rest.substr(Dash + 1);
+    if (!(Tail.size() == 6 || (Tail.size() == 10 && Tail.substr(0, 4) == "old-"))) {
       continue;
     }
     const long long Pid = std::atoll(std::string(Rest.substr(0, Dash)).c_str());
@@ -280,55 +284,111 @@ QString KeepOldContent(const TPendingFile& File) {
   return Backup;
 }
 
-// Takes the lock file LockPath. A live save of ours on this machine holds it
-// as long as it takes, and is waited for. A lock whose process is gone is
-// taken over at once (QLockFile sees to that). Any other lock (empty,
-// unreadable, not ours, or made on another machine) is given Patience from
-// its last change, since one of ours may be writing it this very moment;
-// then a lock of another machine is refused (a save there may still be
-// running), and the rest taken over.
-void TakeLock(QLockFile& Lock, const QString& LockPath, std::chrono::milliseconds Patience) {
-  // Only a lock whose process has ended is stale, however long a save
-  // takes.
-  Lock.setStaleLockTime(0);
-  for (;;) {
-    if (Lock.tryLock(100)) {
-      return;
+// The lock file of a save. It is honoured only while a process holds an
+// open file lock (flock) on it, as a save does from taking it to removing
+// it: a lock file that nobody holds is left over from a save that ended
+// without removing it (killed, or its machine stopped), whatever it says,
+// and is taken over at once. Only its first bytes are ever read, to tell a
+// lock another machine wrote ("PID\nlumidot\nHOST\n"): a save there may
+// still be running where our file lock does not reach, so that one is
+// refused with a message instead.
+class TSaveLock {
+ public:
+  explicit TSaveLock(const QString& Path) : FPath(Path) {
+    const QByteArray Name = Native(Path);
+    for (;;) {
+      FFd = ::open(Name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+      if (FFd < 0) {
+        const int Errno = errno;
+        const QString Why = Errno == EACCES || Errno == EPERM
+                                ? QStringLiteral("没有权限在这个文件夹建立锁文件")
+                                : QStringLiteral("锁文件无法建立（%1）").arg(Reason(Errno));
+        throw Error(QStringLiteral("无法锁定“%1”：%2").arg(Path, Why));
+      }
+      struct stat Held {};
+      if (::fstat(FFd, &Held) != 0 || !S_ISREG(Held.st_mode)) {
+        Release(false);
+        throw Error(QStringLiteral("无法锁定“%1”：锁文件不是普通文件，请删除它后再保存").arg(Path));
+      }
+      // A save that holds it is waited for, however long it takes.
+      while (::flock(FFd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+          const int Errno = errno;
+          Release(false);
+          throw Error(
+              QStringLiteral("无法锁定“%1”：锁文件无法加锁（%2）").arg(Path, Reason(Errno)));
+        }
+        ::usleep(50 * 1000);
+      }
+      // The save we waited for may have removed the file as it ended, and
+      // another taken a new one: the lock counts only on the file the name
+      // still gives.
+      struct stat Now {};
+      if (::lstat(Name.constData(), &Now) != 0 || Now.st_dev != Held.st_dev ||
+          Now.st_ino != Held.st_ino) {
+        Release(false);
+        continue;
+      }
+      break;
     }
-    if (Lock.error() != QLockFile::LockFailedError) {
-      const QString Why = Lock.error() == QLockFile::PermissionError
-                              ? QStringLiteral("没有权限在这个文件夹建立锁文件")
-                              : QStringLiteral("锁文件无法建立");
-      throw Error(QStringLiteral("无法锁定“%1”：%2").arg(LockPath, Why));
-    }
-    qint64 Pid = 0;
-    QString Host;
-    QString Program;
-    const bool Readable = Lock.getLockInfo(&Pid, &Host, &Program);
-    const bool Here = Host.isEmpty() || Host == QSysInfo::machineHostName();
-    if (Readable && Here) {
-      continue;  // a live save of ours
-    }
-    const QFileInfo Info(LockPath);
-    if (!Info.exists()) {
-      continue;
-    }
-    const qint64 Age = Info.lastModified().msecsTo(QDateTime::currentDateTime());
-    if (Age >= 0 && Age < Patience.count()) {
-      continue;
-    }
-    if (Readable) {
+    const QString Host = WrittenHost();
+    if (!Host.isEmpty() && Host != QSysInfo::machineHostName()) {
+      Release(false);
       throw Error(QStringLiteral("无法保存：锁文件“%1”是电脑“%2”上的保存建立的；"
                                  "如果那里没有正在保存这个项目，请删除这个锁文件后再保存")
-                      .arg(LockPath, Host));
+                      .arg(Path, Host));
     }
-    if (!Lock.removeStaleLockFile() && QFileInfo::exists(LockPath)) {
-      throw Error(QStringLiteral("无法保存：锁文件“%1”不是本程序正在进行的保存，但无法删除；"
-                                 "请删除这个锁文件后再保存")
-                      .arg(LockPath));
+    // Ours now: what it says is for the people looking at it.
+    const QByteArray Says = QByteArray::number(static_cast<qint64>(::getpid())) + "\nlumidot\n" +
+                            QSysInfo::machineHostName().toUtf8() + "\n";
+    if (::ftruncate(FFd, 0) == 0) {
+      static_cast<void>(::pwrite(FFd, Says.constData(), static_cast<size_t>(Says.size()), 0));
     }
   }
-}
+  ~TSaveLock() { Release(true); }
+  TSaveLock(const TSaveLock&) = delete;
+  TSaveLock& operator=(const TSaveLock&) = delete;
+
+ private:
+  // The host a lock file names on its third line, from its first bytes
+  // only (a huge file of garbage is not read); empty when it names none.
+  QString WrittenHost() const {
+    char Head[1024];
+    const ssize_t Got = ::pread(FFd, Head, sizeof Head, 0);
+    if (Got <= 0) {
+      return {};
+    }
+    const QList<QByteArray> Lines = QByteArray(Head, Got).split('\n');
+    bool Number = false;
+    Lines[0].toLongLong(&Number);
+    if (Lines.size() < 4 || !Number || Lines[1].isEmpty() || Lines[2].isEmpty()) {
+      return {};
+    }
+    return QString::fromUtf8(Lines[2]);
+  }
+
+  // Lets go of the file; with Remove, removes it first when the name still
+  // gives it, so a save waiting for it starts over on a new one.
+  void Release(bool Remove) {
+    if (FFd < 0) {
+      return;
+    }
+    if (Remove) {
+      struct stat Held {};
+      struct stat Now {};
+      const QByteArray Name = Native(FPath);
+      if (::fstat(FFd, &Held) == 0 && ::lstat(Name.constData(), &Now) == 0 &&
+          Held.st_dev == Now.st_dev && Held.st_ino == Now.st_ino) {
+        ::unlink(Name.constData());
+      }
+    }
+    ::close(FFd);
+    FFd = -1;
+  }
+
+  QString FPath;
+  int FFd = -1;
+};
 
 }  // namespace
 
@@ -693,12 +753,24 @@ void CommitTogether(const std::vector<TPendingFile*>& Files) {
         DropBackups();
         File.Fail(Errno);
       }
-      // Keep what could not be put back, and say where it is.
+      // Keep what could not be put back, under names the next save leaves
+      // alone, and say where it is.
       QStringList Kept;
-      for (const QString& Backup : Backups) {
-        if (!Backup.isEmpty()) {
-          Kept << Backup;
+      for (std::size_t j = 0; j < Backups.size(); ++j) {
+        if (Backups[j].isEmpty()) {
+          continue;
         }
+        QString Name;
+        const int Fd = CreateBeside(Files[j]->FTarget, "kept", Name);
+        if (Fd >= 0) {
+          ::close(Fd);
+          if (::rename(Native(Backups[j]).constData(), Native(Name).constData()) == 0) {
+            Backups[j] = Name;
+          } else {
+            ::unlink(Native(Name).constData());
+          }
+        }
+        Kept << Backups[j];
       }
       throw Error(QStringLiteral("无法写入文件%1：%2；已写入的文件无法复原，原内容保存在：%3")
                       .arg(Named(File.FPath, File.FTarget), Reason(Errno), Kept.join("、")));
@@ -729,16 +801,15 @@ void WriteFileAtomically(const QString& Path, const QByteArray& Bytes) {
   File.Commit();
 }
 
-QStringList WriteFilesTogether(const std::vector<TFileContent>& Files, const QString& LockPath,
-                               std::chrono::milliseconds Patience) {
+QStringList WriteFilesTogether(const std::vector<TFileContent>& Files, const QString& LockPath) {
   // Every target first, so a refused one stops the save before anything is
   // written.
   for (const TFileContent& File : Files) {
     WritableTarget(File.Path);
   }
-  QLockFile Lock(LockPath);
+  std::optional<TSaveLock> Lock;
   if (!LockPath.isEmpty()) {
-    TakeLock(Lock, LockPath, Patience);
+    Lock.emplace(LockPath);
   }
   std::vector<std::unique_ptr<TPendingFile>> Pending;
   std::vector<TPendingFile*> Order;

@@ -6,8 +6,9 @@
 // Inputs are checked the same way: only regular files are read.
 //
 // Temporaries are named ".lumidot-HASH-PID-XXXXXX" (HASH from the
-// target's path), so a later save of the same target removes those a
-// killed save left.
+// target's path), and the old content a save of several files keeps while
+// it moves them ".lumidot-HASH-PID-old-XXXXXX", so a later save of the same
+// target removes those a killed save left.
 //
 // Every error is a std::runtime_error naming the path and the system's
 // reason in Chinese ("磁盘已满", "没有权限").
@@ -17,7 +18,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -130,17 +130,15 @@ struct TFileContent {
 // Writes all the files or none: every target is checked before anything is
 // written, each content goes to a temporary beside its target, and only
 // when all are complete are they moved into place (CommitTogether). While
-// it works it holds the lock file LockPath (none when empty), so a second
-// call with the same lock, from this or another process of this machine,
-// waits for the first: two saves of one project never end with files of
-// both. A lock that is no live save of ours (empty, unreadable, of a
-// process that is gone or of another machine) is waited for only until it
-// is Patience old; then it is taken over, or for another machine's lock
-// the save is refused with a message naming it. Returns the paths written,
-// in order.
-inline constexpr std::chrono::milliseconds kLockPatience{10000};
-QStringList WriteFilesTogether(const std::vector<TFileContent>& Files, const QString& LockPath,
-                               std::chrono::milliseconds Patience = kLockPatience);
+// it works it holds the lock file LockPath (none when empty) with an open
+// file lock, so a second call with the same lock, from this or another
+// process, waits for the first as long as it runs: two saves of one project
+// never end with files of both. A lock file that no process holds is left
+// over from a save that was killed, and is taken over at once, whatever it
+// holds; one that names another machine is refused with a message naming
+// it (a save there may still be running). Returns the paths written, in
+// order.
+QStringList WriteFilesTogether(const std::vector<TFileContent>& Files, const QString& LockPath);
 
 // The lock file of a save to Target: Target + ".lock", or where that name
 // would be too long for the file system, a name of bounded length beside

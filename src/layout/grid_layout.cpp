@@ -14,6 +14,7 @@
 
 #include "document/layout_parameters.h"
 #include "document/limits.h"
+#include "document/parameter_limits.h"
 #include "document/progress.h"
 #include "document/stroke.h"
 #include "layout/edge_grid.h"
@@ -136,8 +137,10 @@ TLattice CheckedLattice(const TLayoutParameters& Parameters) {
   lattice.W = Parameters.FRealWidth;
   lattice.H = Parameters.FRealHeight;
   lattice.D = Parameters.FRealDiameter;
-  if (!Finite(lattice.W) || !Finite(lattice.H) || !Finite(lattice.D))
-    throw std::runtime_error("灯管直径或间距过大");
+  // The limits the project reader holds a file to.
+  for (const char* Key : {"FRealWidth", "FRealHeight", "FRealDiameter"})
+    if (const TParameterLimit* Limit = ParameterLimit(Key); !Limit->Holds(Parameters.*Limit->Field))
+      throw std::runtime_error("灯管直径或间距过大");
   lattice.Wr = Round(lattice.W);
   lattice.Hr = Round(lattice.H);
   return lattice;

@@ -57,13 +57,20 @@ double Distance(const TFloatPoint& A, const TFloatPoint& B) {
 // A bucket grid over points: the k nearest of a point, and the nearest of
 // those not yet removed. Both search rings of buckets around the query until
 // no unseen point can be nearer; ties go to the lower index.
+//
+// Points on one spot are one site: the buckets hold sites, each with its
+// points in increasing order, and a search takes from a site only the points
+// it can still use (the k lowest, the lowest not removed). So a million
+// lamps stacked on one spot cost no more than a million apart.
 
 class TBuckets {
  public:
   // Buckets of about CellW × CellH, made coarser while there would be many
-  // more buckets than points.
+  // more buckets than sites.
   TBuckets(const std::vector<TFloatPoint>& Points, double CellW, double CellH) : FPoints(Points) {
     const std::size_t N = Points.size();
+    BuildSites();
+    const std::size_t Sites = FSiteStart.size() - 1;
     double MaxX = 0, MaxY = 0;
     for (std::size_t I = 0; I < N; ++I) {
       const TFloatPoint& P = Points[I];
@@ -79,9 +86,9 @@ class TBuckets {
     }
     FCellW = CellW;
     FCellH = CellH;
-    // Coarser while there would be many more buckets than points; points
-    // too far apart to measure share one bucket.
-    const double Most = 2.0 * static_cast<double>(N) + 16;
+    // Coarser while there would be many more buckets than sites; sites too
+    // far apart to measure share one bucket.
+    const double Most = 2.0 * static_cast<double>(Sites) + 16;
     if (std::isfinite(MaxX - FMinX) && std::isfinite(MaxY - FMinY)) {
       for (;;) {
         const double Columns = std::floor((MaxX - FMinX) / FCellW) + 1;
@@ -98,21 +105,27 @@ class TBuckets {
     FCellMin = std::min(FCellW, FCellH);
     const std::size_t Count = static_cast<std::size_t>(FColumns * FRows);
     FStart.assign(Count + 1, 0);
-    std::vector<std::size_t> BucketOf(N);
-    for (std::size_t I = 0; I < N; ++I) {
-      BucketOf[I] = Bucket(Column(Points[I].X), Row(Points[I].Y));
-      ++FStart[BucketOf[I] + 1];
+    std::vector<std::size_t> BucketOf(Sites);
+    for (std::size_t S = 0; S < Sites; ++S) {
+      const TFloatPoint& P = SitePoint(S);
+      BucketOf[S] = Bucket(Column(P.X), Row(P.Y));
+      ++FStart[BucketOf[S] + 1];
     }
     std::partial_sum(FStart.begin(), FStart.end(), FStart.begin());
-    FItems.resize(N);
+    FItems.resize(Sites);
     std::vector<std::size_t> Fill(FStart.begin(), FStart.end() - 1);
-    for (std::size_t I = 0; I < N; ++I) {
-      FItems[Fill[BucketOf[I]]++] = static_cast<int>(I);  // increasing within a bucket
+    for (std::size_t S = 0; S < Sites; ++S) {
+      FItems[Fill[BucketOf[S]]++] = static_cast<int>(S);
     }
     FAlive.assign(Count, 0);
-    for (std::size_t B = 0; B < Count; ++B) {
-      FAlive[B] = static_cast<int>(FStart[B + 1] - FStart[B]);
+    for (std::size_t S = 0; S < Sites; ++S) {
+      FAlive[BucketOf[S]] += static_cast<int>(FSiteStart[S + 1] - FSiteStart[S]);
     }
+    FSiteAlive.resize(Sites);
+    for (std::size_t S = 0; S < Sites; ++S) {
+      FSiteAlive[S] = static_cast<int>(FSiteStart[S + 1] - FSiteStart[S]);
+    }
+    FSiteFirst.assign(FSiteStart.begin(), FSiteStart.end() - 1);
     FRemoved.assign(N, 0);
   }
 
@@ -126,18 +139,23 @@ class TBuckets {
         Q,
         [&](std::size_t B) {
           for (std::size_t I = FStart[B]; I < FStart[B + 1]; ++I) {
-            const int P = FItems[I];
-            if (P == Self) {
-              continue;
-            }
-            const std::pair<double, int> Item{Distance2(Q, FPoints[static_cast<std::size_t>(P)]),
-                                              P};
-            if (static_cast<int>(Best.size()) == K && !(Item < Best.back())) {
-              continue;
-            }
-            Best.insert(std::upper_bound(Best.begin(), Best.end(), Item), Item);
-            if (static_cast<int>(Best.size()) > K) {
-              Best.pop_back();
+            const std::size_t S = static_cast<std::size_t>(FItems[I]);
+            const double D = Distance2(Q, SitePoint(S));
+            // The site's points in increasing order: once one is turned
+            // away, so are the rest.
+            for (std::size_t M = FSiteStart[S]; M < FSiteStart[S + 1]; ++M) {
+              const int P = FMembers[M];
+              if (P == Self) {
+                continue;
+              }
+              const std::pair<double, int> Item{D, P};
+              if (static_cast<int>(Best.size()) == K && !(Item < Best.back())) {
+                break;
+              }
+              Best.insert(std::upper_bound(Best.begin(), Best.end(), Item), Item);
+              if (static_cast<int>(Best.size()) > K) {
+                Best.pop_back();
+              }
             }
           }
         },
@@ -162,12 +180,11 @@ class TBuckets {
             return;
           }
           for (std::size_t I = FStart[B]; I < FStart[B + 1]; ++I) {
-            const int P = FItems[I];
-            if (FRemoved[static_cast<std::size_t>(P)]) {
+            const std::size_t S = static_cast<std::size_t>(FItems[I]);
+            if (FSiteAlive[S] == 0) {
               continue;
             }
-            const std::pair<double, int> Item{Distance2(Q, FPoints[static_cast<std::size_t>(P)]),
-                                              P};
+            const std::pair<double, int> Item{Distance2(Q, SitePoint(S)), FirstAlive(S)};
             if (Best.second < 0 || Item < Best) {
               Best = Item;
             }
@@ -184,12 +201,55 @@ class TBuckets {
     }
     FRemoved[I] = 1;
     --FAlive[Bucket(Column(FPoints[I].X), Row(FPoints[I].Y))];
+    --FSiteAlive[static_cast<std::size_t>(FSiteOf[I])];
     --FAliveCount;
   }
 
   void SetAllAlive() { FAliveCount = static_cast<std::int64_t>(FPoints.size()); }
 
  private:
+  // Sorts the points into sites: equal coordinates, points in increasing
+  // order.
+  void BuildSites() {
+    const std::size_t N = FPoints.size();
+    FMembers.resize(N);
+    std::iota(FMembers.begin(), FMembers.end(), 0);
+    std::sort(FMembers.begin(), FMembers.end(), [this](int A, int B) {
+      const TFloatPoint& PA = FPoints[static_cast<std::size_t>(A)];
+      const TFloatPoint& PB = FPoints[static_cast<std::size_t>(B)];
+      if (PA.X != PB.X)
+        return PA.X < PB.X;
+      if (PA.Y != PB.Y)
+        return PA.Y < PB.Y;
+      return A < B;
+    });
+    FSiteOf.assign(N, 0);
+    FSiteStart.clear();
+    for (std::size_t M = 0; M < N; ++M) {
+      const TFloatPoint& P = FPoints[static_cast<std::size_t>(FMembers[M])];
+      if (M == 0 || !(P.X == FPoints[static_cast<std::size_t>(FMembers[M - 1])].X &&
+                      P.Y == FPoints[static_cast<std::size_t>(FMembers[M - 1])].Y)) {
+        FSiteStart.push_back(M);
+      }
+      FSiteOf[static_cast<std::size_t>(FMembers[M])] = static_cast<int>(FSiteStart.size() - 1);
+    }
+    FSiteStart.push_back(N);
+  }
+
+  const TFloatPoint& SitePoint(std::size_t S) const {
+    return FPoints[static_cast<std::size_t>(FMembers[FSiteStart[S]])];
+  }
+
+  // The lowest point of site S not removed (the site has one); the scan
+  // resumes where it last stopped, since removed points stay removed.
+  int FirstAlive(std::size_t S) const {
+    std::size_t& M = FSiteFirst[S];
+    while (FRemoved[static_cast<std::size_t>(FMembers[M])]) {
+      ++M;
+    }
+    return FMembers[M];
+  }
+
   std::int64_t Column(double X) const {
     const double C = std::floor((X - FMinX) / FCellW);
     return C >= 0 ? static_cast<std::int64_t>(std::min(C, static_cast<double>(FColumns - 1))) : 0;
@@ -239,9 +299,15 @@ class TBuckets {
   double FMinX = 0, FMinY = 0;
   double FCellW = 1, FCellH = 1, FCellMin = 1;
   std::int64_t FColumns = 1, FRows = 1;
-  std::vector<std::size_t> FStart;  // bucket b holds FItems[FStart[b] .. FStart[b + 1])
+  std::vector<std::size_t> FStart;  // bucket b holds sites FItems[FStart[b] .. FStart[b + 1])
   std::vector<int> FItems;
   std::vector<int> FAlive;  // per bucket, the points not removed
+  // Site s holds the points FMembers[FSiteStart[s] .. FSiteStart[s + 1]).
+  std::vector<int> FMembers;
+  std::vector<std::size_t> FSiteStart;
+  std::vector<int> FSiteOf;                     // per point
+  std::vector<int> FSiteAlive;                  // per site, the points not removed
+  mutable std::vector<std::size_t> FSiteFirst;  // per site, no point before it is alive
   std::vector<char> FRemoved;
   std::int64_t FAliveCount = 0;
 };

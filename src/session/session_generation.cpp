@@ -10,6 +10,7 @@
 #include "document/budget.h"
 #include "document/layout_parameters.h"
 #include "document/limits.h"
+#include "document/parameter_limits.h"
 #include "document/text_flow.h"
 #include "files/text_file.h"
 #include "layout/grid_layout.h"
@@ -145,14 +146,11 @@ namespace {
 // What the layout and the drawing would refuse for a document of Boxes
 // with Parameters.
 void CheckLayoutLimits(const std::vector<TRealBound>& Boxes, const TLayoutParameters& Parameters) {
-  for (const double Value :
-       {Parameters.FWordWidth, Parameters.FWordHeight, Parameters.FRealDiameter,
-        Parameters.FRealInterH, Parameters.FRealInterV})
-    if (!(std::fabs(Value) <= kMaxCoordinate))
-      throw std::runtime_error(kTooLargeMessage);
+  // The same limits the project reader holds a file to.
+  if (BrokenParameterLimit(Parameters))
+    throw std::runtime_error(kTooLargeMessage);
   for (const TRealBound& box : Boxes)
-    if (!(std::fabs(box.Left) + box.Width <= kMaxCoordinate) ||
-        !(std::fabs(box.Top) + box.Height <= kMaxCoordinate))
+    if (!BoxHolds(box))
       throw std::runtime_error(kTooLargeMessage);
   CheckGridLines(static_cast<int>(Boxes.size()), Parameters);
 }

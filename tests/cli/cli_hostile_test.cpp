@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -180,6 +181,13 @@ TEST_F(HostileCommandLine, EveryCaseEndsWithItsCodeAndMessageAndNoFileChanged) {
   ASSERT_TRUE(QFile::link(Path("pipe"), Path("pipe.png")));
   Put("big.lmd", OneOutline(5'000'001));
   Put("squares.lmd", FortySquares());
+  // Numbers no layout takes: a box a million kilometres wide, a gap of
+  // 1e308 mm.
+  QByteArray HugeBox = OneOutline(5);
+  HugeBox.replace("FRealBound.Width=1000", "FRealBound.Width=1e9");
+  Put("hugebox.lmd", HugeBox);
+  Put("hugegap.lmd",
+      Start("gap", 38, 26, 1000).replace("FRealInterH=12", "FRealInterH=1e308") + "End Words\r\n");
   // A device node of our own (the null device's numbers), where we may
   // make one.
   const bool HaveDevice =
@@ -227,6 +235,18 @@ TEST_F(HostileCommandLine, EveryCaseEndsWithItsCodeAndMessageAndNoFileChanged) {
       {{"relayout", Path("squares.lmd"), "-o", Path("squares2.lmd")}, 1, "项目过大，无法处理"},
       {{"render", Path("shop.lmd"), "--scale", "1e-320", "-o", Path("tiny.png")}, 1, "太小"},
       {{"render", Path("shop.lmd"), "--scale", "1e6", "-o", Path("huge.png")}, 1, "太大"},
+      // Said in a few words, not in all the digits of its size.
+      {{"render", Path("shop.lmd"), "--scale", "1e300", "-o", Path("huge.png")},
+       1,
+       "超过 1000000000"},
+      {{"render", Path("hugebox.lmd"), "-o", Path("hugebox.png")}, 1, "FRealBound.Width"},
+      {{"count", Path("hugegap.lmd")}, 1, "FRealInterH"},
+      // A name that leaves the project name empty says so.
+      {{"layout", "--text", "您", "-o", Path("..dots.lmd")}, 1, "不以“.”开头"},
+      {{"layout", "--text", "您", "--font", QString(100000, QLatin1Char('x')), "-o",
+        Path("longfont.lmd")},
+       1,
+       "字体名称过长"},
       // A file-size limit whose signal would kill the program: the write
       // fails with its message, no temporary and no lock stay.
       {{"layout", "--text", "您", "-o", Path("full.lmd")}, 1, "文件超过了允许的大小", 1024, true},
@@ -256,6 +276,7 @@ TEST_F(HostileCommandLine, EveryCaseEndsWithItsCodeAndMessageAndNoFileChanged) {
     EXPECT_FALSE(run.Err.contains(QChar(0x1b))) << run.Err.toStdString();
     EXPECT_TRUE(run.Err.startsWith("lumidot: ")) << run.Err.toStdString();
     EXPECT_EQ(run.Err.count('\n'), 1) << run.Err.toStdString();
+    EXPECT_LT(run.Err.size(), 300) << run.Err.toStdString();
     EXPECT_TRUE(run.Err.contains(c.Message)) << run.Err.toStdString();
     EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
     EXPECT_EQ(Snapshot(), before);
@@ -267,6 +288,9 @@ TEST_F(HostileCommandLine, NaturalCommandsWriteWhatTheyNameAndNothingElse) {
   ASSERT_EQ(Run({"layout", "--text", "您", "-o", Path("shop.lmd")}).ExitCode, 0);
   PutOld("stale.lmd.lock", "");
   PutOld("junk.lmd.lock", "garbage\n");
+  // A fresh lock naming a live process, which holds no lock on it.
+  Put("live.lmd.lock",
+      QByteArray::number(::getpid()) + "\nlumidot\n" + QSysInfo::machineHostName().toUtf8() + "\n");
   struct TCase {
     QStringList Args;
     QStringList Written;  // the lines on stdout, the files that are new or changed
@@ -278,6 +302,7 @@ TEST_F(HostileCommandLine, NaturalCommandsWriteWhatTheyNameAndNothingElse) {
       // Locks that no save of ours holds are taken over.
       {{"layout", "--text", "您", "-o", Path("stale.lmd")}, {Path("stale.lsp"), Path("stale.lmd")}},
       {{"layout", "--text", "您", "-o", Path("junk.lmd")}, {Path("junk.lsp"), Path("junk.lmd")}},
+      {{"layout", "--text", "您", "-o", Path("live.lmd")}, {Path("live.lsp"), Path("live.lmd")}},
   };
   for (const TCase& c : Cases) {
     SCOPED_TRACE(c.Args.join(' ').toStdString());
@@ -297,6 +322,7 @@ TEST_F(HostileCommandLine, NaturalCommandsWriteWhatTheyNameAndNothingElse) {
   }
   EXPECT_FALSE(QFileInfo::exists(Path("stale.lmd.lock")));
   EXPECT_FALSE(QFileInfo::exists(Path("junk.lmd.lock")));
+  EXPECT_FALSE(QFileInfo::exists(Path("live.lmd.lock")));
 
   // Names of up to 255 bytes save, though the temporaries and the lock
   // add to them.
@@ -317,6 +343,16 @@ TEST_F(HostileCommandLine, NaturalCommandsWriteWhatTheyNameAndNothingElse) {
   EXPECT_EQ(font.Err.count('\n'), 1) << font.Err.toStdString();
   EXPECT_TRUE(font.Err.contains("无此字体Xq") && font.Err.contains("将用"))
       << font.Err.toStdString();
+
+  // A font file without Chinese glyphs: said, not drawn silently in
+  // another font.
+  const QString Latin = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  if (QFileInfo::exists(Latin)) {
+    const TRun latin =
+        Run({"layout", "--text", "您a好", "--font-file", Latin, "-o", Path("latin.png")});
+    EXPECT_EQ(latin.ExitCode, 0);
+    EXPECT_TRUE(latin.Err.contains("没有“您好”的字形")) << latin.Err.toStdString();
+  }
 }
 
 TEST_F(HostileCommandLine, TheGridEndsAtTheLastCharacter) {
@@ -381,6 +417,22 @@ TEST_F(HostileCommandLine, ExtremeButValidWorkSucceedsWithoutTouchingOtherFiles)
   after.remove(Path("x\nEnd Words.lmd"));
   after.remove(Path("x\nEnd Words.lsp"));
   EXPECT_EQ(after, before);
+
+  // A box just within the limits: a grid of more lines than the sheet
+  // takes is left out, and the picture is the same on every run.
+  QByteArray WideBox = OneOutline(5);
+  WideBox.replace("FRealBound.Width=1000", "FRealBound.Width=99999000");
+  Put("widebox.lmd", WideBox);
+  QByteArray Pictures[2];
+  for (QByteArray& Picture : Pictures) {
+    run = Run({"render", Path("widebox.lmd"), "-o", Path("widebox.svg")});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    QFile svg(Path("widebox.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    Picture = svg.readAll();
+  }
+  EXPECT_EQ(Pictures[0], Pictures[1]);
+  EXPECT_FALSE(Pictures[0].contains("#c0c0c0"));  // no grid line
 
   // The 500th character lies 499 m to the right and still gets its lamps.
   before = Snapshot();

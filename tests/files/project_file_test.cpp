@@ -233,6 +233,12 @@ TEST(ProjectFileReader, RefusesBrokenFilesWithOneClearError) {
       {"LayPtType out of range", Replaced("LayPtType=0", "LayPtType=256"), "第 18 行"},
       {"stray byte", Replaced("FWordStr=\xC4\xFA", "FWordStr=\x80"), "GB18030"},
       {"NUL byte", Replaced("Begin Hole", QByteArray("Begin\0Hole", 10)), "零字节"},
+      // Numbers the layout would refuse.
+      {"huge gap", Replaced("FRealInterH=12", "FRealInterH=1e308"), "第 6 行"},
+      {"huge diameter", Replaced("FRealDiameter=26", "FRealDiameter=-1.5e8"), "第 8 行"},
+      {"huge box", Replaced("FRealBound.Width=1000", "FRealBound.Width=1e9"), "第 24 行"},
+      {"box reaching past the limit", Replaced("FRealBound.Left=20", "FRealBound.Left=99999500"),
+       "字符框"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.What);

@@ -267,7 +267,7 @@ void PutLock(const QString& Path, const QByteArray& Content, int Age) {
   ASSERT_EQ(::utimes(Path.toUtf8().constData(), Times), 0);
 }
 
-TEST_F(SafeFile, ALockThatIsNoLiveSaveOfOursIsTakenOverOrRefused) {
+TEST_F(SafeFile, ALockNoProcessHoldsIsTakenOverAtOnceWhateverItSays) {
   // A process of ours that has ended.
   const pid_t Gone = ::fork();
   if (Gone == 0) {
@@ -283,24 +283,29 @@ TEST_F(SafeFile, ALockThatIsNoLiveSaveOfOursIsTakenOverOrRefused) {
   };
   const TCase Cases[] = {
       {"empty", "", 60, true},
+      {"empty and made a moment ago", "", 0, true},
       {"garbage", "not a lock\n\x01\x02", 60, true},
+      {"50 MB of garbage", QByteArray(50 << 20, 'x'), 0, true},
       {"of a process that is gone", QByteArray::number(Gone) + "\nlumidot\n" + Host + "\n", 0,
        true},
+      // A live process named as the program that is not saving: a process
+      // number used again after the save that wrote it was killed.
+      {"of a live process that holds no lock",
+       QByteArray::number(::getpid()) + "\nlumidot\n" + Host + "\n", 0, true},
       {"of another machine", "4242\nlumidot\nfaraway-pc\n", 60, false},
   };
-  const auto Patience = std::chrono::milliseconds(400);
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     Put("a.lmd", "1");
     PutLock(Path("a.lmd.lock"), Case.Content, Case.Age);
     const auto Start = std::chrono::steady_clock::now();
     if (Case.TakenOver) {
-      WriteFilesTogether({{Path("a.lmd"), "2"}}, Path("a.lmd.lock"), Patience);
+      WriteFilesTogether({{Path("a.lmd"), "2"}}, Path("a.lmd.lock"));
       EXPECT_EQ(ReadBytes(Path("a.lmd")), "2");
       EXPECT_EQ(Names(), QStringList{"a.lmd"});
     } else {
       const QString Message = ErrorOf([&] {
-        WriteFilesTogether({{Path("a.lmd"), "2"}}, Path("a.lmd.lock"), Patience);
+        WriteFilesTogether({{Path("a.lmd"), "2"}}, Path("a.lmd.lock"));
       });
       EXPECT_TRUE(Message.contains(Path("a.lmd.lock"))) << Message.toStdString();
       EXPECT_TRUE(Message.contains("faraway-pc")) << Message.toStdString();
@@ -309,19 +314,88 @@ TEST_F(SafeFile, ALockThatIsNoLiveSaveOfOursIsTakenOverOrRefused) {
       EXPECT_EQ(Names(), (QStringList{"a.lmd", "a.lmd.lock"}));
       QFile::remove(Path("a.lmd.lock"));
     }
-    // An old lock is judged at once.
-    EXPECT_LT(std::chrono::steady_clock::now() - Start, Patience);
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(2));
   }
+}
 
-  // A lock made a moment ago may be one of ours being written: it gets its
-  // patience, no more.
-  PutLock(Path("a.lmd.lock"), "", 0);
+TEST_F(SafeFile, ALockHeldByAnotherProcessIsWaitedForUntilItLetsGo) {
+  Put("a.lmd", "1");
+  // A save of another process holding the lock for a while, then killed:
+  // its file lock goes with it and the file stays behind.
+  int Ready[2];
+  ASSERT_EQ(::pipe(Ready), 0);
+  const pid_t Holder = ::fork();
+  if (Holder == 0) {
+    WriteFilesTogether({{Path("a.lmd"), "held"}}, Path("a.lmd.lock"));  // leaves no lock
+    QLockFile Lock(Path("a.lmd.lock"));
+    Lock.lock();
+    ::write(Ready[1], "x", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char Byte = 0;
+  ASSERT_EQ(::read(Ready[0], &Byte, 1), 1);
+  std::atomic<bool> Done = false;
+  std::thread Writer([&] {
+    WriteFilesTogether({{Path("a.lmd"), "2"}}, Path("a.lmd.lock"));
+    Done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(Done);
+  EXPECT_EQ(ReadBytes(Path("a.lmd")), "held");
+  ::kill(Holder, SIGKILL);
+  ::waitpid(Holder, nullptr, 0);
+  Writer.join();
+  EXPECT_EQ(ReadBytes(Path("a.lmd")), "2");
+  EXPECT_EQ(Names(), QStringList{"a.lmd"});
+  ::close(Ready[0]);
+  ::close(Ready[1]);
+}
+
+TEST_F(SafeFile, AKillAtAnyPointOfASaveLeavesTheProjectWholeAndTheNextSaveCleansUp) {
+  // A project and its script of a few megabytes each, so a save takes a
+  // while; the save is killed at points spread over it.
+  const QByteArray OldProject(1 << 20, 'p');
+  const QByteArray OldScript(1 << 20, 's');
+  Put("a.lmd", OldProject);
+  Put("a.lsp", OldScript);
+  const QByteArray NewProject(1 << 20, 'P');
+  const QByteArray NewScript(1 << 20, 'S');
+  const auto Save = [&] {
+    WriteFilesTogether({{Path("a.lsp"), NewScript}, {Path("a.lmd"), NewProject}},
+                       Path("a.lmd.lock"));
+  };
+  // How long a whole save takes here.
   const auto Start = std::chrono::steady_clock::now();
-  WriteFilesTogether({{Path("a.lmd"), "3"}}, Path("a.lmd.lock"), Patience);
-  const auto Waited = std::chrono::steady_clock::now() - Start;
-  EXPECT_GE(Waited, Patience - std::chrono::milliseconds(100));
-  EXPECT_LT(Waited, Patience + std::chrono::seconds(3));
-  EXPECT_EQ(ReadBytes(Path("a.lmd")), "3");
+  Save();
+  const auto Whole = std::chrono::steady_clock::now() - Start;
+  int SawNew = 0;
+  for (int Step = 0; Step < 16; ++Step) {
+    SCOPED_TRACE(Step);
+    Put("a.lmd", OldProject);
+    Put("a.lsp", OldScript);
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+      Save();
+      ::pause();
+      ::_exit(0);
+    }
+    std::this_thread::sleep_for(Whole * Step / 12);
+    ::kill(Child, SIGKILL);
+    ::waitpid(Child, nullptr, 0);
+    const QByteArray Project = ReadBytes(Path("a.lmd"));
+    EXPECT_TRUE(Project == OldProject || Project == NewProject);
+    const QByteArray Script = ReadBytes(Path("a.lsp"));
+    EXPECT_TRUE(Script == OldScript || Script == NewScript);
+    SawNew += Project == NewProject;
+    // The next save takes the lock over, writes both and leaves nothing
+    // hidden beside them.
+    Save();
+    EXPECT_EQ(ReadBytes(Path("a.lmd")), NewProject);
+    EXPECT_EQ(ReadBytes(Path("a.lsp")), NewScript);
+    EXPECT_EQ(Names(), (QStringList{"a.lmd", "a.lsp"}));
+  }
+  EXPECT_GT(SawNew, 0);
 }
 
 TEST_F(SafeFile, TemporariesOfAKilledSaveAreRemovedByTheNextSaveOfTheTarget) {
@@ -348,14 +422,15 @@ TEST_F(SafeFile, TemporariesOfAKilledSaveAreRemovedByTheNextSaveOfTheTarget) {
     }
   }
   Put((OfA + "77777-old-abcdef").toUtf8().constData(), "old copy");
+  Put((OfA + "77777-kept-abcdef").toUtf8().constData(), "kept copy");
   Put((OfA + "1-abcdef").toUtf8().constData(), "live");
   const QStringList Before = Names();
 
   WriteFileAtomically(Path("a.lmd"), "new");
   EXPECT_EQ(ReadBytes(Path("a.lmd")), "new");
   QStringList Expected = Before;
-  // Only the first of the two dead temporaries that belongs to a.lmd went;
-  // b.lmd's stays until b.lmd is saved.
+  // The dead temporary of a.lmd and the old content a killed save kept
+  // went; b.lmd's stays until b.lmd is saved.
   int Removed = 0;
   for (const QString& Name : Before) {
     if (Name.startsWith(OfA) && !Names().contains(Name)) {
@@ -363,9 +438,11 @@ TEST_F(SafeFile, TemporariesOfAKilledSaveAreRemovedByTheNextSaveOfTheTarget) {
       ++Removed;
     }
   }
-  EXPECT_EQ(Removed, 1);
+  EXPECT_EQ(Removed, 2);
   EXPECT_EQ(Names(), Expected);
-  EXPECT_TRUE(Names().contains(OfA + "77777-old-abcdef"));
+  EXPECT_FALSE(Names().contains(OfA + "77777-old-abcdef"));
+  // A copy a message named, and a temporary of a live process, stay.
+  EXPECT_TRUE(Names().contains(OfA + "77777-kept-abcdef"));
   EXPECT_TRUE(Names().contains(OfA + "1-abcdef"));
   WriteFileAtomically(Path("b.lmd"), "b");
   EXPECT_EQ(Names().filter(QRegularExpression("^\\.lumidot-")).size(), 2);

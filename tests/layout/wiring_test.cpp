@@ -347,6 +347,36 @@ TEST(Wiring, LampsOffTheLatticeAreRoutedToo) {
   ExpectWellFormed(Route, {C, C}, TWiringSettings());
 }
 
+// Lamps stacked on a few spots (a pasted block, a file that says so): each
+// spot's lamps follow one another, so the wire only runs between the spots,
+// and with lamps stacked among lamps apart the wire stays as short as
+// without the extra copies.
+TEST(Wiring, LampsStackedOnOneSpotAreRoutedOneAfterAnother) {
+  TWiringCharacter C;
+  C.Box = {0, 0, 100, 100};
+  C.Strokes.resize(2);
+  for (int I = 0; I < 3000; ++I) {
+    C.Strokes[0].push_back({I % 3 == 0 ? 5.0 : 65.0, 5});
+    C.Strokes[1].push_back({35, 45});
+  }
+  const TRoute Route = RouteWiring({C}, kSmall, OneChain(), {});
+  ExpectWellFormed(Route, {C}, OneChain());
+  int Jumps = 0;
+  for (std::size_t I = 1; I < Route.Lamps.size(); ++I)
+    Jumps += !(Route.Lamps[I].Centre == Route.Lamps[I - 1].Centre);
+  EXPECT_EQ(Jumps, 2);
+
+  TWiringCharacter Row;
+  Row.Box = {0, 0, 100, 100};
+  Row.Strokes.resize(1);
+  for (int I = 0; I < 10; ++I)
+    for (int Copy = 0; Copy < (I == 4 ? 500 : 1); ++Copy)
+      Row.Strokes[0].push_back({I * 10.0 + 5, 5});
+  const TRoute RowRoute = RouteWiring({Row}, kSmall, OneChain(), {});
+  ExpectWellFormed(RowRoute, {Row}, OneChain());
+  EXPECT_NEAR(RowRoute.WireMm, 90, 1e-6);
+}
+
 // A checkerboard: every lamp a band of its own, no two lamps in a row
 // adjacent. Finishes, well formed, within a fair length.
 TEST(Wiring, CheckerboardOfSingleLamps) {
