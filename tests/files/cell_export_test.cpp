@@ -223,8 +223,9 @@ TEST(ExportCells, ArtworkFlushWithTheTopGetsACellForEveryLamp) {
   }
   const QJsonArray Red = Book["red"].toArray();
   EXPECT_EQ(Red.size(), 2809);
-  EXPECT_TRUE(Red.contains("B1"));    // column 1, lattice row 0
-  EXPECT_FALSE(Red.contains("B54"));  // nothing below the last row
+  EXPECT_TRUE(Red.contains("C1"));    // lattice column 2, row 0
+  EXPECT_TRUE(Red.contains("C53"));   // lattice row 52
+  EXPECT_FALSE(Red.contains("C54"));  // nothing below the last row
   EXPECT_EQ(RowOf(Book["stats"].toArray(), QStringLiteral("点阵下移(行)"))[1], 1);
   EXPECT_EQ(RowOf(Book["stats"].toArray(), QStringLiteral("合计"))[2], 2809);
 }
