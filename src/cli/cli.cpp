@@ -32,6 +32,7 @@
 #include "document/layout_parameters.h"
 #include "document/new_text_parameters.h"
 #include "drawing/memory_view.h"
+#include "files/bill_of_materials.h"
 #include "files/font_file.h"
 #include "files/number_format.h"
 #include "files/pdf_export.h"
@@ -318,7 +319,9 @@ class TCliDocument {
         PrintLine(stdout, Path);
         return;
       case TOutputKind::PixelModel:
-        FSession.ExportPixelModel(Path, ReadPowerSettings(FSettings));
+        if (const QString note = FSession.ExportPixelModel(Path, ReadPowerSettings(FSettings));
+            !note.isEmpty())
+          PrintLine(stderr, "lumidot: " + note);
         PrintLine(stdout, Path);
         return;
       case TOutputKind::Workbook:
@@ -341,13 +344,13 @@ class TCliDocument {
   }
 
   // Writes the dot-matrix workbook (its name by the export's rule), says
-  // how many lamps have no cell, and prints the path written.
+  // when the matrix moved so every lamp has a cell, and prints the path
+  // written.
   void WriteWorkbook(const QString& Path) {
-    const TCellExport exported = FSession.ExportCells(Path, ReadPowerSettings(FSettings));
-    if (exported.Skipped > 0)
-      PrintLine(
-          stderr,
-          QStringLiteral("lumidot: 有%1个灯管不在表格范围内，未导出。").arg(exported.Skipped));
+    const TCellExport exported =
+        FSession.ExportCells(Path, ReadPowerSettings(FSettings), ReadBomSettings(FSettings));
+    if (const QString note = CellShiftNote(exported); !note.isEmpty())
+      PrintLine(stderr, "lumidot: " + note);
     PrintLine(stdout, exported.Path);
   }
 
@@ -935,7 +938,8 @@ int RunStats(const QStringList& ArgList) {
   args.Option({QStringLiteral("lamp-watts")}, QStringLiteral("W"))
       .Option({QStringLiteral("supply-watts")}, QStringLiteral("W"))
       .Option({QStringLiteral("supply-load")}, QStringLiteral("P"))
-      .Option({QStringLiteral("json")});
+      .Option({QStringLiteral("json")})
+      .Option({QStringLiteral("bom")});
   AddWiringOptions(args);
   args.Parse(ArgList);
   const QStringList files = args.Positional();
@@ -953,6 +957,17 @@ int RunStats(const QStringList& ArgList) {
   CheckPowerSettings(power);
   OpenAll(document, files);
   const TLampStats stats = document.Session().Statistics(power);
+  if (args.IsSet("bom")) {
+    // The bill from the same figures the statistics print.
+    const TBillOfMaterials bill =
+        BillOfMaterials(stats, document.Session().Parameters.FRealDiameter, power,
+                        ReadBomSettings(document.Settings()));
+    if (args.IsSet("json"))
+      WriteBytes(stdout, BomJson(bill));
+    else
+      WriteBytes(stdout, TerminalBytes(BomTable(bill), true));
+    return 0;
+  }
   if (args.IsSet("json")) {
     const QByteArray json = StatsJson(stats);
     std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
@@ -993,14 +1008,19 @@ const TSubcommand kSubcommands[] = {
      RunRender},
     {"stats",
      "lumidot stats FILE.lmd [FILE.lmd]... [--lamp-watts W] [--supply-watts W]\n"
-     "               [--supply-load P] [WIRING OPTIONS] [--json]",
+     "               [--supply-load P] [WIRING OPTIONS] [--bom] [--json]",
      RunStats},
 };
 
-void PrintUsage(std::FILE* Stream) {
-  std::fputs("usage: lumidot                       (the window)\n", Stream);
-  for (const TSubcommand& sub : kSubcommands)
-    std::fprintf(Stream, "       %s\n", sub.Usage);
+// The usage of Only, or of the window and every subcommand.
+void PrintUsage(std::FILE* Stream, const TSubcommand* Only = nullptr) {
+  if (Only) {
+    std::fprintf(Stream, "usage: %s\n", Only->Usage);
+  } else {
+    std::fputs("usage: lumidot                       (the window)\n", Stream);
+    for (const TSubcommand& sub : kSubcommands)
+      std::fprintf(Stream, "       %s\n", sub.Usage);
+  }
   std::fputs(
       "options of every subcommand: --settings FILE (or "
       "LUMIDOT_SETTINGS), --quiet\n"
@@ -1013,7 +1033,8 @@ void PrintUsage(std::FILE* Stream) {
       "WIRING OPTIONS: --wire-start tl|tr|bl|br (the corner each character's chain starts\n"
       "     at), --port-lamps N (lamps per controller port), --inject-every N (lamps between\n"
       "     power injections, 0: none)\n"
-      "stats: --supply-load P is the load limit in percent of the supply's rating\n"
+      "stats: --supply-load P is the load limit in percent of the supply's rating; --bom prints\n"
+      "     the bill of materials (controller ports and unit prices from the settings)\n"
       "TEXT: \\n starts a new line (\\\\ is a backslash); each --line adds a line\n"
       "FLOW OPTIONS: --vertical (columns right to left), --letter-spacing MM, --line-spacing MM,\n"
       "     --no-proportional (letters and digits take full boxes too)\n"
@@ -1051,6 +1072,13 @@ int RunCli(int argc, char** argv) {
     PrintError(QStringLiteral("未知的子命令 ") + PathFromNative(QByteArray(name)));
     PrintUsage(stderr);
     return 2;
+  }
+  // "--help" or "-h" among the options: that subcommand's usage, nothing run.
+  for (int i = 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      PrintUsage(stdout, sub);
+      return 0;
+    }
   }
 
   PrepareHeapForBatchRun();

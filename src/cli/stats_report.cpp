@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "layout/document_wiring.h"
@@ -180,6 +181,106 @@ QByteArray StatsJson(const TLampStats& Stats) {
            ", \"lead_mm\": " + Number(Rounded(Chain.LeadMm, 1)) + "}";
   }
   Out += First ? "]\n}\n" : "\n  ]\n}\n";
+  return Out;
+}
+
+QString BomTable(const TBillOfMaterials& Bill) {
+  std::vector<QStringList> Rows = {{QStringLiteral("材料"), QStringLiteral("规格"),
+                                    QStringLiteral("数量"), QStringLiteral("单位")}};
+  if (Bill.Priced) {
+    Rows.front() << QStringLiteral("单价") << QStringLiteral("金额");
+  }
+  for (const TBomLine& Line : Bill.Lines) {
+    QStringList Row{Line.Name, Line.Spec, BomQuantityText(Line), Line.Unit};
+    if (Bill.Priced) {
+      Row << (Line.UnitPrice ? BomMoneyText(*Line.UnitPrice) : QString())
+          << (Line.Amount ? BomMoneyText(*Line.Amount) : QString());
+    }
+    Rows.push_back(Row);
+  }
+  if (Bill.Priced) {
+    Rows.push_back({QStringLiteral("合计"), QString(), QString(), QString(), QString(),
+                    BomMoneyText(Bill.Total)});
+  }
+  QString Out = Columns(Rows);
+  Out += QStringLiteral("\n控制器每台%1个端口，%2路走线\n\n")
+             .arg(Bill.ControllerPorts)
+             .arg(Bill.ChainCount);
+  std::vector<QStringList> Chains = {{QStringLiteral("走线"), QStringLiteral("灯管"),
+                                      QStringLiteral("线长(m)"), QStringLiteral("引线(m)")}};
+  for (const TBomChain& Chain : Bill.Chains) {
+    Chains.push_back({QString::number(Chain.Number), QString::number(Chain.Lamps),
+                      Fixed(Chain.WireMm / 1000, 2), Fixed(Chain.LeadMm / 1000, 2)});
+  }
+  Chains.push_back({QStringLiteral("合计"), QString::number(Bill.Lamps),
+                    Fixed(Bill.WireMm / 1000, 2), Fixed(Bill.LeadMm / 1000, 2)});
+  Out += Columns(Chains);
+  return Out;
+}
+
+QByteArray BomJson(const TBillOfMaterials& Bill) {
+  const auto Number = [](double Value) {
+    return QByteArray::number(Value, 'g', QLocale::FloatingPointShortest);
+  };
+  const auto Text = [](const QString& Value) {
+    const QByteArray Array = QJsonDocument(QJsonArray{Value}).toJson(QJsonDocument::Compact);
+    return Array.mid(1, Array.size() - 2);
+  };
+  const auto Money = [&Number](const std::optional<double>& Value) -> QByteArray {
+    return Value ? Number(Rounded(*Value, 2)) : QByteArray("null");
+  };
+  const auto ItemKey = [](TBomItem Item) -> QByteArray {
+    switch (Item) {
+      case TBomItem::Lamps:
+        return "lamps";
+      case TBomItem::Supplies:
+        return "supplies";
+      case TBomItem::Controllers:
+        return "controllers";
+      case TBomItem::Wire:
+        return "wire";
+      case TBomItem::Lead:
+        return "lead";
+      case TBomItem::Injections:
+        break;
+    }
+    return "injections";
+  };
+  QByteArray Out = "{\n  \"items\": [";
+  bool First = true;
+  for (const TBomLine& Line : Bill.Lines) {
+    Out += First ? "\n" : ",\n";
+    First = false;
+    const bool Length = Line.Item == TBomItem::Wire || Line.Item == TBomItem::Lead;
+    Out += "    {\"item\": \"" + ItemKey(Line.Item) + "\", \"name\": " + Text(Line.Name) +
+           ", \"spec\": " + Text(Line.Spec) +
+           ", \"quantity\": " + Number(Length ? Rounded(Line.Quantity, 2) : Line.Quantity) +
+           ", \"unit\": " + Text(Line.Unit) + ", \"unit_price\": " + Money(Line.UnitPrice) +
+           ", \"amount\": " + Money(Line.Amount) + "}";
+  }
+  Out += First ? "],\n" : "\n  ],\n";
+  Out += "  \"total_price\": " + (Bill.Priced ? Number(Rounded(Bill.Total, 2)) : "null") + ",\n";
+  Out += "  \"lamps\": [{\"diameter_mm\": " + Number(Bill.LampDiameter) +
+         ", \"count\": " + QByteArray::number(Bill.Lamps) + "}],\n";
+  Out += "  \"supplies\": [{\"watts\": " + Number(Bill.SupplyWatts) +
+         ", \"count\": " + QByteArray::number(Bill.Supplies) + "}],\n";
+  Out += "  \"controllers\": {\"ports\": " + QByteArray::number(Bill.ControllerPorts) +
+         ", \"chains\": " + QByteArray::number(Bill.ChainCount) +
+         ", \"count\": " + QByteArray::number(Bill.Controllers) + "},\n";
+  Out += "  \"wire\": {\"chains\": [";
+  First = true;
+  for (const TBomChain& Chain : Bill.Chains) {
+    Out += First ? "\n" : ",\n";
+    First = false;
+    Out += "    {\"number\": " + QByteArray::number(Chain.Number) +
+           ", \"lamps\": " + QByteArray::number(Chain.Lamps) +
+           ", \"wire_mm\": " + Number(Rounded(Chain.WireMm, 1)) +
+           ", \"lead_mm\": " + Number(Rounded(Chain.LeadMm, 1)) + "}";
+  }
+  Out += First ? "]" : "\n  ]";
+  Out += ", \"wire_mm\": " + Number(Rounded(Bill.WireMm, 1)) +
+         ", \"lead_mm\": " + Number(Rounded(Bill.LeadMm, 1)) + "},\n";
+  Out += "  \"injections\": " + QByteArray::number(Bill.Injections) + "\n}\n";
   return Out;
 }
 

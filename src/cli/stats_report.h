@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "files/bill_of_materials.h"
 #include "layout/lamp_stats.h"
 #include "layout/wiring.h"
 
@@ -26,5 +27,21 @@ QString StatsTable(const TLampStats& Stats, const TPowerSettings& Power,
 // 1 mm², lamps per m² to 0.01, the load (percent of the rating) to 0.01 and
 // lengths to 0.1 mm.
 QByteArray StatsJson(const TLampStats& Stats);
+
+// The bill of materials as a table: a line per item (material, spec,
+// quantity, unit, and unit price and amount when any price is set), the
+// total when priced, then each chain's lamps, wire and lead in metres.
+QString BomTable(const TBillOfMaterials& Bill);
+
+// {"items": [{"item", "name", "spec", "quantity", "unit", "unit_price",
+// "amount"}], "total_price", "lamps": [{"diameter_mm", "count"}],
+// "supplies": [{"watts", "count"}], "controllers": {"ports", "chains",
+// "count"}, "wire": {"chains": [{"number", "lamps", "wire_mm",
+// "lead_mm"}], "wire_mm", "lead_mm"}, "injections"}; item one of "lamps",
+// "supplies", "controllers", "wire", "lead", "injections"; a price or
+// amount without a unit price, and the total when nothing is priced, is
+// null; quantities of wire in metres to 0.01, lengths to 0.1 mm, money to
+// 0.01.
+QByteArray BomJson(const TBillOfMaterials& Bill);
 
 }  // namespace lumidot

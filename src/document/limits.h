@@ -46,4 +46,9 @@ inline constexpr std::int64_t kMaxProjectBytesPerItem = 80;
 inline constexpr std::int64_t kMaxProjectFileBytes =
     kMaxDocumentItems * kMaxProjectBytesPerItem + (std::int64_t{1} << 20);
 
+// The most cells of the pixel controller model's full grid (a comma each,
+// so about a megabyte of text): a sign whose lamps span more cells is
+// written in the compressed form only.
+inline constexpr std::int64_t kMaxPixelModelGridCells = 1'000'000;
+
 }  // namespace lumidot

@@ -2,6 +2,7 @@
 #include "files/cell_export.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -18,8 +19,11 @@
 #include <initializer_list>
 #include <limits>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "document/text_flow.h"
+#include "files/number_format.h"
 #include "files/safe_file.h"
 #include "files/save_naming.h"
 #include "files/text_file.h"
@@ -135,8 +139,8 @@ void Check(lxw_error Error, const QString& Path) {
 // The sheet "统计": one row per character, the total, then the supplies,
 // the chains, and the settings they were sized with.
 void WriteStatsSheet(lxw_workbook* Book, const TLampStats& Stats, const TPowerSettings& Power,
-                     const TWiringSettings& Wiring, const QString& Path) {
-  lxw_worksheet* Sheet = workbook_add_worksheet(Book, "统计");
+                     const TWiringSettings& Wiring, const TCellExport& Cells, const QString& Path) {
+  lxw_worksheet* Sheet = workbook_add_worksheet(Book, kStatsSheetName);
   lxw_format* Bold = workbook_add_format(Book);
   lxw_format* Watts = workbook_add_format(Book);
   lxw_format* Area = workbook_add_format(Book);
@@ -231,6 +235,82 @@ void WriteStatsSheet(lxw_workbook* Book, const TLampStats& Stats, const TPowerSe
   ++Row;
   Text(0, QStringLiteral("电源注入点"));
   Number(1, static_cast<double>(Stats.Injections));
+  ++Row;
+  // Where the dot matrix stands: moved down or right so every lamp has a
+  // cell.
+  Text(0, QStringLiteral("点阵下移(行)"));
+  Number(1, static_cast<double>(Cells.RowShift));
+  ++Row;
+  Text(0, QStringLiteral("点阵右移(列)"));
+  Number(1, static_cast<double>(Cells.ColumnShift));
+  if (const QString Note = CellShiftNote(Cells); !Note.isEmpty()) {
+    ++Row;
+    Text(0, Note);
+  }
+}
+
+// The sheet "材料": the bill of materials, a line per item with its
+// quantity and unit and, when any price is set, unit price and amount and
+// the total; then each chain's wire.
+void WriteBomSheet(lxw_workbook* Book, const TBillOfMaterials& Bill, const QString& Path) {
+  lxw_worksheet* Sheet = workbook_add_worksheet(Book, kBomSheetName);
+  lxw_format* Bold = workbook_add_format(Book);
+  lxw_format* Metres = workbook_add_format(Book);
+  lxw_format* Money = workbook_add_format(Book);
+  if (!Sheet || !Bold || !Metres || !Money) {
+    throw ExportError(Path, QStringLiteral("无法建立材料表"));
+  }
+  format_set_bold(Bold);
+  format_set_num_format(Metres, "0.00");
+  format_set_num_format(Money, "0.00");
+  Check(worksheet_set_column(Sheet, 0, 5, 14, nullptr), Path);
+  lxw_row_t Row = 0;
+  auto Text = [&](lxw_col_t Col, const QString& Value, lxw_format* Format = nullptr) {
+    Check(worksheet_write_string(Sheet, Row, Col, Value.toUtf8().constData(), Format), Path);
+  };
+  auto Number = [&](lxw_col_t Col, double Value, lxw_format* Format = nullptr) {
+    Check(worksheet_write_number(Sheet, Row, Col, Value, Format), Path);
+  };
+  const char* const Headers[] = {"材料", "规格", "数量", "单位", "单价", "金额"};
+  const lxw_col_t HeaderCount = Bill.Priced ? 6 : 4;
+  for (lxw_col_t Col = 0; Col < HeaderCount; ++Col) {
+    Text(Col, QString::fromUtf8(Headers[Col]), Bold);
+  }
+  ++Row;
+  for (const TBomLine& Line : Bill.Lines) {
+    const bool Length = Line.Item == TBomItem::Wire || Line.Item == TBomItem::Lead;
+    Text(0, Line.Name);
+    Text(1, Line.Spec);
+    Number(2, Line.Quantity, Length ? Metres : nullptr);
+    Text(3, Line.Unit);
+    if (Line.UnitPrice) {
+      Number(4, *Line.UnitPrice, Money);
+      Number(5, *Line.Amount, Money);
+    }
+    ++Row;
+  }
+  if (Bill.Priced) {
+    Text(0, QStringLiteral("合计"), Bold);
+    Number(5, Bill.Total, Money);
+    ++Row;
+  }
+  ++Row;
+  Text(0, QStringLiteral("走线"), Bold);
+  Text(1, QStringLiteral("灯管数"), Bold);
+  Text(2, QStringLiteral("线长(m)"), Bold);
+  Text(3, QStringLiteral("引线(m)"), Bold);
+  ++Row;
+  for (const TBomChain& Chain : Bill.Chains) {
+    Number(0, Chain.Number);
+    Number(1, Chain.Lamps);
+    Number(2, Chain.WireMm / 1000, Metres);
+    Number(3, Chain.LeadMm / 1000, Metres);
+    ++Row;
+  }
+  Text(0, QStringLiteral("合计"), Bold);
+  Number(1, static_cast<double>(Bill.Lamps));
+  Number(2, Bill.WireMm / 1000, Metres);
+  Number(3, Bill.LeadMm / 1000, Metres);
 }
 
 }  // namespace
@@ -273,19 +353,126 @@ std::int64_t ExportColumnCount(const TDocument& Words, const TLayoutParameters& 
   return Round(N);
 }
 
+namespace {
+
+// The lattice cell of each lamp, in document order, and the shift that
+// gives every one a cell of the sheet.
+struct TCellPlan {
+  std::vector<std::pair<double, double>> Cells;  // (column, row) on the lattice
+  double RowShift = 0;
+  double ColumnShift = 0;
+};
+
+QString LampPlace(const TDocument& Words, std::size_t Index, const TLayoutParameters& Hole) {
+  std::size_t Seen = 0;
+  int WordNumber = 0;
+  for (const auto& Word : Words) {
+    ++WordNumber;
+    int StrokeNumber = 0;
+    for (const auto& Stroke : Word->FStrokes) {
+      ++StrokeNumber;
+      const std::size_t Count = static_cast<std::size_t>(Stroke->FLamps.Count());
+      if (Index < Seen + Count) {
+        const TLamp& Lamp = *Stroke->FLamps.Items(static_cast<int>(Index - Seen));
+        const TFloatPoint Centre = Lamp.Centre(Hole.FRealDiameter);
+        return QStringLiteral("第%1个字“%2”第%3画第%4个灯管（x=%5，y=%6 毫米）")
+            .arg(WordNumber)
+            .arg(Word->FText)
+            .arg(StrokeNumber)
+            .arg(Index - Seen + 1)
+            .arg(FormatReal(Centre.X), FormatReal(Centre.Y));
+      }
+      Seen += Count;
+    }
+  }
+  return QString();
+}
+
+// Every lamp's cell, with FCol and FRow stored in the lamp. When a lamp
+// lies above the first row or left of the first column, every cell moves
+// down or right by as much as that lamp needs; a lamp still past the last
+// row or column throws, naming it.
+TCellPlan PlanCells(TDocument& Words, const TLayoutParameters& Hole, const QString& Path) {
+  TCellPlan Plan;
+  double MinRow = 1, MinColumn = 0;
+  for (const auto& Word : Words) {
+    for (const auto& Stroke : Word->FStrokes) {
+      for (const auto& Lamp : Stroke->FLamps) {
+        // The cell that holds the lamp's centre: a lamp moved by hand a
+        // little stays in its cell, one moved most of a pitch goes to the
+        // next. A lamp on the lattice sits centred in its cell, so it gets
+        // the cell its corner lies in.
+        const TFloatPoint Centre = Lamp->Centre(Hole.FRealDiameter);
+        const double Column = std::floor(Centre.X / Hole.FRealWidth);
+        const double Row = std::floor(Centre.Y / Hole.FRealHeight);
+        if (std::fabs(Column) < 1e9 && std::fabs(Row) < 1e9) {
+          Lamp->FCol = static_cast<int>(Column);
+          Lamp->FRow = static_cast<int>(Row);
+        }
+        Plan.Cells.emplace_back(Column, Row);
+        MinRow = std::min(MinRow, Row);
+        MinColumn = std::min(MinColumn, Column);
+      }
+    }
+  }
+  // Left to us: rather than leave a lamp out, the whole dot matrix moves
+  // (the statistics sheet says by how much), so the workbook shows every
+  // lamp the other outputs show.
+  Plan.RowShift = 1 - MinRow;
+  Plan.ColumnShift = -MinColumn;
+  for (std::size_t I = 0; I < Plan.Cells.size(); ++I) {
+    const double Column = Plan.Cells[I].first + Plan.ColumnShift;
+    const double Row = Plan.Cells[I].second + Plan.RowShift;
+    if (!(Column <= kMaxCellColumn && Row <= kMaxRow)) {
+      throw ExportError(Path,
+                        QStringLiteral("灯管跨越的范围超出了表格的%1列、%2行，%3无法放进表格；"
+                                       "请把文字排得紧凑些或分成几个项目导出")
+                            .arg(kMaxWorkbookColumns)
+                            .arg(kMaxWorkbookRows)
+                            .arg(LampPlace(Words, I, Hole)));
+    }
+  }
+  return Plan;
+}
+
+}  // namespace
+
+QString CellShiftNote(const TCellExport& Exported) {
+  QStringList Parts;
+  if (Exported.RowShift > 0) {
+    Parts << QStringLiteral("下移%1行").arg(Exported.RowShift);
+  }
+  if (Exported.ColumnShift > 0) {
+    Parts << QStringLiteral("右移%1列").arg(Exported.ColumnShift);
+  }
+  if (Parts.isEmpty()) {
+    return QString();
+  }
+  return QStringLiteral(
+             "有灯管在表格的第一行之上或第一列之左，点阵整体%1，每个灯管都有自己的格子"
+             "（见“统计”表）。")
+      .arg(Parts.join(QStringLiteral("、")));
+}
+
 TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const QString& Path,
-                        const TPowerSettings& Power, const TWiringSettings& Wiring) {
+                        const TPowerSettings& Power, const TWiringSettings& Wiring,
+                        const TBomSettings& Bom) {
   TCellExport Result;
   if (Words.LampCount() == 0) {
     throw std::runtime_error(kNothingToExport);
   }
-  Result.Columns = ExportColumnCount(Words, Hole);
-  if (Result.Columns > kMaxWorkbookColumns) {
+  const std::int64_t Columns = ExportColumnCount(Words, Hole);
+  if (Columns > kMaxWorkbookColumns) {
     throw std::runtime_error(TooManyColumnsMessage().toStdString());
   }
+  CheckBomSettings(Bom);
   TLampStats Stats = ComputeLampStats(Words, Power);
   AddWiringStats(Stats, RouteDocument(Words, Hole, Wiring, Stats.Supplies));
   Result.Path = WorkbookPath(Path);
+  const TCellPlan Plan = PlanCells(Words, Hole, Result.Path);
+  Result.RowShift = static_cast<std::int64_t>(Plan.RowShift);
+  Result.ColumnShift = static_cast<std::int64_t>(Plan.ColumnShift);
+  Result.Columns = std::min<std::int64_t>(Columns + Result.ColumnShift, kMaxWorkbookColumns);
   WritableTarget(Result.Path);  // refused before anything is built
   const TQuietStderr Quiet;
 
@@ -300,7 +487,7 @@ TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const Q
   if (!Workbook.Book()) {
     throw ExportError(Result.Path, QStringLiteral("无法建立工作簿"));
   }
-  lxw_worksheet* Sheet = workbook_add_worksheet(Workbook.Book(), nullptr);
+  lxw_worksheet* Sheet = workbook_add_worksheet(Workbook.Book(), kDotSheetName);
   lxw_format* Red = workbook_add_format(Workbook.Book());
   if (!Sheet || !Red) {
     throw ExportError(Result.Path, QStringLiteral("无法建立工作表"));
@@ -308,7 +495,7 @@ TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const Q
   format_set_pattern(Red, LXW_PATTERN_SOLID);
   format_set_bg_color(Red, 0xFF0000);  // RGB 255, 0, 0
 
-  for (int Column = 0; Column < Result.Columns; ++Column) {
+  for (std::int64_t Column = 0; Column < Result.Columns; ++Column) {
     const lxw_error Error = worksheet_set_column(Sheet, static_cast<lxw_col_t>(Column),
                                                  static_cast<lxw_col_t>(Column), 3, nullptr);
     if (Error != LXW_NO_ERROR) {
@@ -316,42 +503,20 @@ TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const Q
     }
   }
 
-  for (const auto& Word : Words) {
-    for (const auto& Stroke : Word->FStrokes) {
-      for (const auto& Lamp : Stroke->FLamps) {
-        // The cell that holds the lamp's centre: a lamp moved by hand a
-        // little stays in its cell, one moved most of a pitch goes to the
-        // next. A lamp on the lattice sits centred in its cell, so it gets
-        // the cell its corner lies in. A centre less than one pitch below
-        // the top edge has row 0, one left of the sheet a negative column.
-        const TFloatPoint Centre = Lamp->Centre(Hole.FRealDiameter);
-        const double Col = std::floor(Centre.X / Hole.FRealWidth);
-        const double Row = std::floor(Centre.Y / Hole.FRealHeight);
-        const bool Fits = std::fabs(Col) < 1e9 && std::fabs(Row) < 1e9;
-        if (Fits) {
-          Lamp->FCol = static_cast<int>(Col);
-          Lamp->FRow = static_cast<int>(Row);
-        }
-        // Left to us: a lamp with no cell (row 0 or negative, a negative
-        // column, a column past XFD, a row past the workbook's last) is
-        // skipped and counted, so the caller can say how many are missing;
-        // the rest of the workbook is still useful to the workshop.
-        if (!Fits || Col < 0 || Col > kMaxCellColumn || Row < 1 || Row > kMaxRow) {
-          ++Result.Skipped;
-          continue;
-        }
-        const QByteArray Name = CellName(Lamp->FCol, Lamp->FRow).toLatin1();
-        const lxw_error Error = worksheet_write_blank(Sheet, lxw_name_to_row(Name.constData()),
-                                                      lxw_name_to_col(Name.constData()), Red);
-        if (Error != LXW_NO_ERROR) {
-          throw ExportError(Result.Path, LibraryText(Error));
-        }
-        ++Result.Cells;
-      }
+  for (const auto& [Column, Row] : Plan.Cells) {
+    // Spreadsheet rows count from 1, the library's from 0.
+    const lxw_error Error =
+        worksheet_write_blank(Sheet, static_cast<lxw_row_t>(Row + Plan.RowShift - 1),
+                              static_cast<lxw_col_t>(Column + Plan.ColumnShift), Red);
+    if (Error != LXW_NO_ERROR) {
+      throw ExportError(Result.Path, LibraryText(Error));
     }
+    ++Result.Cells;
   }
 
-  WriteStatsSheet(Workbook.Book(), Stats, Power, Wiring, Result.Path);
+  WriteStatsSheet(Workbook.Book(), Stats, Power, Wiring, Result, Result.Path);
+  WriteBomSheet(Workbook.Book(), BillOfMaterials(Stats, Hole.FRealDiameter, Power, Bom),
+                Result.Path);
 
   errno = 0;
   const lxw_error Error = Workbook.Close();

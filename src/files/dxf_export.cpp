@@ -59,12 +59,28 @@ QByteArray DxfString(const QString& Text) {
   return Out;
 }
 
-void Layer(TDxfWriter& Dxf, const char* Name, int Color) {
+// A layer of Color; a hidden one is frozen as well as off (a negative
+// colour): programs that print an off layer still leave a frozen one out.
+void Layer(TDxfWriter& Dxf, const char* Name, int Color, bool Hidden = false) {
   Dxf.Code(0, "LAYER");
   Dxf.Code(2, Name);
-  Dxf.Int(70, 0);
-  Dxf.Int(62, Color);  // a negative colour switches the layer off
+  Dxf.Int(70, Hidden ? 1 : 0);  // 1: frozen
+  Dxf.Int(62, Hidden ? -Color : Color);
   Dxf.Code(6, "CONTINUOUS");
+}
+
+// A text style: its name, the primary font file (group 3) and no big font.
+void TextStyle(TDxfWriter& Dxf, const char* Name, const char* Font) {
+  Dxf.Code(0, "STYLE");
+  Dxf.Code(2, Name);
+  Dxf.Int(70, 0);
+  Dxf.Real(40, 0);  // no fixed height: each text has its own
+  Dxf.Real(41, 1);
+  Dxf.Real(50, 0);
+  Dxf.Int(71, 0);
+  Dxf.Real(42, 2.5);
+  Dxf.Code(3, Font);
+  Dxf.Code(4, "");
 }
 
 void WriteHeader(TDxfWriter& Dxf, const QRectF& Extent) {
@@ -106,24 +122,16 @@ void WriteTables(TDxfWriter& Dxf) {
   Layer(Dxf, "OUTLINE", 7);
   Layer(Dxf, "LAMP", 1);  // red
   Layer(Dxf, "LABEL", 3);
-  Layer(Dxf, "WIRE", 5);    // blue
-  Layer(Dxf, "WIRENO", 6);  // magenta
-  Layer(Dxf, "GRID", -8);   // off until the user wants it
+  Layer(Dxf, "WIRE", 5);        // blue
+  Layer(Dxf, "WIRENO", 6);      // magenta
+  Layer(Dxf, "GRID", 8, true);  // hidden until the user wants it
   Dxf.Code(0, "ENDTAB");
 
   Dxf.Code(0, "TABLE");
   Dxf.Code(2, "STYLE");
-  Dxf.Int(70, 1);
-  Dxf.Code(0, "STYLE");
-  Dxf.Code(2, "STANDARD");
-  Dxf.Int(70, 0);
-  Dxf.Real(40, 0);
-  Dxf.Real(41, 1);
-  Dxf.Real(50, 0);
-  Dxf.Int(71, 0);
-  Dxf.Real(42, 2.5);
-  Dxf.Code(3, "txt");
-  Dxf.Code(4, "");
+  Dxf.Int(70, 2);
+  TextStyle(Dxf, "STANDARD", "txt");
+  TextStyle(Dxf, kDxfTextStyle, kDxfTextFont);
   Dxf.Code(0, "ENDTAB");
   Dxf.Code(0, "ENDSEC");
 
@@ -161,7 +169,7 @@ void WriteEntities(TDxfWriter& Dxf, const TShopDrawing& Drawing) {
     Dxf.Point(10, Label.Baseline);
     Dxf.Real(40, Label.Height);
     Dxf.Code(1, DxfString(Label.Text));
-    Dxf.Code(7, "STANDARD");
+    Dxf.Code(7, kDxfTextStyle);
   };
   for (const TShopLabel& Label : Drawing.Labels) {
     Text(Label, "LABEL");

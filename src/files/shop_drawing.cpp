@@ -1,8 +1,11 @@
 // Collecting the shop drawing from the document.
 #include "files/shop_drawing.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace lumidot {
 
@@ -78,21 +81,54 @@ void AddChains(const TRoute& Route, TShopDrawing& Drawing) {
   }
 }
 
-// The chains' numbers and every tenth lamp's number, right of the lamps
-// (after any mirroring, so they stay there).
-void AddChainNumbers(double Diameter, TShopDrawing& Drawing) {
+// How wide Text runs at Height: a wide (East Asian) character about one
+// height, any other about 0.6 of it, rounded up a little so no font
+// outruns it.
+double TextWidth(const QString& Text, double Height) {
+  double Ems = 0;
+  for (const uint Code : Text.toUcs4()) {
+    Ems += Code >= 0x1100 ? 1.0 : 0.62;
+  }
+  return Ems * Height;
+}
+
+// A number beside its lamp at Centre: to the lamp's lower right at first,
+// flipped to the left and above where it would stand outside Inside, so
+// the number stays on the page (a "30" at the sheet's edge must not show
+// as "3"). The text runs from Baseline.X right and from Baseline.Y up by
+// Height.
+TFloatPoint NumberPlace(const TFloatPoint& Centre, double Aside, double Height, double Width,
+                        bool Below, const TBounds& Inside) {
+  TFloatPoint At{Centre.X + Aside, Below ? Centre.Y + Aside + Height : Centre.Y - Aside};
+  if (At.X + Width > Inside.MaxX) {
+    At.X = std::max(Centre.X - Aside - Width, Inside.MinX);
+  }
+  if (At.Y - Height < Inside.MinY) {
+    At.Y = Centre.Y + Aside + Height;
+  } else if (At.Y > Inside.MaxY) {
+    At.Y = Centre.Y - Aside;
+  }
+  return At;
+}
+
+// The chains' numbers and every tenth lamp's number, beside the lamps
+// (after any mirroring, so they stay there) and within Inside.
+void AddChainNumbers(double Diameter, const TBounds& Inside, TShopDrawing& Drawing) {
   const double D = std::isfinite(Diameter) && Diameter > 0 ? Diameter : 0;
   const double Height = std::max(0.6 * D, 2.0);
   const double Aside = D / 2 + Height / 4;
   for (std::size_t K = 0; K < Drawing.Chains.size(); ++K) {
     const std::vector<TFloatPoint>& Line = Drawing.Chains[K];
     for (std::size_t I = 9; I < Line.size(); I += 10) {
+      const QString Text = QString::number(I + 1);
       Drawing.LampNumbers.push_back(
-          {{Line[I].X + Aside, Line[I].Y - Aside}, Height, QString::number(I + 1)});
+          {NumberPlace(Line[I], Aside, Height, TextWidth(Text, Height), false, Inside), Height,
+           Text});
     }
-    Drawing.ChainNumbers.push_back({{Line.front().X + Aside, Line.front().Y + Aside + Height},
-                                    1.25 * Height,
-                                    ChainCaption(static_cast<int>(K))});
+    const QString Caption = ChainCaption(static_cast<int>(K));
+    Drawing.ChainNumbers.push_back({NumberPlace(Line.front(), Aside, 1.25 * Height,
+                                                TextWidth(Caption, 1.25 * Height), true, Inside),
+                                    1.25 * Height, Caption});
   }
 }
 
@@ -170,7 +206,7 @@ TShopDrawing BuildShopDrawing(const TDocument& Words, const TLayoutParameters& H
     }
   }
 
-  AddChainNumbers(Hole.FRealDiameter, Drawing);
+  AddChainNumbers(Hole.FRealDiameter, All, Drawing);
 
   TBounds Extent = All;
   int Index = 0;
@@ -188,6 +224,15 @@ TShopDrawing BuildShopDrawing(const TDocument& Words, const TLayoutParameters& H
       Drawing.Labels.push_back(Label);
     }
     ++Index;
+  }
+  // Numbers that found no room inside (a sign one lamp high) widen it.
+  for (const auto* Numbers : {&Drawing.ChainNumbers, &Drawing.LampNumbers}) {
+    for (const TShopLabel& Number : *Numbers) {
+      Extent.Add(Number.Baseline.X, Number.Baseline.Y - Number.Height);
+      // A font's descent below the baseline: about a quarter of the height.
+      Extent.Add(Number.Baseline.X + TextWidth(Number.Text, Number.Height),
+                 Number.Baseline.Y + Number.Height / 4);
+    }
   }
   if (Extent.Any) {
     Drawing.Extent = QRectF(QPointF(Extent.MinX, Extent.MinY), QPointF(Extent.MaxX, Extent.MaxY));

@@ -42,8 +42,9 @@ struct TShopDrawing {
   std::vector<std::vector<TFloatPoint>> Chains;
   std::vector<TShopLabel> ChainNumbers;
   std::vector<TShopLabel> LampNumbers;
-  // Outlines, lamps and labels (a label taken as one height per character
-  // wide); empty for a document with nothing to draw.
+  // Outlines, lamps, labels (a label taken as one height per character
+  // wide) and the route's numbers; empty for a document with nothing to
+  // draw.
   QRectF Extent;
 };
 
@@ -58,7 +59,10 @@ QString ShopLabelText(int Index, const TCharacterStats& Character);
 // window (Round(N × FWordWidth / FRealWidth) columns of FRealWidth rounded,
 // Round(1.2 × FWordHeight / FRealHeight) rows) unless it would be absurdly
 // large. Route (of the same document), when given, adds the chains; their
-// numbers are 0.6 lamp diameters high (at least 2 mm) beside the lamps.
+// numbers are 0.6 lamp diameters high (at least 2 mm) beside the lamps, to
+// the right (lamp numbers above, chain numbers below), turned to the left
+// or the other side where they would leave the outlines' and lamps' extent;
+// Extent holds every number (one that finds no room inside widens it).
 // Mirror reflects everything about the middle of the outlines' and lamps'
 // extent; label texts still read left to right.
 TShopDrawing BuildShopDrawing(const TDocument& Words, const TLayoutParameters& Hole,

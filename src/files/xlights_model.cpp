@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/limits.h"
 #include "files/cell_export.h"
 #include "files/number_format.h"
 
@@ -66,7 +67,7 @@ TXModelGrid XModelGrid(const TRoute& Route, const TWiringLattice& Lattice) {
 }
 
 QByteArray XLightsModel(const TRoute& Route, const TWiringLattice& Lattice,
-                        const QStringList& CharacterTexts, const QString& Name) {
+                        const QStringList& CharacterTexts, const QString& Name, QString* Note) {
   if (Route.Lamps.empty()) {
     throw std::runtime_error(kNothingToExport);
   }
@@ -101,8 +102,19 @@ QByteArray XLightsModel(const TRoute& Route, const TWiringLattice& Lattice,
     }
   }
 
-  // The shorter of the two forms. Counted in doubles: a grid of lamps far
-  // apart may have more cells than 64 bits count.
+  // The full grid for every version that reads it, up to the cell limit;
+  // the compressed form beside it where that is shorter, and alone above
+  // the limit. xLights reads CustomModelCompressed when it is not empty and
+  // CustomModel otherwise, a grid's rows split at ";" and cells at ",", an
+  // empty cell holding no node, a compressed entry "node,row,col" and the
+  // grid then as large as its largest row and column
+  // (xLights/XmlSerializer/XmlSerializeFunctions.cpp at commit 039519d:
+  // ParseCustomModel lines 79-135, ParseCompressed lines 137-188,
+  // ParseCustomModelDataFromXml lines 190-199); the size itself from
+  // CustomWidth and CustomHeight, else parm1 and parm2
+  // (XmlDeserializingModelFactory::DeserializeCustom). Counted in doubles: a grid
+  // of lamps far apart may have more cells than 64 bits count.
+  const double GridCells = static_cast<double>(Grid.Rows) * static_cast<double>(Grid.Columns);
   double FullLength = static_cast<double>(Grid.Rows) * static_cast<double>(Grid.Columns - 1) +
                       static_cast<double>(Grid.Rows - 1);
   double CompressedLength = -1;
@@ -111,33 +123,44 @@ QByteArray XLightsModel(const TRoute& Route, const TWiringLattice& Lattice,
     FullLength += static_cast<double>(Node);
     CompressedLength += static_cast<double>(Node + Digits(C.Row) + Digits(C.Column) + 3);
   }
-  const bool Compressed = CompressedLength < FullLength;
-  std::string Data;
+  const bool Full = GridCells <= static_cast<double>(kMaxPixelModelGridCells);
+  const bool Compressed = !Full || CompressedLength < FullLength;
+  if (Note != nullptr) {
+    *Note = Full ? QString()
+                 : QStringLiteral(
+                       "点阵有%1格，超过了%2格，xLights模型只写了压缩格式；"
+                       "xLights 2024.13以前的版本读不出这种模型。")
+                       .arg(QString::number(GridCells, 'f', 0))
+                       .arg(kMaxPixelModelGridCells);
+  }
+  std::string CompressedData;
   if (Compressed) {
-    Data.reserve(static_cast<std::size_t>(CompressedLength));
+    CompressedData.reserve(static_cast<std::size_t>(CompressedLength));
     for (const TCell& C : Cells) {
-      if (!Data.empty()) {
-        Data += ';';
+      if (!CompressedData.empty()) {
+        CompressedData += ';';
       }
-      Data += std::to_string(C.Node + 1);
-      Data += ',';
-      Data += std::to_string(C.Row);
-      Data += ',';
-      Data += std::to_string(C.Column);
+      CompressedData += std::to_string(C.Node + 1);
+      CompressedData += ',';
+      CompressedData += std::to_string(C.Row);
+      CompressedData += ',';
+      CompressedData += std::to_string(C.Column);
     }
-  } else {
-    Data.reserve(static_cast<std::size_t>(FullLength));
+  }
+  std::string FullData;
+  if (Full) {
+    FullData.reserve(static_cast<std::size_t>(FullLength));
     std::size_t Next = 0;
     for (std::int64_t Row = 0; Row < Grid.Rows; ++Row) {
       if (Row > 0) {
-        Data += ';';
+        FullData += ';';
       }
       for (std::int64_t Column = 0; Column < Grid.Columns; ++Column) {
         if (Column > 0) {
-          Data += ',';
+          FullData += ',';
         }
         if (Next < ByCell.size() && ByCell[Next].Row == Row && ByCell[Next].Column == Column) {
-          Data += std::to_string(ByCell[Next++].Node + 1);
+          FullData += std::to_string(ByCell[Next++].Node + 1);
         }
       }
     }
@@ -157,22 +180,37 @@ QByteArray XLightsModel(const TRoute& Route, const TWiringLattice& Lattice,
   Xml.writeAttribute(QStringLiteral("PixelSize"), QStringLiteral("2"));
   Xml.writeAttribute(QStringLiteral("ModelBrightness"), QStringLiteral("0"));
   Xml.writeAttribute(QStringLiteral("Antialias"), QStringLiteral("1"));
-  Xml.writeAttribute(
-      Compressed ? QStringLiteral("CustomModelCompressed") : QStringLiteral("CustomModel"),
-      QString::fromStdString(Data));
+  if (Full) {
+    Xml.writeAttribute(QStringLiteral("CustomModel"), QString::fromStdString(FullData));
+  }
+  if (Compressed) {
+    Xml.writeAttribute(QStringLiteral("CustomModelCompressed"),
+                       QString::fromStdString(CompressedData));
+  }
   Xml.writeAttribute(QStringLiteral("CustomWidth"), QString::number(Grid.Columns));
   Xml.writeAttribute(QStringLiteral("CustomHeight"), QString::number(Grid.Rows));
   Xml.writeAttribute(QStringLiteral("CustomStrings"), QString::number(Route.Chains.size()));
+  // Each chain's first node twice: NodeStartK, which xLights reads first
+  // for a custom model of several strings, and StringK, which it falls
+  // back to and older versions read alone
+  // (xLights/models/CustomModel.h, StartNodeAttrName, lines 79-82 at
+  // commit 0020494; XmlDeserializingModelFactory::DeserializeCustom).
   for (std::size_t K = 0; K < Route.Chains.size(); ++K) {
-    Xml.writeAttribute(QStringLiteral("String%1").arg(K + 1),
-                       QString::number(Route.Chains[K].First + 1));
+    const QString First = QString::number(Route.Chains[K].First + 1);
+    Xml.writeAttribute(QStringLiteral("NodeStart%1").arg(K + 1), First);
+    Xml.writeAttribute(QStringLiteral("String%1").arg(K + 1), First);
   }
+  // xLights takes the width as spanning columns − 1 node spacings and a
+  // single column as one (xLights/models/BoxedScreenLocation.cpp,
+  // SetMWidth and GetRestorableMWidth), so the lamps' pitch comes out as
+  // the lattice's.
+  const auto Span = [](std::int64_t Cells, double Pitch) {
+    return Cells > 1 ? static_cast<double>(Cells - 1) * Pitch : Pitch;
+  };
   Xml.writeStartElement(QStringLiteral("dimensions"));
   Xml.writeAttribute(QStringLiteral("units"), QStringLiteral("mm"));
-  Xml.writeAttribute(QStringLiteral("width"),
-                     FormatReal(static_cast<double>(Grid.Columns) * Lattice.Width));
-  Xml.writeAttribute(QStringLiteral("height"),
-                     FormatReal(static_cast<double>(Grid.Rows) * Lattice.Height));
+  Xml.writeAttribute(QStringLiteral("width"), FormatReal(Span(Grid.Columns, Lattice.Width)));
+  Xml.writeAttribute(QStringLiteral("height"), FormatReal(Span(Grid.Rows, Lattice.Height)));
   Xml.writeAttribute(QStringLiteral("depth"), QStringLiteral("0"));
   Xml.writeEndElement();
   Xml.writeEndElement();

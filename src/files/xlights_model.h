@@ -33,20 +33,29 @@ TXModelGrid XModelGrid(const TRoute& Route, const TWiringLattice& Lattice);
 //                 the size from them); Depth "1";
 //   CustomModel   the grid row by row from the top, rows separated by ";",
 //                 cells by ",", a lamp's cell holding its node number (from
-//                 1, in route order), other cells empty; or, when it is
-//                 shorter (a sparse grid), CustomModelCompressed: one
-//                 "node,row,col" per lamp in node order, separated by ";";
+//                 1, in route order), other cells empty; written while the
+//                 grid has at most kMaxPixelModelGridCells cells;
+//   CustomModelCompressed  one "node,row,col" per lamp in node order,
+//                 separated by ";": written as well where it is shorter
+//                 than the grid (a sparse grid), and alone above the cell
+//                 limit;
 //   StringType "RGB Nodes", PixelSize "2", Transparency "0",
 //   ModelBrightness "0", Antialias "1": what a new custom model has, so an
 //                 import does not leave them empty;
-//   CustomStrings the number of chains, String1 … StringN the node each
-//                 chain starts at;
-// and a <dimensions> child with units "mm", width and height of the grid
-// (columns × lattice width, rows × lattice height) and depth 0.
+//   CustomStrings the number of chains; NodeStart1 … NodeStartN and
+//                 String1 … StringN both the node each chain starts at
+//                 (newer versions read the first, older ones the second);
+// and a <dimensions> child with units "mm", width and height of the span
+// from the first lamp's centre to the last ((columns − 1) × lattice width,
+// (rows − 1) × lattice height; one lattice width or height for a single
+// column or row) and depth 0.
+// Note, when given, receives a line for the user when only the compressed
+// form was written (older versions of xLights cannot read it), else empty.
 // Throws std::runtime_error: kNothingToExport without lamps, and a message
 // naming both lamps (character, stroke, lamp and centre) when two lamps'
 // centres lie in one lattice cell. CharacterTexts name the characters.
 QByteArray XLightsModel(const TRoute& Route, const TWiringLattice& Lattice,
-                        const QStringList& CharacterTexts, const QString& Name);
+                        const QStringList& CharacterTexts, const QString& Name,
+                        QString* Note = nullptr);
 
 }  // namespace lumidot

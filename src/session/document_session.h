@@ -141,10 +141,11 @@ class TDocumentSession {
   // "没有可导出的灯管" for a document without lamps and
   // TooManyColumnsMessage() when the text spans more than 16,384 columns,
   // before writing anything, and std::runtime_error naming the path
-  // when writing fails. The result holds the path written and how many
-  // lamps had no cell and were skipped (the caller should say so when
-  // there are any).
-  TCellExport ExportCells(const QString& Path, const TPowerSettings& Power);
+  // when writing fails. The result holds the path written and how far the
+  // dot matrix moved so every lamp has a cell (the caller should say so,
+  // CellShiftNote); the sheet "材料" is made with Bom.
+  TCellExport ExportCells(const QString& Path, const TPowerSettings& Power,
+                          const TBomSettings& Bom = TBomSettings());
   // --- shop outputs (session_shop.cpp) ---
   // Each reads the model, which an edit in the drawing has reached by the
   // time the edit ended.
@@ -161,12 +162,14 @@ class TDocumentSession {
   // page count; the route drawn when DrawRoute), with the supplies sized by
   // Power; the lamp list (.csv) and the pixel controller's model (.xmodel,
   // named after the file) of the route; written atomically; throw
-  // std::runtime_error naming the path.
+  // std::runtime_error naming the path. The model returns a note for the
+  // user when it could be written only in the compressed form, else an
+  // empty text.
   void ExportDxf(const QString& Path, bool Mirror, const TPowerSettings& Power);
   int ExportPdf(const QString& Path, TPaper Paper, bool Mirror, const TPowerSettings& Power,
                 bool DrawRoute = false);
   void ExportLampList(const QString& Path, const TPowerSettings& Power);
-  void ExportPixelModel(const QString& Path, const TPowerSettings& Power);
+  QString ExportPixelModel(const QString& Path, const TPowerSettings& Power);
   // The picture of the document (PNG or SVG by the extension), free
   // circles included; see SaveDocumentPicture for the scale, the true size
   // and the refusals.

@@ -110,8 +110,9 @@ void TDocumentSession::ReadProject(const QString& Path) {
   DocumentChanged();
 }
 
-TCellExport TDocumentSession::ExportCells(const QString& Path, const TPowerSettings& Power) {
-  return lumidot::ExportCells(Words, Parameters, Path, Power, Wiring);
+TCellExport TDocumentSession::ExportCells(const QString& Path, const TPowerSettings& Power,
+                                          const TBomSettings& Bom) {
+  return lumidot::ExportCells(Words, Parameters, Path, Power, Wiring, Bom);
 }
 
 }  // namespace lumidot

@@ -60,10 +60,12 @@ void TDocumentSession::ExportLampList(const QString& Path, const TPowerSettings&
   WriteFileAtomically(Path, LampListCsv(Lamps, CharacterTexts(Words)));
 }
 
-void TDocumentSession::ExportPixelModel(const QString& Path, const TPowerSettings& Power) {
+QString TDocumentSession::ExportPixelModel(const QString& Path, const TPowerSettings& Power) {
   const TRoute Lamps = Route(Power);
+  QString Note;
   WriteFileAtomically(Path, XLightsModel(Lamps, WiringLattice(Parameters), CharacterTexts(Words),
-                                         QFileInfo(Path).completeBaseName()));
+                                         QFileInfo(Path).completeBaseName(), &Note));
+  return Note;
 }
 
 void TDocumentSession::SavePicture(const QString& Path, double PixelsPerMm, bool TrueScale) {

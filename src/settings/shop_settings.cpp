@@ -92,4 +92,37 @@ void WritePdfWiring(TSettingsStore& Ini, bool Wiring) {
   Ini.WriteBool(Section(), QString::fromLatin1(kKeyPdfWiring), Wiring);
 }
 
+TBomSettings ReadBomSettings(const TSettingsStore& Ini) {
+  TBomSettings Bom;
+  Bom.ControllerPorts =
+      ParseInteger(Ini.ReadString(Section(), QString::fromLatin1(kKeyControllerPorts), QString()),
+                   1, kMaxControllerPorts)
+          .value_or(kFirstUseControllerPorts);
+  const auto Price = [&Ini](const char* Key) -> std::optional<double> {
+    const std::optional<double> Value =
+        ParseReal(Ini.ReadString(Section(), QString::fromLatin1(Key), QString()));
+    if (Value && *Value >= 0) {
+      return Value;
+    }
+    return std::nullopt;
+  };
+  Bom.LampPrice = Price(kKeyPriceLamp);
+  Bom.SupplyPrice = Price(kKeyPriceSupply);
+  Bom.ControllerPrice = Price(kKeyPriceController);
+  Bom.WirePrice = Price(kKeyPriceWire);
+  return Bom;
+}
+
+void WriteBomSettings(TSettingsStore& Ini, const TBomSettings& Bom) {
+  Ini.WriteString(Section(), QString::fromLatin1(kKeyControllerPorts),
+                  QString::number(Bom.ControllerPorts));
+  const auto Price = [&Ini](const char* Key, const std::optional<double>& Value) {
+    Ini.WriteString(Section(), QString::fromLatin1(Key), Value ? FormatReal(*Value) : QString());
+  };
+  Price(kKeyPriceLamp, Bom.LampPrice);
+  Price(kKeyPriceSupply, Bom.SupplyPrice);
+  Price(kKeyPriceController, Bom.ControllerPrice);
+  Price(kKeyPriceWire, Bom.WirePrice);
+}
+
 }  // namespace lumidot

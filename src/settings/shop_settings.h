@@ -3,6 +3,7 @@
 // the command line.
 #pragma once
 
+#include "files/bill_of_materials.h"
 #include "files/pdf_export.h"
 #include "layout/lamp_stats.h"
 #include "layout/wiring.h"
@@ -31,5 +32,20 @@ QString PaperName(TPaper Paper);
 // Whether the PDF pattern draws the route (off when never chosen).
 bool ReadPdfWiring(const TSettingsStore& Ini);
 void WritePdfWiring(TSettingsStore& Ini, bool Wiring);
+
+// The bill of materials' keys: the ports of one controller, and the unit
+// prices (per lamp, supply, controller and metre of wire).
+inline constexpr const char* kKeyControllerPorts = "ControllerPorts";
+inline constexpr const char* kKeyPriceLamp = "Price.Lamp";
+inline constexpr const char* kKeyPriceSupply = "Price.Supply";
+inline constexpr const char* kKeyPriceController = "Price.Controller";
+inline constexpr const char* kKeyPriceWire = "Price.WirePerMetre";
+
+// The bill's settings; ports that are missing or not 1 … kMaxControllerPorts
+// give the first-use 8, a price that is empty, not a number or negative
+// gives none (no price for that line).
+TBomSettings ReadBomSettings(const TSettingsStore& Ini);
+// Writes the ports and the prices, a missing price as an empty value.
+void WriteBomSettings(TSettingsStore& Ini, const TBomSettings& Bom);
 
 }  // namespace lumidot

@@ -1187,15 +1187,18 @@ void TMainWindow::ExportCells() {
     return;
   }
   if (Kind == TOutputKind::PixelModel) {
-    Session().ExportPixelModel(Path, ReadPowerSettings(FSettings));
+    if (const QString Note = Session().ExportPixelModel(Path, ReadPowerSettings(FSettings));
+        !Note.isEmpty())
+      Prompts.Inform(this, Note);
     return;
   }
   if (!MayReplace(Prompts, this, Path, {WorkbookPath(Path)}))
     return;
-  const TCellExport Written = Session().ExportCells(Path, ReadPowerSettings(FSettings));
-  // Lamps above the first row or beyond column XFD have no cell.
-  if (Written.Skipped > 0)
-    Prompts.Inform(this, QStringLiteral("有%1个灯管不在表格范围内，未导出。").arg(Written.Skipped));
+  const TCellExport Written =
+      Session().ExportCells(Path, ReadPowerSettings(FSettings), ReadBomSettings(FSettings));
+  // Lamps above the first row or left of column A move the whole matrix.
+  if (const QString Note = CellShiftNote(Written); !Note.isEmpty())
+    Prompts.Inform(this, Note);
 }
 
 void TMainWindow::DeleteText() {

@@ -11,6 +11,7 @@
 
 #include <exception>
 
+#include "files/bill_of_materials.h"
 #include "layout/document_wiring.h"
 #include "session/document_session.h"
 #include "settings/settings_store.h"
@@ -83,6 +84,9 @@ TStatsDialog::TStatsDialog(TDocumentSession& Session, TSettingsStore& Settings, 
       Table(this, {QStringLiteral("走线"), QStringLiteral("起点"), QStringLiteral("终点"),
                    QStringLiteral("灯管数"), QStringLiteral("线长(m)"), QStringLiteral("引线(m)")});
   Layout->addWidget(GridChains, 1);
+  GridBom = Table(this, {QStringLiteral("材料"), QStringLiteral("规格"), QStringLiteral("数量"),
+                         QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("金额")});
+  Layout->addWidget(GridBom, 1);
   auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   Layout->addWidget(Buttons);
@@ -111,6 +115,7 @@ void TStatsDialog::Recompute() {
   GridCharacters->setRowCount(0);
   GridSupplies->setRowCount(0);
   GridChains->setRowCount(0);
+  GridBom->setRowCount(0);
   TLampStats Stats;
   try {
     Stats = FSession.Statistics(Power());
@@ -154,6 +159,23 @@ void TStatsDialog::Recompute() {
   SetRow(GridChains, Chains,
          {QStringLiteral("合计"), QString(), QString(), QString::number(Stats.Lamps),
           Fixed(Stats.WireMm / 1000, 2), Fixed(Stats.LeadMm / 1000, 2)});
+  // The bill of the same figures.
+  const TBillOfMaterials Bill = BillOfMaterials(Stats, FSession.Parameters.FRealDiameter, Power(),
+                                                ReadBomSettings(FSettings));
+  const int Lines = static_cast<int>(Bill.Lines.size());
+  GridBom->setRowCount(Lines + (Bill.Priced ? 1 : 0));
+  for (int i = 0; i < Lines; ++i) {
+    const TBomLine& Line = Bill.Lines[static_cast<std::size_t>(i)];
+    SetRow(GridBom, i,
+           {Line.Name, Line.Spec, BomQuantityText(Line), Line.Unit,
+            Line.UnitPrice ? BomMoneyText(*Line.UnitPrice) : QString(),
+            Line.Amount ? BomMoneyText(*Line.Amount) : QString()});
+  }
+  if (Bill.Priced) {
+    SetRow(GridBom, Lines,
+           {QStringLiteral("合计"), QString(), QString(), QString(), QString(),
+            BomMoneyText(Bill.Total)});
+  }
 }
 
 }  // namespace lumidot

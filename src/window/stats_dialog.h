@@ -2,8 +2,10 @@
 // watts, supplies and stroke area, the supplies with their load, and the
 // chains of the route with their first and last lamps, lamps and lengths,
 // for the power settings shown at its top (the route follows the wiring
-// settings of the settings dialog). Changing a setting recomputes the
-// tables; the settings go to the settings store when the window closes.
+// settings of the settings dialog), and the bill of materials of those
+// figures (controller ports and unit prices from the settings store).
+// Changing a setting recomputes the tables; the power settings go to the
+// settings store when the window closes.
 #pragma once
 
 #include <QDialog>
@@ -39,6 +41,7 @@ class TStatsDialog : public QDialog {
   QTableWidget* GridCharacters = nullptr;
   QTableWidget* GridSupplies = nullptr;
   QTableWidget* GridChains = nullptr;
+  QTableWidget* GridBom = nullptr;
 
  private:
   TDocumentSession& FSession;

@@ -216,6 +216,68 @@ TEST_F(CommandLine, WiringOutputsOptionsAndStatistics) {
   EXPECT_FALSE(QFile::exists(Path("x.csv")));
 }
 
+TEST_F(CommandLine, BillOfMaterialsCountsWhatTheStatisticsCount) {
+  ASSERT_EQ(
+      Run({"layout", "--text", "欢迎", "--quiet", "--port-lamps", "30", "-o", Path("sign.lmd")})
+          .ExitCode,
+      0);
+  const QStringList same = {"--port-lamps", "30"};
+  const QJsonObject stats =
+      QJsonDocument::fromJson(
+          Run(QStringList{"stats", Path("sign.lmd"), "--json"} + same).Out.toUtf8())
+          .object();
+  const QJsonObject total = stats["total"].toObject();
+  ASSERT_GT(total["chains"].toInteger(), 8);
+
+  // Controllers of 3 ports and unit prices from the settings file.
+  QFile ini(Path("shop.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[system]\r\nControllerPorts=3\r\nPrice.Lamp=0.5\r\nPrice.WirePerMetre=2\r\n");
+  ini.close();
+  const TRun bom = Run(
+      QStringList{"stats", Path("sign.lmd"), "--bom", "--json", "--settings", Path("shop.ini")} +
+      same);
+  ASSERT_EQ(bom.ExitCode, 0) << bom.Err.toStdString();
+  const QJsonObject bill = QJsonDocument::fromJson(bom.Out.toUtf8()).object();
+  EXPECT_EQ(bill["lamps"][0]["count"].toInteger(), total["lamps"].toInteger());
+  EXPECT_EQ(bill["lamps"][0]["diameter_mm"].toDouble(), 26);
+  EXPECT_EQ(bill["supplies"][0]["count"].toInteger(), total["supplies"].toInteger());
+  const qint64 chains = total["chains"].toInteger();
+  EXPECT_EQ(bill["controllers"]["count"].toInteger(), (chains + 2) / 3);
+  EXPECT_EQ(bill["wire"]["wire_mm"].toDouble(), total["wire_mm"].toDouble());
+  EXPECT_EQ(bill["wire"]["lead_mm"].toDouble(), total["lead_mm"].toDouble());
+  EXPECT_EQ(bill["wire"]["chains"].toArray().size(), chains);
+  EXPECT_EQ(bill["injections"].toInteger(), total["injections"].toInteger());
+  // Lamps and wire priced, supplies and controllers not.
+  const QJsonArray items = bill["items"].toArray();
+  ASSERT_EQ(items.size(), 6);
+  EXPECT_EQ(items[0]["amount"].toDouble(), 0.5 * total["lamps"].toDouble());
+  EXPECT_TRUE(items[1]["amount"].isNull());
+  const double wireMetres = items[3]["quantity"].toDouble() + items[4]["quantity"].toDouble();
+  EXPECT_NEAR(bill["total_price"].toDouble(), 0.5 * total["lamps"].toDouble() + 2 * wireMetres,
+              0.011);
+
+  const TRun table = Run(QStringList{"stats", Path("sign.lmd"), "--bom"} + same);
+  EXPECT_TRUE(table.Out.contains("控制器")) << table.Out.toStdString();
+  EXPECT_TRUE(table.Out.contains("合计")) << table.Out.toStdString();
+}
+
+TEST_F(CommandLine, SubcommandHelpPrintsItsUsage) {
+  for (const char* sub : {"layout", "open", "relayout", "count", "xlsx", "render", "stats"}) {
+    SCOPED_TRACE(sub);
+    for (const char* help : {"--help", "-h"}) {
+      const TRun run = Run({sub, "--quiet", help, "-o", Path("x.lmd")});
+      EXPECT_EQ(run.ExitCode, 0);
+      EXPECT_TRUE(run.Out.startsWith(QStringLiteral("usage: lumidot %1").arg(sub)))
+          << run.Out.toStdString();
+      EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+    }
+  }
+  EXPECT_FALSE(QFile::exists(Path("x.lmd")));
+  // After "--" it is an argument like any other.
+  EXPECT_EQ(Run({"count", "--", "--help"}).ExitCode, 1);
+}
+
 // The lamp corners of a project file, in file order.
 QList<QPointF> LampCorners(const QByteArray& File) {
   QList<QPointF> corners;

@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <string>
+#include <utility>
+
 #include "files_fixture.h"
 
 namespace lumidot {
@@ -37,9 +40,9 @@ for row in ws.iter_rows():
                 other += 1
 widths = {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth}
 book = openpyxl.load_workbook(sys.argv[1])
-stats = [[c.value for c in row] for row in book["统计"].iter_rows()] if "统计" in book else []
+rows = lambda name: [[c.value for c in row] for row in book[name].iter_rows()] if name in book else []
 print(json.dumps({"red": sorted(red), "other_fills": other, "widths": widths,
-                  "sheets": book.sheetnames, "stats": stats}))
+                  "sheets": book.sheetnames, "stats": rows("统计"), "bom": rows("材料")}))
 )";
 
 // The workbook as openpyxl sees it, or an empty object when no Python with
@@ -53,6 +56,14 @@ QJsonObject ReadWorkbook(const QString& Path) {
     }
     return QJsonDocument::fromJson(Process.readAllStandardOutput()).object();
   }
+  return {};
+}
+
+// The rows of a sheet whose first cell is Name.
+QJsonArray RowOf(const QJsonArray& Sheet, const QString& Name) {
+  for (const QJsonValue& Row : Sheet)
+    if (Row.toArray().first() == Name)
+      return Row.toArray();
   return {};
 }
 
@@ -111,20 +122,19 @@ TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
   TDocument Words;
   TCharacter& Word = AddWord(Words, "A");
   AddStroke(Word, {{0, 0}}, {},
-            {{775, 120},    // column 20, row 3: U3
-             {780, 130},    // the same pitch cell again
-             {0, 38},       // A1
-             {10, 10},      // row 0: no cell
-             {-40, 80},     // negative column: no cell
-             {26700, 80},   // column 702: AAA2
-             {622600, 80}}  // column 16384: past XFD
+            {{775, 120},   // column 20, row 3: U3
+             {780, 130},   // the same pitch cell again
+             {0, 38},      // A1
+             {26700, 80}}  // column 702: AAA2
   );
   AddStroke(AddWord(Words, "B", 1020), {{0, 0}}, {}, {{1020, 1000}});  // centre 1033: AB26
   const TCellExport Export = ExportCells(Words, DefaultHole(), Dir.filePath("shop.old.xls"));
   EXPECT_EQ(Export.Path, Dir.filePath("shop.xlsx"));
   EXPECT_EQ(Export.Columns, 53);  // Round(2 × 1000 / 38)
   EXPECT_EQ(Export.Cells, 5);
-  EXPECT_EQ(Export.Skipped, 3);
+  EXPECT_EQ(Export.RowShift, 0);
+  EXPECT_EQ(Export.ColumnShift, 0);
+  EXPECT_EQ(CellShiftNote(Export), "");
   const TLamp& Lamp = *Word.FStrokes.Items(0)->FLamps.Items(0);
   EXPECT_EQ(Lamp.FCol, 20);
   EXPECT_EQ(Lamp.FRow, 3);
@@ -145,20 +155,20 @@ TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
   EXPECT_FALSE(Widths.contains("BB"));
 
   // The statistics sheet: a row per character, the total, the supplies.
-  EXPECT_EQ(Book["sheets"].toArray().last(), "统计");
+  EXPECT_EQ(Book["sheets"].toArray(), (QJsonArray{"点阵", "统计", "材料"}));
   const QJsonArray Stats = Book["stats"].toArray();
   ASSERT_GE(Stats.size(), 6);
   const QJsonArray First = Stats[1].toArray();
   EXPECT_EQ(First[0], 1);
   EXPECT_EQ(First[1], "A");
-  EXPECT_EQ(First[2], 7);  // the lamps without a cell count for power too
-  EXPECT_NEAR(First[3].toDouble(), 5.04, 1e-9);
+  EXPECT_EQ(First[2], 4);
+  EXPECT_NEAR(First[3].toDouble(), 2.88, 1e-9);
   EXPECT_EQ(First[4], "1");
   EXPECT_EQ(Stats[3].toArray()[0], "合计");
-  EXPECT_EQ(Stats[3].toArray()[2], 8);
+  EXPECT_EQ(Stats[3].toArray()[2], 5);
   EXPECT_EQ(Stats[5].toArray()[0], "电源");
-  EXPECT_EQ(Stats[6].toArray()[1], 8);  // supply 1 carries both characters
-  // Then the route: one chain of all 8 lamps, from A's lamp nearest its
+  EXPECT_EQ(Stats[6].toArray()[1], 5);  // supply 1 carries both characters
+  // Then the route: one chain of all 5 lamps, from A's lamp nearest its
   // box's top-left corner, its lead to B.
   qsizetype Wires = 0;
   while (Wires < Stats.size() && Stats[Wires].toArray()[0] != "走线")
@@ -166,11 +176,108 @@ TEST(ExportCells, RedLampCellsAndNarrowColumnsAsASpreadsheetReadsThem) {
   ASSERT_LT(Wires + 2, Stats.size());
   const QJsonArray Chain = Stats[Wires + 1].toArray();
   EXPECT_EQ(Chain[0], 1);
-  EXPECT_EQ(Chain[1], "1A 1画4号");
+  EXPECT_EQ(Chain[1], "1A 1画3号");
   EXPECT_EQ(Chain[2], "2B 1画1号");
-  EXPECT_EQ(Chain[3], 8);
+  EXPECT_EQ(Chain[3], 5);
   EXPECT_GT(Chain[5].toDouble(), 0);  // the lead from A to B
   EXPECT_EQ(Stats[Wires + 2].toArray()[0], "合计");
+
+  // The bill of materials of the same figures, without prices.
+  const QJsonArray Bom = Book["bom"].toArray();
+  ASSERT_FALSE(Bom.isEmpty());
+  const QJsonArray Header = Bom[0].toArray();
+  ASSERT_GE(Header.size(), 4);
+  EXPECT_EQ((QJsonArray{Header[0], Header[1], Header[2], Header[3]}),
+            (QJsonArray{"材料", "规格", "数量", "单位"}));
+  EXPECT_FALSE(Bom[0].toArray().contains("单价"));
+  EXPECT_EQ(RowOf(Bom, QStringLiteral("灯管"))[2], 5);
+  EXPECT_EQ(RowOf(Bom, QStringLiteral("电源"))[2], 1);
+  EXPECT_EQ(RowOf(Bom, QStringLiteral("控制器"))[2], 1);  // one chain
+  EXPECT_NEAR(RowOf(Bom, QStringLiteral("引线"))[2].toDouble(), Chain[5].toDouble(), 1e-9);
+}
+
+TEST(ExportCells, ArtworkFlushWithTheTopGetsACellForEveryLamp) {
+  // A 500 mm square at diameter 5 and gaps 5 laid flush with the sheet's
+  // top: 53 × 53 lamps, the top row's centres 5 mm down, in row 0.
+  TLayoutParameters Hole = DefaultHole();
+  Hole.SetRealDiameter(5);
+  Hole.SetRealInterH(5);
+  Hole.SetRealInterV(5);
+  TDocument Words;
+  TStroke& Square = AddStroke(AddWord(Words, "口"), {{20, 0}}, {}, {});
+  for (int Row = 0; Row < 53; ++Row)
+    for (int Column = 0; Column < 53; ++Column)
+      Square.AddLamp({20 + 10.0 * Column - 2.5, 10.0 * Row + 2.5});
+  QTemporaryDir Dir;
+  const TCellExport Export = ExportCells(Words, Hole, Dir.filePath("flush.xlsx"));
+  EXPECT_EQ(Export.Cells, 2809);
+  EXPECT_EQ(Export.RowShift, 1);
+  EXPECT_EQ(Export.ColumnShift, 0);
+  EXPECT_TRUE(CellShiftNote(Export).contains(QStringLiteral("下移1行")));
+  // The lamp keeps its lattice row; the sheet shows it one row down.
+  EXPECT_EQ(Square.FLamps.Items(0)->FRow, 0);
+
+  const QJsonObject Book = ReadWorkbook(Export.Path);
+  if (Book.isEmpty()) {
+    GTEST_SKIP() << "no Python with openpyxl to read the workbook";
+  }
+  const QJsonArray Red = Book["red"].toArray();
+  EXPECT_EQ(Red.size(), 2809);
+  EXPECT_TRUE(Red.contains("C1"));    // lattice column 2, row 0
+  EXPECT_TRUE(Red.contains("C53"));   // lattice row 52
+  EXPECT_FALSE(Red.contains("C54"));  // nothing below the last row
+  EXPECT_EQ(RowOf(Book["stats"].toArray(), QStringLiteral("点阵下移(行)"))[1], 1);
+  EXPECT_EQ(RowOf(Book["stats"].toArray(), QStringLiteral("合计"))[2], 2809);
+}
+
+TEST(ExportCells, LampsLeftAndAboveMoveTheMatrixDownAndRight) {
+  QTemporaryDir Dir;
+  TDocument Words;
+  AddStroke(AddWord(Words, "A"), {{0, 0}}, {},
+            {{10, 10},   // centre (23, 23): row 0
+             {-40, 80},  // centre (-27, 93): column -1, row 2
+             {0, 38}});  // A1 where nothing moves
+  const TCellExport Export = ExportCells(Words, DefaultHole(), Dir.filePath("moved.xlsx"));
+  EXPECT_EQ(Export.Cells, 3);
+  EXPECT_EQ(Export.RowShift, 1);
+  EXPECT_EQ(Export.ColumnShift, 1);
+  EXPECT_EQ(Export.Columns, 27);  // Round(1000 / 38) and the one moved in
+  EXPECT_TRUE(CellShiftNote(Export).contains(QStringLiteral("右移1列")));
+  const QJsonObject Book = ReadWorkbook(Export.Path);
+  if (Book.isEmpty()) {
+    GTEST_SKIP() << "no Python with openpyxl to read the workbook";
+  }
+  EXPECT_EQ(Book["red"].toArray(), (QJsonArray{"A3", "B1", "B2"}));
+  EXPECT_EQ(RowOf(Book["stats"].toArray(), QStringLiteral("点阵右移(列)"))[1], 1);
+}
+
+TEST(ExportCells, ALampPastTheSheetsLimitsFailsByName) {
+  const struct {
+    const char* Name;
+    std::pair<double, double> Far;
+  } Cases[] = {
+      {"past column XFD", {622600, 80}},           // column 16384
+      {"past the last row", {0, 38 * 1048577.0}},  // row 1,048,577
+      {"rows beyond the sheet once moved", {0, 38 * 1048576.0}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    QTemporaryDir Dir;
+    TDocument Words;
+    TStroke& Stroke = AddStroke(AddWord(Words, "A"), {{0, 0}}, {}, {{0, 38}});
+    Stroke.AddLamp({Case.Far.first, Case.Far.second});
+    if (std::string(Case.Name).starts_with("rows"))
+      Stroke.AddLamp({10, -30});  // row −1: every row moves two down
+    try {
+      ExportCells(Words, DefaultHole(), Dir.filePath("far.xlsx"));
+      ADD_FAILURE() << "exported";
+    } catch (const std::runtime_error& Error) {
+      const QString Message = QString::fromUtf8(Error.what());
+      EXPECT_TRUE(Message.contains(QStringLiteral("第1个字“A”第1画第2个灯管"))) << Error.what();
+      EXPECT_TRUE(Message.contains(Dir.filePath("far.xlsx"))) << Error.what();
+    }
+    EXPECT_FALSE(QFile::exists(Dir.filePath("far.xlsx")));
+  }
 }
 
 TEST(ExportCells, ALampMovedByHandKeepsTheCellOfItsCentre) {

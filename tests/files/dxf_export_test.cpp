@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <set>
@@ -43,9 +46,11 @@ print(json.dumps({
               for c in msp.query("CIRCLE")],
   "texts": [[t.dxf.layer, decode_dxf_unicode(t.dxf.text), t.dxf.insert[0], t.dxf.insert[1],
              t.dxf.height] for t in msp.query("TEXT")],
+  "text_styles": sorted(set(t.dxf.style for t in msp.query("TEXT"))),
+  "styles": {s.dxf.name: [s.dxf.font, s.dxf.bigfont] for s in doc.styles},
   "lines": [l.dxf.layer for l in msp.query("LINE")],
   "others": len(msp.query("*")) - len(msp.query("POLYLINE CIRCLE TEXT LINE")),
-  "layers": {l.dxf.name: [l.color, l.is_on()] for l in doc.layers},
+  "layers": {l.dxf.name: [l.color, l.is_on(), l.is_frozen()] for l in doc.layers},
 }))
 )";
 
@@ -125,13 +130,17 @@ TEST(DxfExport, ReadBackWithLayersEntitiesAndYUp) {
   EXPECT_EQ(Read["lines"].toArray()[0], "GRID");
   EXPECT_EQ(Read["others"].toInt(), 0);
 
+  // Every layer shown but the grid, which is off and frozen (not printed).
   const QJsonObject Layers = Read["layers"].toObject();
-  EXPECT_EQ(Layers["LAMP"], (QJsonArray{1, true}));
-  EXPECT_EQ(Layers["OUTLINE"].toArray()[1], true);
-  EXPECT_EQ(Layers["LABEL"].toArray()[1], true);
-  EXPECT_EQ(Layers["GRID"].toArray()[1], false);
-  EXPECT_EQ(Layers["WIRE"].toArray()[1], true);
-  EXPECT_EQ(Layers["WIRENO"].toArray()[1], true);
+  EXPECT_EQ(Layers["LAMP"], (QJsonArray{1, true, false}));
+  for (const char* Shown : {"OUTLINE", "LABEL", "WIRE", "WIRENO"})
+    EXPECT_EQ((QJsonArray{Layers[Shown][1], Layers[Shown][2]}), (QJsonArray{true, false}))
+        << Shown;
+  EXPECT_EQ(Layers["GRID"], (QJsonArray{8, false, true}));
+  // Every text in the one style, which names a font file with Chinese
+  // glyphs; its name is the font LibreCAD draws it with.
+  EXPECT_EQ(Read["text_styles"], (QJsonArray{QString::fromLatin1(kDxfTextStyle)}));
+  EXPECT_EQ(Read["styles"].toObject()[kDxfTextStyle], (QJsonArray{"simhei.ttf", ""}));
 }
 
 // Two characters of 12 and 3 lamps in a row, 13 lamps a port: two chains.
@@ -221,6 +230,67 @@ TEST(DxfExport, EmptyDocumentIsAValidDrawing) {
   EXPECT_TRUE(Dxf.Audit.contains("No errors found")) << Dxf.Audit.toStdString();
   EXPECT_TRUE(Dxf.Read["polylines"].toArray().isEmpty());
   EXPECT_TRUE(Dxf.Read["circles"].toArray().isEmpty());
+}
+
+// The drawing as LibreCAD prints it (its dxf2pdf, fitted to the page),
+// rendered to a picture; a null picture when a tool fails.
+QImage PrintedByLibreCad(const QString& LibreCad, const QByteArray& Dxf, const QString& Dir,
+                         const QString& Name) {
+  const QString Path = Dir + "/" + Name;
+  QFile File(Path + ".dxf");
+  if (!File.open(QIODevice::WriteOnly) || File.write(Dxf) != Dxf.size()) {
+    return {};
+  }
+  File.close();
+  if (!testing::RunTool(LibreCad, {"dxf2pdf", "-a", "-o", Path + ".pdf", Path + ".dxf"}) ||
+      !testing::RunTool("pdftoppm", {"-r", "30", "-png", Path + ".pdf", Path})) {
+    return {};
+  }
+  return QImage(Path + "-1.png");
+}
+
+int DarkPixels(const QImage& Picture) {
+  int Dark = 0;
+  for (int Y = 0; Y < Picture.height(); ++Y)
+    for (int X = 0; X < Picture.width(); ++X)
+      Dark += qGray(Picture.pixel(X, Y)) < 128 ? 1 : 0;
+  return Dark;
+}
+
+// Only where LibreCAD is installed: it leaves the grid out (frozen, it is
+// neither printed nor fitted to the page) and draws the labels' Chinese
+// characters with the font the style names.
+TEST(DxfExport, LibreCadPrintsTheLabelsAndNoGrid) {
+  const QString LibreCad = QStandardPaths::findExecutable("librecad");
+  if (LibreCad.isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
+    GTEST_SKIP() << "LibreCAD or pdftoppm is not installed: the drawing is not printed";
+  }
+  QTemporaryDir Dir;
+  TDocument Words;
+  AddStroke(AddWord(Words, "光", 20), {{20, 100}, {220, 100}, {220, 300}, {20, 300}, {20, 100}}, {},
+            {{30, 110}, {180, 260}});
+  const QByteArray Dxf = DxfText(Words, DefaultHole(), TPowerSettings(), TWiringSettings(), false);
+  TLayoutParameters NoLattice = DefaultHole();
+  NoLattice.FWordWidth = 0;
+  NoLattice.FWordHeight = 0;
+  const QByteArray WithoutGrid =
+      DxfText(Words, NoLattice, TPowerSettings(), TWiringSettings(), false);
+  ASSERT_NE(Dxf, WithoutGrid);
+  QByteArray GridShown = Dxf;
+  GridShown.replace("GRID\r\n 70\r\n1\r\n 62\r\n-8\r\n", "GRID\r\n 70\r\n0\r\n 62\r\n8\r\n");
+  ASSERT_NE(GridShown, Dxf);
+  QByteArray LatinFont = WithoutGrid;
+  LatinFont.replace(QByteArray("\r\n") + kDxfTextStyle + "\r\n", "\r\nstandard\r\n");
+  ASSERT_NE(LatinFont, WithoutGrid);
+
+  const QImage Printed = PrintedByLibreCad(LibreCad, Dxf, Dir.path(), "sign");
+  ASSERT_FALSE(Printed.isNull());
+  EXPECT_EQ(Printed, PrintedByLibreCad(LibreCad, WithoutGrid, Dir.path(), "nogrid"));
+  EXPECT_NE(Printed, PrintedByLibreCad(LibreCad, GridShown, Dir.path(), "grid"));
+  // "光" and "源" drawn as glyphs take far more ink than the fallback
+  // font's diamonds.
+  EXPECT_GT(DarkPixels(Printed),
+            DarkPixels(PrintedByLibreCad(LibreCad, LatinFont, Dir.path(), "latin")) + 20);
 }
 
 TEST(DxfExport, UnwritablePathIsNamed) {

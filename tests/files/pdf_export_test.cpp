@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 
 #include "files/shop_drawing.h"
 #include "files_fixture.h"
+#include "layout/document_wiring.h"
 #include "shop_reader.h"
 
 namespace lumidot {
@@ -138,8 +141,8 @@ TEST(PdfExport, RouteIsDrawnOnRequest) {
   for (const bool Wiring : {false, true}) {
     SCOPED_TRACE(Wiring);
     const QString Path = Dir.filePath(Wiring ? "route.pdf" : "plain.pdf");
-    WritePdfPattern(Words, DefaultHole(), TPowerSettings(), Path, TPaper::Plot, false,
-                    nullptr, Wiring ? std::optional(TWiringSettings()) : std::nullopt);
+    WritePdfPattern(Words, DefaultHole(), TPowerSettings(), Path, TPaper::Plot, false, nullptr,
+                    Wiring ? std::optional(TWiringSettings()) : std::nullopt);
     const QString Stem = Dir.filePath(Wiring ? "route" : "plain");
     const auto Rendered =
         testing::RunTool("pdftoppm", {"-r", "127", "-f", "1", "-l", "1", "-png", Path, Stem});
@@ -161,6 +164,48 @@ TEST(PdfExport, RouteIsDrawnOnRequest) {
     } else {
       EXPECT_EQ(Bluest, 0);
     }
+  }
+}
+
+TEST(PdfExport, RouteNumbersStayWithinTheDrawingsExtent) {
+  // One row of 30 lamps: the numbers 10, 20 and 30 and the chain's caption
+  // all stand at an edge of the drawing (30 at its right end).
+  TDocument Words;
+  TStroke& Row = AddStroke(AddWord(Words, "一", 20),
+                           {{20, 100}, {1160, 100}, {1160, 126}, {20, 126}, {20, 100}}, {}, {});
+  for (int I = 0; I < 30; ++I)
+    Row.AddLamp({20 + 38.0 * I, 100});
+  const TLampStats Stats = ComputeLampStats(Words, TPowerSettings());
+  const TRoute Route = RouteDocument(Words, DefaultHole(), TWiringSettings(), Stats.Supplies);
+  for (const bool Mirror : {false, true}) {
+    SCOPED_TRACE(Mirror);
+    const TShopDrawing Drawing = BuildShopDrawing(Words, DefaultHole(), Stats, Mirror, &Route);
+    ASSERT_EQ(Drawing.LampNumbers.size(), 3u);
+    ASSERT_EQ(Drawing.ChainNumbers.size(), 1u);
+    // Each number's box as the pattern's font draws it (at ten times the
+    // size, as the pattern does).
+    for (const auto* Numbers : {&Drawing.LampNumbers, &Drawing.ChainNumbers}) {
+      for (const TShopLabel& Number : *Numbers) {
+        SCOPED_TRACE(Number.Text.toStdString());
+        QFont Font(QStringLiteral("Sans Serif"));
+        Font.setPixelSize(static_cast<int>(std::lround(Number.Height * 10)));
+        const QFontMetricsF Metrics(Font);
+        const QRectF Box(Number.Baseline.X, Number.Baseline.Y - Metrics.ascent() / 10,
+                         Metrics.horizontalAdvance(Number.Text) / 10,
+                         (Metrics.ascent() + Metrics.descent()) / 10);
+        EXPECT_TRUE(Drawing.Extent.contains(Box))
+            << Box.left() << " " << Box.top() << " " << Box.right() << " " << Box.bottom()
+            << " not in " << Drawing.Extent.left() << " " << Drawing.Extent.top() << " "
+            << Drawing.Extent.right() << " " << Drawing.Extent.bottom();
+      }
+    }
+    // The 30th lamp stands at the right end (the left one mirrored): its
+    // number turns to its left there.
+    const TFloatPoint Last = Drawing.Chains[0][29];
+    if (Mirror)
+      EXPECT_GT(Drawing.LampNumbers[2].Baseline.X, Last.X);
+    else
+      EXPECT_LT(Drawing.LampNumbers[2].Baseline.X, Last.X);
   }
 }
 

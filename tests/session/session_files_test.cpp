@@ -142,14 +142,15 @@ TEST_F(SessionFiles, FailedScriptLeavesTheOldProjectFile) {
   EXPECT_EQ(ReadBytes(Project), "old");
 }
 
-TEST_F(SessionFiles, ExportSkipsLampsWithoutACell) {
+TEST_F(SessionFiles, ExportGivesEveryLampACell) {
   Session.OpenProject(DataPath("two_characters.lmd"));
   const TCellExport Export = Session.ExportCells(Dir.filePath("dots.xls"), TPowerSettings());
   EXPECT_EQ(Export.Path, Dir.filePath("dots.xlsx"));
   EXPECT_TRUE(QFileInfo::exists(Export.Path));
-  // (58, 120) is B4 (pitch 38 x 38.5); the other three lie in row 0.
-  EXPECT_EQ(Export.Cells, 1);
-  EXPECT_EQ(Export.Skipped, 3);
+  // (58, 120) is B4 (pitch 38 x 38.5); the other three lie in row 0, so
+  // every row moves one down.
+  EXPECT_EQ(Export.Cells, 4);
+  EXPECT_EQ(Export.RowShift, 1);
 }
 
 TEST_F(SessionFiles, OpenAppendsRightOfTheDocumentOnTheLatticeWithTheGridUnder) {

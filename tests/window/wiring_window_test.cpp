@@ -149,6 +149,10 @@ TEST_F(WiringWindowTest, StatisticsListTheChainsAndThePdfDrawsTheRouteOnRequest)
               Window->Session().LampCount());
     EXPECT_TRUE(Stats.LblMessage->text().contains("路走线"))
         << Stats.LblMessage->text().toStdString();
+    // The bill of materials counts the same lamps; no prices are set.
+    EXPECT_EQ(Stats.GridBom->rowCount(), 6);
+    EXPECT_EQ(Stats.GridBom->item(0, 2)->text().toLongLong(), Window->Session().LampCount());
+    EXPECT_EQ(Stats.GridBom->item(0, 4)->text(), "");
     return QDialog::Rejected;
   });
   Window->ActStats->trigger();
