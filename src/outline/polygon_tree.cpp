@@ -38,59 +38,24 @@ bool IsFinite(const TBoundBox& B) {
 // Below this many children a node's chain is walked; from it on, a grid.
 constexpr std::size_t kGridFrom = 48;
 
-// A child's box covering more cells than this is kept in the loose list.
+// A member's box covering more cells than this is kept in the loose list.
 constexpr std::size_t kMaxCellsPerChild = 16;
 
 }  // namespace
 
-// A uniform grid over the boxes of one node's children as they were when
-// it was built, plus the children added since that it could not place.
-// Children that left the node stay listed until the next build and are
-// passed over; the grid is built again whenever the node has twice the
-// children it was built for, or the loose list has grown as large.
-struct TChildGrid {
-  std::size_t FBuiltFor = 0;
+// A uniform grid over the boxes of some of one node's children.
+struct TBoxGrid {
+  std::vector<TPolygonNode*> FMembers;
   double FMinX = 0, FMinY = 0, FMaxX = 0, FMaxY = 0;
   double FCell = 1;
-  std::size_t FColumns = 0, FRows = 0;
+  std::size_t FColumns = 1, FRows = 1;
   std::vector<std::vector<TPolygonNode*>> FCells;
-  std::vector<TPolygonNode*> FLoose;
+  std::vector<TPolygonNode*> FLoose;  // boxes that are not numbers, or cover many cells
 
-  // The range of cells a box covers; false when it lies (partly) outside
-  // the grid or covers too many cells.
-  bool Cells(const TBoundBox& B, std::size_t& C0, std::size_t& C1, std::size_t& R0,
-             std::size_t& R1) const {
-    if (!IsFinite(B) || B.MinX < FMinX || B.MinY < FMinY || B.MaxX > FMaxX || B.MaxY > FMaxY)
-      return false;
-    const auto Index = [this](double V, double Min, std::size_t Count) {
-      return std::min(static_cast<std::size_t>((V - Min) / FCell), Count - 1);
-    };
-    C0 = Index(B.MinX, FMinX, FColumns);
-    C1 = Index(B.MaxX, FMinX, FColumns);
-    R0 = Index(B.MinY, FMinY, FRows);
-    R1 = Index(B.MaxY, FMinY, FRows);
-    return (C1 - C0 + 1) * (R1 - R0 + 1) <= kMaxCellsPerChild;
-  }
-
-  void Add(TPolygonNode* C) {
-    std::size_t C0, C1, R0, R1;
-    if (!Cells(C->FBox, C0, C1, R0, R1)) {
-      FLoose.push_back(C);
-      return;
-    }
-    for (std::size_t R = R0; R <= R1; ++R) {
-      for (std::size_t K = C0; K <= C1; ++K)
-        FCells[R * FColumns + K].push_back(C);
-    }
-  }
-
-  void Build(const TPolygonNode* N) {
-    FBuiltFor = N->FChildCount;
-    FCells.clear();
-    FLoose.clear();
+  explicit TBoxGrid(std::vector<TPolygonNode*> Members) : FMembers(std::move(Members)) {
     bool Any = false;
     double Area = 0;
-    for (const TPolygonNode* C = N->FFirstChild; C != nullptr; C = C->FNext) {
+    for (const TPolygonNode* C : FMembers) {
       const TBoundBox& B = C->FBox;
       if (!IsFinite(B))
         continue;
@@ -101,20 +66,90 @@ struct TChildGrid {
       Area += (B.MaxX - B.MinX) * (B.MaxY - B.MinY);
       Any = true;
     }
-    const double Count = static_cast<double>(std::max<std::size_t>(FBuiltFor, 1));
+    const auto Count = static_cast<double>(std::max<std::size_t>(FMembers.size(), 1));
     const double Width = std::max(FMaxX - FMinX, 1e-9);
     const double Height = std::max(FMaxY - FMinY, 1e-9);
-    // Cells about the size of a typical child, at most about one a child.
+    // Cells about the size of a typical member, at most about one a member.
     FCell = std::max({std::sqrt(Area / Count), std::sqrt(Width * Height / Count),
                       std::max(Width, Height) / Count, 1e-9});
-    FColumns = std::min<std::size_t>(static_cast<std::size_t>(Width / FCell) + 1, FBuiltFor + 1);
-    FRows = std::min<std::size_t>(static_cast<std::size_t>(Height / FCell) + 1, FBuiltFor + 1);
-    FCell = std::max(Width / static_cast<double>(FColumns), Height / static_cast<double>(FRows));
     FColumns = static_cast<std::size_t>(Width / FCell) + 1;
     FRows = static_cast<std::size_t>(Height / FCell) + 1;
     FCells.assign(FColumns * FRows, {});
-    for (TPolygonNode* C = N->FFirstChild; C != nullptr; C = C->FNext)
-      Add(C);
+    for (TPolygonNode* C : FMembers) {
+      std::size_t C0, C1, R0, R1;
+      if (!Cells(C->FBox, C0, C1, R0, R1) || (C1 - C0 + 1) * (R1 - R0 + 1) > kMaxCellsPerChild) {
+        FLoose.push_back(C);
+        continue;
+      }
+      for (std::size_t R = R0; R <= R1; ++R) {
+        for (std::size_t K = C0; K <= C1; ++K)
+          FCells[R * FColumns + K].push_back(C);
+      }
+    }
+  }
+
+  // The range of cells a box meets, clamped to the grid; false when it
+  // meets none or is not a number.
+  bool Cells(const TBoundBox& B, std::size_t& C0, std::size_t& C1, std::size_t& R0,
+             std::size_t& R1) const {
+    if (!IsFinite(B) || !Meet(B, {FMinX, FMinY, FMaxY, FMaxX}))
+      return false;
+    const auto Index = [this](double V, double Min, std::size_t Count) {
+      const double I = std::floor((V - Min) / FCell);
+      return static_cast<std::size_t>(std::clamp(I, 0.0, static_cast<double>(Count - 1)));
+    };
+    C0 = Index(B.MinX, FMinX, FColumns);
+    C1 = Index(B.MaxX, FMinX, FColumns);
+    R0 = Index(B.MinY, FMinY, FRows);
+    R1 = Index(B.MaxY, FMinY, FRows);
+    return true;
+  }
+
+  // Calls Take with every member whose cells meet Box (some more than once).
+  template <typename TTake>
+  void Search(const TBoundBox& Box, TTake&& Take) const {
+    for (TPolygonNode* C : FLoose)
+      Take(C);
+    if (!IsFinite(Box)) {
+      for (TPolygonNode* C : FMembers)
+        Take(C);
+      return;
+    }
+    std::size_t C0, C1, R0, R1;
+    if (!Cells(Box, C0, C1, R0, R1))
+      return;
+    for (std::size_t R = R0; R <= R1; ++R) {
+      for (std::size_t K = C0; K <= C1; ++K) {
+        for (TPolygonNode* C : FCells[R * FColumns + K])
+          Take(C);
+      }
+    }
+  }
+};
+
+// The children of one node, in grids of growing size: the newest few in a
+// plain list, and whenever that fills, a grid over them that swallows the
+// grids no larger than itself. Every child takes part in about log n grid
+// builds and a search asks about log n grids, however the children arrive.
+// Children that left the node stay listed until their grid is rebuilt,
+// and are passed over.
+struct TChildGrid {
+  std::vector<TBoxGrid> FGrids;  // largest first
+  std::vector<TPolygonNode*> FRecent;
+
+  void Add(const TPolygonNode* N, TPolygonNode* C) {
+    FRecent.push_back(C);
+    if (FRecent.size() < kGridFrom)
+      return;
+    std::vector<TPolygonNode*> Members;
+    Members.swap(FRecent);
+    while (!FGrids.empty() && FGrids.back().FMembers.size() <= 2 * Members.size()) {
+      for (TPolygonNode* M : FGrids.back().FMembers)
+        Members.push_back(M);
+      FGrids.pop_back();
+    }
+    std::erase_if(Members, [N](const TPolygonNode* M) { return M->FParent != N; });
+    FGrids.emplace_back(std::move(Members));
   }
 };
 
@@ -137,7 +172,7 @@ TPolygonNode* TPolygonTree::NewNode(const TPolygon& P) {
 void TPolygonTree::Joined(const TPolygonNode* N, TPolygonNode* C) {
   const auto Found = FGrids.find(N);
   if (Found != FGrids.end())
-    Found->second->Add(C);
+    Found->second->Add(N, C);
 }
 
 void TPolygonTree::ChildrenMeeting(const TPolygonNode* N, const TBoundBox& Box,
@@ -151,10 +186,11 @@ void TPolygonTree::ChildrenMeeting(const TPolygonNode* N, const TBoundBox& Box,
     return;
   }
   std::unique_ptr<TChildGrid>& Grid = FGrids[N];
-  if (!Grid)
+  if (!Grid) {
     Grid = std::make_unique<TChildGrid>();
-  if (N->FChildCount > 2 * Grid->FBuiltFor || Grid->FLoose.size() > Grid->FBuiltFor / 2 + kGridFrom)
-    Grid->Build(N);
+    for (TPolygonNode* C = N->FFirstChild; C != nullptr; C = C->FNext)
+      Grid->Add(N, C);
+  }
   const std::uint64_t Search = ++FSearches;
   const auto Take = [&](TPolygonNode* C) {
     if (C->FSeen == Search || C->FParent != N)
@@ -163,27 +199,10 @@ void TPolygonTree::ChildrenMeeting(const TPolygonNode* N, const TBoundBox& Box,
     if (Meet(C->FBox, Box))
       Out.push_back(C);
   };
-  for (TPolygonNode* C : Grid->FLoose)
+  for (TPolygonNode* C : Grid->FRecent)
     Take(C);
-  if (Meet(Box, {Grid->FMinX, Grid->FMinY, Grid->FMaxY, Grid->FMaxX})) {
-    const auto Index = [&](double V, double Min, std::size_t Count) {
-      const double I = std::floor((V - Min) / Grid->FCell);
-      return static_cast<std::size_t>(std::clamp(I, 0.0, static_cast<double>(Count - 1)));
-    };
-    // A box that is not a number everywhere searches the whole grid.
-    const bool Whole = !IsFinite(Box);
-    const std::size_t C0 = Whole ? 0 : Index(Box.MinX, Grid->FMinX, Grid->FColumns);
-    const std::size_t C1 =
-        Whole ? Grid->FColumns - 1 : Index(Box.MaxX, Grid->FMinX, Grid->FColumns);
-    const std::size_t R0 = Whole ? 0 : Index(Box.MinY, Grid->FMinY, Grid->FRows);
-    const std::size_t R1 = Whole ? Grid->FRows - 1 : Index(Box.MaxY, Grid->FMinY, Grid->FRows);
-    for (std::size_t R = R0; R <= R1; ++R) {
-      for (std::size_t K = C0; K <= C1; ++K) {
-        for (TPolygonNode* C : Grid->FCells[R * Grid->FColumns + K])
-          Take(C);
-      }
-    }
-  }
+  for (const TBoxGrid& G : Grid->FGrids)
+    G.Search(Box, Take);
   std::sort(Out.begin(), Out.end(),
             [](const TPolygonNode* A, const TPolygonNode* B) { return A->FOrder < B->FOrder; });
 }
