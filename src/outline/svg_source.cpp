@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -52,11 +53,25 @@ std::runtime_error TooMany(const QString& Source) {
 
 // What an element left out is called in the warning.
 QString KindName(QStringView Local) {
-  if (Local == QLatin1String("image") || Local == QLatin1String("feImage"))
-    return QStringLiteral("图片");
-  if (Local == QLatin1String("use"))
-    return QStringLiteral("引用");
-  return Local.toString();
+  static const std::array<std::pair<const char*, const char*>, 12> kNames{{
+      {"image", "图片"},
+      {"feImage", "图片"},
+      {"use", "引用"},
+      {"rect", "矩形"},
+      {"circle", "圆"},
+      {"ellipse", "椭圆"},
+      {"path", "路径"},
+      {"polygon", "多边形"},
+      {"polyline", "折线"},
+      {"g", "分组"},
+      {"svg", "嵌套图形"},
+      {"text", "文字"},
+  }};
+  for (const auto& [Name, Kind] : kNames) {
+    if (Local == QLatin1String(Name))
+      return QString::fromUtf8(Kind);
+  }
+  return QStringLiteral("图形");
 }
 
 bool IsGzip(const QByteArray& Bytes) {

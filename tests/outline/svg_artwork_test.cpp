@@ -623,7 +623,11 @@ TEST(SvgArtwork, HostileDrawingsAreRefusedOrReadWithoutReachingOut) {
        Xlink(R"svg(<mask id="m"><rect width="5" height="5" fill="white"/></mask>
                    <rect width="9" height="9"/><rect x="20" width="9" height="9" mask="url(#m)"/>)svg"),
        "ok 1",
-       {"被遮罩的rect"}},
+       {"被遮罩的矩形"}},
+      {"a <use> within the file",
+       Xlink(R"svg(<rect id="a" width="9" height="9"/><use xlink:href="#a" x="20"/>)svg"),
+       "ok 2",
+       {}},
       {"an external entity",
        "<!DOCTYPE svg [<!ENTITY e SYSTEM \"pipe.png\">]>" +
            Svg("", R"svg(<rect width="9" height="9"/><text>&e;</text>)svg"),
