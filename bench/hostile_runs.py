@@ -20,6 +20,10 @@ the first line of stderr per case:
   the next save;
 - short messages: render --scale 1e300, -o ..dots.lmd, a font name of
   100,000 characters; a font file without Chinese glyphs.
+- a save whose lock file is empty and fresh (waited for at most 10 s);
+- SVG artwork: 100,000 small shapes, one path of 200,000 segments, 20,000
+  arcs retracing one circle, a gzip bomb, a 100,000-long <use> chain, a
+  10,000-deep nesting of groups and an <image> naming a named pipe.
 
     python3 bench/hostile_runs.py [--lumidot PATH] [--work DIR] [--case NAME]
                                   [--timeout SECONDS]
@@ -28,6 +32,8 @@ Without --lumidot the Release build in build/release is built and used.
 """
 
 import argparse
+import gzip
+import math
 import os
 import resource
 import subprocess
@@ -306,11 +312,101 @@ def messages(lumidot, work):
             ["layout", "--text", "您好", "--font-file", latin, "-o", "latin.lmd"], work)
 
 
+SVG_HEAD = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+            'width="%dmm" height="%dmm" viewBox="0 0 %d %d">')
+
+
+def svg_layout(lumidot, name, work, drawing, extra=(), timeout=120):
+    """Lays the drawing out beside one character, lamps 2 mm at 3 mm."""
+    path = os.path.join(work, drawing)
+    run(lumidot, name, ["layout", "--text", "您", "--width", "100", "--height", "100",
+                        "--diameter", "2", "--gap-h", "1", "--gap-v", "1", "--svg", path]
+        + list(extra) + ["-o", os.path.splitext(drawing)[0] + ".lmd"], work, timeout)
+
+
+def write(work, name, text):
+    with open(os.path.join(work, name), "w") as f:
+        f.write(text)
+
+
+def svg_shapes(lumidot, work):
+    """100,000 circles of 4 mm, 6 mm apart, about one lamp each."""
+    columns = 320
+    rows = (100_000 + columns - 1) // columns
+    parts = [SVG_HEAD % (columns * 6, rows * 6, columns * 6, rows * 6)]
+    for i in range(100_000):
+        parts.append('<circle cx="%d" cy="%d" r="2"/>' % (3 + i % columns * 6, 3 + i // columns * 6))
+    write(work, "shapes.svg", "".join(parts) + "</svg>")
+    svg_layout(lumidot, "SVG of 100,000 small shapes", work, "shapes.svg")
+
+
+def svg_long_path(lumidot, work):
+    """One gear-shaped path of 200,000 segments, 1 m across."""
+    points = []
+    for i in range(200_000):
+        angle = 2 * math.pi * i / 200_000
+        radius = 500 if i % 2 == 0 else 495
+        points.append("%.4f %.4f" % (500 + radius * math.cos(angle), 500 + radius * math.sin(angle)))
+    write(work, "gear.svg", SVG_HEAD % (1000, 1000, 1000, 1000)
+          + '<path d="M' + " L".join(points) + ' Z"/></svg>')
+    svg_layout(lumidot, "SVG path of 200,000 segments", work, "gear.svg", ["--svg-height", "300"])
+
+
+def svg_arcs(lumidot, work):
+    """20,000 arcs retracing one circle of 100 mm, in one path."""
+    arcs = "A50 50 0 1 1 0 50 A50 50 0 1 1 100 50 " * 10_000
+    write(work, "arcs.svg", SVG_HEAD % (100, 100, 100, 100) + '<path d="M100 50 ' + arcs
+          + 'Z"/></svg>')
+    svg_layout(lumidot, "SVG of 20,000 arcs on one circle", work, "arcs.svg")
+
+
+def svg_bomb(lumidot, work):
+    """2 MB of gzip that inflates to 2.1 GB of blanks inside a drawing."""
+    path = os.path.join(work, "bomb.svgz")
+    block = b" " * (1 << 20)
+    with gzip.open(path, "wb", compresslevel=9) as f:
+        f.write((SVG_HEAD % (10, 10, 10, 10)).encode())
+        for _ in range(2100):
+            f.write(block)
+        f.write(b'<rect width="10" height="10"/></svg>')
+    print("bomb.svgz: %.1f MB" % (os.path.getsize(path) / 1e6))
+    svg_layout(lumidot, "SVGZ inflating to 2.1 GB", work, "bomb.svgz")
+
+
+def svg_use_chain(lumidot, work):
+    """A chain of 100,000 <use>, each drawing the one before."""
+    parts = [SVG_HEAD % (10, 10, 10, 10), '<defs><rect id="u0" width="10" height="10"/>']
+    for i in range(1, 100_001):
+        parts.append('<use id="u%d" xlink:href="#u%d"/>' % (i, i - 1))
+    parts.append('</defs><use xlink:href="#u100000"/></svg>')
+    write(work, "chain.svg", "".join(parts))
+    svg_layout(lumidot, "SVG <use> chain of 100,000", work, "chain.svg", timeout=60)
+
+
+def svg_deep(lumidot, work):
+    """Groups nested 10,000 deep around one square."""
+    write(work, "deep.svg", SVG_HEAD % (10, 10, 10, 10) + "<g>" * 10_000
+          + '<rect width="10" height="10"/>' + "</g>" * 10_000 + "</svg>")
+    svg_layout(lumidot, "SVG groups 10,000 deep", work, "deep.svg", timeout=60)
+
+
+def svg_fifo(lumidot, work):
+    """An <image> naming a named pipe beside the drawing, and a square."""
+    pipe = os.path.join(work, "pipe.png")
+    if not os.path.exists(pipe):
+        os.mkfifo(pipe)
+    write(work, "fifo.svg", SVG_HEAD % (10, 10, 10, 10) + '<rect width="10" height="10"/>'
+          + '<image xlink:href="pipe.png" width="5" height="5"/></svg>')
+    svg_layout(lumidot, "SVG <image> of a named pipe", work, "fifo.svg", timeout=20)
+
+
 CASES = {"adds": adds, "one_text": one_text, "long_file": long_file, "empty": empty,
          "pattern": pattern, "marks": marks, "lock": lock, "stacked_100k": stacked(100_000),
          "stacked_1m": stacked(1_000_000), "huge_numbers": huge_numbers,
          "reused_pid": reused_pid, "garbage_lock": garbage_lock, "killed_saves": killed_saves,
-         "messages": messages}
+         "messages": messages, "svg_shapes": svg_shapes, "svg_long_path": svg_long_path,
+         "svg_arcs": svg_arcs, "svg_bomb": svg_bomb, "svg_use_chain": svg_use_chain,
+         "svg_deep": svg_deep, "svg_fifo": svg_fifo}
 
 if __name__ == "__main__":
     main()

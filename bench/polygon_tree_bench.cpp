@@ -1,6 +1,7 @@
 // Nesting speed of the containment tree: a dense glyph of many small rings
-// side by side, and a deep stack of nested squares arriving inside out
-// (every arrival adopts the whole tree so far).
+// side by side, artwork of many small shapes in rows on a plate drawn last,
+// and a deep stack of nested squares arriving inside out (every arrival
+// adopts the whole tree so far).
 #include <benchmark/benchmark.h>
 
 #include "document/stroke.h"
@@ -37,6 +38,27 @@ void BM_TreeOfRings(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * Rings * 2);
 }
 BENCHMARK(BM_TreeOfRings)->Arg(16)->Arg(128);
+
+// Shapes row by row, 320 to a row, then the plate under them all: grows
+// as n log n with the shape count.
+void BM_TreeOfManyShapes(benchmark::State& State) {
+  const int Shapes = static_cast<int>(State.range(0));
+  TPolygon P;
+  for (auto _ : State) {
+    TPolygonTree Tree;
+    for (int i = 0; i < Shapes; ++i) {
+      AddSquare(P, 100 + 6.0 * (i % 320), 100 + 6.0 * (i / 320), 2);
+      Tree.Insert(P);
+    }
+    AddSquare(P, 5000, 5000, 4990);
+    Tree.Insert(P);
+    TStrokes Strokes;
+    Tree.MakeStrokes(Strokes);
+    benchmark::DoNotOptimize(Strokes.Count());
+  }
+  State.SetItemsProcessed(State.iterations() * Shapes);
+}
+BENCHMARK(BM_TreeOfManyShapes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_TreeDeepInsideOut(benchmark::State& State) {
   const int Depth = static_cast<int>(State.range(0));

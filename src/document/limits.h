@@ -51,4 +51,18 @@ inline constexpr std::int64_t kMaxProjectFileBytes =
 // written in the compressed form only.
 inline constexpr std::int64_t kMaxPixelModelGridCells = 1'000'000;
 
+// SVG artwork. A file, and a compressed drawing once inflated, may not be
+// larger than this; a logo is a few hundred kilobytes.
+inline constexpr std::int64_t kMaxArtworkBytes = 64 * 1024 * 1024;
+
+// Elements of one drawing, each reuse of a referenced element counted again
+// with everything inside it: the elements Qt SVG would build and paint.
+inline constexpr std::int64_t kMaxArtworkElements = 1'000'000;
+
+// Nesting of one drawing's elements (groups, nested drawings) and the
+// references followed from them (<use> chains), counted together: the depth
+// of recursion painting it takes. Drawings from drawing programs stay
+// within a few dozen.
+inline constexpr int kMaxArtworkNesting = 1'000;
+
 }  // namespace lumidot

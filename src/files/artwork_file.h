@@ -3,13 +3,14 @@
 
 #include <QString>
 
+#include "document/limits.h"
 #include "outline/svg_artwork.h"
 
 namespace lumidot {
 
-// An artwork file may not be larger than this; a logo is a few hundred
-// kilobytes.
-inline constexpr qsizetype kMaxArtworkFileBytes = 64 * 1024 * 1024;
+// An artwork file may not be larger than this (nor a compressed one once
+// inflated); a logo is a few hundred kilobytes.
+inline constexpr qsizetype kMaxArtworkFileBytes = kMaxArtworkBytes;
 
 // Reads the SVG file at Path (links followed, never waiting on a named
 // pipe) and makes its outlines as ReadSvgArtwork does. Throws

@@ -124,10 +124,25 @@ int AddThinPartLamps(TStroke& Stroke, const TLampLattice& Lattice, TLampCells& O
     const TFloatPoint C = LampCorner(Cell, Lattice);
     return TFloatPoint{C.X + R, C.Y + R};
   };
-  for (const TLampCell& Cell : Occupied) {
+  const auto MarkNear = [&](const TLampCell& Cell) {
     const TFloatPoint C = Centre(Cell);
     if (C.X >= MinX - Reach && C.X <= MaxX + Reach && C.Y >= MinY - Reach && C.Y <= MaxY + Reach)
       Coverage.Mark(C);
+  };
+  // Only the columns of cells that can reach the box, each from the first
+  // row that can, when they are fewer than the lamps: a character of many
+  // small strokes would walk all its lamps for every stroke.
+  const TLampCell Low = CellOfLamp({MinX - Reach - R, MinY - Reach - R}, Lattice);
+  const TLampCell High = CellOfLamp({MaxX + Reach - R, MaxY + Reach - R}, Lattice);
+  if (High.first - Low.first + 3 < static_cast<std::int64_t>(Occupied.size())) {
+    for (std::int64_t Column = Low.first - 1; Column <= High.first + 1; ++Column) {
+      for (auto It = Occupied.lower_bound({Column, Low.second - 1});
+           It != Occupied.end() && It->first == Column && It->second <= High.second + 1; ++It)
+        MarkNear(*It);
+    }
+  } else {
+    for (const TLampCell& Cell : Occupied)
+      MarkNear(Cell);
   }
   // The centre test only for the samples no lamp reaches.
   const std::vector<std::uint8_t> Dim = AcceptedCentresExcept(Stroke, Ys, Xs, Coverage.Samples());

@@ -4,7 +4,10 @@
 // outer contour with the holes directly inside it into one stroke.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/polygon.h"
@@ -27,11 +30,25 @@ class TPolygonNode {
   TPolygonNode* FPrev = nullptr;
   TPolygonNode* FNext = nullptr;
   TPolygonNode* FFirstChild = nullptr;
+  TPolygonNode* FLastChild = nullptr;
+  // The box of FPolygon, and the node's place in its chain: keys grow
+  // along every chain.
+  TBoundBox FBox;
+  std::uint64_t FOrder = 0;
+  std::size_t FChildCount = 0;
+  mutable std::uint64_t FSeen = 0;  // the last search that listed the node
 };
+
+// Only children whose box meets a new outline's box can contain it or lie
+// in it (either needs a vertex inside the other), so a node with many
+// children finds them through a grid over their boxes, and an insertion
+// compares the new outline with its near neighbours only.
+struct TChildGrid;
 
 class TPolygonTree {
  public:
   TPolygonTree();
+  ~TPolygonTree();
   TPolygonTree(const TPolygonTree&) = delete;
   TPolygonTree& operator=(const TPolygonTree&) = delete;
 
@@ -51,11 +68,19 @@ class TPolygonTree {
   TPolygonNode* AddFirstChild(TPolygonNode* N, const TPolygon& P);
   TPolygonNode* AppendChild(TPolygonNode* N, const TPolygon& P);
   TPolygonNode* AdoptChild(TPolygonNode* R, TPolygonNode* F, const TPolygon& P);
+  // The children of N whose box meets Box, in chain order.
+  void ChildrenMeeting(const TPolygonNode* N, const TBoundBox& Box,
+                       std::vector<TPolygonNode*>& Out);
+  // Keeps N's grid, if it has one, aware of its new child C.
+  void Joined(const TPolygonNode* N, TPolygonNode* C);
 
   // Every node, the root first. The links are plain pointers into this
   // pool, so freeing the tree never recurses however deep the nesting.
   std::vector<std::unique_ptr<TPolygonNode>> FNodes;
   TPolygonNode* FRoot = nullptr;
+  std::uint64_t FLastOrder = 0;
+  std::uint64_t FSearches = 0;
+  std::unordered_map<const TPolygonNode*, std::unique_ptr<TChildGrid>> FGrids;
 };
 
 }  // namespace lumidot

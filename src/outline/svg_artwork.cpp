@@ -16,7 +16,11 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -24,6 +28,7 @@
 
 #include "document/limits.h"
 #include "outline/polygon_tree.h"
+#include "outline/svg_source.h"
 
 namespace lumidot {
 
@@ -39,6 +44,9 @@ constexpr qsizetype kMaxElements = kMaxDocumentItems;
 // Halving a curve quarters its distance from its chord, so this many halvings
 // take any curve within the largest sheet coordinate down to the tolerance.
 constexpr int kMaxSubdivisionDepth = 24;
+
+// The least the larger side of the artwork may measure, in millimetres.
+constexpr double kMinArtworkSize = 1;
 
 // Skipped shapes named one by one in the warning; more are counted.
 constexpr int kMaxNamedSkipped = 10;
@@ -150,6 +158,10 @@ class TRecordingEngine final : public QPaintEngine {
       Skip(Path, Kind);
       return;
     }
+    if (Transparent()) {
+      Skip(Path, QStringLiteral("透明的") + Kind);
+      return;
+    }
     QPainterPath Mapped = painter()->combinedTransform().map(Path);
     Mapped.setFillRule(Path.fillRule());
     const bool AfterFill = FLastFilled;
@@ -169,6 +181,24 @@ class TRecordingEngine final : public QPaintEngine {
     if (!Count(Mapped) || FRepeat)
       return;
     FSkipped.push_back({Kind, Mapped.boundingRect().topLeft()});
+  }
+  // A fill nobody would see: the painter's opacity (the shape's opacity and
+  // fill opacity with those of its groups) is nil, or the colour is.
+  bool Transparent() const {
+    const QPainter& P = *painter();
+    if (!(P.opacity() > 0))
+      return true;
+    const QBrush& Brush = P.brush();
+    if (Brush.style() == Qt::SolidPattern)
+      return Brush.color().alpha() == 0;
+    if (const QGradient* Gradient = Brush.gradient()) {
+      for (const QGradientStop& Stop : Gradient->stops()) {
+        if (Stop.second.alpha() != 0)
+          return false;
+      }
+      return true;
+    }
+    return false;
   }
   void SkipRect(const QRectF& Rect, const QString& Kind) {
     QPainterPath Path;
@@ -459,16 +489,386 @@ std::vector<QPointF> FlattenFigure(const QPainterPath& Figure, const QTransform&
   return Points;
 }
 
-// Of one shape's closed contours, those that bound its fill under the
-// non-zero rule: nested by containment, a contour's inside has the winding
-// of the contours around it plus its own turn, and the contour is kept when
-// exactly one of its inside and its outside is filled.
-std::vector<bool> NonZeroBoundaries(const std::vector<std::unique_ptr<TPolygon>>& Contours) {
+// A closed contour in millimetres: the first vertex repeated last.
+using TContour = std::vector<QPointF>;
+
+// One filled shape, flattened: its contours and its fill rule.
+struct TFlatShape {
+  std::vector<TContour> Contours;
+  Qt::FillRule Rule = Qt::OddEvenFill;
+};
+
+// Pairs of segments compared at most, looking for crossings: a drawing
+// whose segments crowd together past this keeps the crossings not found
+// (within a shape, resolving one anyway is harmless).
+constexpr std::int64_t kMaxCrossingChecks = 30'000'000;
+
+// Segments handed to the path clipper at most, over the whole drawing: it
+// takes about 50 microseconds a segment and more where many edges meet.
+constexpr std::int64_t kMaxClippedSegments = 40'000;
+
+// Vertices of one shape closer than this (in millimetres) are taken as one
+// where retraced edges are counted.
+constexpr double kSameVertex = 1e-4;
+
+// One edge of a shape: from Contours[Contour][Index] to the next vertex.
+struct TEdgeRef {
+  int Shape;
+  int Contour;
+  int Index;
+};
+
+int Orientation(const QPointF& P, const QPointF& Q, const QPointF& R) {
+  const double V = (Q.x() - P.x()) * (R.y() - P.y()) - (Q.y() - P.y()) * (R.x() - P.x());
+  return (V > 0) - (V < 0);
+}
+
+// Whether P, on the line through A and B, lies strictly between them.
+bool StrictlyWithin(const QPointF& P, const QPointF& A, const QPointF& B) {
+  const bool ByX = std::abs(B.x() - A.x()) >= std::abs(B.y() - A.y());
+  const double T = ByX ? P.x() : P.y();
+  const double L = ByX ? A.x() : A.y();
+  const double H = ByX ? B.x() : B.y();
+  return std::min(L, H) < T && T < std::max(L, H);
+}
+
+// Whether segments AB and CD cross: their insides meet, they overlap along
+// a stretch, or an end of one lies inside the other. Meeting only at their
+// ends is no crossing.
+bool SegmentsCross(const QPointF& A, const QPointF& B, const QPointF& C, const QPointF& D) {
+  if (std::max(A.x(), B.x()) < std::min(C.x(), D.x()) ||
+      std::max(C.x(), D.x()) < std::min(A.x(), B.x()) ||
+      std::max(A.y(), B.y()) < std::min(C.y(), D.y()) ||
+      std::max(C.y(), D.y()) < std::min(A.y(), B.y()))
+    return false;
+  const int D1 = Orientation(C, D, A);
+  const int D2 = Orientation(C, D, B);
+  const int D3 = Orientation(A, B, C);
+  const int D4 = Orientation(A, B, D);
+  if (D1 * D2 < 0 && D3 * D4 < 0)
+    return true;
+  if (D1 == 0 && D2 == 0 && D3 == 0 && D4 == 0) {
+    // On one line: a shared stretch of some length.
+    const bool ByX = std::abs(B.x() - A.x()) + std::abs(D.x() - C.x()) >=
+                     std::abs(B.y() - A.y()) + std::abs(D.y() - C.y());
+    const auto Along = [ByX](const QPointF& P) { return ByX ? P.x() : P.y(); };
+    return std::min(std::max(Along(A), Along(B)), std::max(Along(C), Along(D))) >
+           std::max(std::min(Along(A), Along(B)), std::min(Along(C), Along(D)));
+  }
+  return (D1 == 0 && StrictlyWithin(A, C, D)) || (D2 == 0 && StrictlyWithin(B, C, D)) ||
+         (D3 == 0 && StrictlyWithin(C, A, B)) || (D4 == 0 && StrictlyWithin(D, A, B));
+}
+
+// Which shapes cross themselves and which cross each other.
+struct TCrossings {
+  std::vector<bool> SelfCrossing;  // per shape
+  std::vector<int> Group;          // per shape, the first shape of those it crosses, transitively
+  bool Incomplete = false;         // the checks ran out before every pair was compared
+};
+
+int FindGroup(std::vector<int>& Group, int I) {
+  while (Group[static_cast<std::size_t>(I)] != I) {
+    auto& Up = Group[static_cast<std::size_t>(I)];
+    Up = Group[static_cast<std::size_t>(Up)];
+    I = Up;
+  }
+  return I;
+}
+
+// Finds the crossings through a uniform grid over the edges' boxes: only
+// edges sharing a cell are compared, each cell's edges in runs of one shape.
+TCrossings FindCrossings(const std::vector<TFlatShape>& Shapes) {
+  TCrossings Out;
+  Out.SelfCrossing.assign(Shapes.size(), false);
+  Out.Group.resize(Shapes.size());
+  for (std::size_t i = 0; i < Shapes.size(); ++i)
+    Out.Group[i] = static_cast<int>(i);
+  std::vector<TEdgeRef> Edges;
+  double MinX = std::numeric_limits<double>::infinity();
+  double MinY = MinX;
+  double MaxX = -MinX;
+  double MaxY = -MinX;
+  for (std::size_t s = 0; s < Shapes.size(); ++s) {
+    const auto& Contours = Shapes[s].Contours;
+    for (std::size_t c = 0; c < Contours.size(); ++c) {
+      for (std::size_t i = 0; i + 1 < Contours[c].size(); ++i) {
+        Edges.push_back({static_cast<int>(s), static_cast<int>(c), static_cast<int>(i)});
+        MinX = std::min(MinX, Contours[c][i].x());
+        MinY = std::min(MinY, Contours[c][i].y());
+        MaxX = std::max(MaxX, Contours[c][i].x());
+        MaxY = std::max(MaxY, Contours[c][i].y());
+      }
+    }
+  }
+  if (Edges.size() < 2)
+    return Out;
+  const auto From = [&Shapes](const TEdgeRef& E) -> const QPointF& {
+    return Shapes[static_cast<std::size_t>(E.Shape)]
+        .Contours[static_cast<std::size_t>(E.Contour)][static_cast<std::size_t>(E.Index)];
+  };
+  const auto To = [&Shapes](const TEdgeRef& E) -> const QPointF& {
+    return Shapes[static_cast<std::size_t>(E.Shape)]
+        .Contours[static_cast<std::size_t>(E.Contour)][static_cast<std::size_t>(E.Index) + 1];
+  };
+  const auto N = static_cast<double>(Edges.size());
+  const double Width = std::max(MaxX - MinX, 1e-9);
+  const double Height = std::max(MaxY - MinY, 1e-9);
+  // About one cell an edge; coarser while the edges would cover more than
+  // a few cells each on average.
+  double Cell = std::max(std::sqrt(Width * Height / N), std::max(Width, Height) / (4 * N));
+  std::size_t Columns = 0;
+  std::size_t Rows = 0;
+  const auto Span = [&](double V, double Min, std::size_t Count) {
+    return std::min(static_cast<std::size_t>((V - Min) / Cell), Count - 1);
+  };
+  for (;;) {
+    Columns = static_cast<std::size_t>(Width / Cell) + 1;
+    Rows = static_cast<std::size_t>(Height / Cell) + 1;
+    double Covered = 0;
+    for (const TEdgeRef& E : Edges) {
+      const QPointF& A = From(E);
+      const QPointF& B = To(E);
+      Covered += static_cast<double>(Span(std::max(A.x(), B.x()), MinX, Columns) -
+                                     Span(std::min(A.x(), B.x()), MinX, Columns) + 1) *
+                 static_cast<double>(Span(std::max(A.y(), B.y()), MinY, Rows) -
+                                     Span(std::min(A.y(), B.y()), MinY, Rows) + 1);
+    }
+    if (Covered <= 8 * N + 1024 &&
+        static_cast<double>(Columns) * static_cast<double>(Rows) <= 4 * N + 1024)
+      break;
+    Cell *= 2;
+  }
+  std::vector<std::size_t> Start(Columns * Rows + 1, 0);
+  const auto ForCells = [&](const TEdgeRef& E, auto&& Visit) {
+    const QPointF& A = From(E);
+    const QPointF& B = To(E);
+    const std::size_t C0 = Span(std::min(A.x(), B.x()), MinX, Columns);
+    const std::size_t C1 = Span(std::max(A.x(), B.x()), MinX, Columns);
+    const std::size_t R0 = Span(std::min(A.y(), B.y()), MinY, Rows);
+    const std::size_t R1 = Span(std::max(A.y(), B.y()), MinY, Rows);
+    for (std::size_t R = R0; R <= R1; ++R) {
+      for (std::size_t C = C0; C <= C1; ++C)
+        Visit(R * Columns + C);
+    }
+  };
+  for (const TEdgeRef& E : Edges)
+    ForCells(E, [&Start](std::size_t K) { ++Start[K + 1]; });
+  for (std::size_t k = 1; k < Start.size(); ++k)
+    Start[k] += Start[k - 1];
+  std::vector<int> InCell(Start.back());
+  {
+    std::vector<std::size_t> Fill(Start.begin(), Start.end() - 1);
+    for (std::size_t e = 0; e < Edges.size(); ++e)
+      ForCells(Edges[e], [&](std::size_t K) { InCell[Fill[K]++] = static_cast<int>(e); });
+  }
+  const auto Neighbours = [&](const TEdgeRef& P, const TEdgeRef& Q) {
+    if (P.Shape != Q.Shape || P.Contour != Q.Contour)
+      return false;
+    const auto Last = static_cast<int>(Shapes[static_cast<std::size_t>(P.Shape)]
+                                           .Contours[static_cast<std::size_t>(P.Contour)]
+                                           .size()) -
+                      2;
+    const int Gap = std::abs(P.Index - Q.Index);
+    return Gap == 1 || Gap == Last;
+  };
+  std::int64_t Checks = 0;
+  std::vector<int> List;
+  for (std::size_t K = 0; K + 1 < Start.size() && !Out.Incomplete; ++K) {
+    List.assign(InCell.begin() + static_cast<std::ptrdiff_t>(Start[K]),
+                InCell.begin() + static_cast<std::ptrdiff_t>(Start[K + 1]));
+    if (List.size() < 2)
+      continue;
+    std::stable_sort(List.begin(), List.end(), [&Edges](int P, int Q) {
+      return Edges[static_cast<std::size_t>(P)].Shape < Edges[static_cast<std::size_t>(Q)].Shape;
+    });
+    // Runs of one shape: [RunStart[r], RunStart[r + 1]).
+    std::vector<std::size_t> RunStart{0};
+    for (std::size_t i = 1; i < List.size(); ++i) {
+      if (Edges[static_cast<std::size_t>(List[i])].Shape !=
+          Edges[static_cast<std::size_t>(List[i - 1])].Shape)
+        RunStart.push_back(i);
+    }
+    RunStart.push_back(List.size());
+    const auto Compare = [&](std::size_t I, std::size_t J) {
+      const TEdgeRef& P = Edges[static_cast<std::size_t>(List[I])];
+      const TEdgeRef& Q = Edges[static_cast<std::size_t>(List[J])];
+      return !Neighbours(P, Q) && SegmentsCross(From(P), To(P), From(Q), To(Q));
+    };
+    for (std::size_t r = 0; r + 1 < RunStart.size() && !Out.Incomplete; ++r) {
+      const auto Shape =
+          static_cast<std::size_t>(Edges[static_cast<std::size_t>(List[RunStart[r]])].Shape);
+      for (std::size_t i = RunStart[r]; i < RunStart[r + 1] && !Out.SelfCrossing[Shape]; ++i) {
+        for (std::size_t j = i + 1; j < RunStart[r + 1]; ++j) {
+          if (++Checks > kMaxCrossingChecks) {
+            Out.Incomplete = true;
+            break;
+          }
+          if (Compare(i, j)) {
+            Out.SelfCrossing[Shape] = true;
+            break;
+          }
+        }
+        if (Out.Incomplete)
+          break;
+      }
+      for (std::size_t q = r + 1; q + 1 < RunStart.size() && !Out.Incomplete; ++q) {
+        const int Other = Edges[static_cast<std::size_t>(List[RunStart[q]])].Shape;
+        bool Joined = FindGroup(Out.Group, static_cast<int>(Shape)) == FindGroup(Out.Group, Other);
+        for (std::size_t i = RunStart[r]; i < RunStart[r + 1] && !Joined; ++i) {
+          for (std::size_t j = RunStart[q]; j < RunStart[q + 1]; ++j) {
+            if (++Checks > kMaxCrossingChecks) {
+              Out.Incomplete = true;
+              Joined = true;
+              break;
+            }
+            if (Compare(i, j)) {
+              const int A = FindGroup(Out.Group, static_cast<int>(Shape));
+              const int B = FindGroup(Out.Group, Other);
+              // The earlier shape leads the group, so groups keep drawing order.
+              Out.Group[static_cast<std::size_t>(std::max(A, B))] = std::min(A, B);
+              Joined = true;
+              break;
+            }
+          }
+        }
+      }
+    }
+  }
+  for (std::size_t i = 0; i < Shapes.size(); ++i)
+    Out.Group[i] = FindGroup(Out.Group, static_cast<int>(i));
+  return Out;
+}
+
+struct TPointHash {
+  std::size_t operator()(const std::pair<double, double>& P) const {
+    const std::size_t A = std::hash<double>{}(P.first);
+    return A ^ (std::hash<double>{}(P.second) + 0x9e3779b97f4a7c15ULL + (A << 6) + (A >> 2));
+  }
+};
+
+// The shape as a path for the clipper, with edges drawn over and over
+// taken once: the net count of each edge, counted with its direction under
+// the non-zero rule (divided by their common factor, which keeps every
+// winding zero or not) and by parity under the even-odd rule. A circle
+// retraced ten thousand times becomes one circle. Segments counts the
+// edges kept.
+QPainterPath ReducedPath(const TFlatShape& Shape, std::int64_t& Segments) {
+  using TKey = std::pair<double, double>;
+  std::unordered_map<TKey, int, TPointHash> VertexIds;
+  std::vector<QPointF> Vertices;
+  // Vertices within a hair of each other are one: a retraced curve comes
+  // back a rounding error away from where it was.
+  const auto Id = [&](const QPointF& P) {
+    const TKey Key{std::round(P.x() / kSameVertex), std::round(P.y() / kSameVertex)};
+    const auto [It, New] = VertexIds.try_emplace(Key, static_cast<int>(Vertices.size()));
+    if (New)
+      Vertices.push_back(P);
+    return It->second;
+  };
+  struct TEdgeHash {
+    std::size_t operator()(const std::pair<int, int>& E) const {
+      return std::hash<std::int64_t>{}((static_cast<std::int64_t>(E.first) << 32) ^ E.second);
+    }
+  };
+  // Net count of each edge from the lower vertex id to the higher.
+  std::unordered_map<std::pair<int, int>, std::int64_t, TEdgeHash> Net;
+  for (const TContour& Contour : Shape.Contours) {
+    for (std::size_t i = 0; i + 1 < Contour.size(); ++i) {
+      const int A = Id(Contour[i]);
+      const int B = Id(Contour[i + 1]);
+      if (A != B)
+        Net[{std::min(A, B), std::max(A, B)}] += A < B ? 1 : -1;
+    }
+  }
+  std::int64_t Factor = 0;
+  for (const auto& [Edge, Count] : Net)
+    Factor = std::gcd(Factor, std::abs(Count));
+  // The edges kept, each as often as it counts, directed.
+  std::vector<std::pair<int, int>> Kept;
+  for (const auto& [Edge, Count] : Net) {
+    std::int64_t Copies = Shape.Rule == Qt::OddEvenFill
+                              ? std::abs(Count) % 2
+                              : std::abs(Count) / std::max<std::int64_t>(Factor, 1);
+    const bool Forward = Count > 0;
+    for (; Copies > 0; --Copies)
+      Kept.push_back(Forward ? Edge : std::pair{Edge.second, Edge.first});
+  }
+  Segments += static_cast<std::int64_t>(Kept.size());
+  // Closed walks over the kept edges: out-edges under the non-zero rule,
+  // where every vertex has as many edges in as out; any edge at the vertex
+  // under the even-odd rule, where every vertex has an even number. Either
+  // way a walk can only stop where it began.
+  const bool Directed = Shape.Rule == Qt::WindingFill;
+  std::vector<std::vector<int>> At(Vertices.size());
+  for (std::size_t e = 0; e < Kept.size(); ++e) {
+    At[static_cast<std::size_t>(Kept[e].first)].push_back(static_cast<int>(e));
+    if (!Directed)
+      At[static_cast<std::size_t>(Kept[e].second)].push_back(static_cast<int>(e));
+  }
+  std::vector<bool> Used(Kept.size(), false);
+  std::vector<std::size_t> NextAt(Vertices.size(), 0);
+  QPainterPath Path;
+  Path.setFillRule(Shape.Rule);
+  for (std::size_t e0 = 0; e0 < Kept.size(); ++e0) {
+    if (Used[e0])
+      continue;
+    int V = Kept[e0].first;
+    Path.moveTo(Vertices[static_cast<std::size_t>(V)]);
+    for (;;) {
+      auto& Next = NextAt[static_cast<std::size_t>(V)];
+      const auto& Edges = At[static_cast<std::size_t>(V)];
+      while (Next < Edges.size() && Used[static_cast<std::size_t>(Edges[Next])])
+        ++Next;
+      if (Next == Edges.size())
+        break;
+      const auto E = static_cast<std::size_t>(Edges[Next]);
+      Used[E] = true;
+      V = Kept[E].first == V ? Kept[E].second : Kept[E].first;
+      Path.lineTo(Vertices[static_cast<std::size_t>(V)]);
+    }
+    Path.closeSubpath();
+  }
+  return Path;
+}
+
+// The closed contours of a path of straight edges, as the clipper leaves
+// them (no two crossing), without repeated or flat ones.
+std::vector<TContour> PathContours(const QPainterPath& Path) {
+  std::vector<TContour> Out;
+  for (const QPolygonF& Polygon : Path.toSubpathPolygons()) {
+    TContour Points(Polygon.begin(), Polygon.end());
+    Points.erase(std::unique(Points.begin(), Points.end()), Points.end());
+    if (Points.size() > 1 && Points.back() == Points.front())
+      Points.pop_back();
+    if (Points.size() < 3)
+      continue;
+    Points.push_back(Points.front());
+    if (SignedArea2(Points) != 0)
+      Out.push_back(std::move(Points));
+  }
+  return Out;
+}
+
+// A contour as an outline, ready for nesting.
+std::unique_ptr<TPolygon> ToPolygon(const TContour& Points) {
+  auto Outline = std::make_unique<TPolygon>();
+  Outline->FPoints.reserve(Points.size());
+  for (const QPointF& P : Points)
+    Outline->AddXY(P.x(), P.y());
+  return Outline;
+}
+
+// Of one shape's closed contours, none crossing another, those that bound
+// its fill under the non-zero rule: nested by containment, a contour's
+// inside has the winding of the contours around it plus its own turn, and
+// the contour is kept when exactly one of its inside and its outside is
+// filled.
+std::vector<bool> NonZeroBoundaries(const std::vector<TContour>& Contours) {
   std::vector<bool> Keep(Contours.size(), false);
   TPolygonTree Tree;
   std::unordered_map<const TPolygonNode*, std::size_t> Index;
   for (std::size_t i = 0; i < Contours.size(); ++i)
-    Index[Tree.Insert(*Contours[i])] = i;
+    Index[Tree.Insert(*ToPolygon(Contours[i]))] = i;
   struct TVisit {
     const TPolygonNode* Node;
     int Outside;  // the winding just outside the node's contour
@@ -489,19 +889,80 @@ std::vector<bool> NonZeroBoundaries(const std::vector<std::unique_ptr<TPolygon>>
   return Keep;
 }
 
+// The contours that bound a shape's fill when none of them crosses another.
+std::vector<TContour> Boundaries(const TFlatShape& Shape) {
+  if (Shape.Rule != Qt::WindingFill || Shape.Contours.size() < 2)
+    return Shape.Contours;
+  const std::vector<bool> Keep = NonZeroBoundaries(Shape.Contours);
+  std::vector<TContour> Out;
+  for (std::size_t i = 0; i < Shape.Contours.size(); ++i) {
+    if (Keep[i])
+      Out.push_back(Shape.Contours[i]);
+  }
+  return Out;
+}
+
+// The boundaries of the fill of the shapes of one group, by their fill
+// rules and merged, through the path clipper; nullopt when that would pass
+// what is left of the clipper's budget (Clipped counts what it took so far).
+std::optional<std::vector<TContour>> Resolve(const std::vector<TFlatShape>& Shapes,
+                                             const std::vector<int>& Group, std::int64_t& Clipped) {
+  std::vector<QPainterPath> Parts;
+  std::int64_t Segments = 0;
+  for (int i : Group)
+    Parts.push_back(ReducedPath(Shapes[static_cast<std::size_t>(i)], Segments));
+  // Merged in pairs, round after round: every segment is clipped once a round.
+  std::int64_t Rounds = 1;
+  for (std::size_t Left = Parts.size(); Left > 1; Left = (Left + 1) / 2)
+    ++Rounds;
+  if (Clipped + Segments * Rounds > kMaxClippedSegments)
+    return std::nullopt;
+  Clipped += Segments * Rounds;
+  if (Parts.size() == 1)
+    return PathContours(Parts.front().simplified());
+  while (Parts.size() > 1) {
+    std::vector<QPainterPath> Merged;
+    for (std::size_t i = 0; i < Parts.size(); i += 2)
+      Merged.push_back(i + 1 < Parts.size() ? Parts[i].united(Parts[i + 1]) : Parts[i]);
+    Parts = std::move(Merged);
+  }
+  return PathContours(Parts.front());
+}
+
 QString Millimetres(double Value) {
   return QString::number(Value, 'f', 0);
 }
 
+// Units of the drawing: as many digits as they need, six at most.
+QString Units(double Value) {
+  return QString::number(Value, 'g', 6);
+}
+
 }  // namespace
 
-QString TArtwork::SkippedWarning() const {
-  if (FSkipped.isEmpty())
-    return {};
-  QStringList Named = FSkipped.mid(0, kMaxNamedSkipped);
-  QString Text = QStringLiteral("以下图形没有填充，未导入：") + Named.join(QStringLiteral("、"));
-  if (FSkipped.size() > kMaxNamedSkipped)
-    Text += QStringLiteral("等，共 %1 个").arg(FSkipped.size());
+QString TArtwork::SkippedWarning(double Left, double Top) const {
+  QString Text;
+  if (!FSkipped.empty()) {
+    QStringList Named;
+    for (std::size_t i = 0; i < FSkipped.size() && i < kMaxNamedSkipped; ++i) {
+      const TArtworkSkip& Skip = FSkipped[i];
+      Named.append(!Skip.FHasPlace
+                       ? Skip.FKind
+                       : QStringLiteral("%1（左上角在图中 %2, %3，图纸上 %4, %5 毫米）")
+                             .arg(Skip.FKind, Units(Skip.FInDrawing.x()),
+                                  Units(Skip.FInDrawing.y()), Millimetres(Skip.FAt.x() + Left),
+                                  Millimetres(Skip.FAt.y() + Top)));
+    }
+    Text = QStringLiteral("以下内容没有可见的填充或未读取，未导入：") +
+           Named.join(QStringLiteral("、"));
+    if (FSkipped.size() > kMaxNamedSkipped)
+      Text += QStringLiteral("等，共 %1 个").arg(FSkipped.size());
+  }
+  if (FUnresolved) {
+    if (!Text.isEmpty())
+      Text += QStringLiteral("；");
+    Text += QStringLiteral("交叠的图形过多，部分未按填充规则合并，按原样导入");
+  }
   return Text;
 }
 
@@ -514,8 +975,11 @@ TArtwork ReadSvgArtwork(const QByteArray& Bytes, const QString& Source, TArtwork
   if (Fit != TArtworkFit::OwnSize && Size > kMaxCoordinate)
     throw std::runtime_error(kTooLargeMessage);
 
+  // Checked and cleaned before the renderer sees it: nothing outside the
+  // file is opened, nothing recurses past the limits.
+  const TSafeDrawing Safe = MakeSafeDrawing(Bytes, Source);
   QSvgRenderer Renderer;
-  if (!Renderer.load(Bytes) || !Renderer.isValid())
+  if (!Renderer.load(Safe.FBytes) || !Renderer.isValid())
     throw ArtworkError(QStringLiteral("“%1”不是 SVG 图形文件，无法导入").arg(Source));
   TRecordingDevice Device;
   {
@@ -553,7 +1017,7 @@ TArtwork ReadSvgArtwork(const QByteArray& Bytes, const QString& Source, TArtwork
   if (Shapes.empty() || !(Box.width() > 0) || !(Box.height() > 0))
     throw ArtworkError(QStringLiteral("图形文件“%1”中没有带填充的封闭图形，无法导入").arg(Source));
 
-  double Scale = OwnMillimetresPerUnit(Bytes);
+  double Scale = OwnMillimetresPerUnit(Safe.FBytes);
   if (Fit == TArtworkFit::Height)
     Scale = Size / Box.height();
   else if (Fit == TArtworkFit::Width)
@@ -565,39 +1029,68 @@ TArtwork ReadSvgArtwork(const QByteArray& Bytes, const QString& Source, TArtwork
   if (!std::isfinite(Artwork.FWidth) || !std::isfinite(Artwork.FHeight) ||
       Artwork.FWidth > kMaxCoordinate || Artwork.FHeight > kMaxCoordinate)
     throw std::runtime_error(kTooLargeMessage);
+  // Smaller than this, its curves would vanish within the chord tolerance.
+  if (!(std::max(Artwork.FWidth, Artwork.FHeight) >= kMinArtworkSize))
+    throw ArtworkError(
+        QStringLiteral("图形“%1”的尺寸过小（%2 × %3 毫米，至少要 %4 毫米），无法导入")
+            .arg(Source, QString::number(Artwork.FWidth, 'g', 3),
+                 QString::number(Artwork.FHeight, 'g', 3))
+            .arg(kMinArtworkSize));
   // Scaled first, so the chords are measured in millimetres of the result.
   const QTransform Final(Scale, 0, 0, Scale, -Box.left() * Scale, -Box.top() * Scale);
 
   qsizetype Vertices = 0;
+  std::vector<TFlatShape> Flat;
   for (const TShape& Shape : Shapes) {
-    std::vector<std::unique_ptr<TPolygon>> Contours;
+    TFlatShape Contours{{}, Shape.Rule};
     for (const QPainterPath& Figure : Shape.Figures) {
-      const std::vector<QPointF> Points = FlattenFigure(Figure, Final, Vertices, Source);
+      TContour Points = FlattenFigure(Figure, Final, Vertices, Source);
       if (Points.empty())
         continue;
-      auto Contour = std::make_unique<TPolygon>();
-      Contour->FPoints.reserve(Points.size());
       // Rounding may leave a vertex on the box's edge a hair outside it.
-      for (const QPointF& P : Points)
-        Contour->AddXY(std::max(P.x(), 0.0), std::max(P.y(), 0.0));
-      Contours.push_back(std::move(Contour));
+      for (QPointF& P : Points)
+        P = QPointF(std::max(P.x(), 0.0), std::max(P.y(), 0.0));
+      Contours.Contours.push_back(std::move(Points));
     }
-    std::vector<bool> Keep(Contours.size(), true);
-    if (Shape.Rule == Qt::WindingFill && Contours.size() > 1)
-      Keep = NonZeroBoundaries(Contours);
-    for (std::size_t i = 0; i < Contours.size(); ++i) {
-      if (Keep[i])
-        Artwork.FOutlines.Add(std::move(Contours[i]));
+    if (!Contours.Contours.empty())
+      Flat.push_back(std::move(Contours));
+  }
+
+  // Shapes crossing themselves or each other are resolved; each group of
+  // shapes crossing each other comes out where its first shape was drawn.
+  const TCrossings Crossings = FindCrossings(Flat);
+  Artwork.FUnresolved = Crossings.Incomplete;
+  std::vector<std::vector<int>> Members(Flat.size());
+  for (std::size_t i = 0; i < Flat.size(); ++i)
+    Members[static_cast<std::size_t>(Crossings.Group[i])].push_back(static_cast<int>(i));
+  std::int64_t Clipped = 0;
+  for (std::size_t Lead = 0; Lead < Flat.size(); ++Lead) {
+    const std::vector<int>& Group = Members[Lead];
+    if (Group.empty())
+      continue;
+    std::vector<TContour> Contours;
+    std::optional<std::vector<TContour>> Resolved;
+    if (Group.size() > 1 || Crossings.SelfCrossing[Lead])
+      Resolved = Resolve(Flat, Group, Clipped);
+    if (Resolved) {
+      Contours = std::move(*Resolved);
+    } else {
+      Artwork.FUnresolved = Artwork.FUnresolved || Group.size() > 1 || Crossings.SelfCrossing[Lead];
+      for (int i : Group) {
+        for (TContour& C : Boundaries(Flat[static_cast<std::size_t>(i)]))
+          Contours.push_back(std::move(C));
+      }
     }
+    for (const TContour& C : Contours)
+      Artwork.FOutlines.Add(ToPolygon(C));
   }
   if (Artwork.FOutlines.Count() == 0)
     throw ArtworkError(QStringLiteral("图形文件“%1”中没有带填充的封闭图形，无法导入").arg(Source));
 
-  for (const TSkippedShape& Skipped : Engine.FSkipped) {
-    const QPointF At = Final.map(Skipped.TopLeft);
-    Artwork.FSkipped.append(QStringLiteral("%1（左上角 %2, %3 毫米）")
-                                .arg(Skipped.Kind, Millimetres(At.x()), Millimetres(At.y())));
-  }
+  for (const TSkippedShape& Skipped : Engine.FSkipped)
+    Artwork.FSkipped.push_back({Skipped.Kind, true, Skipped.TopLeft, Final.map(Skipped.TopLeft)});
+  for (const QString& LeftOut : Safe.FLeftOut)
+    Artwork.FSkipped.push_back({LeftOut, false, {}, {}});
   return Artwork;
 }
 

@@ -31,6 +31,8 @@ QString TDocumentSession::ImportArtwork(const QString& Path, TArtworkFit Fit, do
 
   // The tree row and the project file name it by the file, on one line.
   const QString name = ReplaceLineBreaks(QFileInfo(Path).fileName(), QLatin1Char(' '));
+  // Where the artwork's top-left corner lands on the sheet, for the warning.
+  TRealBound box;
   Record(QStringLiteral("导入图形"), {}, [&] {
     IgnoreAddedUnits = true;
     SkippedCharacters.clear();
@@ -38,6 +40,7 @@ QString TDocumentSession::ImportArtwork(const QString& Path, TArtworkFit Fit, do
     TBoxCursor cursor(DocumentBoxes(Words), Flow, Parameters.FWordWidth, Parameters.FWordHeight, 1);
     TCharacter& character = *Words.Items(Words.AddCharacter(name, Parameters));
     character.FRealBound = cursor.Next(artwork.FWidth, artwork.FHeight);
+    box = character.FRealBound;
     // Nested as glyph outlines are: a shape inside another is its hole.
     TPolygonTree tree;
     for (const auto& outline : artwork.FOutlines)
@@ -46,7 +49,9 @@ QString TDocumentSession::ImportArtwork(const QString& Path, TArtworkFit Fit, do
     // The outlines have their size already: no stretch.
     LayOutNewCharacters(first, {1.0});
   });
-  return artwork.SkippedWarning();
+  // The outlines are moved by whole millimetres into their box.
+  return artwork.SkippedWarning(static_cast<double>(Round(box.Left)),
+                                static_cast<double>(Round(box.Top)));
 }
 
 }  // namespace lumidot

@@ -179,6 +179,48 @@ TEST(PolygonTree, NewOutlineAdoptsFirstAndThirdSiblingInPlaceOfTheFirst) {
             (std::vector<std::string>{"U: A C", "B:"}));
 }
 
+// Enough outlines side by side that a node's children are found through
+// its grid: a frame drawn last adopts all of them in their order, and holes
+// arriving after it find the one outline each lies in, whichever order.
+TEST(PolygonTree, ManySiblingsNestAsFewDo) {
+  constexpr int kColumns = 30;
+  constexpr int kCount = 600;
+  const auto Cell = [](int i, double Inset) {
+    const double Left = 100 + (i % kColumns) * 10.0;
+    const double Top = 100 + (i / kColumns) * 10.0;
+    return Rect(Left + Inset, Top + Inset, Left + 8 - Inset, Top + 8 - Inset);
+  };
+  TPolygonTree Tree;
+  for (int i = 0; i < kCount; ++i)
+    Tree.Insert(*Cell(i, 0));
+  Tree.Insert(*Rect(50, 50, 100 + kColumns * 10.0, 100 + kCount / kColumns * 10.0));
+  // Holes in every other cell, from the last cell back.
+  for (int i = kCount - 1; i >= 0; i -= 2)
+    Tree.Insert(*Cell(i, 2));
+  const TPolygonNode* Frame = Tree.Root()->FFirstChild;
+  ASSERT_NE(Frame, nullptr);
+  EXPECT_EQ(Frame->FNext, nullptr);
+  int i = 0;
+  for (const TPolygonNode* C = Frame->FFirstChild; C != nullptr; C = C->FNext, ++i) {
+    EXPECT_EQ(Key(C->FPolygon), Key(*Cell(i, 0)));
+    EXPECT_EQ(C->FLevel, 2);
+    if (i % 2 == 1) {
+      ASSERT_NE(C->FFirstChild, nullptr);
+      EXPECT_EQ(Key(C->FFirstChild->FPolygon), Key(*Cell(i, 2)));
+      EXPECT_EQ(C->FFirstChild->FNext, nullptr);
+      EXPECT_EQ(C->FFirstChild->FLevel, 3);
+    } else {
+      EXPECT_EQ(C->FFirstChild, nullptr);
+    }
+  }
+  EXPECT_EQ(i, kCount);
+  TStrokes Strokes;
+  Tree.MakeStrokes(Strokes);
+  // The frame with its 600 holes, then the 300 cells with holes in them.
+  ASSERT_EQ(Strokes.Count(), 1 + kCount / 2);
+  EXPECT_EQ(Strokes.Items(0)->FHoles.Count(), kCount);
+}
+
 TEST(PolygonTree, InsertKeepsItsOwnCopy) {
   auto P = Square(10);
   TPolygonTree Tree;
