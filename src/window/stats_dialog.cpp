@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 #include "layout/document_wiring.h"
@@ -46,6 +47,20 @@ void SetRow(QTableWidget* Grid, int Row, const QStringList& Cells) {
   }
 }
 
+// The lower tables show every row, up to this many (more scroll), rather
+// than the few a share of the window's height would give them.
+constexpr int kMaxShownRows = 8;
+
+// Grid as high as its header and its first rows, up to MaxRows of them.
+void FitHeightToRows(QTableWidget* Grid, int MaxRows) {
+  const int Rows = std::min(Grid->rowCount(), MaxRows);
+  int Height = 2 * Grid->frameWidth() + Grid->horizontalHeader()->sizeHint().height();
+  for (int Row = 0; Row < std::max(Rows, 1); ++Row)
+    Height += Row < Grid->rowCount() ? Grid->rowHeight(Row)
+                                     : Grid->verticalHeader()->defaultSectionSize();
+  Grid->setFixedHeight(Height);
+}
+
 QString Fixed(double Value, int Decimals) {
   return QString::number(Value, 'f', Decimals);
 }
@@ -75,14 +90,14 @@ TStatsDialog::TStatsDialog(TDocumentSession& Session, TSettingsStore& Settings, 
       Table(this, {QStringLiteral("序号"), QStringLiteral("字"), QStringLiteral("灯管数"),
                    QStringLiteral("功率(W)"), QStringLiteral("面积(m²)"),
                    QStringLiteral("每平方米灯数"), QStringLiteral("电源")});
-  Layout->addWidget(GridCharacters, 2);
+  Layout->addWidget(GridCharacters, 1);
   GridSupplies = Table(this, {QStringLiteral("电源"), QStringLiteral("灯管数"),
                               QStringLiteral("功率(W)"), QStringLiteral("负载")});
-  Layout->addWidget(GridSupplies, 1);
+  Layout->addWidget(GridSupplies);
   GridChains =
       Table(this, {QStringLiteral("走线"), QStringLiteral("起点"), QStringLiteral("终点"),
                    QStringLiteral("灯管数"), QStringLiteral("线长(m)"), QStringLiteral("引线(m)")});
-  Layout->addWidget(GridChains, 1);
+  Layout->addWidget(GridChains);
   auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   Layout->addWidget(Buttons);
@@ -116,6 +131,8 @@ void TStatsDialog::Recompute() {
     Stats = FSession.Statistics(Power());
   } catch (const std::exception& Error) {
     LblMessage->setText(QString::fromUtf8(Error.what()));
+    FitHeightToRows(GridSupplies, kMaxShownRows);
+    FitHeightToRows(GridChains, kMaxShownRows);
     return;
   }
   LblMessage->setText(QStringLiteral("共%1个灯管，%2 W，需要%3个电源；%4路走线，线长%5 m，引线%6 m")
@@ -154,6 +171,8 @@ void TStatsDialog::Recompute() {
   SetRow(GridChains, Chains,
          {QStringLiteral("合计"), QString(), QString(), QString::number(Stats.Lamps),
           Fixed(Stats.WireMm / 1000, 2), Fixed(Stats.LeadMm / 1000, 2)});
+  FitHeightToRows(GridSupplies, kMaxShownRows);
+  FitHeightToRows(GridChains, kMaxShownRows);
 }
 
 }  // namespace lumidot
