@@ -117,18 +117,35 @@ void THelpWindow::FitPictures() {
   FFitFor = Browser->size();
   QTextDocument* Document = Browser->document();
   const int Room = PictureRoom();
-  const int MaxHeight =
-      std::max(120, static_cast<int>(Browser->viewport()->height() * kMaxPictureHeightShare));
+  // Of the browser, not its viewport: while the browser is being resized
+  // the viewport still has its old size.
+  const int MaxHeight = std::max(
+      120,
+      static_cast<int>((Browser->height() - 2 * Browser->frameWidth()) * kMaxPictureHeightShare));
   // The pictures first, then their new sizes: changing a format while
   // walking the fragments would move them under the walk.
   std::vector<std::pair<int, QTextImageFormat>> Pictures;
+  std::vector<int> PictureBlocks;
   for (QTextBlock Block = Document->begin(); Block.isValid(); Block = Block.next())
     for (auto It = Block.begin(); !It.atEnd(); ++It) {
       const QTextFragment Fragment = It.fragment();
-      if (Fragment.isValid() && Fragment.charFormat().isImageFormat())
+      if (Fragment.isValid() && Fragment.charFormat().isImageFormat()) {
         Pictures.emplace_back(Fragment.position(), Fragment.charFormat().toImageFormat());
+        if (PictureBlocks.empty() || PictureBlocks.back() != Block.position())
+          PictureBlocks.push_back(Block.position());
+      }
     }
   QTextCursor Cursor(Document);
+  // The page's spaced lines would make a picture's line half as high again
+  // as the picture, a wide gap under a tall one: its paragraph is set solid.
+  for (const int Position : PictureBlocks) {
+    Cursor.setPosition(Position);
+    QTextBlockFormat Solid = Cursor.blockFormat();
+    if (Solid.lineHeightType() != QTextBlockFormat::SingleHeight) {
+      Solid.setLineHeight(0, QTextBlockFormat::SingleHeight);
+      Cursor.setBlockFormat(Solid);
+    }
+  }
   for (auto& [Position, Picture] : Pictures) {
     const QString Name = Picture.name();
     if (!FNatural.contains(Name))

@@ -444,6 +444,10 @@ TEST_F(FirstHourTest, HelpOpensReadableWithPicturesInsideThePage) {
     for (const QTextImageFormat& Picture : Found) {
       EXPECT_GT(Picture.width(), 0) << Picture.name().toStdString();
       EXPECT_LE(Picture.width(), Help->PictureRoom()) << Picture.name().toStdString();
+      // Shown large enough to read: the window's pictures at least half
+      // the page wide.
+      if (Picture.name() == "screenshot.png")
+        EXPECT_GE(Picture.width(), Help->PictureRoom() / 2);
     }
   }
   // A section by its name: the wiring is far down the page.
