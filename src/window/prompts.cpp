@@ -39,6 +39,31 @@ QString Remember(TSettingsStore& Settings, const QString& Path) {
 
 }  // namespace
 
+QString TChineseFileTypes::type(const QFileInfo& Info) const {
+  if (Info.isRoot())
+    return QStringLiteral("驱动器");
+  if (Info.isDir())
+    return QStringLiteral("文件夹");
+  const QString Suffix = Info.suffix();
+  return Suffix.isEmpty() ? QStringLiteral("文件") : Suffix.toUpper() + QStringLiteral(" 文件");
+}
+
+namespace {
+
+// Qt's file chooser, its file kinds in Chinese; the chosen path or empty.
+QString RunFileChooser(QWidget* Parent, const QString& Filter, const QString& Folder, bool Save) {
+  QFileDialog Dialog(Parent, QString(), Folder, Filter);
+  TChineseFileTypes Types;
+  Dialog.setIconProvider(&Types);
+  Dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  Dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+    return QString();
+  return Dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
 QString ChooseOpenFile(const TPrompts& Prompts, QWidget* Parent, TSettingsStore& Settings,
                        const QString& Filter) {
   return Remember(Settings, Prompts.OpenFile(Parent, Filter, StartFolder(Settings)));
@@ -76,10 +101,10 @@ TPrompts TPrompts::Interactive() {
     return TSaveChoice::Cancel;
   };
   Result.OpenFile = [](QWidget* Parent, const QString& Filter, const QString& Folder) {
-    return QFileDialog::getOpenFileName(Parent, QString(), Folder, Filter);
+    return RunFileChooser(Parent, Filter, Folder, false);
   };
   Result.SaveFile = [](QWidget* Parent, const QString& Filter, const QString& Folder) {
-    return QFileDialog::getSaveFileName(Parent, QString(), Folder, Filter);
+    return RunFileChooser(Parent, Filter, Folder, true);
   };
   Result.Exec = [](QDialog& Dialog) { return Dialog.exec(); };
   Result.ChooseFont = [](QWidget* Parent, TFont& Font) {

@@ -4,6 +4,7 @@
 // a person.
 #pragma once
 
+#include <QFileIconProvider>
 #include <QString>
 #include <functional>
 
@@ -42,6 +43,14 @@ struct TPrompts {
 
   // Message boxes, the platform's dialogs, QDialog::exec.
   static TPrompts Interactive();
+};
+
+// The kinds of files as the file choosers list them, in Chinese ("文件夹",
+// "LMD 文件"), where the platform's own names would follow the system's
+// language.
+class TChineseFileTypes final : public QFileIconProvider {
+ public:
+  QString type(const QFileInfo& Info) const override;
 };
 
 // The file choosers as the window and its dialogs use them: they start in

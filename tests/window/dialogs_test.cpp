@@ -1,7 +1,9 @@
 // The progress window, the colour settings dialog, the font chooser, the
 // about box and Qt's own dialogs as the program shows them.
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -96,6 +98,11 @@ TEST_F(DialogsTest, QtsOwnDialogsSpeakChinese) {
     Labels << Label->text();
   EXPECT_TRUE(Labels.contains("文件名称(&N):") || Labels.join("").contains("文件名"))
       << Labels.join(",").toStdString();
+
+  // The kinds of files too.
+  const TChineseFileTypes Types;
+  EXPECT_EQ(Types.type(QFileInfo(QDir::tempPath())), "文件夹");
+  EXPECT_EQ(Types.type(QFileInfo("shop.lmd")), "LMD 文件");
 
   QMessageBox Box(QMessageBox::Question, "Lumidot", "?", QMessageBox::Ok | QMessageBox::Cancel);
   EXPECT_EQ(Box.button(QMessageBox::Ok)->text(), "确定");

@@ -141,6 +141,8 @@ TEST_F(GuidePictures, DISABLED_Retake) {
   }
   QFileDialog Chooser(Window.get(), QString(), Projects.path(), QStringLiteral("项目文件 (*.lmd)"));
   Chooser.setOption(QFileDialog::DontUseNativeDialog);
+  TChineseFileTypes Types;
+  Chooser.setIconProvider(&Types);
   Chooser.setAcceptMode(QFileDialog::AcceptSave);
   Chooser.resize(700, 420);
   Chooser.show();
