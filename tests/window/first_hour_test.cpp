@@ -185,10 +185,12 @@ TEST_F(FirstHourTest, OpenSelectsNothingAndADeleteNextDeletesNothing) {
   Window->ActOpen->trigger();
   const long long Lamps = Window->Session().LampCount();
   ASSERT_GT(Lamps, 0);
-  // The focus comes back to the tree, as after the file chooser closed.
+  // The focus comes back to the tree, as when the file chooser closes.
   Activate();
+  Window->CboRatio->lineEdit()->setFocus();
   Window->TreeView->setFocus(Qt::ActiveWindowFocusReason);
   QApplication::processEvents();
+  ASSERT_TRUE(Window->TreeView->hasFocus());
   EXPECT_EQ(Window->Session().Sheet().Selection().Count(), 0);
   EXPECT_FALSE(Window->TreeView->currentIndex().isValid());
   EXPECT_FALSE(Window->ActDeleteText->isEnabled());
