@@ -410,8 +410,9 @@ TEST_F(FirstHourTest, TheLampCountIsInSightAtTheFirstStartSize) {
   for (QToolBar* Bar : Window->findChildren<QToolBar*>())
     for (QAction* Action : Bar->actions()) {
       QWidget* Shown = Bar->widgetForAction(Action);
-      if (Shown != nullptr && Action->isVisible() && !Action->isSeparator())
+      if (Shown != nullptr && Action->isVisible() && !Action->isSeparator()) {
         EXPECT_TRUE(Shown->isVisible()) << Action->toolTip().toStdString();
+      }
     }
 }
 
@@ -448,8 +449,9 @@ TEST_F(FirstHourTest, HelpOpensReadableWithPicturesInsideThePage) {
       EXPECT_LE(Picture.width(), Help->PictureRoom()) << Picture.name().toStdString();
       // Shown large enough to read: the window's pictures at least half
       // the page wide.
-      if (Picture.name() == "screenshot.png")
+      if (Picture.name() == "screenshot.png") {
         EXPECT_GE(Picture.width(), Help->PictureRoom() / 2);
+      }
     }
   }
   // A section by its name: the wiring is far down the page.
