@@ -23,6 +23,8 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "document/layout_parameters.h"
 #include "document/text_flow.h"
@@ -87,7 +90,9 @@ const QString kProjectFilter = QStringLiteral("项目文件 (*.lmd)");
 // A zoom step multiplies or divides by the square root of two: two steps
 // double the zoom, 10 % to 400 % is eleven notches.
 constexpr double kZoomSteps = 2;  // steps per doubling
-constexpr int kTreePanelWidth = 170;
+// Wide enough for the tree's captions; the rest goes to the drawing, whose
+// tool bar must fit whole at the first-start width, lamp count included.
+constexpr int kTreePanelWidth = 150;
 // A stored window size is kept within these, so a damaged settings file
 // cannot ask for a huge window buffer.
 constexpr int kMinWindowSide = 200;
@@ -245,6 +250,27 @@ QModelIndex TopAncestor(QModelIndex Node) {
   return Node;
 }
 
+// The tree of the document. An item view that gets the focus without a
+// current row makes its first row current; that is no choice of the
+// user's (the focus comes back to it after every dialog), so the row is
+// let go again before anyone acts on it.
+class TDocumentTreeView final : public QTreeView {
+ public:
+  using QTreeView::QTreeView;
+  // True while the view takes the focus and makes a row current on its own.
+  bool FocusArriving = false;
+
+ protected:
+  void focusInEvent(QFocusEvent* Event) override {
+    const bool HadCurrent = currentIndex().isValid();
+    FocusArriving = !HadCurrent;
+    QTreeView::focusInEvent(Event);
+    if (!HadCurrent && currentIndex().isValid())
+      selectionModel()->clearCurrentIndex();
+    FocusArriving = false;
+  }
+};
+
 // Restores the cursor however the command ends.
 class TWaitCursor {
  public:
@@ -347,7 +373,10 @@ TMainWindow::TMainWindow(const QString& SettingsPath, TPrompts PromptsIn, QWidge
   FSurface->OnRButtonDown = [this](double X, double Y) { Run([&] { SurfaceRButtonDown(X, Y); }); };
   FSurface->OnMouseMove = [this](double X, double Y) { SurfaceMouseMove(X, Y); };
   // The ratio box shows the zoom in force, however it was set.
-  FSurface->OnZoomChanged = [this](int) { ShowZoom(); };
+  FSurface->OnZoomChanged = [this](int) {
+    ShowZoom();
+    RefreshNight();
+  };
   ShowZoom();
   FSurface->OnEditBegin = [this](const std::vector<IUnitPtr>& Units, bool Vertex) {
     FEditCaption = Vertex ? QStringLiteral("移动顶点") : QStringLiteral("移动");
@@ -432,14 +461,19 @@ void TMainWindow::CreateActions() {
       connect(Action, &QAction::triggered, this, [this, Command] { Run(Command); });
     return Action;
   };
-  ActNew =
-      Make(QStringLiteral("新建"), Style->standardIcon(QStyle::SP_FileIcon), [this] { NewText(); });
+  // The file menu shows the same actions as the tool bar: one action per
+  // shortcut, so no two of them ever claim the same key.
+  ActNew = Make(QStringLiteral("新建(&N)"), Style->standardIcon(QStyle::SP_FileIcon),
+                [this] { NewText(); });
+  ActNew->setIconText(QStringLiteral("新建"));
   ActNew->setShortcut(QKeySequence::New);
-  ActOpen = Make(QStringLiteral("打开"), Style->standardIcon(QStyle::SP_DialogOpenButton),
+  ActOpen = Make(QStringLiteral("打开(&O)"), Style->standardIcon(QStyle::SP_DialogOpenButton),
                  [this] { OpenProject(); });
+  ActOpen->setIconText(QStringLiteral("打开"));
   ActOpen->setShortcut(QKeySequence::Open);
-  ActSave = Make(QStringLiteral("保存"), Style->standardIcon(QStyle::SP_DialogSaveButton),
+  ActSave = Make(QStringLiteral("保存(&S)"), Style->standardIcon(QStyle::SP_DialogSaveButton),
                  [this] { SaveProject(); });
+  ActSave->setIconText(QStringLiteral("保存"));
   ActSave->setShortcut(QKeySequence::Save);
   ActUndo =
       Make(QStringLiteral("撤销"), Style->standardIcon(QStyle::SP_ArrowBack), [this] { Undo(); });
@@ -448,8 +482,6 @@ void TMainWindow::CreateActions() {
                  [this] { Redo(); });
   ActRedo->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  for (QAction* Action : {ActNew, ActOpen, ActSave, ActUndo, ActRedo})
-    Action->setShortcutContext(Qt::WindowShortcut);
   ActExport = Make(QStringLiteral("导出"), DrawnIcon(TGlyph::Export), [this] { ExportCells(); });
   ActStats = Make(QStringLiteral("统计"), Style->standardIcon(QStyle::SP_FileDialogDetailedView),
                   [this] { ShowStats(); });
@@ -464,8 +496,6 @@ void TMainWindow::CreateActions() {
   ActDelete = Make(QStringLiteral("删除"), QIcon(), [this] { DeleteSelection(); });
   // Delete as in every drawing program; a line edit keeps it for its text.
   ActDelete->setShortcuts({QKeySequence(Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_D)});
-  ActDelete->setShortcutContext(Qt::WindowShortcut);
-  addAction(ActDelete);
 
   ActAddText = Make(QString(), DrawnIcon(TGlyph::AddText), [this] { AddText(); });
   ActAddText->setToolTip(QStringLiteral("增加新的文字"));
@@ -502,11 +532,21 @@ void TMainWindow::CreateActions() {
   ActRedrawSelected =
       Tool(TGlyph::Redraw, QStringLiteral("重绘选定笔画"), [this] { RedrawSelectedStrokes(); });
   ActZoomIn = Tool(TGlyph::ZoomIn, QStringLiteral("放大显示"), [this] { ZoomStep(false); });
+  // Ctrl+= is Ctrl++ without Shift, as the key is marked.
+  ActZoomIn->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
   ActZoomOut = Tool(TGlyph::ZoomOut, QStringLiteral("缩小显示"), [this] { ZoomStep(true); });
+  ActZoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
   ActFitToWindow = Tool(TGlyph::Fit, QStringLiteral("适合窗口"), [this] { FitToWindow(); });
   ActFitToWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-  ActFitToWindow->setShortcutContext(Qt::WindowShortcut);
-  addAction(ActFitToWindow);
+  // The window itself holds every action with a shortcut, so the key
+  // answers wherever the focus is in it, also after a menu closed with Esc
+  // left it on the menu bar, and whatever tool bar is hidden.
+  for (QAction* Action : {ActNew, ActOpen, ActSave, ActUndo, ActRedo, ActDelete, ActZoomIn,
+                          ActZoomOut, ActFitToWindow}) {
+    Action->setShortcutContext(Qt::WindowShortcut);
+    addAction(Action);
+  }
   ActLampCount =
       Tool(TGlyph::Count, QStringLiteral("计算当前所需要的灯管数"), [this] { CountLamps(); });
   ActWiring = new QAction(QStringLiteral("走线"), this);
@@ -529,17 +569,8 @@ void TMainWindow::CreateMenus() {
     return Action;
   };
   MenuFile = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-  // The entries share the tool bar's actions, so they show the shortcuts.
-  const auto Shared = [](QMenu* Menu, QAction* Action, const QString& Text) {
-    auto* Entry = Menu->addAction(Action->icon(), Text);
-    Entry->setShortcuts(Action->shortcuts());
-    Entry->setShortcutContext(Qt::WidgetShortcut);
-    QObject::connect(Entry, &QAction::triggered, Action, &QAction::trigger);
-    return Entry;
-  };
-  Shared(MenuFile, ActNew, QStringLiteral("新建(&N)"));
-  Shared(MenuFile, ActOpen, QStringLiteral("打开(&O)"));
-  Shared(MenuFile, ActSave, QStringLiteral("保存(&S)"));
+  // The entries are the tool bar's actions, so they show the shortcuts.
+  MenuFile->addActions({ActNew, ActOpen, ActSave});
   ActSaveAs = Entry(MenuFile, QStringLiteral("另存为..."), [this] { SaveProjectAs(); });
   ActImportArtwork = Entry(MenuFile, QStringLiteral("导入图形"), [this] { ImportArtwork(); });
   MenuFile->addSeparator();
@@ -583,7 +614,7 @@ void TMainWindow::CreateToolBars() {
 
   // Small pictures, so the whole drawing tool bar fits the designed width.
   DrawToolBar = new QToolBar(this);
-  DrawToolBar->setIconSize(QSize(20, 20));
+  DrawToolBar->setIconSize(QSize(18, 18));
   DrawToolBar->addAction(ActPen);
   DrawToolBar->addSeparator();
   DrawToolBar->addActions({ActAlignLeft, ActAlignRight, ActAlignBottom, ActAlignTop});
@@ -604,7 +635,7 @@ void TMainWindow::CreateToolBars() {
                       QStringLiteral("100%"), QStringLiteral("75%"), QStringLiteral("50%"),
                       QStringLiteral("25%")});
   CboRatio->setCurrentIndex(3);
-  CboRatio->setMinimumContentsLength(5);
+  CboRatio->setMinimumContentsLength(4);
   connect(CboRatio, &QComboBox::activated, this, [this] { Run([this] { CboRatioSelect(); }); });
   connect(CboRatio->lineEdit(), &QLineEdit::returnPressed, this,
           [this] { Run([this] { CboRatioSelect(); }); });
@@ -613,13 +644,16 @@ void TMainWindow::CreateToolBars() {
   DrawToolBar->addAction(ActLampCount);
   EdtLampCount = new QLineEdit(this);
   EdtLampCount->setReadOnly(true);
-  EdtLampCount->setFixedWidth(64);
+  // Room for seven digits, no more, so the whole tool bar fits.
+  EdtLampCount->setFixedWidth(
+      EdtLampCount->fontMetrics().horizontalAdvance(QStringLiteral("9999999")) + 12);
   DrawToolBar->addWidget(EdtLampCount);
 }
 
 void TMainWindow::CreatePanels() {
   GrpCharacters = new QGroupBox(QStringLiteral("字符属性"));
-  TreeView = new QTreeView(GrpCharacters);
+  auto* DocumentTree = new TDocumentTreeView(GrpCharacters);
+  TreeView = DocumentTree;
   TreeView->setModel(&Tree());
   TreeView->setHeaderHidden(true);
   TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -629,10 +663,16 @@ void TMainWindow::CreatePanels() {
   TreeFont.setPixelSize(15);
   TreeView->setFont(TreeFont);
   connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& Current) {
-            if (!FTreeRefreshing)
+          [this, DocumentTree](const QModelIndex& Current) {
+            if (!FTreeRefreshing && !DocumentTree->FocusArriving)
               Run([&] { TreeChange(Current); });
           });
+  // A click on the current row after the document let go of its character
+  // (an undo) takes it again.
+  connect(TreeView, &QAbstractItemView::clicked, this, [this](const QModelIndex& Node) {
+    if (Node == TreeView->currentIndex() && Session().CurrentWord == nullptr)
+      Run([&] { TreeChange(Node); });
+  });
   connect(&Tree(), &TTreeModel::RefreshStarted, this, [this] {
     FTreeRefreshing = true;
     FTreeCurrent = TreeView->currentIndex();
@@ -640,8 +680,11 @@ void TMainWindow::CreatePanels() {
   });
   connect(&Tree(), &TTreeModel::RefreshFinished, this, [this] {
     // A current row that left with the change leaves the tree without one,
-    // as the selection on the sheet is no neighbour's either.
-    if (FTreeHadCurrent && !FTreeCurrent.isValid())
+    // as the selection on the sheet is no neighbour's either; so does one
+    // whose character the change let go of (an undo selects nothing), so
+    // the highlighted row and the Delete-text button tell the same.
+    if ((FTreeHadCurrent && !FTreeCurrent.isValid()) ||
+        (TreeView->currentIndex().isValid() && Session().CurrentWord == nullptr))
       TreeView->selectionModel()->clear();
     FTreeRefreshing = false;
   });
@@ -662,16 +705,18 @@ void TMainWindow::CreatePanels() {
   Right->setContentsMargins(4, 4, 4, 4);
   Right->addWidget(DrawToolBar);
   Right->addWidget(FSurface, 1);
-  NightView = new QLabel(GrpDrawing);
-  NightView->setAlignment(Qt::AlignCenter);
-  NightView->setMinimumSize(1, 1);
-  NightView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  NightView->setAutoFillBackground(true);
-  QPalette Dark = NightView->palette();
+  NightArea = new QScrollArea(GrpDrawing);
+  NightArea->setAlignment(Qt::AlignCenter);
+  NightArea->setWidgetResizable(false);
+  QPalette Dark = NightArea->palette();
   Dark.setColor(QPalette::Window, QColor(14, 16, 22));
+  NightArea->setPalette(Dark);
+  NightArea->setBackgroundRole(QPalette::Window);
+  NightView = new QLabel;
   NightView->setPalette(Dark);
-  NightView->hide();
-  Right->addWidget(NightView, 1);
+  NightArea->setWidget(NightView);
+  NightArea->hide();
+  Right->addWidget(NightArea, 1);
   Right->addWidget(DrawStatusBar);
 
   auto* Splitter = new QSplitter(Qt::Horizontal, this);
@@ -849,7 +894,8 @@ bool TMainWindow::IsWindowShortcut(QObject* Receiver, const QKeyEvent& Key) cons
   if (Widget == nullptr || Widget->window() != this)
     return false;
   const QKeySequence Pressed(Key.keyCombination());
-  for (const QAction* Action : {ActUndo, ActRedo, ActNew, ActOpen, ActSave, ActFitToWindow})
+  for (const QAction* Action :
+       {ActUndo, ActRedo, ActNew, ActOpen, ActSave, ActZoomIn, ActZoomOut, ActFitToWindow})
     if (Action->shortcuts().contains(Pressed))
       return true;
   return false;
@@ -946,21 +992,33 @@ void TMainWindow::RelayoutWholeSign() {
 
 void TMainWindow::ShowNight(bool On) {
   FSurface->setVisible(!On);
-  NightView->setVisible(On);
+  NightArea->setVisible(On);
   RefreshNight();
 }
 
 void TMainWindow::RefreshNight() {
   if (ActNight == nullptr || NightView == nullptr || !ActNight->isChecked())
     return;
+  // At the zoom of the drawing, so the zoom buttons, the ratio box and
+  // Ctrl+wheel work on it as on the drawing; the scroll bars keep their
+  // place relative to the picture.
+  const auto Keep = [](QScrollBar* Bar) {
+    return Bar->maximum() > 0 ? static_cast<double>(Bar->value()) / Bar->maximum() : 0.5;
+  };
+  const double Across = Keep(NightArea->horizontalScrollBar());
+  const double Down = Keep(NightArea->verticalScrollBar());
   try {
-    const QImage Night = PaintNightView(Session().Words, Session().Parameters.FRealDiameter);
-    NightView->setPixmap(QPixmap::fromImage(Night).scaled(
-        NightView->size().expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QImage Night = PaintNightView(Session().Words, Session().Parameters.FRealDiameter,
+                                        FSurface->Zoom() / 100.0);
+    NightView->setPixmap(QPixmap::fromImage(Night));
   } catch (const std::exception& Error) {
     NightView->clear();
     DrawStatusBar->showMessage(QString::fromUtf8(Error.what()), 60000);
   }
+  NightView->adjustSize();
+  for (const auto& [Bar, Share] : {std::pair{NightArea->horizontalScrollBar(), Across},
+                                   std::pair{NightArea->verticalScrollBar(), Down}})
+    Bar->setValue(static_cast<int>(std::lround(Share * Bar->maximum())));
 }
 
 void TMainWindow::ShowSkippedCharacters() {
@@ -979,7 +1037,7 @@ void TMainWindow::ShowSkippedCharacters() {
 // --- file commands ---
 
 void TMainWindow::OpenProject() {
-  const QString Path = Prompts.OpenFile(this, kProjectFilter);
+  const QString Path = ChooseOpenFile(Prompts, this, FSettings, kProjectFilter);
   if (Path.isEmpty())
     return;
   // The units the file brings are no hand-drawn lamps, even while the pen
@@ -1006,7 +1064,8 @@ void TMainWindow::OpenProject() {
 }
 
 void TMainWindow::ImportArtwork() {
-  const QString Path = Prompts.OpenFile(this, QStringLiteral("SVG图形(*.svg *.SVG)"));
+  const QString Path =
+      ChooseOpenFile(Prompts, this, FSettings, QStringLiteral("SVG图形(*.svg *.SVG)"));
   if (Path.isEmpty())
     return;
   TArtworkDialog Dialog(this, Prompts, FSettings);
@@ -1028,7 +1087,7 @@ bool TMainWindow::SaveProject() {
 }
 
 bool TMainWindow::SaveProjectAs() {
-  const QString Path = Prompts.SaveFile(this, kProjectFilter);
+  const QString Path = ChooseSaveFile(Prompts, this, FSettings, kProjectFilter);
   if (Path.isEmpty())
     return false;
   // The script always goes with the chosen name; the project file may be
@@ -1124,14 +1183,30 @@ void TMainWindow::RefreshRoute() {
   FRoute.SetRoute(Session().Route(ReadPowerSettings(FSettings)));
 }
 
+namespace {
+
+// A step that brought a document of its own: after it is undone or redone
+// the view shows the whole document in force, as after the command.
+bool ReplacesDocument(const QString& Caption) {
+  return Caption == QStringLiteral("新建") || Caption == QStringLiteral("打开");
+}
+
+}  // namespace
+
 void TMainWindow::Undo() {
   TWaitCursor Wait;
+  const bool Fit = ReplacesDocument(Session().History().UndoCaption());
   Session().Undo();
+  if (Fit)
+    FitToWindow();
 }
 
 void TMainWindow::Redo() {
   TWaitCursor Wait;
+  const bool Fit = ReplacesDocument(Session().History().RedoCaption());
   Session().Redo();
+  if (Fit)
+    FitToWindow();
 }
 
 void TMainWindow::Arrange(const QString& Caption, const std::function<void(ISheet&)>& Tool) {
@@ -1159,7 +1234,7 @@ void TMainWindow::ExportCells() {
     Prompts.Inform(this, TooManyColumnsMessage());
     return;
   }
-  const QString Path = Prompts.SaveFile(this, ExportFilter());
+  const QString Path = ChooseSaveFile(Prompts, this, FSettings, ExportFilter());
   if (Path.isEmpty())
     return;
   // What the chooser offers; any other name gets the workbook.
@@ -1248,11 +1323,14 @@ void TMainWindow::CountLamps() {
   EdtLampCount->setText(QString::number(Session().LampCount()));
 }
 
+QString TMainWindow::HelpPath() const {
+  return HelpFile.isEmpty()
+             ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Help.html"))
+             : HelpFile;
+}
+
 void TMainWindow::ShowHelp() {
-  const QString Path =
-      HelpFile.isEmpty()
-          ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Help.html"))
-          : HelpFile;
+  const QString Path = HelpPath();
   if (!QFileInfo(Path).isFile()) {
     Prompts.Inform(this, QStringLiteral("未找到<Help.html>文件"));
     return;
@@ -1278,7 +1356,7 @@ void TMainWindow::SetColors(const TDisplayColors& Colors) {
 }
 
 void TMainWindow::ShowAbout() {
-  TAboutDialog Dialog(this);
+  TAboutDialog Dialog(HelpPath(), FSettings.FileName(), this);
   Prompts.Exec(Dialog);
 }
 

@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QModelIndex;
+class QScrollArea;
 class QStatusBar;
 class QToolBar;
 class QTreeView;
@@ -138,6 +139,8 @@ class TMainWindow : public QMainWindow {
   TPrompts Prompts;
   // The user guide Help shows; empty: Help.html beside the program.
   QString HelpFile;
+  // The user guide Help opens: HelpFile, or Help.html beside the program.
+  QString HelpPath() const;
   // The help window, once Help has shown it.
   THelpWindow* HelpWindow() const { return FHelp; }
 
@@ -194,6 +197,9 @@ class TMainWindow : public QMainWindow {
   // Notes about the drawing, such as a drawn circle that is no lamp.
   QLabel* StatusNote = nullptr;
   QAction* ActNight = nullptr;
+  // The night picture, at the drawing's zoom, in a scrolled area shown in
+  // place of the drawing.
+  QScrollArea* NightArea = nullptr;
   QLabel* NightView = nullptr;
 
   QMenu* PopImage = nullptr;
@@ -242,7 +248,8 @@ class TMainWindow : public QMainWindow {
   // the view's middle elsewhere. True when it zoomed (the event is taken).
   bool FormMouseWheel(QObject* Receiver, QWheelEvent* Event);
   // Key is a shortcut of a command that answers wherever the focus is in
-  // the window (undo, redo, new, open, save, fit), sent to a widget of it.
+  // the window (undo, redo, new, open, save, zoom, fit), sent to a widget
+  // of it, even to a line edit that would keep the key for its text.
   bool IsWindowShortcut(QObject* Receiver, const QKeyEvent& Key) const;
   // The selected units that are outlines of the document, in order.
   std::vector<IUnitPtr> SelectedOutlines();

@@ -346,8 +346,8 @@ void TNewTextDialog::ChooseFont() {
 }
 
 void TNewTextDialog::ChooseFontFile() {
-  const QString Path =
-      FPrompts.OpenFile(this, QStringLiteral("字体文件(*.ttf *.otf *.ttc *.TTF *.OTF *.TTC)"));
+  const QString Path = ChooseOpenFile(
+      FPrompts, this, FSettings, QStringLiteral("字体文件(*.ttf *.otf *.ttc *.TTF *.OTF *.TTC)"));
   if (Path.isEmpty())
     return;
   try {

@@ -2,19 +2,15 @@
 #include "window/prompts.h"
 
 #include <QColorDialog>
-#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QFontDialog>
-#include <QLineEdit>
-#include <QListView>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QUrl>
 
 #include "settings/display_colors.h"
+#include "window/font_chooser.h"
 
 namespace lumidot {
 
@@ -24,76 +20,58 @@ const QString kTitle = QStringLiteral("Lumidot");
 
 }  // namespace
 
-QFont ToDialogFont(const TFont& Font) {
-  QFont Result = Font.ToQFont();
-  // The dialog speaks points; a point size keeps the font's size field.
-  if (Font.Size() > 0)
-    Result.setPointSize(Font.Size());
-  return Result;
+namespace {
+
+const QString kFolderSection = QStringLiteral("system");
+const QString kFolderKey = QStringLiteral("LastFolder");
+
+// The folder to start in: the one last used while it still exists.
+QString StartFolder(const TSettingsStore& Settings) {
+  const QString Folder = Settings.ReadString(kFolderSection, kFolderKey, QString());
+  return !Folder.isEmpty() && QFileInfo(Folder).isDir() ? Folder : QString();
 }
 
-void ApplyDialogFont(const QFont& Chosen, TFont& Font) {
-  Font.SetName(Chosen.family());
-  int Style = 0;
-  if (Chosen.bold())
-    Style |= kFontBold;
-  if (Chosen.italic())
-    Style |= kFontItalic;
-  if (Chosen.underline())
-    Style |= kFontUnderline;
-  if (Chosen.strikeOut())
-    Style |= kFontStrikeOut;
-  Font.SetStyle(Style);
-  if (Chosen.pointSize() > 0)
-    Font.SetSize(Chosen.pointSize());
+QString Remember(TSettingsStore& Settings, const QString& Path) {
+  if (!Path.isEmpty())
+    Settings.WriteString(kFolderSection, kFolderKey, QFileInfo(Path).absolutePath());
+  return Path;
 }
 
-void ShowChineseFonts(QFontDialog& Dialog) {
-  // Qt's own dialog: its writing system list is the one whose items are
-  // the writing systems in the order of their numbers.
-  Dialog.setOption(QFontDialog::DontUseNativeDialog);
-  const QString Chinese = QFontDatabase::writingSystemName(QFontDatabase::SimplifiedChinese);
-  for (QComboBox* Box : Dialog.findChildren<QComboBox*>()) {
-    const int Index = Box->findText(Chinese);
-    if (Index == QFontDatabase::SimplifiedChinese) {
-      Box->setCurrentIndex(Index);
-      Q_EMIT Box->activated(Index);
-      break;
-    }
-  }
-  // The names the program draws through its font substitutions (宋体, 黑体,
-  // 楷体 ...) are listed with the families, first, where one of their
-  // substitutes is installed; the family list is the one holding families.
-  const QStringList Installed = QFontDatabase::families();
-  for (QListView* List : Dialog.findChildren<QListView*>()) {
-    auto* Model = qobject_cast<QStringListModel*>(List->model());
-    if (Model == nullptr || Model->rowCount() == 0 ||
-        !Installed.contains(Model->index(0).data().toString()))
-      continue;
-    QStringList Families = Model->stringList();
-    QStringList Named;
-    // Qt keeps the names in lower case: the Latin ones (simsun) lost their
-    // spelling and are left out; the Chinese ones are as they were given.
-    for (const QString& Name : QFont::substitutions()) {
-      if (Name == Name.toLatin1() || Families.contains(Name, Qt::CaseInsensitive))
-        continue;
-      for (const QString& Substitute : QFont::substitutes(Name))
-        if (Families.contains(Substitute, Qt::CaseInsensitive) && !Named.contains(Name))
-          Named.append(Name);
-    }
-    Model->setStringList(Named + Families);
-    return;
-  }
+}  // namespace
+
+QString TChineseFileTypes::type(const QFileInfo& Info) const {
+  if (Info.isRoot())
+    return QStringLiteral("驱动器");
+  if (Info.isDir())
+    return QStringLiteral("文件夹");
+  const QString Suffix = Info.suffix();
+  return Suffix.isEmpty() ? QStringLiteral("文件") : Suffix.toUpper() + QStringLiteral(" 文件");
 }
 
-QString SubstitutedFamily(const QFontDialog& Dialog) {
-  for (const QListView* List : Dialog.findChildren<QListView*>()) {
-    const QString Current = List->currentIndex().data().toString();
-    if (!Current.isEmpty() && !QFont::substitutes(Current).isEmpty() &&
-        !QFontDatabase::families().contains(Current, Qt::CaseInsensitive))
-      return Current;
-  }
-  return QString();
+namespace {
+
+// Qt's file chooser, its file kinds in Chinese; the chosen path or empty.
+QString RunFileChooser(QWidget* Parent, const QString& Filter, const QString& Folder, bool Save) {
+  QFileDialog Dialog(Parent, QString(), Folder, Filter);
+  TChineseFileTypes Types;
+  Dialog.setIconProvider(&Types);
+  Dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  Dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+    return QString();
+  return Dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+QString ChooseOpenFile(const TPrompts& Prompts, QWidget* Parent, TSettingsStore& Settings,
+                       const QString& Filter) {
+  return Remember(Settings, Prompts.OpenFile(Parent, Filter, StartFolder(Settings)));
+}
+
+QString ChooseSaveFile(const TPrompts& Prompts, QWidget* Parent, TSettingsStore& Settings,
+                       const QString& Filter) {
+  return Remember(Settings, Prompts.SaveFile(Parent, Filter, StartFolder(Settings)));
 }
 
 TPrompts TPrompts::Interactive() {
@@ -122,23 +100,18 @@ TPrompts TPrompts::Interactive() {
       return TSaveChoice::Discard;
     return TSaveChoice::Cancel;
   };
-  Result.OpenFile = [](QWidget* Parent, const QString& Filter) {
-    return QFileDialog::getOpenFileName(Parent, QString(), QString(), Filter);
+  Result.OpenFile = [](QWidget* Parent, const QString& Filter, const QString& Folder) {
+    return RunFileChooser(Parent, Filter, Folder, false);
   };
-  Result.SaveFile = [](QWidget* Parent, const QString& Filter) {
-    return QFileDialog::getSaveFileName(Parent, QString(), QString(), Filter);
+  Result.SaveFile = [](QWidget* Parent, const QString& Filter, const QString& Folder) {
+    return RunFileChooser(Parent, Filter, Folder, true);
   };
   Result.Exec = [](QDialog& Dialog) { return Dialog.exec(); };
   Result.ChooseFont = [](QWidget* Parent, TFont& Font) {
-    QFontDialog Dialog(ToDialogFont(Font), Parent);
-    ShowChineseFonts(Dialog);
+    TFontChooser Dialog(Font, Parent);
     if (Dialog.exec() != QDialog::Accepted)
       return false;
-    ApplyDialogFont(Dialog.selectedFont(), Font);
-    // Qt's dialog knows no face by a substituted name: the name is kept.
-    const QString Listed = SubstitutedFamily(Dialog);
-    if (!Listed.isEmpty())
-      Font.SetName(Listed);
+    Font = Dialog.Chosen();
     return true;
   };
   Result.ChooseColor = [](QWidget* Parent, TColor& Color) {

@@ -4,14 +4,15 @@
 // a person.
 #pragma once
 
+#include <QFileIconProvider>
 #include <QString>
 #include <functional>
 
 #include "document/font.h"
 #include "drawing/drawing_interface.h"
+#include "settings/settings_store.h"
 
 class QDialog;
-class QFontDialog;
 class QWidget;
 
 namespace lumidot {
@@ -29,9 +30,10 @@ struct TPrompts {
   // 保存, 不保存 and 取消 (closing the box is 取消).
   std::function<TSaveChoice(QWidget* Parent, const QString& Text)> AskSave;
   // The chosen path, or empty when the user cancels. Filter as Qt writes it:
-  // "lmd files (*.lmd)".
-  std::function<QString(QWidget* Parent, const QString& Filter)> OpenFile;
-  std::function<QString(QWidget* Parent, const QString& Filter)> SaveFile;
+  // "项目文件 (*.lmd)"; the chooser starts in Folder (empty: the working
+  // folder).
+  std::function<QString(QWidget* Parent, const QString& Filter, const QString& Folder)> OpenFile;
+  std::function<QString(QWidget* Parent, const QString& Filter, const QString& Folder)> SaveFile;
   // Shows the dialog modally; returns its result (QDialog::Accepted or
   // QDialog::Rejected).
   std::function<int(QDialog& Dialog)> Exec;
@@ -43,18 +45,20 @@ struct TPrompts {
   static TPrompts Interactive();
 };
 
-// The font the Qt font dialog offers for Font, and Font changed to what the
-// user chose there: face, size in points and style; colour, pixels per inch,
-// pitch and character set stay.
-QFont ToDialogFont(const TFont& Font);
-void ApplyDialogFont(const QFont& Chosen, TFont& Font);
+// The kinds of files as the file choosers list them, in Chinese ("文件夹",
+// "LMD 文件"), where the platform's own names would follow the system's
+// language.
+class TChineseFileTypes final : public QFileIconProvider {
+ public:
+  QString type(const QFileInfo& Info) const override;
+};
 
-// Qt's own font dialog (never the platform's) listing the fonts that write
-// Chinese, with a Chinese sample.
-void ShowChineseFonts(QFontDialog& Dialog);
-// The family chosen in the dialog's list when it is a name the program draws
-// through a substitution (宋体), which Qt's dialog cannot make a font of;
-// empty otherwise.
-QString SubstitutedFamily(const QFontDialog& Dialog);
+// The file choosers as the window and its dialogs use them: they start in
+// the folder of the file last chosen, kept in Settings, and a chosen file
+// makes its folder the one to start in next time.
+QString ChooseOpenFile(const TPrompts& Prompts, QWidget* Parent, TSettingsStore& Settings,
+                       const QString& Filter);
+QString ChooseSaveFile(const TPrompts& Prompts, QWidget* Parent, TSettingsStore& Settings,
+                       const QString& Filter);
 
 }  // namespace lumidot

@@ -27,7 +27,11 @@ constexpr TWireStart kCorners[] = {TWireStart::TopLeft, TWireStart::TopRight,
 
 TSettingsDialog::TSettingsDialog(QWidget* Parent, const TPrompts& Prompts, TDisplayColors& Colors,
                                  const TWiringSettings& Stored, std::function<void()> Changed)
-    : QDialog(Parent), FPrompts(Prompts), FColors(Colors), FChanged(std::move(Changed)) {
+    : QDialog(Parent),
+      FPrompts(Prompts),
+      FColors(Colors),
+      FOpened(Colors),
+      FChanged(std::move(Changed)) {
   setWindowTitle(QStringLiteral("设置"));
 
   auto* Group = new QGroupBox(QStringLiteral("示意图颜色配置"), this);
@@ -109,6 +113,17 @@ void TSettingsDialog::ChooseColor(int Row) {
   ShowSwatch(Row);
   if (FChanged)
     FChanged();
+}
+
+void TSettingsDialog::reject() {
+  if (!(FColors == FOpened)) {
+    FColors = FOpened;
+    for (int Row = 0; Row < 3; ++Row)
+      ShowSwatch(Row);
+    if (FChanged)
+      FChanged();
+  }
+  QDialog::reject();
 }
 
 void TSettingsDialog::ShowSwatch(int Row) {

@@ -2,9 +2,10 @@
 // colours of the drawing, each a swatch with a "..." button, and the
 // wiring: the corner each character's chain starts at, the lamps of one
 // controller port and the lamps between power injections. A colour takes
-// effect the moment it is chosen (Changed is called); the wiring fields
-// start from the settings store and count when the dialog is accepted
-// (Wiring()).
+// effect the moment it is chosen (Changed is called), and 取消 (or Esc, or
+// closing the dialog) brings back the colours it opened with; the wiring
+// fields start from the settings store and count when the dialog is
+// accepted (Wiring()).
 #pragma once
 
 #include <QDialog>
@@ -33,6 +34,9 @@ class TSettingsDialog : public QDialog {
 
   // Runs a row's "..." button: 0 background, 1 grid, 2 text.
   void ChooseColor(int Row);
+  // Closes with Cancel: the colours as the dialog opened, Changed called
+  // when they had changed.
+  void reject() override;
   // The wiring fields as they stand.
   TWiringSettings Wiring() const;
 
@@ -52,6 +56,7 @@ class TSettingsDialog : public QDialog {
 
   const TPrompts& FPrompts;
   TDisplayColors& FColors;
+  const TDisplayColors FOpened;
   std::function<void()> FChanged;
 };
 

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 #include "files/bill_of_materials.h"
@@ -47,6 +48,20 @@ void SetRow(QTableWidget* Grid, int Row, const QStringList& Cells) {
   }
 }
 
+// The lower tables show every row, up to this many (more scroll), rather
+// than the few a share of the window's height would give them.
+constexpr int kMaxShownRows = 8;
+
+// Grid as high as its header and its first rows, up to MaxRows of them.
+void FitHeightToRows(QTableWidget* Grid, int MaxRows) {
+  const int Rows = std::min(Grid->rowCount(), MaxRows);
+  int Height = 2 * Grid->frameWidth() + Grid->horizontalHeader()->sizeHint().height();
+  for (int Row = 0; Row < std::max(Rows, 1); ++Row)
+    Height += Row < Grid->rowCount() ? Grid->rowHeight(Row)
+                                     : Grid->verticalHeader()->defaultSectionSize();
+  Grid->setFixedHeight(Height);
+}
+
 QString Fixed(double Value, int Decimals) {
   return QString::number(Value, 'f', Decimals);
 }
@@ -76,17 +91,17 @@ TStatsDialog::TStatsDialog(TDocumentSession& Session, TSettingsStore& Settings, 
       Table(this, {QStringLiteral("序号"), QStringLiteral("字"), QStringLiteral("灯管数"),
                    QStringLiteral("功率(W)"), QStringLiteral("面积(m²)"),
                    QStringLiteral("每平方米灯数"), QStringLiteral("电源")});
-  Layout->addWidget(GridCharacters, 2);
+  Layout->addWidget(GridCharacters, 1);
   GridSupplies = Table(this, {QStringLiteral("电源"), QStringLiteral("灯管数"),
                               QStringLiteral("功率(W)"), QStringLiteral("负载")});
-  Layout->addWidget(GridSupplies, 1);
+  Layout->addWidget(GridSupplies);
   GridChains =
       Table(this, {QStringLiteral("走线"), QStringLiteral("起点"), QStringLiteral("终点"),
                    QStringLiteral("灯管数"), QStringLiteral("线长(m)"), QStringLiteral("引线(m)")});
-  Layout->addWidget(GridChains, 1);
+  Layout->addWidget(GridChains);
   GridBom = Table(this, {QStringLiteral("材料"), QStringLiteral("规格"), QStringLiteral("数量"),
                          QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("金额")});
-  Layout->addWidget(GridBom, 1);
+  Layout->addWidget(GridBom);
   auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   Layout->addWidget(Buttons);
@@ -121,6 +136,8 @@ void TStatsDialog::Recompute() {
     Stats = FSession.Statistics(Power());
   } catch (const std::exception& Error) {
     LblMessage->setText(QString::fromUtf8(Error.what()));
+    FitHeightToRows(GridSupplies, kMaxShownRows);
+    FitHeightToRows(GridChains, kMaxShownRows);
     return;
   }
   LblMessage->setText(QStringLiteral("共%1个灯管，%2 W，需要%3个电源；%4路走线，线长%5 m，引线%6 m")
@@ -176,6 +193,9 @@ void TStatsDialog::Recompute() {
            {QStringLiteral("合计"), QString(), QString(), QString(), QString(),
             BomMoneyText(Bill.Total)});
   }
+  FitHeightToRows(GridSupplies, kMaxShownRows);
+  FitHeightToRows(GridChains, kMaxShownRows);
+  FitHeightToRows(GridBom, kMaxShownRows);
 }
 
 }  // namespace lumidot

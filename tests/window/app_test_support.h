@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <deque>
 #include <functional>
 
@@ -38,12 +39,14 @@ class TScriptedPrompts {
       Questions << Text;
       return SaveChoice;
     };
-    Prompts.OpenFile = [this](QWidget*, const QString& Filter) {
+    Prompts.OpenFile = [this](QWidget*, const QString& Filter, const QString& Folder) {
       Filters << Filter;
+      Folders << Folder;
       return OpenPath;
     };
-    Prompts.SaveFile = [this](QWidget*, const QString& Filter) {
+    Prompts.SaveFile = [this](QWidget*, const QString& Filter, const QString& Folder) {
       Filters << Filter;
+      Folders << Folder;
       return SavePath;
     };
     Prompts.Exec = [this](QDialog& Dialog) {
@@ -76,6 +79,8 @@ class TScriptedPrompts {
   QStringList Errors;
   QStringList Questions;
   QStringList Filters;
+  // The folder each file chooser started in.
+  QStringList Folders;
   bool ConfirmAnswer = true;
   // The answer to "save the changes first?".
   TSaveChoice SaveChoice = TSaveChoice::Discard;
@@ -88,6 +93,13 @@ class TScriptedPrompts {
   // by the caller's code after show), which returns the dialog's result.
   std::deque<std::function<int(QDialog&)>> DialogScripts;
 };
+
+// Text typed into Target key by key, as a keyboard or an input method
+// sends it (QTest::keyClicks knows Latin letters only).
+inline void TypeText(QWidget* Target, const QString& Text) {
+  for (const QChar Character : Text)
+    QTest::sendKeyEvent(QTest::Click, Target, Qt::Key_unknown, QString(Character), Qt::NoModifier);
+}
 
 // The new-text dialog's OK, after Fill has changed its fields.
 inline std::function<int(QDialog&)> AcceptGuider(

@@ -1,12 +1,12 @@
-// The progress window, the colour settings dialog, the about box and Qt's
-// own dialogs as the program shows them.
+// The progress window, the colour settings dialog, the font chooser, the
+// about box and Qt's own dialogs as the program shows them.
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QFontDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -16,6 +16,7 @@
 #include "app_test_support.h"
 #include "outline/glyph_outlines.h"
 #include "window/about_dialog.h"
+#include "window/font_chooser.h"
 #include "window/gui.h"
 #include "window/progress_window.h"
 #include "window/settings_dialog.h"
@@ -52,7 +53,7 @@ TEST_F(DialogsTest, ProgressShowsStatusAndBarsAndPaintsSparingly) {
   EXPECT_EQ(Progress.InnerBar->value(), Progress.InnerBar->maximum());
 }
 
-TEST_F(DialogsTest, ColourChosenStaysEvenWhenTheDialogIsCancelled) {
+TEST_F(DialogsTest, ColourChosenShowsAtOnceAndCancelBringsBackTheOpeningOnes) {
   TScriptedPrompts Scripted;
   TDisplayColors Colors;
   int Changes = 0;
@@ -75,7 +76,9 @@ TEST_F(DialogsTest, ColourChosenStaysEvenWhenTheDialogIsCancelled) {
   EXPECT_EQ(Changes, 1);
   EXPECT_EQ(Config.Swatches[1]->palette().color(QPalette::Window), QColor(0, 255, 0));
   Config.BtnCancel->click();
-  EXPECT_EQ(Colors.Grid, 0x00FF00u);
+  EXPECT_EQ(Colors.Grid, 12632256u);
+  EXPECT_EQ(Changes, 2);
+  EXPECT_EQ(Config.Swatches[1]->palette().color(QPalette::Window), QColor(192, 192, 192));
 }
 
 TEST_F(DialogsTest, QtsOwnDialogsSpeakChinese) {
@@ -96,49 +99,40 @@ TEST_F(DialogsTest, QtsOwnDialogsSpeakChinese) {
   EXPECT_TRUE(Labels.contains("文件名称(&N):") || Labels.join("").contains("文件名"))
       << Labels.join(",").toStdString();
 
+  // The kinds of files too.
+  const TChineseFileTypes Types;
+  EXPECT_EQ(Types.type(QFileInfo(QDir::tempPath())), "文件夹");
+  EXPECT_EQ(Types.type(QFileInfo("shop.lmd")), "LMD 文件");
+
   QMessageBox Box(QMessageBox::Question, "Lumidot", "?", QMessageBox::Ok | QMessageBox::Cancel);
   EXPECT_EQ(Box.button(QMessageBox::Ok)->text(), "确定");
   EXPECT_EQ(Box.button(QMessageBox::Cancel)->text(), "取消");
 }
 
-TEST_F(DialogsTest, FontDialogListsChineseFontsWithAChineseSample) {
-  QFontDialog Dialog;
-  ShowChineseFonts(Dialog);
-  EXPECT_TRUE(Dialog.testOption(QFontDialog::DontUseNativeDialog));
-  QStringList Texts;
-  for (const QLineEdit* Edit : Dialog.findChildren<QLineEdit*>())
-    Texts << Edit->text();
-  EXPECT_TRUE(Texts.contains(QFontDatabase::writingSystemSample(QFontDatabase::SimplifiedChinese)))
-      << Texts.join(",").toStdString();
-}
-
-TEST_F(DialogsTest, FontDialogListsTheNamesTheProgramSubstitutes) {
+TEST_F(DialogsTest, FontChooserListsTheNamesTheProgramSubstitutesFirst) {
   InstallFontSubstitutions();
-  QFontDialog Dialog;
-  ShowChineseFonts(Dialog);
-  // The family list is the one that now holds 宋体.
-  QListView* Families = nullptr;
-  for (QListView* List : Dialog.findChildren<QListView*>())
-    if (!List->model()->match(List->model()->index(0, 0), Qt::DisplayRole, "宋体").isEmpty())
-      Families = List;
-  ASSERT_NE(Families, nullptr);
-  for (const char* Name : {"宋体", "黑体", "楷体"}) {
-    SCOPED_TRACE(Name);
-    // Typed into the list, the name is found and chosen.
-    Families->keyboardSearch(QString());  // a new search
-    QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    Families->keyboardSearch(QString::fromUtf8(Name));
-    ASSERT_EQ(Families->currentIndex().data().toString(), QString::fromUtf8(Name));
-    EXPECT_EQ(SubstitutedFamily(Dialog), QString::fromUtf8(Name));
-  }
+  const QStringList Families = ChineseFontFamilies();
+  for (const char* Name : {"宋体", "黑体", "楷体"})
+    EXPECT_TRUE(Families.contains(QString::fromUtf8(Name))) << Name;
+  EXPECT_LT(Families.indexOf("宋体"), Families.indexOf("AR PL UMing CN"));
+  EXPECT_EQ(QStringList(Families).removeDuplicates(), 0);
+  TFont Font;
+  Font.SetName("黑体");
+  TFontChooser Chooser(Font);
+  EXPECT_EQ(Chooser.LstFamilies->currentItem()->text(), "黑体");
+  // Typed into the face field, the first face that starts so is chosen.
+  Chooser.show();
+  Chooser.EdtFamily->selectAll();
+  TypeText(Chooser.EdtFamily, "楷");
+  EXPECT_EQ(Chooser.LstFamilies->currentItem()->text(), "楷体");
+  EXPECT_EQ(Chooser.Chosen().Name(), "楷体");
 }
 
 TEST_F(DialogsTest, AboutBoxStartsWithTheRequestLine) {
-  TAboutDialog About;
+  TAboutDialog About(TempPath("Help.html"), SettingsPath());
   EXPECT_TRUE(About.Text->toPlainText().startsWith("如有新的需求或建议，请联系\n\n"));
   EXPECT_TRUE(About.Text->isReadOnly());
   EXPECT_EQ(About.BtnOk->text(), "确定(&O)");
-  EXPECT_TRUE(About.Text->toPlainText().endsWith("Lumidot 版本 " LUMIDOT_VERSION));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The main window under a real X server and window manager (Xvfb and
 // openbox), where the keyboard focus is the window manager's to give: the
 // window's shortcuts answer right after a New, whose dialog and progress
-// window came and went. The test starts both, then runs itself again on
+// window came and went, and after a menu was closed with Esc. The test
+// starts both, then runs itself again on
 // that display; without them it is skipped, or fails when CI=true.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -162,6 +165,34 @@ TEST_F(WindowManagerTest, CtrlZRightAfterNewTakesTheNewBack) {
     // The key goes where the window left the focus, as a typed one would.
     QTest::keyClick(Focus, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Window->Session().Words.Count(), 0);
+  }
+}
+
+TEST_F(WindowManagerTest, CtrlNOpensTheNewTextDialogAfterAMenuClosedWithEsc) {
+  if (!OnTheDisplay())
+    return RunOnADisplay();
+  New("您");
+  QTest::qWait(400);
+  for (QMenu* Menu : {Window->MenuEdit, Window->MenuFile, Window->MenuEdit}) {
+    SCOPED_TRACE(Menu->title().toStdString());
+    QMenuBar* Bar = Window->menuBar();
+    QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->actionGeometry(Menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([Menu] { return Menu->isVisible(); }));
+    QTest::keyClick(Menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([Menu] { return !Menu->isVisible(); }));
+    QTest::qWait(200);
+    QWidget* Focus = QApplication::focusWidget();
+    ASSERT_NE(Focus, nullptr);
+    ASSERT_EQ(Focus->window(), Window.get());
+    bool Shown = false;
+    Scripted.DialogScripts.push_back([&Shown](QDialog& Dialog) {
+      Shown = qobject_cast<TNewTextDialog*>(&Dialog) != nullptr;
+      return int(QDialog::Rejected);
+    });
+    QTest::keyClick(Focus, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(Shown) << Focus->metaObject()->className();
+    Scripted.DialogScripts.clear();
+    QTest::qWait(200);
   }
 }
 
