@@ -42,6 +42,8 @@ class TArtwork {
   // its kind and its top-left corner in the millimetres of FOutlines; they
   // are not imported.
   QStringList FSkipped;
+  // What the warning says before the list; empty for shapes without a fill.
+  QString FSkippedHeading;
 
   // One line of Chinese naming the skipped shapes; empty when none was.
   QString SkippedWarning() const;

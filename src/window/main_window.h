@@ -74,6 +74,7 @@ class TMainWindow : public QMainWindow {
   // 文件 → 导入图形: an SVG file, the size dialog, then the session's import;
   // shapes skipped for having no fill are said.
   void ImportArtwork();
+  void ImportPicture();
   // Saves to the current project file, asking for one only when there is
   // none yet; SaveProjectAs always asks. True when the project was written.
   bool SaveProject();
@@ -162,6 +163,7 @@ class TMainWindow : public QMainWindow {
   QToolBar* TreeToolBar = nullptr;
   QAction* ActAddText = nullptr;
   QAction* ActImportArtwork = nullptr;
+  QAction* ActImportPicture = nullptr;
   QAction* ActDeleteText = nullptr;
   QTreeView* TreeView = nullptr;
 
