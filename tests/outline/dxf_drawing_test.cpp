@@ -269,6 +269,21 @@ TEST(DxfDrawing, RefusalsSayWhy) {
                std::runtime_error);
 }
 
+TEST(DxfDrawing, AWholeDrawingFile) {
+  // Written by a CAD library: full header, tables and objects; hatches with
+  // polyline and edge boundaries (a hole among them), splines by fit and by
+  // control points, an open spline and an open polyline each closed by a
+  // line, a full ellipse, a star block inserted twice with a circle in it, a
+  // closed 2D polyline, circles on a layer off and one frozen, and a text.
+  QFile File(QStringLiteral(LUMIDOT_TEST_DATA "/fuzz/dxf_drawing/drawing_kinds.dxf"));
+  ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+  const TArtwork Artwork = Read(File.readAll(), TArtworkFit::Height, 600);
+  EXPECT_EQ(Artwork.FOutlines.Count(), 12);
+  ASSERT_EQ(Artwork.FSkipped.size(), 1);
+  EXPECT_TRUE(Artwork.FSkipped[0].startsWith(QStringLiteral("TEXT（图层 0，位置 ")))
+      << Artwork.FSkipped[0].toStdString();
+}
+
 TEST(DxfDrawing, FuzzCorpusReadsOrIsRefused) {
   const QDir Dir(QStringLiteral(LUMIDOT_TEST_DATA "/fuzz/dxf_drawing"));
   const QStringList Files = Dir.entryList(QDir::Files, QDir::Name);
