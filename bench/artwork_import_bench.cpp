@@ -14,8 +14,8 @@
 
 #include "bench_sign.h"
 #include "files/safe_file.h"
-#include "outline/glyph_outlines.h"
 #include "outline/bitmap_trace.h"
+#include "outline/glyph_outlines.h"
 #include "session/document_session.h"
 #include "surface/drawing_view.h"
 

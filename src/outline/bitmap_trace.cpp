@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QPainterPath>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -39,39 +40,53 @@ std::runtime_error PictureError(const QString& Text) {
 }
 
 // The grey level of every pixel, row by row, laid over white (over black
-// for light-on-dark shapes), so transparent pixels take the ground's level.
-std::vector<std::uint8_t> Levels(const QImage& Picture, bool Invert) {
+// for light-on-dark shapes), so transparent pixels take the ground's level;
+// and how many pixels have each level.
+struct TLevels {
+  std::unique_ptr<std::uint8_t[]> Data;  // width × height, not zeroed first
+  std::array<std::uint32_t, 256> Histogram{};
+};
+
+TLevels Levels(const QImage& Picture, bool Invert) {
   const int W = Picture.width();
   const int H = Picture.height();
-  std::vector<std::uint8_t> Out(static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
+  TLevels Out;
+  Out.Data.reset(new std::uint8_t[static_cast<std::size_t>(W) * static_cast<std::size_t>(H)]);
+  // Four histograms by column, so runs of one level do not wait on one
+  // counter.
+  std::array<std::array<std::uint32_t, 256>, 4> Counts{};
   const int Ground = Invert ? 0 : 255;
   for (int y = 0; y < H; ++y) {
-    std::uint8_t* Row = Out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(W);
+    std::uint8_t* Row = Out.Data.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(W);
     if (Picture.format() == QImage::Format_Grayscale8) {
       const uchar* Line = Picture.constScanLine(y);
       std::copy(Line, Line + W, Row);
-      continue;
+    } else {
+      const auto* Line = reinterpret_cast<const QRgb*>(Picture.constScanLine(y));
+      const bool Opaque = Picture.format() == QImage::Format_RGB32;
+      for (int x = 0; x < W; ++x) {
+        const QRgb P = Line[x];
+        // Integer weights of the grey a television would show.
+        const int Grey = (qRed(P) * 77 + qGreen(P) * 150 + qBlue(P) * 29) >> 8;
+        const int Alpha = Opaque ? 255 : qAlpha(P);
+        Row[x] = static_cast<std::uint8_t>((Grey * Alpha + Ground * (255 - Alpha) + 127) / 255);
+      }
     }
-    const auto* Line = reinterpret_cast<const QRgb*>(Picture.constScanLine(y));
-    for (int x = 0; x < W; ++x) {
-      const QRgb P = Line[x];
-      const int Alpha = qAlpha(P);
-      // Integer weights of the grey a television would show.
-      const int Grey = (qRed(P) * 77 + qGreen(P) * 150 + qBlue(P) * 29) >> 8;
-      Row[x] = static_cast<std::uint8_t>((Grey * Alpha + Ground * (255 - Alpha) + 127) / 255);
-    }
+    for (int x = 0; x < W; ++x)
+      ++Counts[static_cast<std::size_t>(x & 3)][Row[x]];
   }
+  for (std::size_t i = 0; i < 256; ++i)
+    Out.Histogram[i] = Counts[0][i] + Counts[1][i] + Counts[2][i] + Counts[3][i];
   return Out;
 }
 
-int OtsuOf(const std::vector<std::uint8_t>& Levels) {
-  std::array<double, 256> Histogram{};
-  for (const std::uint8_t L : Levels)
-    Histogram[L] += 1;
-  const double Total = static_cast<double>(Levels.size());
+int OtsuOf(const std::array<std::uint32_t, 256>& Histogram) {
+  double Total = 0;
   double SumAll = 0;
-  for (int i = 0; i < 256; ++i)
-    SumAll += i * Histogram[static_cast<std::size_t>(i)];
+  for (int i = 0; i < 256; ++i) {
+    Total += Histogram[static_cast<std::size_t>(i)];
+    SumAll += i * static_cast<double>(Histogram[static_cast<std::size_t>(i)]);
+  }
   // The level t maximising the spread between the classes below t and from
   // t up; a picture of one level parts in its middle.
   double Below = 0;
@@ -79,8 +94,9 @@ int OtsuOf(const std::vector<std::uint8_t>& Levels) {
   double Best = -1;
   int BestLevel = 128;
   for (int t = 1; t < 256; ++t) {
-    Below += Histogram[static_cast<std::size_t>(t - 1)];
-    SumBelow += (t - 1) * Histogram[static_cast<std::size_t>(t - 1)];
+    const double Count = Histogram[static_cast<std::size_t>(t - 1)];
+    Below += Count;
+    SumBelow += (t - 1) * Count;
     const double Above = Total - Below;
     if (Below == 0 || Above == 0)
       continue;
@@ -95,12 +111,16 @@ int OtsuOf(const std::vector<std::uint8_t>& Levels) {
   return BestLevel;
 }
 
-int LevelFor(const std::vector<std::uint8_t>& Levels, const TTraceOptions& Options) {
-  return Options.Threshold >= 0 ? std::min(Options.Threshold, 255) : OtsuOf(Levels);
+int LevelFor(const TLevels& L, const TTraceOptions& Options) {
+  return Options.Threshold >= 0 ? std::min(Options.Threshold, 255) : OtsuOf(L.Histogram);
 }
 
-bool IsInk(std::uint8_t Level, int Threshold, bool Invert) {
-  return Invert ? Level >= Threshold : Level < Threshold;
+// 1 for the levels that are ink.
+std::array<potrace_word, 256> InkTable(int Threshold, bool Invert) {
+  std::array<potrace_word, 256> Table{};
+  for (int Level = 0; Level < 256; ++Level)
+    Table[static_cast<std::size_t>(Level)] = (Invert ? Level >= Threshold : Level < Threshold);
+  return Table;
 }
 
 // The tracer's bitmap, freed with it.
@@ -112,25 +132,30 @@ struct TBitmap {
 // Ink as the tracer's bitmap: scanline y is the picture's row y, so its
 // coordinates come back with y down as the sheet's. Throws when the edges
 // between ink and ground are too many to trace.
-std::unique_ptr<TBitmap> InkBitmap(const std::vector<std::uint8_t>& Levels, int W, int H,
-                                   int Threshold, bool Invert, const QString& Source) {
+std::unique_ptr<TBitmap> InkBitmap(const TLevels& L, int W, int H, int Threshold, bool Invert,
+                                   const QString& Source) {
   auto Bitmap = std::make_unique<TBitmap>();
   const int Dy = (W + kWordBits - 1) / kWordBits;
   Bitmap->Words.assign(static_cast<std::size_t>(Dy) * static_cast<std::size_t>(H), 0);
-  std::vector<bool> Above(static_cast<std::size_t>(W), false);
+  const std::array<potrace_word, 256> Ink = InkTable(Threshold, Invert);
   std::int64_t Edges = 0;
   for (int y = 0; y < H; ++y) {
     const std::uint8_t* Row =
-        Levels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(W);
+        L.Data.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(W);
     potrace_word* Line = Bitmap->Words.data() + static_cast<std::size_t>(y) * Dy;
-    bool Left = false;
-    for (int x = 0; x < W; ++x) {
-      const bool Ink = IsInk(Row[x], Threshold, Invert);
-      Edges += (Ink != Left) + (Ink != Above[static_cast<std::size_t>(x)]);
-      Left = Ink;
-      Above[static_cast<std::size_t>(x)] = Ink;
-      if (Ink)
-        Line[x / kWordBits] |= potrace_word{1} << (kWordBits - 1 - x % kWordBits);
+    const potrace_word* Above = y > 0 ? Line - Dy : nullptr;
+    potrace_word Carry = 0;  // the last pixel of the word before
+    for (int w = 0; w < Dy; ++w) {
+      const int X0 = w * kWordBits;
+      const int Count = std::min(kWordBits, W - X0);
+      potrace_word Word = 0;
+      for (int b = 0; b < Count; ++b)
+        Word |= Ink[Row[X0 + b]] << (kWordBits - 1 - b);
+      Line[w] = Word;
+      // Pixels that differ from the one on their left and the one above.
+      Edges += std::popcount(Word ^ ((Word >> 1) | (Carry << (kWordBits - 1))));
+      Edges += std::popcount(Word ^ (Above != nullptr ? Above[w] : 0));
+      Carry = Word & 1;
     }
     if (Edges > kMaxInkEdges)
       throw PictureError(QStringLiteral("图片“%1”过于复杂（杂点太多），无法描出图形；"
@@ -191,19 +216,19 @@ QImage ReadTracePicture(const QByteArray& Bytes, const QString& Source) {
 }
 
 int OtsuLevel(const QImage& Picture, bool Invert) {
-  return OtsuOf(Levels(Picture, Invert));
+  return OtsuOf(Levels(Picture, Invert).Histogram);
 }
 
 QImage InkPicture(const QImage& Picture, const TTraceOptions& Options) {
-  const std::vector<std::uint8_t> L = Levels(Picture, Options.Invert);
-  const int Threshold = LevelFor(L, Options);
+  const TLevels L = Levels(Picture, Options.Invert);
+  const std::array<potrace_word, 256> Ink = InkTable(LevelFor(L, Options), Options.Invert);
   QImage Out(Picture.size(), QImage::Format_Grayscale8);
   for (int y = 0; y < Out.height(); ++y) {
     uchar* Line = Out.scanLine(y);
     const std::uint8_t* Row =
-        L.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Out.width());
+        L.Data.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Out.width());
     for (int x = 0; x < Out.width(); ++x)
-      Line[x] = IsInk(Row[x], Threshold, Options.Invert) ? 0 : 255;
+      Line[x] = Ink[Row[x]] != 0 ? 0 : 255;
   }
   return Out;
 }
@@ -213,9 +238,12 @@ TArtwork TracePicture(const QImage& Picture, const QString& Source, TArtworkFit 
   CheckArtworkSize(Fit, Size);
   const int W = Picture.width();
   const int H = Picture.height();
-  const std::vector<std::uint8_t> L = Levels(Picture, Options.Invert);
-  const int Threshold = LevelFor(L, Options);
-  const std::unique_ptr<TBitmap> Bitmap = InkBitmap(L, W, H, Threshold, Options.Invert, Source);
+  std::unique_ptr<TBitmap> Bitmap;
+  {
+    // The levels are freed before tracing.
+    const TLevels L = Levels(Picture, Options.Invert);
+    Bitmap = InkBitmap(L, W, H, LevelFor(L, Options), Options.Invert, Source);
+  }
 
   const std::unique_ptr<potrace_param_t, TParamsDeleter> Params(potrace_param_default());
   if (!Params)

@@ -55,7 +55,8 @@ TEST_F(CommandLineImport, PictureAndDrawingAfterTheTextInOrder) {
       << Layout.Err.toStdString();
   EXPECT_TRUE(Layout.Err.contains(QStringLiteral("MTEXT（图层 NOTE"))) << Layout.Err.toStdString();
   const QString Text = Project("shop.lmd");
-  const qsizetype Drawing = Text.indexOf(QStringLiteral("FWordStr=logo.dxf\r\nFRealBound.Left=1020\r\n"));
+  const qsizetype Drawing =
+      Text.indexOf(QStringLiteral("FWordStr=logo.dxf\r\nFRealBound.Left=1020\r\n"));
   const qsizetype Picture = Text.indexOf(QStringLiteral("FWordStr=logo.png\r\n"));
   EXPECT_GE(Drawing, 0) << Text.left(3000).toStdString();
   EXPECT_GT(Picture, Drawing);

@@ -97,7 +97,8 @@ TEST_F(ImportWindowTest, DrawingsComeInThroughImportArtwork) {
   EXPECT_EQ(TreeNode(Window->Tree(), {1}).data().toString(), "plate.dxf");
   EXPECT_DOUBLE_EQ(Window->Session().Words.Items(1)->FRealBound.Width, 80);
   ASSERT_EQ(Scripted.Messages.size(), 1);
-  EXPECT_TRUE(Scripted.Messages[0].contains("TEXT（图层 NOTE")) << Scripted.Messages[0].toStdString();
+  EXPECT_TRUE(Scripted.Messages[0].contains("TEXT（图层 NOTE"))
+      << Scripted.Messages[0].toStdString();
 }
 
 }  // namespace
