@@ -215,8 +215,9 @@ struct TPiece {
   }
 };
 
-// Appends to Out the points of Piece mapped by Final, chords within
-// Tolerance; the first point too when Out is empty or ends elsewhere.
+// Appends to Out the points of Piece mapped by Final, its first included,
+// chords within Tolerance; a spline stops once Out holds more than a
+// document can take (the caller refuses it then).
 void FlattenPiece(const TPiece& Piece, const QTransform& Final, double Tolerance,
                   std::vector<QPointF>& Out) {
   if (Piece.Spline) {
@@ -251,6 +252,9 @@ void FlattenPiece(const TPiece& Piece, const QTransform& Final, double Tolerance
           Pending.push_back({Step.T0, Tm, Step.P0, Pm, Step.Depth + 1});
         } else {
           Out.push_back(Step.P1);
+          // More than a document can take: the caller refuses it.
+          if (Out.size() > static_cast<std::size_t>(kMaxDocumentItems))
+            return;
         }
       }
     }
