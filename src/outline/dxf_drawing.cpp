@@ -41,6 +41,11 @@ constexpr int kMaxBlockDepth = 16;
 // inserted into itself by arrays from running away.
 constexpr std::int64_t kMaxVisits = kMaxDocumentItems / 5;
 
+// Groups read beyond the file's own, blocks counted at every insert: each
+// insert reads its block again, and a few blocks nested in each other could
+// otherwise ask for billions.
+constexpr std::int64_t kMaxExtraWork = kMaxDocumentItems;
+
 // Skipped entities kept for the warning at most.
 constexpr std::size_t kMaxSkippedKept = 10'000;
 
@@ -442,6 +447,7 @@ class TDrawingReader {
   std::unordered_map<std::string_view, bool> FHiddenLayers;
   std::unordered_map<std::string_view, TBlock> FBlocks;
   std::int64_t FVisits = 0;
+  std::int64_t FWork = 0;  // groups read, blocks counted at every insert
 
   void ReadHeader(std::size_t Begin, std::size_t End) {
     for (std::size_t i = Begin; i + 1 < End; ++i) {
@@ -569,7 +575,13 @@ class TDrawingReader {
   void Walk(const std::vector<TEntity>& Entities, const QTransform& T,
             std::optional<std::string_view> InsertLayer, int Depth) {
     for (const TEntity& E : Entities) {
-      if (++FVisits > kMaxVisits)
+      // Counted as read: a block inserted many times costs its groups every
+      // time.
+      FWork += static_cast<std::int64_t>(E.End - E.Begin) + 1;
+      for (const auto& [Begin, End] : E.Vertices)
+        FWork += static_cast<std::int64_t>(End - Begin) + 1;
+      if (++FVisits > kMaxVisits ||
+          FWork > static_cast<std::int64_t>(FPairs.size()) + kMaxExtraWork)
         throw DrawingError(TooComplexMessage(FSource));
       // Paper space and invisible entities are not part of the drawing.
       if (!InsertLayer && Number(E, 67, 0) == 1)
