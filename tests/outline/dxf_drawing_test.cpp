@@ -297,6 +297,14 @@ TEST(DxfDrawing, FuzzCorpusReadsOrIsRefused) {
     try {
       const TArtwork Artwork = ReadDxfArtwork(Bytes, Name, TArtworkFit::Height, 600);
       EXPECT_GT(Artwork.FOutlines.Count(), 0);
+      EXPECT_EQ(Artwork.FHeight, 600);
+      // Every vertex inside the artwork's box, as the fuzz target checks.
+      for (const auto& Outline : Artwork.FOutlines) {
+        for (const TFloatPoint& P : Outline->FPoints) {
+          ASSERT_TRUE(P.X >= 0 && P.X <= Artwork.FWidth + 1e-6 && P.Y >= 0 &&
+                      P.Y <= Artwork.FHeight + 1e-6);
+        }
+      }
       ++Read;
     } catch (const std::runtime_error&) {
     }
