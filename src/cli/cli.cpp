@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -495,38 +496,112 @@ TTextFlow ReadFlowOptions(const TParsedArguments& Args) {
 
 // The options that import artwork.
 void AddArtworkOptions(TParsedArguments& Args) {
-  Args.Option({QStringLiteral("svg")}, QStringLiteral("FILE"))
-      .Option({QStringLiteral("svg-height")}, QStringLiteral("MM"))
-      .Option({QStringLiteral("svg-width")}, QStringLiteral("MM"));
+  for (const char* kind : {"svg", "image", "dxf"}) {
+    const QString name = QLatin1String(kind);
+    Args.Option({name}, QStringLiteral("FILE"))
+        .Option({name + QStringLiteral("-height")}, QStringLiteral("MM"))
+        .Option({name + QStringLiteral("-width")}, QStringLiteral("MM"));
+  }
+  Args.Option({QStringLiteral("threshold")}, QStringLiteral("0-255"))
+      .Option({QStringLiteral("invert")})
+      .Option({QStringLiteral("despeckle")}, QStringLiteral("PX"))
+      .Option({QStringLiteral("corners")}, QStringLiteral("A"))
+      .Option({QStringLiteral("no-optimize-curves")});
 }
 
-// How every --svg is sized: the height or width asked, or its own size.
-struct TArtworkSize {
-  TArtworkFit Fit = TArtworkFit::OwnSize;
-  double Size = 0;
-};
-
-TArtworkSize ReadArtworkSize(const TParsedArguments& Args) {
-  if (Args.IsSet("svg-height") && Args.IsSet("svg-width"))
-    throw std::runtime_error("--svg-height 和 --svg-width 只能给一个");
-  TArtworkSize size;
-  for (const char* name : {"svg-height", "svg-width"}) {
-    if (!Args.IsSet(name))
+// How every artwork of one kind (svg, image, dxf) is sized: the height or
+// width asked, or its own size.
+TArtworkRequest ReadArtworkSize(const TParsedArguments& Args, const QString& Kind) {
+  const QByteArray height = (Kind + QStringLiteral("-height")).toLatin1();
+  const QByteArray width = (Kind + QStringLiteral("-width")).toLatin1();
+  if (Args.IsSet(height.constData()) && Args.IsSet(width.constData()))
+    throw std::runtime_error(
+        QStringLiteral("--%1 和 --%2 只能给一个").arg(height, width).toStdString());
+  TArtworkRequest size;
+  for (const QByteArray& name : {height, width}) {
+    if (!Args.IsSet(name.constData()))
       continue;
-    const std::optional<double> number = ParseNumber(Args.Value(name));
+    const std::optional<double> number = ParseNumber(Args.Value(name.constData()));
     if (!number || !(*number > 0))
       throw std::runtime_error(
-          QStringLiteral("--%1 的值必须是正数（毫米）").arg(QLatin1String(name)).toStdString());
-    size.Fit = std::strcmp(name, "svg-height") == 0 ? TArtworkFit::Height : TArtworkFit::Width;
+          QStringLiteral("--%1 的值必须是正数（毫米）").arg(name).toStdString());
+    size.Fit = name == height ? TArtworkFit::Height : TArtworkFit::Width;
     size.Size = *number;
   }
   return size;
 }
 
+// How pictures are traced: --threshold, --invert, --despeckle, --corners,
+// --no-optimize-curves.
+TTraceOptions ReadTraceOptions(const TParsedArguments& Args) {
+  TTraceOptions trace;
+  const auto whole = [&Args](const char* Name, int Low, int High, const char* Range) {
+    const std::optional<double> number = ParseNumber(Args.Value(Name));
+    if (!number || *number != std::floor(*number) || *number < Low || *number > High)
+      throw std::runtime_error(QStringLiteral("--%1 的值必须是 %2 的整数")
+                                   .arg(QLatin1String(Name), QString::fromUtf8(Range))
+                                   .toStdString());
+    return static_cast<int>(*number);
+  };
+  if (Args.IsSet("threshold"))
+    trace.Threshold = whole("threshold", 0, 255, "0–255");
+  trace.Invert = Args.IsSet("invert");
+  if (Args.IsSet("despeckle"))
+    trace.Despeckle = whole("despeckle", 0, 1'000'000, "0–1000000");
+  if (Args.IsSet("corners")) {
+    const std::optional<double> number = ParseNumber(Args.Value("corners"));
+    if (!number || *number < 0 || *number > 1.34)
+      throw std::runtime_error("--corners 的值必须在 0 到 1.34 之间（0 全为尖角，1.34 全为圆滑）");
+    trace.Corners = *number;
+  }
+  trace.OptimizeCurves = !Args.IsSet("no-optimize-curves");
+  return trace;
+}
+
+// One artwork to import: its file and how it is read.
+struct TArtworkInput {
+  QString Path;
+  TArtworkRequest Request;
+};
+
+bool IsArtworkOption(const QString& Name) {
+  return Name == QLatin1String("svg") || Name == QLatin1String("image") ||
+         Name == QLatin1String("dxf");
+}
+
+// Every --svg, --image and --dxf in the order given.
+std::vector<TArtworkInput> ReadArtworkInputs(const TParsedArguments& Args) {
+  const TTraceOptions trace = ReadTraceOptions(Args);
+  std::vector<TArtworkInput> inputs;
+  std::map<QString, qsizetype> next;
+  for (const QString& name : Args.Names()) {
+    if (!IsArtworkOption(name))
+      continue;
+    const QStringList paths = Args.Values(name.toLatin1().constData());
+    qsizetype& at = next[name];
+    if (at >= paths.size())
+      continue;
+    TArtworkRequest request = ReadArtworkSize(Args, name);
+    request.Kind = name == QLatin1String("image") ? TArtworkKind::Picture
+                   : name == QLatin1String("dxf") ? TArtworkKind::Drawing
+                                                  : TArtworkKind::Svg;
+    request.Trace = trace;
+    inputs.push_back({paths[at++], request});
+  }
+  return inputs;
+}
+
+QStringList ArtworkPaths(const std::vector<TArtworkInput>& Inputs) {
+  QStringList paths;
+  for (const TArtworkInput& input : Inputs)
+    paths.append(input.Path);
+  return paths;
+}
+
 // Imports one artwork file, telling what it skipped.
-void ImportArtwork(TDocumentSession& Session, const QString& Path, const TArtworkSize& Size) {
-  if (const QString skipped = Session.ImportArtwork(Path, Size.Fit, Size.Size); !skipped.isEmpty())
-    PrintError(QStringLiteral("“%1”：").arg(Path) + skipped);
+void ImportArtwork(TDocumentSession& Session, const TArtworkInput& Input) {
+  if (const QString skipped = Session.ImportArtwork(Input.Path, Input.Request); !skipped.isEmpty())
+    PrintError(QStringLiteral("“%1”：").arg(Input.Path) + skipped);
 }
 
 // --- layout ---
@@ -579,7 +654,8 @@ int RunLayout(const QStringList& ArgList) {
   // option not given keeps its first-use value, and so does the margin,
   // which is no option.
   // Inputs are checked before any work, and no output may replace one.
-  QStringList inputs = args.Values("svg");
+  const std::vector<TArtworkInput> artworks = ReadArtworkInputs(args);
+  QStringList inputs = ArtworkPaths(artworks);
   if (args.IsSet("font-file"))
     inputs.append(args.Value("font-file"));
   for (const QString& input : inputs)
@@ -660,7 +736,6 @@ int RunLayout(const QStringList& ArgList) {
                    .arg(params.Font.Name(), QFontInfo(params.Font.ToQFont()).family()));
   const TOutputOptions output = ReadOutputOptions(args);
   RefuseUnfittingOptions(outputs, output.TrueScale);
-  const TArtworkSize artworkSize = ReadArtworkSize(args);
   const TWiringOptions wiring = ReadWiringOptions(args);
 
   const std::optional<QString> thinParts =
@@ -681,15 +756,14 @@ int RunLayout(const QStringList& ArgList) {
   sayskipped();
   // Further text and artwork in the order given.
   const QStringList adds = args.Values("add");
-  const QStringList artworks = args.Values("svg");
   qsizetype nextAdd = 0;
-  qsizetype nextArtwork = 0;
+  std::size_t nextArtwork = 0;
   for (const QString& name : args.Names()) {
     if (name == QLatin1String("add") && nextAdd < adds.size()) {
       document.Session().AddText(UnescapeLineBreaks(adds[nextAdd++]));
       sayskipped();
-    } else if (name == QLatin1String("svg") && nextArtwork < artworks.size()) {
-      ImportArtwork(document.Session(), artworks[nextArtwork++], artworkSize);
+    } else if (IsArtworkOption(name) && nextArtwork < artworks.size()) {
+      ImportArtwork(document.Session(), artworks[nextArtwork++]);
     }
   }
   for (const QString& path : outputs)
@@ -707,11 +781,10 @@ struct TFileArguments {
   QStringList Outputs;
   TOutputOptions Output;
   // open only: artwork imported after the files, and how its box is placed.
-  QStringList Artworks;
-  TArtworkSize ArtworkSize;
+  std::vector<TArtworkInput> Artworks;
   // open only: text added after the files (--add, line breaks as "\n").
   QStringList Adds;
-  // --add and --svg in the order given.
+  // --add and the artwork options in the order given.
   QStringList Order;
   // The flow options, when any was given; else the document's flow holds.
   std::optional<TTextFlow> Flow;
@@ -725,7 +798,7 @@ struct TFileArguments {
 // The options a subcommand takes beside the common ones.
 struct TFileOptions {
   bool Outputs = false;    // -o and the drawing options
-  bool Artwork = false;    // --svg, its size, --add and the flow options
+  bool Artwork = false;    // --svg, --image, --dxf, their options, --add and the flow options
   bool ThinParts = false;  // --thin-parts
   bool LampSize = false;   // --diameter, --gap-h, --gap-v
   bool Night = false;      // --night
@@ -777,11 +850,10 @@ TFileArguments ParseFileArguments(const QStringList& ArgList, const TFileOptions
     parsed.Wiring = ReadWiringOptions(args);
   }
   if (Takes.Artwork) {
-    parsed.Artworks = args.Values("svg");
-    parsed.ArtworkSize = ReadArtworkSize(args);
+    parsed.Artworks = ReadArtworkInputs(args);
     parsed.Adds = args.Values("add");
     for (const QString& name : args.Names())
-      if (name == QLatin1String("add") || name == QLatin1String("svg"))
+      if (name == QLatin1String("add") || IsArtworkOption(name))
         parsed.Order.append(name);
     if (args.IsSet("vertical") || args.IsSet("letter-spacing") || args.IsSet("line-spacing") ||
         args.IsSet("no-proportional"))
@@ -794,7 +866,7 @@ TFileArguments ParseFileArguments(const QStringList& ArgList, const TFileOptions
   }
   // Every input is checked at once, before any work: a named pipe or a
   // folder would otherwise only fail (or wait) when its turn comes.
-  for (const QString& file : parsed.Files + parsed.Artworks)
+  for (const QString& file : parsed.Files + ArtworkPaths(parsed.Artworks))
     CheckRegularInput(file);
   return parsed;
 }
@@ -812,7 +884,7 @@ void OpenAll(TCliDocument& Document, const QStringList& Files) {
 
 int RunOpen(const QStringList& ArgList) {
   const TFileArguments parsed = ParseFileArguments(ArgList, {.Outputs = true, .Artwork = true});
-  RefuseOverwritingInputs(parsed.Outputs, parsed.Files + parsed.Artworks);
+  RefuseOverwritingInputs(parsed.Outputs, parsed.Files + ArtworkPaths(parsed.Artworks));
   TCliDocument document(parsed.Common, parsed.Wiring);
   OpenAll(document, parsed.Files);
   // The opened document's flow, unless the options name another.
@@ -820,7 +892,7 @@ int RunOpen(const QStringList& ArgList) {
     document.Session().Flow = *parsed.Flow;
   // Text and artwork in the order given, each in the next box of the flow.
   qsizetype nextAdd = 0;
-  qsizetype nextArtwork = 0;
+  std::size_t nextArtwork = 0;
   for (const QString& name : parsed.Order) {
     if (name == QLatin1String("add")) {
       document.Session().AddText(UnescapeLineBreaks(parsed.Adds[nextAdd++]));
@@ -828,8 +900,8 @@ int RunOpen(const QStringList& ArgList) {
         PrintError(skipped);
       if (const QString warning = document.Session().LayoutWarning; !warning.isEmpty())
         PrintError(warning);
-    } else {
-      ImportArtwork(document.Session(), parsed.Artworks[nextArtwork++], parsed.ArtworkSize);
+    } else if (nextArtwork < parsed.Artworks.size()) {
+      ImportArtwork(document.Session(), parsed.Artworks[nextArtwork++]);
     }
   }
   for (const QString& output : parsed.Outputs)
@@ -1039,7 +1111,11 @@ void PrintUsage(std::FILE* Stream, const TSubcommand* Only = nullptr) {
       "FLOW OPTIONS: --vertical (columns right to left), --letter-spacing MM, --line-spacing MM,\n"
       "     --no-proportional (letters and digits take full boxes too)\n"
       "ARTWORK OPTIONS: --svg FILE.svg (repeatable; a character in the next box),\n"
-      "     --svg-height MM or --svg-width MM (else the drawing's own size)\n",
+      "     --svg-height MM or --svg-width MM (else the drawing's own size);\n"
+      "     --image FILE.png|.jpg|.bmp (a picture's dark shapes traced), --image-height MM or\n"
+      "     --image-width MM, --threshold 0-255 (else Otsu's level), --invert (light shapes),\n"
+      "     --despeckle PX (default 2), --corners A (0-1.34, default 1), --no-optimize-curves;\n"
+      "     --dxf FILE.dxf (its closed shapes), --dxf-height MM or --dxf-width MM\n",
       Stream);
 }
 

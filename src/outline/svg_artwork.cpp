@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "document/limits.h"
+#include "outline/artwork_curves.h"
 #include "outline/polygon_tree.h"
 #include "outline/svg_source.h"
 
@@ -40,10 +41,6 @@ constexpr double kMillimetresPerPixel = 25.4 / 96;
 // Path elements recorded, and vertices flattened, at most: a drawing beyond
 // this could not be laid out within a document's budget anyway.
 constexpr qsizetype kMaxElements = kMaxDocumentItems;
-
-// Halving a curve quarters its distance from its chord, so this many halvings
-// take any curve within the largest sheet coordinate down to the tolerance.
-constexpr int kMaxSubdivisionDepth = 24;
 
 // The least the larger side of the artwork may measure, in millimetres.
 constexpr double kMinArtworkSize = 1;
@@ -390,54 +387,6 @@ bool IsFlat(const QPainterPath& Figure) {
       return false;
   }
   return true;
-}
-
-// Appends the cubic curve P0..P3 (P0 already appended) as chords none of
-// which strays more than Tolerance from the curve. A piece is flat enough
-// when both control points project onto its chord and lie within 4/3 of
-// the tolerance from it: the curve then stays within 3/4 of their distance.
-void FlattenCubic(std::array<QPointF, 4> Curve, double Tolerance, std::vector<QPointF>& Out) {
-  struct TPiece {
-    std::array<QPointF, 4> P;
-    int Depth;
-  };
-  const auto Flat = [Tolerance](const std::array<QPointF, 4>& P) {
-    const QPointF Chord = P[3] - P[0];
-    const double Length2 = QPointF::dotProduct(Chord, Chord);
-    if (Length2 <= Tolerance * Tolerance * 1e-6) {
-      const QPointF A = P[1] - P[0];
-      const QPointF B = P[2] - P[0];
-      return std::hypot(A.x(), A.y()) <= Tolerance && std::hypot(B.x(), B.y()) <= Tolerance;
-    }
-    const double Length = std::sqrt(Length2);
-    for (int i = 1; i <= 2; ++i) {
-      const QPointF V = P[static_cast<std::size_t>(i)] - P[0];
-      const double Along = QPointF::dotProduct(V, Chord) / Length2;
-      const double Across = std::abs(Chord.x() * V.y() - Chord.y() * V.x()) / Length;
-      if (Along < 0 || Along > 1 || !(Across <= Tolerance * 4 / 3))
-        return false;
-    }
-    return true;
-  };
-  std::vector<TPiece> Pending{{Curve, 0}};
-  while (!Pending.empty()) {
-    const TPiece Piece = Pending.back();
-    Pending.pop_back();
-    const auto& P = Piece.P;
-    if (Piece.Depth >= kMaxSubdivisionDepth || Flat(P)) {
-      Out.push_back(P[3]);
-      continue;
-    }
-    // De Casteljau at one half; the first half is taken next.
-    const QPointF A = (P[0] + P[1]) / 2;
-    const QPointF B = (P[1] + P[2]) / 2;
-    const QPointF C = (P[2] + P[3]) / 2;
-    const QPointF AB = (A + B) / 2;
-    const QPointF BC = (B + C) / 2;
-    const QPointF Mid = (AB + BC) / 2;
-    Pending.push_back({{Mid, BC, C, P[3]}, Piece.Depth + 1});
-    Pending.push_back({{P[0], A, AB, Mid}, Piece.Depth + 1});
-  }
 }
 
 // Twice the signed area (positive for clockwise on screen, y downwards).
@@ -953,7 +902,8 @@ QString TArtwork::SkippedWarning(double Left, double Top) const {
                                   Units(Skip.FInDrawing.y()), Millimetres(Skip.FAt.x() + Left),
                                   Millimetres(Skip.FAt.y() + Top)));
     }
-    Text = QStringLiteral("以下内容没有可见的填充或未读取，未导入：") +
+    Text = (FSkippedHeading.isEmpty() ? QStringLiteral("以下内容没有可见的填充或未读取，未导入：")
+                                      : FSkippedHeading) +
            Named.join(QStringLiteral("、"));
     if (FSkipped.size() > kMaxNamedSkipped)
       Text += QStringLiteral("等，共 %1 个").arg(FSkipped.size());

@@ -59,6 +59,9 @@ class TArtwork {
   // Set when crossings between shapes were too many to resolve all: those
   // left are imported as drawn.
   bool FUnresolved = false;
+  // What the warning says before the list; empty for the drawing's own
+  // heading.
+  QString FSkippedHeading;
 
   // One line of Chinese naming what was not imported and where, the places
   // on the sheet taken with the artwork's top-left corner at (Left, Top);

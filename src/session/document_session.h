@@ -23,6 +23,7 @@
 #include "document/progress.h"
 #include "document/text_flow.h"
 #include "drawing/drawing_interface.h"
+#include "files/artwork_file.h"
 #include "files/cell_export.h"
 #include "files/pdf_export.h"
 #include "layout/drawing_binding.h"
@@ -105,6 +106,10 @@ class TDocumentSession {
   // holds no filled closed shape throws one line of Chinese and changes
   // nothing.
   QString ImportArtwork(const QString& Path, TArtworkFit Fit, double Size);
+  // The same for a file of any kind Request names: a picture's shapes traced
+  // (ReadPictureArtwork), a DXF drawing's closed shapes (ReadDxfArtwork; the
+  // warning names the chains not closed and the entities skipped).
+  QString ImportArtwork(const QString& Path, const TArtworkRequest& Request);
   // How New and Add text place boxes: direction and spacing. New sets it
   // from its parameters; the window and the command line set it for a
   // document they open.

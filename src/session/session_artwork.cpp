@@ -1,5 +1,5 @@
-// The document session's import of artwork: an SVG drawing laid out as one
-// more character.
+// The document session's import of artwork: an SVG drawing, a traced
+// picture or a DXF drawing laid out as one more character.
 #include <QFileInfo>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +14,13 @@
 namespace lumidot {
 
 QString TDocumentSession::ImportArtwork(const QString& Path, TArtworkFit Fit, double Size) {
+  TArtworkRequest Request;
+  Request.Fit = Fit;
+  Request.Size = Size;
+  return ImportArtwork(Path, Request);
+}
+
+QString TDocumentSession::ImportArtwork(const QString& Path, const TArtworkRequest& Request) {
   // The lamps need the document's lattice: without a text or a project
   // there is none yet.
   if (Words.Count() == 0 && !(Parameters.FRealWidth >= 1 && Parameters.FRealHeight >= 1))
@@ -22,7 +29,7 @@ QString TDocumentSession::ImportArtwork(const QString& Path, TArtworkFit Fit, do
           CheckTextFlow(Flow, Parameters.FWordWidth, Parameters.FWordHeight))
     throw std::runtime_error(problem->toStdString());
   // Read and checked whole before anything changes.
-  TArtwork artwork = ReadArtworkFile(Path, Fit, Size);
+  TArtwork artwork = ReadArtworkFile(Path, Request);
   std::int64_t vertices = 0;
   for (const auto& outline : artwork.FOutlines)
     vertices += outline->PointCount();

@@ -2,12 +2,15 @@
 #include "window/artwork_dialog.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -23,12 +26,15 @@ const QString kSection = QStringLiteral("system");
 const QString kFitKey = QStringLiteral("ArtworkFit");
 const QString kSizeKey = QStringLiteral("ArtworkSize");
 constexpr double kFirstUseArtworkSize = 600;
+// The black-and-white result is shown at most this many pixels across.
+constexpr int kPreviewPixels = 240;
 
 }  // namespace
 
-TArtworkDialog::TArtworkDialog(QWidget* Parent, const TPrompts& Prompts, TSettingsStore& Settings)
+TArtworkDialog::TArtworkDialog(QWidget* Parent, const TPrompts& Prompts, TSettingsStore& Settings,
+                               const QImage& Picture)
     : QDialog(Parent), FPrompts(Prompts), FSettings(Settings) {
-  setWindowTitle(QStringLiteral("导入图形"));
+  setWindowTitle(Picture.isNull() ? QStringLiteral("导入图形") : QStringLiteral("导入图片"));
   RadHeight = new QRadioButton(QStringLiteral("按高度"), this);
   RadWidth = new QRadioButton(QStringLiteral("按宽度"), this);
   RadOwnSize = new QRadioButton(QStringLiteral("原始尺寸"), this);
@@ -65,6 +71,39 @@ TArtworkDialog::TArtworkDialog(QWidget* Parent, const TPrompts& Prompts, TSettin
 
   auto* Layout = new QVBoxLayout(this);
   Layout->addLayout(Fields);
+  if (!Picture.isNull()) {
+    // Otsu's level of the whole picture, for either ground.
+    const int Levels[2] = {OtsuLevel(Picture, false), OtsuLevel(Picture, true)};
+    FPreview = Picture.width() > kPreviewPixels || Picture.height() > kPreviewPixels
+                   ? Picture.scaled(kPreviewPixels, kPreviewPixels, Qt::KeepAspectRatio,
+                                    Qt::SmoothTransformation)
+                   : Picture;
+    SldThreshold = new QSlider(Qt::Horizontal, this);
+    SldThreshold->setRange(0, 255);
+    SldThreshold->setValue(Levels[0]);
+    ChkInvert = new QCheckBox(QStringLiteral("反色（浅色图形、深色背景）"), this);
+    LblPreview = new QLabel(this);
+    LblPreview->setAlignment(Qt::AlignCenter);
+    LblPreview->setMinimumSize(kPreviewPixels, kPreviewPixels / 2);
+    auto* Threshold = new QHBoxLayout;
+    Threshold->addWidget(new QLabel(QStringLiteral("阈值"), this));
+    Threshold->addWidget(SldThreshold);
+    auto* Value = new QLabel(this);
+    Value->setNum(Levels[0]);
+    Threshold->addWidget(Value);
+    connect(SldThreshold, &QSlider::valueChanged, this, [this, Value](int Level) {
+      Value->setNum(Level);
+      ShowInk();
+    });
+    connect(ChkInvert, &QCheckBox::toggled, this, [this, Levels](bool Invert) {
+      SldThreshold->setValue(Levels[Invert ? 1 : 0]);
+      ShowInk();
+    });
+    Layout->addLayout(Threshold);
+    Layout->addWidget(ChkInvert);
+    Layout->addWidget(LblPreview);
+    ShowInk();
+  }
   Layout->addLayout(Buttons);
   Layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -78,6 +117,19 @@ TArtworkFit TArtworkDialog::Fit() const {
 double TArtworkDialog::Size() const {
   double Value = 0;
   return ParseLocaleNumber(EdtSize->text(), Value) ? Value : 0;
+}
+
+TTraceOptions TArtworkDialog::Trace() const {
+  TTraceOptions Options;
+  if (SldThreshold != nullptr) {
+    Options.Threshold = SldThreshold->value();
+    Options.Invert = ChkInvert->isChecked();
+  }
+  return Options;
+}
+
+void TArtworkDialog::ShowInk() {
+  LblPreview->setPixmap(QPixmap::fromImage(InkPicture(FPreview, Trace())));
 }
 
 bool TArtworkDialog::CheckAndAccept() {

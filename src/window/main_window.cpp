@@ -41,8 +41,10 @@
 
 #include "document/layout_parameters.h"
 #include "document/text_flow.h"
+#include "files/artwork_file.h"
 #include "files/cell_export.h"
 #include "files/font_file.h"
+#include "files/safe_file.h"
 #include "files/save_naming.h"
 #include "geometry/point.h"
 #include "layout/night_view.h"
@@ -573,6 +575,7 @@ void TMainWindow::CreateMenus() {
   MenuFile->addActions({ActNew, ActOpen, ActSave});
   ActSaveAs = Entry(MenuFile, QStringLiteral("另存为..."), [this] { SaveProjectAs(); });
   ActImportArtwork = Entry(MenuFile, QStringLiteral("导入图形"), [this] { ImportArtwork(); });
+  ActImportPicture = Entry(MenuFile, QStringLiteral("导入图片"), [this] { ImportPicture(); });
   MenuFile->addSeparator();
   Entry(MenuFile, QStringLiteral("退出(&E)"), [this] { close(); });
 
@@ -1064,17 +1067,52 @@ void TMainWindow::OpenProject() {
 }
 
 void TMainWindow::ImportArtwork() {
-  const QString Path =
-      ChooseOpenFile(Prompts, this, FSettings, QStringLiteral("SVG图形(*.svg *.SVG)"));
+  const QString Path = ChooseOpenFile(
+      Prompts, this, FSettings,
+      QStringLiteral("SVG图形或DXF图纸(*.svg *.SVG *.dxf *.DXF);;SVG图形(*.svg *.SVG);;"
+                     "DXF图纸(*.dxf *.DXF)"));
   if (Path.isEmpty())
     return;
   TArtworkDialog Dialog(this, Prompts, FSettings);
   if (Prompts.Exec(Dialog) != QDialog::Accepted)
     return;
+  TArtworkRequest Request;
+  Request.Kind =
+      ArtworkKindOf(Path) == TArtworkKind::Drawing ? TArtworkKind::Drawing : TArtworkKind::Svg;
+  Request.Fit = Dialog.Fit();
+  Request.Size = Dialog.Size();
   Session().IgnoreAddedUnits = true;
   FSurface->CancelTool();
   TWaitCursor Wait;
-  const QString Skipped = Session().ImportArtwork(Path, Dialog.Fit(), Dialog.Size());
+  const QString Skipped = Session().ImportArtwork(Path, Request);
+  ActAddText->setEnabled(true);
+  if (!Skipped.isEmpty())
+    Prompts.Inform(this, Skipped);
+}
+
+void TMainWindow::ImportPicture() {
+  const QString Path = Prompts.OpenFile(
+      this, QStringLiteral("图片(*.png *.jpg *.jpeg *.bmp *.PNG *.JPG *.JPEG *.BMP)"));
+  if (Path.isEmpty())
+    return;
+  QImage Picture;
+  {
+    TWaitCursor Wait;
+    Picture = ReadTracePicture(ReadRegularFile(Path, kMaxArtworkFileBytes), Path);
+  }
+  TArtworkDialog Dialog(this, Prompts, FSettings, Picture);
+  if (Prompts.Exec(Dialog) != QDialog::Accepted)
+    return;
+  const TTraceOptions Trace = Dialog.Trace();
+  Session().IgnoreAddedUnits = true;
+  FSurface->CancelTool();
+  TWaitCursor Wait;
+  TArtworkRequest Request;
+  Request.Kind = TArtworkKind::Picture;
+  Request.Fit = Dialog.Fit();
+  Request.Size = Dialog.Size();
+  Request.Trace = Trace;
+  const QString Skipped = Session().ImportArtwork(Path, Request);
   ActAddText->setEnabled(true);
   if (!Skipped.isEmpty())
     Prompts.Inform(this, Skipped);

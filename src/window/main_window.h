@@ -78,6 +78,7 @@ class TMainWindow : public QMainWindow {
   // 文件 → 导入图形: an SVG file, the size dialog, then the session's import;
   // shapes skipped for having no fill are said.
   void ImportArtwork();
+  void ImportPicture();
   // Saves to the current project file, asking for one only when there is
   // none yet; SaveProjectAs always asks. True when the project was written.
   bool SaveProject();
@@ -169,6 +170,7 @@ class TMainWindow : public QMainWindow {
   QAction* ActAddText = nullptr;
   QAction* ActImportArtwork = nullptr;
   QAction* ActRelayoutAll = nullptr;
+  QAction* ActImportPicture = nullptr;
   QAction* ActDeleteText = nullptr;
   QTreeView* TreeView = nullptr;
 
