@@ -150,8 +150,9 @@ std::map<std::pair<int, int>, int> ParseFullGrid(const QString& Data, int* Colum
     *Columns = std::max(*Columns, static_cast<int>(Cells.size()));
     for (int C = 0; C < Cells.size(); ++C) {
       const QString Cell = Cells[C].trimmed();
-      if (!Cell.isEmpty() && Cell.toInt() > 0)
+      if (!Cell.isEmpty() && Cell.toInt() > 0) {
         EXPECT_TRUE(Nodes.emplace(std::pair(R, C), Cell.toInt()).second);
+      }
     }
   }
   return Nodes;
