@@ -1120,14 +1120,17 @@ TArtwork ReadDxfArtwork(const QByteArray& Bytes, const QString& Source, TArtwork
     const TLoopPart& First = Chain.front();
     const TPiece& Piece = Pieces[First.Piece];
     const QPointF At = Final.map(First.Reversed ? Piece.End() : Piece.Start());
-    Artwork.FSkipped.push_back({QStringLiteral("未闭合的线段链（图层 %1，起点 %2, %3 毫米）")
-                                    .arg(Piece.Layer, Millimetres(At.x()), Millimetres(At.y()))});
+    TArtworkSkip Skip;
+    Skip.FKind = QStringLiteral("未闭合的线段链（图层 %1，起点 %2, %3 毫米）")
+                     .arg(Piece.Layer, Millimetres(At.x()), Millimetres(At.y()));
+    Artwork.FSkipped.push_back(Skip);
   }
   for (const TSkippedItem& Item : Reader.FSkipped) {
     const QPointF At = Final.map(Item.At);
-    Artwork.FSkipped.push_back({QStringLiteral("%1（图层 %2，位置 %3, %4 毫米）")
-                                    .arg(Item.Kind, Item.Layer, Millimetres(At.x()),
-                                         Millimetres(At.y()))});
+    TArtworkSkip Skip;
+    Skip.FKind = QStringLiteral("%1（图层 %2，位置 %3, %4 毫米）")
+                     .arg(Item.Kind, Item.Layer, Millimetres(At.x()), Millimetres(At.y()));
+    Artwork.FSkipped.push_back(Skip);
   }
   return Artwork;
 }

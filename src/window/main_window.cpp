@@ -1091,8 +1091,9 @@ void TMainWindow::ImportArtwork() {
 }
 
 void TMainWindow::ImportPicture() {
-  const QString Path = Prompts.OpenFile(
-      this, QStringLiteral("图片(*.png *.jpg *.jpeg *.bmp *.PNG *.JPG *.JPEG *.BMP)"));
+  const QString Path =
+      ChooseOpenFile(Prompts, this, FSettings,
+                     QStringLiteral("图片(*.png *.jpg *.jpeg *.bmp *.PNG *.JPG *.JPEG *.BMP)"));
   if (Path.isEmpty())
     return;
   QImage Picture;

@@ -120,7 +120,7 @@ TEST(DxfDrawing, EachKindBecomesItsShape) {
     EXPECT_NEAR(Artwork.FHeight, Case.Height, 0.01);
     // Chords within 0.1 mm of the curves.
     EXPECT_NEAR(Area(*Artwork.FOutlines.Items(0)), Case.Area, Case.Area * 0.005);
-    EXPECT_TRUE(Artwork.FSkipped.isEmpty()) << Artwork.SkippedWarning().toStdString();
+    EXPECT_TRUE(Artwork.FSkipped.empty()) << Artwork.SkippedWarning().toStdString();
   }
 }
 
@@ -280,8 +280,8 @@ TEST(DxfDrawing, AWholeDrawingFile) {
   const TArtwork Artwork = Read(File.readAll(), TArtworkFit::Height, 600);
   EXPECT_EQ(Artwork.FOutlines.Count(), 12);
   ASSERT_EQ(Artwork.FSkipped.size(), 1);
-  EXPECT_TRUE(Artwork.FSkipped[0].startsWith(QStringLiteral("TEXT（图层 0，位置 ")))
-      << Artwork.FSkipped[0].toStdString();
+  EXPECT_TRUE(Artwork.FSkipped[0].FKind.startsWith(QStringLiteral("TEXT（图层 0，位置 ")))
+      << Artwork.FSkipped[0].FKind.toStdString();
 }
 
 TEST(DxfDrawing, FuzzCorpusReadsOrIsRefused) {
