@@ -18,7 +18,7 @@ namespace {
 
 struct TSign80 {
   std::vector<TWiringCharacter> Characters;
-  TWiringLattice Lattice;
+  TLattice Lattice;
 };
 
 const TSign80& Sign80() {
@@ -29,7 +29,7 @@ const TSign80& Sign80() {
     TDocumentSession Session(Control, Progress);
     Session.NewText(Params(kSign + kSign + kSign + kSign, 5, 5));
     TSign80 Made{WiringCharacters(Session.Words, Session.Parameters.FRealDiameter),
-                 WiringLattice(Session.Parameters)};
+                 TLattice::Of(Session.Parameters)};
     return Made;
   }();
   return Sign;

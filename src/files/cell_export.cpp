@@ -19,6 +19,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "document/lattice.h"
 #include "document/text_flow.h"
 #include "files/safe_file.h"
 #include "files/save_naming.h"
@@ -279,6 +280,7 @@ TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const Q
   if (Words.LampCount() == 0) {
     throw std::runtime_error(kNothingToExport);
   }
+  const TLattice Lattice = TLattice::Of(Hole);
   Result.Columns = ExportColumnCount(Words, Hole);
   if (Result.Columns > kMaxWorkbookColumns) {
     throw std::runtime_error(TooManyColumnsMessage().toStdString());
@@ -324,9 +326,9 @@ TCellExport ExportCells(TDocument& Words, const TLayoutParameters& Hole, const Q
         // next. A lamp on the lattice sits centred in its cell, so it gets
         // the cell its corner lies in. A centre less than one pitch below
         // the top edge has row 0, one left of the sheet a negative column.
-        const TFloatPoint Centre = Lamp->Centre(Hole.FRealDiameter);
-        const double Col = std::floor(Centre.X / Hole.FRealWidth);
-        const double Row = std::floor(Centre.Y / Hole.FRealHeight);
+        const TLatticeCell Cell = Lattice.CellOf(Lamp->Centre(Lattice.D));
+        const auto Col = static_cast<double>(Cell.Column);
+        const auto Row = static_cast<double>(Cell.Row);
         const bool Fits = std::fabs(Col) < 1e9 && std::fabs(Row) < 1e9;
         if (Fits) {
           Lamp->FCol = static_cast<int>(Col);

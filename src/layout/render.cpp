@@ -54,22 +54,20 @@ IUnitPtr AddGridLine(ISheet& Sheet, double X1, double Y1, double X2, double Y2,
 }
 
 void CheckGridLines(int CharacterCount, const TLayoutParameters& Parameters) {
-  const TLattice lattice = CheckedLattice(Parameters);
+  const TLattice lattice = TLattice::Of(Parameters);
   GridLineCount(CharacterCount * Parameters.FWordWidth / lattice.W);
   GridLineCount((0.2 * Parameters.FWordHeight + Parameters.FWordHeight) / lattice.H);
 }
 
 void DrawGridLines(ISheet& Sheet, int CharacterCount, const TLayoutParameters& Parameters) {
-  const TLattice lattice = CheckedLattice(Parameters);
+  const TLattice lattice = TLattice::Of(Parameters);
   const double N = CharacterCount;
   const int NV = GridLineCount(N * Parameters.FWordWidth / lattice.W);
   const int NH = GridLineCount((0.2 * Parameters.FWordHeight + Parameters.FWordHeight) / lattice.H);
-  const double Wr = static_cast<double>(lattice.Wr);
-  const double Hr = static_cast<double>(lattice.Hr);
   for (int l = 0; l < NH; ++l)
-    AddGridLine(Sheet, 0, l * Hr, NV * Wr, l * Hr);
+    AddGridLine(Sheet, 0, lattice.Y(l), lattice.X(NV), lattice.Y(l));
   for (int m = 0; m < NV; ++m)
-    AddGridLine(Sheet, m * Wr, 0, m * Wr, NH * Hr);
+    AddGridLine(Sheet, lattice.X(m), 0, lattice.X(m), lattice.Y(NH));
 }
 
 void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters, TEdgePen Pen,

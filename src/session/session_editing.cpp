@@ -272,8 +272,7 @@ void TDocumentSession::RelayoutAll() {
     Scope.Characters.push_back(I);
   // As after New: where boxes overlap, the first character to light a
   // lattice cell keeps its lamp there.
-  const TLattice Lattice = CheckedLattice(Parameters);
-  TLitCells Lit(Lattice.Wr, Lattice.Hr, Parameters.FRealDiameter);
+  TLitCells Lit(TLattice::Of(Parameters));
   const std::vector<std::vector<TRealBound>> Shared =
       SharedZones(Words, Parameters.FRealWidth, Parameters.FRealHeight);
   Record(QStringLiteral("重新布点"), Scope, [&] {
@@ -283,6 +282,14 @@ void TDocumentSession::RelayoutAll() {
     for (int I = 0; I < Words.Count(); ++I) {
       TCharacter* const Word = Words.Items(I);
       FProgress.SetStatus(QStringLiteral("当前处理的文字：[") + Word->FText + QStringLiteral("] "));
+      // The character's lamps all go first, so a cell that two strokes
+      // take is lit once, by the first of them, as after New.
+      for (const auto& Stroke : Word->FStrokes) {
+        Items -= StrokeItems(*Stroke);
+        FDrawing.EraseLamps(Stroke->FLamps);
+        Stroke->FLamps.Clear();
+        Items += StrokeItems(*Stroke);
+      }
       for (const auto& Stroke : Word->FStrokes) {
         CheckDocumentBudget(Items + LayoutGrowth(*Stroke, MaxLayoutLamps(*Stroke, Parameters)));
         Items -= StrokeItems(*Stroke);

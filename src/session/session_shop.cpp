@@ -62,7 +62,7 @@ void TDocumentSession::ExportLampList(const QString& Path, const TPowerSettings&
 
 void TDocumentSession::ExportPixelModel(const QString& Path, const TPowerSettings& Power) {
   const TRoute Lamps = Route(Power);
-  WriteFileAtomically(Path, XLightsModel(Lamps, WiringLattice(Parameters), CharacterTexts(Words),
+  WriteFileAtomically(Path, XLightsModel(Lamps, TLattice::Of(Parameters), CharacterTexts(Words),
                                          QFileInfo(Path).completeBaseName()));
 }
 
