@@ -107,9 +107,23 @@ int AppendShift(const TDocument& Words, int First, double Pitch) {
   const double Need = Right - Left;
   if (First <= 0 || First >= Words.Count() || !std::isfinite(Need) || Need <= 0)
     return 0;
-  // A pitch that gives no lattice still moves the characters clear, by
-  // whole millimetres.
-  const double Step = std::isfinite(Pitch) && Pitch >= 1 ? static_cast<double>(Round(Pitch)) : 1.0;
+  // The characters move by whole millimetres, and their lamps stay on the
+  // lattice when the step is a whole number of pitches too: the first
+  // multiple of the pitch that is a whole millimetre (the pitch itself when
+  // it is whole, 5 pitches of 3.4). A pitch with no such multiple among its
+  // first thousand moves by whole rounded pitches; one that gives no
+  // lattice still moves the characters clear.
+  double Step = 1.0;
+  if (std::isfinite(Pitch) && Pitch >= 1 && Pitch <= kMaxCoordinate) {
+    Step = static_cast<double>(Round(Pitch));
+    for (int K = 1; K <= 1000; ++K) {
+      const double Multiple = K * Pitch;
+      if (std::fabs(Multiple - std::nearbyint(Multiple)) < 1e-6) {
+        Step = std::nearbyint(Multiple);
+        break;
+      }
+    }
+  }
   // Beyond the coordinate limit the drawing refuses the file anyway.
   return static_cast<int>(std::min(std::ceil(Need / Step) * Step, kMaxCoordinate));
 }

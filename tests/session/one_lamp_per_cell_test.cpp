@@ -22,7 +22,7 @@ namespace lumidot {
 namespace {
 
 TNewTextParams Params(const QString& Text, const char* Font, double Diameter, double Gap,
-                      double Box = 300) {
+                      double Box = 1000) {
   TNewTextParams P = testing::SmallTextParams(Text);
   P.Font.SetName(QString::fromUtf8(Font));
   P.WordWidth = Box;
@@ -63,7 +63,8 @@ class OneLampPerCell : public ::testing::Test {
 
 TEST_F(OneLampPerCell, OverlappingContoursOfAFontLightACellOnce) {
   // This font draws many characters from overlapping contours; " 银余" at
-  // 10/5 once gave nine pairs of lamps on one centre.
+  // 10/5 in boxes of a metre once gave nine pairs of lamps on one centre,
+  // the forty characters after it eight, 隆 in 宋体 at 2/1.4 two.
   Session.NewText(Params(QStringLiteral(" 银余"), "WenQuanYi Zen Hei", 10, 5));
   ASSERT_TRUE(Session.SkippedCharacters.isEmpty()) << "the font is missing";
   ExpectOneLampPerCell("New");
@@ -84,7 +85,7 @@ TEST_F(OneLampPerCell, OverlappingContoursOfAFontLightACellOnce) {
   ExpectOneLampPerCell("strokes laid out again");
 
   // A small pitch in the default font.
-  Session.NewText(Params(QStringLiteral("隆"), "宋体", 2, 1.4, 200));
+  Session.NewText(Params(QStringLiteral("隆"), "宋体", 2, 1.4));
   ExpectOneLampPerCell("隆 at 2/1.4");
 }
 
