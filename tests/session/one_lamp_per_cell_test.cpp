@@ -131,5 +131,66 @@ TEST_F(OneLampPerCell, PitchesOfNoWholeMillimetreStepAsTyped) {
   }
 }
 
+TEST_F(OneLampPerCell, AProjectLaidOutOnWholeMillimetresMovesToThePitchWhenLaidOutAgain) {
+  // A project of pitch 3.4 whose lamps stand 3 mm apart, as older layouts
+  // put them: they stay where the file has them, Add text lays the new
+  // character on the lattice as typed, and a new layout moves them all onto
+  // it.
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString Path = Dir.filePath("old.lmd");
+  Session.NewText(Params(QStringLiteral("口"), "宋体", 2, 1.4, 150));
+  Session.SaveProject(Path);
+  QFile File(Path);
+  ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+  const QList<QByteArray> Lines = File.readAll().split('\n');
+  File.close();
+  QByteArray Old;
+  bool InLamps = false;
+  for (const QByteArray& Line : Lines) {
+    QByteArray Written = Line;
+    if (Line.startsWith("Begin Circle"))
+      InLamps = true;
+    else if (Line.startsWith("End  Circle"))
+      InLamps = false;
+    else if (InLamps && Line.contains('=') && !Line.startsWith("Count")) {
+      const QList<QByteArray> XY = Line.trimmed().split('=');
+      const auto OldPlace = [](double Corner) { return 3 * std::floor((Corner + 1) / 3.4) + 0.7; };
+      Written = QByteArray::number(OldPlace(XY[0].toDouble()), 'g', 15) + '=' +
+                QByteArray::number(OldPlace(XY[1].toDouble()), 'g', 15) + '\r';
+    }
+    Old += Written + '\n';
+  }
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  File.write(Old.left(Old.size() - 1));
+  File.close();
+
+  TMemoryView OtherControl;
+  TDocumentSession Opened(OtherControl, Progress);
+  Opened.OpenProject(Path);
+  ASSERT_EQ(Opened.Words.Count(), 1);
+  const auto OnTheLattice = [](const TCharacter& Word, double Pitch) {
+    int Off = 0;
+    for (const auto& Stroke : Word.FStrokes)
+      for (const auto& Lamp : Stroke->FLamps) {
+        const double K = (Lamp->FX - 0.7) / Pitch, M = (Lamp->FY - 0.7) / Pitch;
+        Off += std::fabs(K - std::round(K)) > 1e-9 || std::fabs(M - std::round(M)) > 1e-9;
+      }
+    return Off;
+  };
+  EXPECT_EQ(OnTheLattice(*Opened.Words.Items(0), 3), 0);
+  EXPECT_GT(OnTheLattice(*Opened.Words.Items(0), 3.4), 0);
+
+  Opened.AddText(QStringLiteral("田"));
+  ASSERT_EQ(Opened.Words.Count(), 2);
+  EXPECT_GT(OnTheLattice(*Opened.Words.Items(0), 3.4), 0);
+  EXPECT_GT(Opened.Words.Items(1)->LampCount(), 0);
+  EXPECT_EQ(OnTheLattice(*Opened.Words.Items(1), 3.4), 0);
+
+  Opened.RelayoutAll();
+  EXPECT_EQ(OnTheLattice(*Opened.Words.Items(0), 3.4), 0);
+  EXPECT_EQ(OnTheLattice(*Opened.Words.Items(1), 3.4), 0);
+}
+
 }  // namespace
 }  // namespace lumidot
