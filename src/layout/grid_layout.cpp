@@ -163,7 +163,7 @@ void Rasterize(const TStroke& Stroke, QImage& Bitmap, int XOrigin, TEdgePen Pen)
 }
 
 void PlaceLatticeLamps(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen,
-                       QImage& Bitmap, IProgress& Progress, TLampCells* Lit) {
+                       QImage& Bitmap, IProgress& Progress, const TLampCells* Lit) {
   const TLattice lattice = TLattice::Of(Parameters);
   const double W = lattice.W;
   const double H = lattice.H;
@@ -246,8 +246,6 @@ void PlaceLatticeLamps(TStroke& Stroke, const TLayoutParameters& Parameters, TEd
       if (CellHasStroke(Bitmap, cx, cy, across, down) &&
           accepted[static_cast<std::size_t>(j) * centreX.size() + static_cast<std::size_t>(i)]) {
         Stroke.AddLamp(lattice.Corner(cell));
-        if (Lit != nullptr)
-          Lit->insert(cell);
       }
     }
   }
@@ -371,6 +369,18 @@ void CompleteLayout(TStroke& Stroke, const TLayoutParameters& Parameters, TLampC
   }
 }
 
+namespace {
+
+// The cells of the stroke's lamps join Cells. Taken once the stroke's
+// lamps are placed, not one by one, so the lamps lie together in memory
+// and the set's nodes after them.
+void AddCells(TLampCells& Cells, const TStroke& Stroke, const TLattice& Lattice) {
+  for (const auto& lamp : Stroke.FLamps)
+    Cells.insert(Lattice.CellOfLamp({lamp->FX, lamp->FY}));
+}
+
+}  // namespace
+
 TLampCells LampCellsOf(const TStrokes& Strokes, const TLayoutParameters& Parameters) {
   const TLattice lattice = TLattice::Of(Parameters);
   TLampCells cells;
@@ -391,6 +401,7 @@ void LayoutGrid(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen P
   for (const auto& lamp : Stroke.FLamps)
     cells.insert(lattice.CellOfLamp({lamp->FX, lamp->FY}));
   PlaceLatticeLamps(Stroke, Parameters, Pen, Bitmap, Progress, &cells);
+  AddCells(cells, Stroke, lattice);
   CompleteLayout(Stroke, Parameters, &cells);
 }
 
@@ -398,9 +409,12 @@ void LayoutAndDraw(TStrokes& Strokes, const TLayoutParameters& Parameters, TEdge
                    TDrawingBinding& Drawing, QImage& Bitmap, IProgress& Progress) {
   // The lattice lamps of every stroke first, each cell lit once, so the
   // thin-part lamps of one stroke keep off the cells of all the others.
+  const TLattice lattice = TLattice::Of(Parameters);
   TLampCells cells = LampCellsOf(Strokes, Parameters);
-  for (const auto& stroke : Strokes)
+  for (const auto& stroke : Strokes) {
     PlaceLatticeLamps(*stroke, Parameters, Pen, Bitmap, Progress, &cells);
+    AddCells(cells, *stroke, lattice);
+  }
   for (int i = 0; i < Strokes.Count(); ++i) {
     TStroke& stroke = *Strokes.Items(i);
     const QString k = QString::number(i + 1);

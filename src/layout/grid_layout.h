@@ -55,9 +55,9 @@ bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::
 void Rasterize(const TStroke& Stroke, QImage& Bitmap, int XOrigin, TEdgePen Pen);
 // Places lamps on the lattice of Parameters inside the stroke (appended to
 // its lamps); nothing else. With Lit, a cell in it gets no lamp (another
-// stroke lit it first), and the cells of the new lamps join it.
+// stroke lit it first).
 void PlaceLatticeLamps(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen,
-                       QImage& Bitmap, IProgress& Progress, TLampCells* Lit = nullptr);
+                       QImage& Bitmap, IProgress& Progress, const TLampCells* Lit = nullptr);
 // After the lattice lamps: lamps along the thin parts the lattice missed,
 // on cells not in Occupied (which takes the new cells; with FFillThinParts,
 // and only when Occupied is given), then (with FAutoExpand) the outlines
