@@ -18,7 +18,7 @@ namespace {
 
 struct TSign80 {
   std::vector<TWiringCharacter> Characters;
-  TWiringLattice Lattice;
+  TLattice Lattice;
 };
 
 const TSign80& Sign80() {
@@ -29,7 +29,7 @@ const TSign80& Sign80() {
     TDocumentSession Session(Control, Progress);
     Session.NewText(Params(kSign + kSign + kSign + kSign, 5, 5));
     TSign80 Made{WiringCharacters(Session.Words, Session.Parameters.FRealDiameter),
-                 WiringLattice(Session.Parameters)};
+                 TLattice::Of(Session.Parameters)};
     return Made;
   }();
   return Sign;
@@ -59,7 +59,10 @@ void BM_WiringStackedLamps(benchmark::State& State) {
   Character.Box = {0, 0, 1000, 1000};
   Character.Strokes.assign(
       1, std::vector<TFloatPoint>(static_cast<std::size_t>(State.range(0)), TFloatPoint{500, 500}));
-  const TWiringLattice Lattice{38, 38};
+  TLattice Lattice;
+  Lattice.W = Lattice.H = 38;
+  Lattice.D = 26;
+  Lattice.GapH = Lattice.GapV = 12;
   for (auto _ : State) {
     const TRoute Route = RouteWiring({Character}, Lattice, TWiringSettings(), {});
     benchmark::DoNotOptimize(Route.WireMm);

@@ -72,8 +72,8 @@ std::int64_t MaxLayoutLamps(const TStroke& Stroke, double W, double H, double XF
     return 0;
   }
   const TBoundBox B = Stroke.GetBounds();  // as drawn, when it is
-  const double Columns = std::floor((B.MaxX - B.MinX) * XFactor / std::round(W)) + 2;
-  const double Rows = std::floor((B.MaxY - B.MinY) / std::round(H)) + 2;
+  const double Columns = std::floor((B.MaxX - B.MinX) * XFactor / W) + 2;
+  const double Rows = std::floor((B.MaxY - B.MinY) / H) + 2;
   const double Cells = Columns * Rows;
   // Beyond any budget; the caller refuses it.
   return std::isfinite(Cells) && Cells < 1e15 ? static_cast<std::int64_t>(Cells)

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/lattice.h"
 #include "document/text_flow.h"
 #include "files/number_format.h"
 #include "files/safe_file.h"
@@ -393,6 +394,7 @@ QString LampPlace(const TDocument& Words, std::size_t Index, const TLayoutParame
 // down or right by as much as that lamp needs; a lamp still past the last
 // row or column throws, naming it.
 TCellPlan PlanCells(TDocument& Words, const TLayoutParameters& Hole, const QString& Path) {
+  const TLattice Lattice = TLattice::Of(Hole);
   TCellPlan Plan;
   double MinRow = 1, MinColumn = 0;
   for (const auto& Word : Words) {
@@ -402,9 +404,9 @@ TCellPlan PlanCells(TDocument& Words, const TLayoutParameters& Hole, const QStri
         // little stays in its cell, one moved most of a pitch goes to the
         // next. A lamp on the lattice sits centred in its cell, so it gets
         // the cell its corner lies in.
-        const TFloatPoint Centre = Lamp->Centre(Hole.FRealDiameter);
-        const double Column = std::floor(Centre.X / Hole.FRealWidth);
-        const double Row = std::floor(Centre.Y / Hole.FRealHeight);
+        const TLatticeCell Cell = Lattice.CellOf(Lamp->Centre(Lattice.D));
+        const auto Column = static_cast<double>(Cell.Column);
+        const auto Row = static_cast<double>(Cell.Row);
         if (std::fabs(Column) < 1e9 && std::fabs(Row) < 1e9) {
           Lamp->FCol = static_cast<int>(Column);
           Lamp->FRow = static_cast<int>(Row);

@@ -62,14 +62,14 @@ class TPictureContent {
   // Visit(Points, Color) for every line.
   template <class TVisit>
   void ForEachLine(TVisit&& Visit) const {
-    const double Wr = static_cast<double>(FGrid.Wr), Hr = static_cast<double>(FGrid.Hr);
-    const double Bottom = FGrid.Rows * Hr, Right = FGrid.Columns * Wr;
+    const TLattice& Lattice = FGrid.Lattice;
+    const double Bottom = Lattice.Y(FGrid.Rows), Right = Lattice.X(FGrid.Columns);
     for (int m = 0; m < FGrid.Columns; ++m) {
-      const TFloatPoint Column[] = {{m * Wr, 0}, {m * Wr, Bottom}};
+      const TFloatPoint Column[] = {{Lattice.X(m), 0}, {Lattice.X(m), Bottom}};
       Visit(std::span<const TFloatPoint>(Column), kSilver);
     }
     for (int l = 0; l < FGrid.Rows; ++l) {
-      const TFloatPoint Row[] = {{0, l * Hr}, {Right, l * Hr}};
+      const TFloatPoint Row[] = {{0, Lattice.Y(l)}, {Right, Lattice.Y(l)}};
       Visit(std::span<const TFloatPoint>(Row), kSilver);
     }
     for (const auto& Word : FWords) {

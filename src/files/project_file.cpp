@@ -2,6 +2,7 @@
 #include "files/project_file.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -601,6 +602,20 @@ void LoadFromStrings(TLayoutParameters& Hole, const TLineReader& Lines, int& Ind
             },
         },
         Key.Field);
+  }
+  // A pitch below the lamp diameter would lay lamps over each other: no
+  // layout of such a project is possible. The diameter comes after the
+  // pitches, so they are checked once all lines are read; the rows are
+  // positional, FRealWidth and FRealHeight on the first two lines.
+  const int WidthLine = Index - static_cast<int>(std::size(kHoleKeys)) + 1;
+  const double Pitches[] = {Hole.FRealWidth, Hole.FRealHeight};
+  for (int K = 0; K < 2; ++K) {
+    if (Pitches[K] < Hole.FRealDiameter) {
+      Lines.Fail(WidthLine + K,
+                 QStringLiteral("不小于灯管直径（%1毫米）的灯管中心距")
+                     .arg(FormatReal(Hole.FRealDiameter)),
+                 Lines.Line(WidthLine + K, QString()));
+    }
   }
 }
 

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <stdexcept>
+
+#include "document/lattice.h"
 
 namespace lumidot {
 
@@ -47,26 +50,26 @@ std::vector<TFloatPoint> OnceAround(const TPolygon& Outline) {
 }
 
 void AddGrid(const TDocument& Words, const TLayoutParameters& Hole, TShopDrawing& Drawing) {
-  if (!(Hole.FRealWidth >= 1 && Hole.FRealHeight >= 1 && Hole.FRealWidth < 1e8 &&
-        Hole.FRealHeight < 1e8)) {
-    return;
+  TLattice Lattice;
+  try {
+    Lattice = TLattice::Of(Hole);
+  } catch (const std::runtime_error&) {
+    return;  // no lattice, no grid
   }
-  const double Columns = Words.Count() * Hole.FWordWidth / Hole.FRealWidth;
-  const double Rows = 1.2 * Hole.FWordHeight / Hole.FRealHeight;
+  const double Columns = Words.Count() * Hole.FWordWidth / Lattice.W;
+  const double Rows = 1.2 * Hole.FWordHeight / Lattice.H;
   if (!(Columns >= 0 && Columns <= kMaxGridLines && Rows >= 0 && Rows <= kMaxGridLines)) {
     return;
   }
   const auto NV = Round(Columns);
   const auto NH = Round(Rows);
-  const auto Wr = static_cast<double>(Round(Hole.FRealWidth));
-  const auto Hr = static_cast<double>(Round(Hole.FRealHeight));
   for (std::int64_t l = 0; l < NH; ++l) {
-    const double Y = static_cast<double>(l) * Hr;
-    Drawing.GridLines.push_back({{0, Y}, {static_cast<double>(NV) * Wr, Y}});
+    const double Y = Lattice.Y(l);
+    Drawing.GridLines.push_back({{0, Y}, {Lattice.X(NV), Y}});
   }
   for (std::int64_t m = 0; m < NV; ++m) {
-    const double X = static_cast<double>(m) * Wr;
-    Drawing.GridLines.push_back({{X, 0}, {X, static_cast<double>(NH) * Hr}});
+    const double X = Lattice.X(m);
+    Drawing.GridLines.push_back({{X, 0}, {X, Lattice.Y(NH)}});
   }
 }
 

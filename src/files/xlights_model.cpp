@@ -43,15 +43,15 @@ QString LampName(const TRouteLamp& Lamp, const QStringList& CharacterTexts) {
 
 }  // namespace
 
-TXModelGrid XModelGrid(const TRoute& Route, const TWiringLattice& Lattice) {
+TXModelGrid XModelGrid(const TRoute& Route, const TLattice& Lattice) {
   TXModelGrid Grid;
   if (Route.Lamps.empty()) {
     return Grid;
   }
   std::int64_t MaxColumn = 0, MaxRow = 0;
   for (std::size_t I = 0; I < Route.Lamps.size(); ++I) {
-    const std::int64_t Column = LatticeIndex(Route.Lamps[I].Centre.X, Lattice.Width);
-    const std::int64_t Row = LatticeIndex(Route.Lamps[I].Centre.Y, Lattice.Height);
+    const std::int64_t Column = Lattice.ColumnOf(Route.Lamps[I].Centre.X);
+    const std::int64_t Row = Lattice.RowOf(Route.Lamps[I].Centre.Y);
     if (I == 0) {
       Grid.FirstColumn = MaxColumn = Column;
       Grid.FirstRow = MaxRow = Row;
@@ -66,7 +66,7 @@ TXModelGrid XModelGrid(const TRoute& Route, const TWiringLattice& Lattice) {
   return Grid;
 }
 
-QByteArray XLightsModel(const TRoute& Route, const TWiringLattice& Lattice,
+QByteArray XLightsModel(const TRoute& Route, const TLattice& Lattice,
                         const QStringList& CharacterTexts, const QString& Name, QString* Note) {
   if (Route.Lamps.empty()) {
     throw std::runtime_error(kNothingToExport);
@@ -74,9 +74,8 @@ QByteArray XLightsModel(const TRoute& Route, const TWiringLattice& Lattice,
   const TXModelGrid Grid = XModelGrid(Route, Lattice);
   std::vector<TCell> Cells(Route.Lamps.size());
   for (std::size_t I = 0; I < Route.Lamps.size(); ++I) {
-    Cells[I] = {LatticeIndex(Route.Lamps[I].Centre.Y, Lattice.Height) - Grid.FirstRow,
-                LatticeIndex(Route.Lamps[I].Centre.X, Lattice.Width) - Grid.FirstColumn,
-                static_cast<int>(I)};
+    Cells[I] = {Lattice.RowOf(Route.Lamps[I].Centre.Y) - Grid.FirstRow,
+                Lattice.ColumnOf(Route.Lamps[I].Centre.X) - Grid.FirstColumn, static_cast<int>(I)};
   }
   // Compressed, cells go in node order; the full grid reads them row by row.
   std::vector<TCell> ByCell = Cells;
@@ -209,8 +208,8 @@ QByteArray XLightsModel(const TRoute& Route, const TWiringLattice& Lattice,
   };
   Xml.writeStartElement(QStringLiteral("dimensions"));
   Xml.writeAttribute(QStringLiteral("units"), QStringLiteral("mm"));
-  Xml.writeAttribute(QStringLiteral("width"), FormatReal(Span(Grid.Columns, Lattice.Width)));
-  Xml.writeAttribute(QStringLiteral("height"), FormatReal(Span(Grid.Rows, Lattice.Height)));
+  Xml.writeAttribute(QStringLiteral("width"), FormatReal(Span(Grid.Columns, Lattice.W)));
+  Xml.writeAttribute(QStringLiteral("height"), FormatReal(Span(Grid.Rows, Lattice.H)));
   Xml.writeAttribute(QStringLiteral("depth"), QStringLiteral("0"));
   Xml.writeEndElement();
   Xml.writeEndElement();

@@ -24,7 +24,7 @@ struct TXModelGrid {
 };
 
 // The grid of the route's lamps; all 0 without lamps.
-TXModelGrid XModelGrid(const TRoute& Route, const TWiringLattice& Lattice);
+TXModelGrid XModelGrid(const TRoute& Route, const TLattice& Lattice);
 
 // The model, UTF-8 XML: one <custommodel> element with
 //   name          Name;
@@ -54,7 +54,7 @@ TXModelGrid XModelGrid(const TRoute& Route, const TWiringLattice& Lattice);
 // Throws std::runtime_error: kNothingToExport without lamps, and a message
 // naming both lamps (character, stroke, lamp and centre) when two lamps'
 // centres lie in one lattice cell. CharacterTexts name the characters.
-QByteArray XLightsModel(const TRoute& Route, const TWiringLattice& Lattice,
+QByteArray XLightsModel(const TRoute& Route, const TLattice& Lattice,
                         const QStringList& CharacterTexts, const QString& Name,
                         QString* Note = nullptr);
 

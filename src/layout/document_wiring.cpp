@@ -6,14 +6,6 @@
 
 namespace lumidot {
 
-TWiringLattice WiringLattice(const TLayoutParameters& Parameters) {
-  const auto Cell = [](double Pitch) {
-    const double Rounded = std::nearbyint(Pitch);
-    return Rounded >= 1 ? Rounded : 1.0;  // NaN too
-  };
-  return {Cell(Parameters.FRealWidth), Cell(Parameters.FRealHeight)};
-}
-
 std::vector<TWiringCharacter> WiringCharacters(const TDocument& Document, double Diameter) {
   std::vector<TWiringCharacter> Characters;
   Characters.reserve(static_cast<std::size_t>(Document.Count()));
@@ -44,8 +36,8 @@ std::vector<std::int64_t> SupplyShares(const std::vector<TSupply>& Supplies) {
 
 TRoute RouteDocument(const TDocument& Document, const TLayoutParameters& Parameters,
                      const TWiringSettings& Settings, const std::vector<TSupply>& Supplies) {
-  return RouteWiring(WiringCharacters(Document, Parameters.FRealDiameter),
-                     WiringLattice(Parameters), Settings, SupplyShares(Supplies));
+  return RouteWiring(WiringCharacters(Document, Parameters.FRealDiameter), TLattice::Of(Parameters),
+                     Settings, SupplyShares(Supplies));
 }
 
 void AddWiringStats(TLampStats& Stats, const TRoute& Route) {

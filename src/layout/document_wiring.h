@@ -17,10 +17,6 @@
 
 namespace lumidot {
 
-// The lamp lattice: cells of the rounded pitches (at least 1 mm), as the
-// layout places lamps in them.
-TWiringLattice WiringLattice(const TLayoutParameters& Parameters);
-
 // Every character in order with its box and, per stroke, the centres of
 // its lamps of the given diameter.
 std::vector<TWiringCharacter> WiringCharacters(const TDocument& Document, double Diameter);
@@ -28,8 +24,9 @@ std::vector<TWiringCharacter> WiringCharacters(const TDocument& Document, double
 // The lamps of each supply in turn.
 std::vector<std::int64_t> SupplyShares(const std::vector<TSupply>& Supplies);
 
-// The route of the document's lamps, cut where the supplies' shares end.
-// Throws like RouteWiring for bad settings.
+// The route of the document's lamps on the lattice of Parameters, cut where
+// the supplies' shares end. Throws like RouteWiring for bad settings and
+// like TLattice::Of for pitches that admit no lattice.
 TRoute RouteDocument(const TDocument& Document, const TLayoutParameters& Parameters,
                      const TWiringSettings& Settings, const std::vector<TSupply>& Supplies);
 

@@ -19,7 +19,6 @@
 #include "document/stroke.h"
 #include "layout/edge_grid.h"
 #include "layout/inflate.h"
-#include "layout/lattice_snap.h"
 #include "layout/row_scan.h"
 #include "layout/thin_parts.h"
 
@@ -54,12 +53,6 @@ bool AllBackground(const uchar* Line, std::size_t Length) {
     if (Line[i] != kRasterBackground)
       return false;
   return true;
-}
-
-// Division rounding towards minus infinity; Divisor > 0.
-std::int64_t FloorDiv(std::int64_t Value, std::int64_t Divisor) {
-  const std::int64_t q = Value / Divisor;
-  return Value % Divisor < 0 ? q - 1 : q;
 }
 
 bool Finite(double Value) {
@@ -131,32 +124,17 @@ void PrepareRaster(const TStroke& Stroke, QImage& Raster, std::int64_t Width, st
 
 }  // namespace
 
-TLattice CheckedLattice(const TLayoutParameters& Parameters) {
-  CheckLatticePitches(Parameters);
-  TLattice lattice;
-  lattice.W = Parameters.FRealWidth;
-  lattice.H = Parameters.FRealHeight;
-  lattice.D = Parameters.FRealDiameter;
-  // The limits the project reader holds a file to.
-  for (const char* Key : {"FRealWidth", "FRealHeight", "FRealDiameter"})
-    if (const TParameterLimit* Limit = ParameterLimit(Key); !Limit->Holds(Parameters.*Limit->Field))
-      throw std::runtime_error("灯管直径或间距过大");
-  lattice.Wr = Round(lattice.W);
-  lattice.Hr = Round(lattice.H);
-  return lattice;
-}
-
-bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::int64_t Wr,
-                   std::int64_t Hr) {
+bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::int64_t Across,
+                   std::int64_t Down) {
   if (Raster.isNull())
     return false;
   const std::int64_t offX = Raster.offset().x();
   const std::int64_t offY = Raster.offset().y();
   // The block clipped to the stored pixels, in image coordinates, inclusive.
   const std::int64_t x0 = std::max(CX, offX) - offX;
-  const std::int64_t x1 = std::min(CX + Wr, offX + Raster.width() - 1) - offX;
+  const std::int64_t x1 = std::min(CX + Across, offX + Raster.width() - 1) - offX;
   const std::int64_t y0 = std::max(CY, offY) - offY;
-  const std::int64_t y1 = std::min(CY + Hr, offY + Raster.height() - 1) - offY;
+  const std::int64_t y1 = std::min(CY + Down, offY + Raster.height() - 1) - offY;
   if (x0 > x1 || y0 > y1)
     return false;
   const std::size_t length = static_cast<std::size_t>(x1 - x0 + 1);
@@ -186,13 +164,11 @@ void Rasterize(const TStroke& Stroke, QImage& Bitmap, int XOrigin, TEdgePen Pen)
 }
 
 void PlaceLatticeLamps(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen,
-                       QImage& Bitmap, IProgress& Progress) {
-  const TLattice lattice = CheckedLattice(Parameters);
+                       QImage& Bitmap, IProgress& Progress, const TLampCells* Lit) {
+  const TLattice lattice = TLattice::Of(Parameters);
   const double W = lattice.W;
   const double H = lattice.H;
   const double D = lattice.D;
-  const std::int64_t Wr = lattice.Wr;
-  const std::int64_t Hr = lattice.Hr;
 
   const TBoundBox b = Stroke.GetBounds();
   if (!Finite(b.MinX) || !Finite(b.MinY) || !Finite(b.MaxX) || !Finite(b.MaxY))
@@ -201,17 +177,34 @@ void PlaceLatticeLamps(TStroke& Stroke, const TLayoutParameters& Parameters, TEd
   const std::int64_t height = Round(b.MaxY);
   const std::int64_t xOrigin = Round(b.MinX);
 
-  // The examined cells are those of the one lattice of the document, whose
-  // corners lie at whole multiples of the rounded pitches: the first column
-  // is the lattice column holding the stroke's rounded MinX (in raster
-  // columns, so X0 <= 0), the first row the lattice row holding its rounded
-  // MinY. Floor division, so strokes left of or above the origin stay on it.
+  // The examined cells are those of the one lattice of the document: the
+  // first column is the lattice column holding the stroke's rounded MinX
+  // (its edge in raster columns, so at most 0), the first row the lattice
+  // row holding its rounded MinY; so strokes left of or above the origin
+  // stay on it. Each edge is its index times the pitch, in document
+  // coordinates first, so a whole-millimetre pitch gives whole raster
+  // columns and rows.
   const std::int64_t yOrigin = Round(b.MinY);
-  const std::int64_t x0 = Wr * FloorDiv(xOrigin, Wr) - xOrigin;
-  const std::int64_t y0 = Hr * FloorDiv(yOrigin, Hr);
-
-  const std::int64_t columns = x0 < width - 2 ? (width - 2 - x0 - 1) / Wr + 1 : 0;
-  const std::int64_t rows = y0 < height ? (height - y0 - 1) / Hr + 1 : 0;
+  const std::int64_t firstColumn = lattice.ColumnOf(static_cast<double>(xOrigin));
+  const std::int64_t firstRow = lattice.RowOf(static_cast<double>(yOrigin));
+  const auto edgeX = [&](std::int64_t k) {
+    return lattice.X(firstColumn + k) - static_cast<double>(xOrigin);
+  };
+  const auto edgeY = [&](std::int64_t k) { return lattice.Y(firstRow + k); };
+  const double lastX = static_cast<double>(width - 2);
+  const double lastY = static_cast<double>(height);
+  // Before counting one by one: a count beyond the cells allowed is
+  // refused whatever rounding would add.
+  const double columnsAbout = std::max(0.0, (lastX - edgeX(0)) / W + 1);
+  const double rowsAbout = std::max(0.0, (lastY - edgeY(0)) / H + 1);
+  if (columnsAbout * rowsAbout > static_cast<double>(kMaxCells) + columnsAbout + rowsAbout + 1)
+    throw std::runtime_error(kTooLargeMessage);
+  std::int64_t columns = 0;
+  while (edgeX(columns) < lastX)
+    ++columns;
+  std::int64_t rows = 0;
+  while (edgeY(rows) < lastY)
+    ++rows;
   if (columns > 0 && rows > kMaxCells / columns)
     throw std::runtime_error(kTooLargeMessage);
 
@@ -226,44 +219,40 @@ void PlaceLatticeLamps(TStroke& Stroke, const TLayoutParameters& Parameters, TEd
 
   // The lamp of a cell sits half a gap inside it, unrounded: where the pen
   // and the snap put a lamp of that cell. Its centre is D / 2 further on.
-  const auto lampX = [&](std::int64_t x) {
-    return static_cast<double>(x + xOrigin) + Parameters.FRealInterH / 2;
-  };
-  const auto lampY = [&](std::int64_t y) {
-    return static_cast<double>(y) + Parameters.FRealInterV / 2;
-  };
   // The centre test of every cell at once, row by row.
   std::vector<double> centreX, centreY;
-  for (std::int64_t x = x0; x < width - 2; x += Wr)
-    centreX.push_back(lampX(x) + D / 2);
-  for (std::int64_t y = y0; y < height; y += Hr)
-    centreY.push_back(lampY(y) + D / 2);
+  for (std::int64_t i = 0; i < columns; ++i)
+    centreX.push_back(lattice.Corner({firstColumn + i, 0}).X + D / 2);
+  for (std::int64_t j = 0; j < rows; ++j)
+    centreY.push_back(lattice.Corner({0, firstRow + j}).Y + D / 2);
   const std::vector<bool> accepted = AcceptedCentres(Stroke, centreY, centreX);
 
-  std::size_t column = 0;
-  for (std::int64_t x = x0; x < width - 2; x += Wr, ++column) {
-    std::size_t row = 0;
-    for (std::int64_t y = y0; y < height; y += Hr, ++row) {
+  // The test block of a cell starts at its lamp's corner, rounded, and is
+  // as wide as the cell's rounded edges lie apart: the pitch itself when it
+  // is whole, else its neighbours in turn, following the pitch.
+  const double inset = (W - D) / 2;
+  const double insetY = (H - D) / 2;
+  for (std::int64_t i = 0; i < columns; ++i) {
+    const double x = edgeX(i);
+    const std::int64_t cx = Round(inset + x);
+    const std::int64_t across = Round(edgeX(i + 1)) - Round(x);
+    for (std::int64_t j = 0; j < rows; ++j) {
       Progress.StepInner();
-      const std::int64_t cx = Round((W - D) / 2 + x);
-      const std::int64_t cy = Round((H - D) / 2 + y);
-      if (CellHasStroke(Bitmap, cx, cy, Wr, Hr) && accepted[row * centreX.size() + column])
-        Stroke.AddLamp({lampX(x), lampY(y)});
+      const double y = edgeY(j);
+      const TLatticeCell cell{firstColumn + i, firstRow + j};
+      if (Lit != nullptr && Lit->contains(cell))
+        continue;
+      const std::int64_t cy = Round(insetY + y);
+      const std::int64_t down = Round(edgeY(j + 1)) - Round(y);
+      if (CellHasStroke(Bitmap, cx, cy, across, down) &&
+          accepted[static_cast<std::size_t>(j) * centreX.size() + static_cast<std::size_t>(i)]) {
+        Stroke.AddLamp(lattice.Corner(cell));
+      }
     }
   }
 }
 
 namespace {
-
-TLampLattice LampLatticeOf(const TLattice& Lattice) {
-  TLampLattice lamps;
-  lamps.W = Lattice.W;
-  lamps.H = Lattice.H;
-  lamps.D = Lattice.D;
-  lamps.Wr = Lattice.Wr;
-  lamps.Hr = Lattice.Hr;
-  return lamps;
-}
 
 // Tries at laying a stroke's thin-part lamps so the push-out takes them in.
 constexpr int kFillAttempts = 3;
@@ -328,7 +317,7 @@ void PushOutStroke(TStroke& Stroke, const TLayoutParameters& Parameters) {
 void CompleteLayout(TStroke& Stroke, const TLayoutParameters& Parameters, TLampCells* Occupied) {
   const int latticeLamps = Stroke.LampCount();
   const bool fill = Parameters.FFillThinParts && Occupied != nullptr;
-  const TLampLattice lattice = LampLatticeOf(CheckedLattice(Parameters));
+  const TLattice lattice = TLattice::Of(Parameters);
   if (fill)
     AddThinPartLamps(Stroke, lattice, *Occupied);
   if (!Parameters.FAutoExpand)
@@ -360,7 +349,7 @@ void CompleteLayout(TStroke& Stroke, const TLayoutParameters& Parameters, TLampC
       return;
     for (const int i : cut) {
       const TLamp& lamp = *Stroke.FLamps.Items(i);
-      const TLampCell cell = CellOfLamp({lamp.FX, lamp.FY}, lattice);
+      const TLatticeCell cell = lattice.CellOfLamp({lamp.FX, lamp.FY});
       givenUp.insert(cell);
       Occupied->erase(cell);
       Stroke.FLamps.Delete(i);
@@ -378,34 +367,52 @@ void CompleteLayout(TStroke& Stroke, const TLayoutParameters& Parameters, TLampC
   }
 }
 
+namespace {
+
+// The cells of the stroke's lamps join Cells. Taken once the stroke's
+// lamps are placed, not one by one, so the lamps lie together in memory
+// and the set's nodes after them.
+void AddCells(TLampCells& Cells, const TStroke& Stroke, const TLattice& Lattice) {
+  for (const auto& lamp : Stroke.FLamps)
+    Cells.insert(Lattice.CellOfLamp({lamp->FX, lamp->FY}));
+}
+
+}  // namespace
+
 TLampCells LampCellsOf(const TStrokes& Strokes, const TLayoutParameters& Parameters) {
-  const TLampLattice lattice = LampLatticeOf(CheckedLattice(Parameters));
+  const TLattice lattice = TLattice::Of(Parameters);
   TLampCells cells;
   for (const auto& stroke : Strokes)
     for (const auto& lamp : stroke->FLamps)
-      cells.insert(CellOfLamp({lamp->FX, lamp->FY}, lattice));
+      cells.insert(lattice.CellOfLamp({lamp->FX, lamp->FY}));
   return cells;
 }
 
 void LayoutGrid(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen, QImage& Bitmap,
                 IProgress& Progress, const TStrokes* Character) {
-  PlaceLatticeLamps(Stroke, Parameters, Pen, Bitmap, Progress);
+  const TLattice lattice = TLattice::Of(Parameters);
+  // The cells lit already: by the other strokes of the character, and by
+  // any lamp the stroke has.
   TLampCells cells;
   if (Character != nullptr)
     cells = LampCellsOf(*Character, Parameters);
-  const TLampLattice lattice = LampLatticeOf(CheckedLattice(Parameters));
   for (const auto& lamp : Stroke.FLamps)
-    cells.insert(CellOfLamp({lamp->FX, lamp->FY}, lattice));
+    cells.insert(lattice.CellOfLamp({lamp->FX, lamp->FY}));
+  PlaceLatticeLamps(Stroke, Parameters, Pen, Bitmap, Progress, &cells);
+  AddCells(cells, Stroke, lattice);
   CompleteLayout(Stroke, Parameters, &cells);
 }
 
 void LayoutAndDraw(TStrokes& Strokes, const TLayoutParameters& Parameters, TEdgePen Pen,
                    TDrawingBinding& Drawing, QImage& Bitmap, IProgress& Progress) {
-  // The lattice lamps of every stroke first, so the thin-part lamps of one
-  // stroke keep off the cells of all the others.
-  for (const auto& stroke : Strokes)
-    PlaceLatticeLamps(*stroke, Parameters, Pen, Bitmap, Progress);
+  // The lattice lamps of every stroke first, each cell lit once, so the
+  // thin-part lamps of one stroke keep off the cells of all the others.
+  const TLattice lattice = TLattice::Of(Parameters);
   TLampCells cells = LampCellsOf(Strokes, Parameters);
+  for (const auto& stroke : Strokes) {
+    PlaceLatticeLamps(*stroke, Parameters, Pen, Bitmap, Progress, &cells);
+    AddCells(cells, *stroke, lattice);
+  }
   for (int i = 0; i < Strokes.Count(); ++i) {
     TStroke& stroke = *Strokes.Items(i);
     const QString k = QString::number(i + 1);

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <cstdint>
 
+#include "document/lattice.h"
 #include "document/layout_parameters.h"
 #include "document/progress.h"
 #include "document/stroke.h"
@@ -38,25 +39,14 @@ inline TIntPoint RoundPoint(const TFloatPoint& P) {
   return {Round(P.X), Round(P.Y)};
 }
 
-// The lamp pitches and diameter of the parameters, checked for the lattice
-// arithmetic.
-struct TLattice {
-  double W = 0;  // FRealWidth
-  double H = 0;  // FRealHeight
-  double D = 0;  // FRealDiameter
-  std::int64_t Wr = 1;
-  std::int64_t Hr = 1;
-};
-
-// Throws "灯管中心距不能小于1毫米" for a pitch below 1 mm and "灯管直径或间距过大"
-// for a pitch or diameter that is not finite or beyond 100 km.
-TLattice CheckedLattice(const TLayoutParameters& Parameters);
-
-// Whether the raster holds a stroke pixel in the (Wr + 1) × (Hr + 1) block
-// whose top-left pixel is (CX, CY), both ends included; the lamp test of one
-// lattice cell.
-bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::int64_t Wr,
-                   std::int64_t Hr);
+// Whether the raster holds a stroke pixel in the (Across + 1) × (Down + 1)
+// block whose top-left pixel is (CX, CY), both ends included; the lamp test
+// of one lattice cell. The block is one cell wide and high in whole pixels
+// (plus one): for a pitch of whole millimetres it is the pitch, for another
+// the distance between the rounded edges of the cell, so the blocks follow
+// the pitch along a row.
+bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::int64_t Across,
+                   std::int64_t Down);
 
 // Paints the stroke area into Bitmap, x shifted by -XOrigin, for the lamp
 // placement; outline edges count as stroke pixels with Pen Inside, as
@@ -64,9 +54,10 @@ bool CellHasStroke(const QImage& Raster, std::int64_t CX, std::int64_t CY, std::
 // prepares it).
 void Rasterize(const TStroke& Stroke, QImage& Bitmap, int XOrigin, TEdgePen Pen);
 // Places lamps on the lattice of Parameters inside the stroke (appended to
-// its lamps); nothing else.
+// its lamps); nothing else. With Lit, a cell in it gets no lamp (another
+// stroke lit it first).
 void PlaceLatticeLamps(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen,
-                       QImage& Bitmap, IProgress& Progress);
+                       QImage& Bitmap, IProgress& Progress, const TLampCells* Lit = nullptr);
 // After the lattice lamps: lamps along the thin parts the lattice missed,
 // on cells not in Occupied (which takes the new cells; with FFillThinParts,
 // and only when Occupied is given), then (with FAutoExpand) the outlines
@@ -79,9 +70,9 @@ void CompleteLayout(TStroke& Stroke, const TLayoutParameters& Parameters, TLampC
 void PushOutStroke(TStroke& Stroke, const TLayoutParameters& Parameters);
 // The lattice cells of the strokes' lamps.
 TLampCells LampCellsOf(const TStrokes& Strokes, const TLayoutParameters& Parameters);
-// The whole layout of one stroke: lattice lamps, thin-part lamps off the
-// cells of every lamp of Character (when given; the stroke's own
-// character, as it is now), push-out.
+// The whole layout of one stroke: lattice lamps, thin-part lamps, push-out.
+// With Character (the stroke's own character, as it is now) the lamps keep
+// off the cells of the other strokes' lamps: a cell is lit once.
 void LayoutGrid(TStroke& Stroke, const TLayoutParameters& Parameters, TEdgePen Pen, QImage& Bitmap,
                 IProgress& Progress, const TStrokes* Character = nullptr);
 // Whether pixel (X, Y) of a raster painted by Rasterize is a stroke pixel.
@@ -89,8 +80,11 @@ inline bool IsStrokePixel(const QImage& Raster, int X, int Y) {
   return Raster.constScanLine(Y)[X] != 0xFF;
 }
 // Lays out and draws every stroke in order, with progress: the lattice
-// lamps of all strokes first, then each stroke's thin-part lamps (off the
-// cells of all lamps of the character so far), push-out and drawing.
+// lamps of all strokes first, each cell lit once, by the first stroke in
+// order whose raster and centre test take it (overlapping contours of a
+// font or a drawing light a cell once), then each stroke's thin-part lamps
+// (off the cells of all lamps of the character so far), push-out and
+// drawing.
 void LayoutAndDraw(TStrokes& Strokes, const TLayoutParameters& Parameters, TEdgePen Pen,
                    TDrawingBinding& Drawing, QImage& Bitmap, IProgress& Progress);
 

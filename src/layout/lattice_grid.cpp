@@ -42,15 +42,14 @@ TGridSize TLatticeGrid::SizeFor(const TDocument& Words, const TLayoutParameters&
     Right = std::max(Right, Word->FRealBound.Left + Word->FRealBound.Width);
     Bottom = std::max(Bottom, Word->FRealBound.Top + Word->FRealBound.Height);
   }
-  const double W = Hole.FRealWidth;
-  const double H = Hole.FRealHeight;
-  if (!(W >= 1) || !(H >= 1) || !std::isfinite(W) || !std::isfinite(H))
-    return {};
   TGridSize Size;
-  Size.Columns = LineCount(std::max(0.0, Right - kFirstBoxLeft) / W);
-  Size.Rows = LineCount((0.2 * Hole.FWordHeight + Bottom) / H);
-  Size.Wr = Round(W);
-  Size.Hr = Round(H);
+  try {
+    Size.Lattice = TLattice::Of(Hole);
+  } catch (const std::runtime_error&) {
+    return {};
+  }
+  Size.Columns = LineCount(std::max(0.0, Right - kFirstBoxLeft) / Size.Lattice.W);
+  Size.Rows = LineCount((0.2 * Hole.FWordHeight + Bottom) / Size.Lattice.H);
   if (Size.Columns == 0 || Size.Rows == 0)
     return {};
   return Size;
@@ -77,13 +76,13 @@ void TLatticeGrid::Update(ISheet& Sheet, const TDocument& Words, const TLayoutPa
     FRowsShown = false;
 
   TGridSize Want = SizeFor(Words, Hole);
-  if (Want.Wr != FSize.Wr || Want.Hr != FSize.Hr || Want.Rows != FSize.Rows) {
+  if (Want.Lattice.W != FSize.Lattice.W || Want.Lattice.H != FSize.Lattice.H ||
+      Want.Rows != FSize.Rows) {
     // Another lattice: none of the lines fits.
     Forget(Sheet);
     FSize = Want;
   }
-  const double Wr = static_cast<double>(Want.Wr);
-  const double Hr = static_cast<double>(Want.Hr);
+  const TLattice& Lattice = Want.Lattice;
 
   // The columns: surplus ones leave the sheet, missing ones come back or
   // are drawn; each keeps its place on the lattice.
@@ -98,13 +97,14 @@ void TLatticeGrid::Update(ISheet& Sheet, const TDocument& Words, const TLayoutPa
           std::vector<IUnitPtr>(FColumns.begin() + FShownColumns, FColumns.begin() + Kept));
     }
     for (int m = static_cast<int>(FColumns.size()); m < Want.Columns; ++m)
-      FColumns.push_back(AddGridLine(Sheet, m * Wr, 0, m * Wr, Want.Rows * Hr, kGridOwnerTag));
+      FColumns.push_back(
+          AddGridLine(Sheet, Lattice.X(m), 0, Lattice.X(m), Lattice.Y(Want.Rows), kGridOwnerTag));
   }
   FShownColumns = Want.Columns;
 
   // The rows reach the last column: the same lines, lengthened or
   // shortened.
-  const double Long = Want.Columns * Wr;
+  const double Long = Lattice.X(Want.Columns);
   if (Want.Columns == 0) {
     if (FRowsShown)
       Sheet.DeleteUnits(FRows);
@@ -113,7 +113,7 @@ void TLatticeGrid::Update(ISheet& Sheet, const TDocument& Words, const TLayoutPa
     if (!FRowsShown)
       Sheet.RestoreUnits(FRows);
     for (int l = static_cast<int>(FRows.size()); l < Want.Rows; ++l)
-      FRows.push_back(AddGridLine(Sheet, 0, l * Hr, Long, l * Hr, kGridOwnerTag));
+      FRows.push_back(AddGridLine(Sheet, 0, Lattice.Y(l), Long, Lattice.Y(l), kGridOwnerTag));
     for (const IUnitPtr& Row : FRows) {
       if (Row->GetProperty("Points[1].x") != Long) {
         Row->SetProperty("Points[1].x", Long);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/character.h"
+#include "document/lattice.h"
 #include "document/layout_parameters.h"
 #include "drawing/drawing_interface.h"
 
@@ -16,14 +17,14 @@ namespace lumidot {
 // an undo step leaves it alone (the grid follows the document instead).
 inline constexpr std::uint64_t kGridOwnerTag = ~std::uint64_t{0};
 
-// How many lines a grid has: Columns vertical ones at 0, Wr, 2 Wr, … and
-// Rows horizontal ones at 0, Hr, …, each as long as the other lines reach
-// (no closing line on the right and bottom).
+// How many lines a grid has: Columns vertical ones at the lattice's column
+// edges 0, W, 2 W, … and Rows horizontal ones at its row edges 0, H, …, each
+// as long as the other lines reach (no closing line on the right and
+// bottom).
 struct TGridSize {
   int Columns = 0;
   int Rows = 0;
-  std::int64_t Wr = 0;  // the rounded pitches
-  std::int64_t Hr = 0;
+  TLattice Lattice;
   std::int64_t Lines() const { return std::int64_t{Columns} + Rows; }
   friend bool operator==(const TGridSize&, const TGridSize&) = default;
 };
@@ -35,9 +36,9 @@ class TLatticeGrid {
   // is the lowest box's bottom (FWordHeight for one row of boxes), and
   // Round(R / FRealWidth) columns, where R is how far the rightmost box
   // reaches past the first box's place (x = 20), so the grid ends at the
-  // last character. Nothing for an empty document or pitches that admit no
-  // lattice. Throws like DrawGridLines for more than 200000 lines either
-  // way.
+  // last character, on the lattice of Hole (the pitches as typed). Nothing
+  // for an empty document or pitches that admit no lattice. Throws like DrawGridLines for more than
+  // 200000 lines either way.
   static TGridSize SizeFor(const TDocument& Words, const TLayoutParameters& Hole);
 
   // Makes the grid on Sheet the grid of Words: the columns it lacks come

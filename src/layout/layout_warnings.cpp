@@ -76,7 +76,8 @@ QString LayoutWarningText(const TLayoutWarnings& Warnings) {
                      .arg(Warnings.UnlitStrokes)
                      .arg(Warnings.UnlitCharacters.join(QStringLiteral("、"))));
   if (Warnings.CloseLampPairs > 0)
-    Parts.append(QStringLiteral("%1对灯管间距小于一个灯管直径，请检查手画的灯管")
+    Parts.append(QStringLiteral("%1对灯管间距小于一个灯管直径：自动布点每格只放一个灯管，"
+                                "这些是手画、移动过或项目中原有的灯管，请检查")
                      .arg(Warnings.CloseLampPairs));
   if (Parts.isEmpty())
     return QString();

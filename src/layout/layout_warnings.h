@@ -1,6 +1,9 @@
 // What a finished layout should not hide from the sign maker: strokes that
 // got no lamp at all (narrower than the thin-part lamps reach), and lamps
-// closer to each other than one diameter (drawn by hand over others).
+// closer to each other than one diameter. The layout never makes those: it
+// lights each lattice cell once and the pitch is never below the diameter,
+// so they are lamps drawn or moved by hand, or read from a project as they
+// were.
 #pragma once
 
 #include <QString>

@@ -2,20 +2,15 @@
 #include "layout/lit_cells.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace lumidot {
 
-TLitCells::TLitCells(std::int64_t Wr, std::int64_t Hr, double Diameter)
-    : FWr(std::max<std::int64_t>(Wr, 1)), FHr(std::max<std::int64_t>(Hr, 1)), FDiameter(Diameter) {
+TLitCells::TLitCells(const TLattice& Lattice) : FLattice(Lattice) {
 }
 
-TLitCells::TCell TLitCells::CellOf(const TLamp& Lamp) const {
-  const TFloatPoint C = Lamp.Centre(FDiameter);
-  // Coordinates stay within the sheet's limit, far inside 64 bits.
-  return {static_cast<std::int64_t>(std::floor(C.X / static_cast<double>(FWr))),
-          static_cast<std::int64_t>(std::floor(C.Y / static_cast<double>(FHr)))};
+TLatticeCell TLitCells::CellOf(const TLamp& Lamp) const {
+  return FLattice.CellOfLamp({Lamp.FX, Lamp.FY});
 }
 
 void TLitCells::Add(const TCharacter& Character) {
@@ -29,7 +24,7 @@ int TLitCells::DropLit(TCharacter& Character, TDrawingBinding& Drawing,
   const auto InZone = [&](const TLamp& Lamp) {
     if (Zone == nullptr)
       return true;
-    const TFloatPoint C = Lamp.Centre(FDiameter);
+    const TFloatPoint C = Lamp.Centre(FLattice.D);
     return std::any_of(Zone->begin(), Zone->end(), [&C](const TRealBound& Box) {
       return C.X >= Box.Left && C.X <= Box.Left + Box.Width && C.Y >= Box.Top &&
              C.Y <= Box.Top + Box.Height;

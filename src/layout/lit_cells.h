@@ -3,20 +3,19 @@
 // may light the same cell: the one that lit it first keeps its lamp.
 #pragma once
 
-#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
 #include "document/character.h"
+#include "document/lattice.h"
 #include "layout/drawing_binding.h"
 
 namespace lumidot {
 
 class TLitCells {
  public:
-  // Cells Wr x Hr millimetres (the rounded pitches, corners at whole
-  // multiples of them) and lamps of diameter Diameter.
-  TLitCells(std::int64_t Wr, std::int64_t Hr, double Diameter);
+  // The cells of Lattice, a lamp's being the one holding its centre.
+  explicit TLitCells(const TLattice& Lattice);
 
   // Marks the cells of Character's lamps lit.
   void Add(const TCharacter& Character);
@@ -30,22 +29,10 @@ class TLitCells {
               const std::vector<TRealBound>* Zone = nullptr);
 
  private:
-  struct TCell {
-    std::int64_t Column = 0;
-    std::int64_t Row = 0;
-    friend bool operator==(const TCell&, const TCell&) = default;
-  };
-  struct TCellHash {
-    std::size_t operator()(const TCell& C) const {
-      return std::hash<std::int64_t>()(C.Column * 1000003 + C.Row);
-    }
-  };
-  TCell CellOf(const TLamp& Lamp) const;
+  TLatticeCell CellOf(const TLamp& Lamp) const;
 
-  std::int64_t FWr;
-  std::int64_t FHr;
-  double FDiameter;
-  std::unordered_set<TCell, TCellHash> FLit;
+  TLattice FLattice;
+  std::unordered_set<TLatticeCell, TLatticeCellHash> FLit;
 };
 
 }  // namespace lumidot

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "document/lamp_owners.h"
+#include "document/lattice.h"
 #include "document/layout_parameters.h"
 #include "layout/grid_layout.h"
 #include "layout/inflate.h"
-#include "layout/lattice_snap.h"
 
 namespace lumidot {
 
@@ -76,11 +76,11 @@ std::int64_t ForgetErasedUnits(TStrokes& Strokes, TDrawingBinding& Drawing,
 }  // namespace
 
 void SizeAndSnapPenLamp(IUnit& Unit, const TLayoutParameters& Parameters) {
-  CheckLatticePitches(Parameters);
+  const TLattice Lattice = TLattice::Of(Parameters);
   Unit.SetWidth(Parameters.FRealDiameter);
   Unit.SetHeight(Parameters.FRealDiameter);
-  Unit.SetLeft(SnapToLattice(Unit.Left(), Parameters.FRealWidth, Parameters.FRealInterH));
-  Unit.SetTop(SnapToLattice(Unit.Top(), Parameters.FRealHeight, Parameters.FRealInterV));
+  Unit.SetLeft(Lattice.SnapLeft(Unit.Left()));
+  Unit.SetTop(Lattice.SnapTop(Unit.Top()));
 }
 
 bool TakePenLamp(TDocument& Words, TDrawingBinding& Drawing, const IUnitPtr& Unit,

@@ -54,22 +54,20 @@ IUnitPtr AddGridLine(ISheet& Sheet, double X1, double Y1, double X2, double Y2,
 }
 
 void CheckGridLines(int CharacterCount, const TLayoutParameters& Parameters) {
-  const TLattice lattice = CheckedLattice(Parameters);
+  const TLattice lattice = TLattice::Of(Parameters);
   GridLineCount(CharacterCount * Parameters.FWordWidth / lattice.W);
   GridLineCount((0.2 * Parameters.FWordHeight + Parameters.FWordHeight) / lattice.H);
 }
 
 void DrawGridLines(ISheet& Sheet, int CharacterCount, const TLayoutParameters& Parameters) {
-  const TLattice lattice = CheckedLattice(Parameters);
+  const TLattice lattice = TLattice::Of(Parameters);
   const double N = CharacterCount;
   const int NV = GridLineCount(N * Parameters.FWordWidth / lattice.W);
   const int NH = GridLineCount((0.2 * Parameters.FWordHeight + Parameters.FWordHeight) / lattice.H);
-  const double Wr = static_cast<double>(lattice.Wr);
-  const double Hr = static_cast<double>(lattice.Hr);
   for (int l = 0; l < NH; ++l)
-    AddGridLine(Sheet, 0, l * Hr, NV * Wr, l * Hr);
+    AddGridLine(Sheet, 0, lattice.Y(l), lattice.X(NV), lattice.Y(l));
   for (int m = 0; m < NV; ++m)
-    AddGridLine(Sheet, m * Wr, 0, m * Wr, NH * Hr);
+    AddGridLine(Sheet, lattice.X(m), 0, lattice.X(m), lattice.Y(NH));
 }
 
 void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters, TEdgePen Pen,
@@ -113,9 +111,23 @@ int AppendShift(const TDocument& Words, int First, double Pitch) {
   const double Need = Right - Left;
   if (First <= 0 || First >= Words.Count() || !std::isfinite(Need) || Need <= 0)
     return 0;
-  // A pitch that gives no lattice still moves the characters clear, by
-  // whole millimetres.
-  const double Step = std::isfinite(Pitch) && Pitch >= 1 ? static_cast<double>(Round(Pitch)) : 1.0;
+  // The characters move by whole millimetres, and their lamps stay on the
+  // lattice when the step is a whole number of pitches too: the first
+  // multiple of the pitch that is a whole millimetre (the pitch itself when
+  // it is whole, 5 pitches of 3.4). A pitch with no such multiple among its
+  // first thousand moves by whole rounded pitches; one that gives no
+  // lattice still moves the characters clear.
+  double Step = 1.0;
+  if (std::isfinite(Pitch) && Pitch >= 1 && Pitch <= kMaxCoordinate) {
+    Step = static_cast<double>(Round(Pitch));
+    for (int K = 1; K <= 1000; ++K) {
+      const double Multiple = K * Pitch;
+      if (std::fabs(Multiple - std::nearbyint(Multiple)) < 1e-6) {
+        Step = std::nearbyint(Multiple);
+        break;
+      }
+    }
+  }
   // Beyond the coordinate limit the drawing refuses the file anyway.
   return static_cast<int>(std::min(std::ceil(Need / Step) * Step, kMaxCoordinate));
 }

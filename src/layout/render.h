@@ -42,10 +42,12 @@ void RenderCharacter(TCharacter& Character, const TLayoutParameters& Parameters,
                      TDrawingBinding& Drawing, IProgress& Progress, double XStretch);
 
 // How far to the right characters First .. end, just read from a file, move
-// when appended: the smallest whole number of lamp pitches (Pitch rounded,
-// as the lattice is) that puts their leftmost box at or right of the
-// rightmost box of the characters before First, so their lamps stay on the
-// lattice. 0 when nothing comes before First or nothing overlaps.
+// when appended: the smallest whole number of steps that puts their
+// leftmost box at or right of the rightmost box of the characters before
+// First, a step being the first multiple of Pitch that is a whole
+// millimetre, so their lamps stay on the lattice (Pitch rounded when no
+// small multiple is whole). 0 when nothing comes before First or nothing
+// overlaps.
 int AppendShift(const TDocument& Words, int First, double Pitch);
 // Moves characters First .. end, boxes and strokes, DX to the right.
 void ShiftCharacters(TDocument& Words, int First, int DX);

@@ -69,22 +69,10 @@ class TCoverage {
 
 }  // namespace
 
-TLampCell CellOfLamp(const TFloatPoint& Corner, const TLampLattice& Lattice) {
-  const double Wr = static_cast<double>(Lattice.Wr);
-  const double Hr = static_cast<double>(Lattice.Hr);
-  return {static_cast<std::int64_t>(std::nearbyint((Corner.X - (Lattice.W - Lattice.D) / 2) / Wr)),
-          static_cast<std::int64_t>(std::nearbyint((Corner.Y - (Lattice.H - Lattice.D) / 2) / Hr))};
-}
-
-TFloatPoint LampCorner(const TLampCell& Cell, const TLampLattice& Lattice) {
-  return {static_cast<double>(Cell.first * Lattice.Wr) + (Lattice.W - Lattice.D) / 2,
-          static_cast<double>(Cell.second * Lattice.Hr) + (Lattice.H - Lattice.D) / 2};
-}
-
-int AddThinPartLamps(TStroke& Stroke, const TLampLattice& Lattice, TLampCells& Occupied,
+int AddThinPartLamps(TStroke& Stroke, const TLattice& Lattice, TLampCells& Occupied,
                      const TLampCells* Blocked) {
   const std::vector<TFloatPoint>& Main = Stroke.FMainOutline.FPoints;
-  if (Main.size() < 4 || !(Lattice.D > 0) || Lattice.Wr < 1 || Lattice.Hr < 1)
+  if (Main.size() < 4 || !(Lattice.D > 0) || !(Lattice.W >= 1) || !(Lattice.H >= 1))
     return 0;
   const auto [MinX, MinY, MaxY, MaxX] = BoundsOf(Main);
   if (!std::isfinite(MinX) || !std::isfinite(MaxX) || !std::isfinite(MinY) ||
@@ -120,28 +108,24 @@ int AddThinPartLamps(TStroke& Stroke, const TLampLattice& Lattice, TLampCells& O
   // The lamps of the character near the box.
   TCoverage Coverage(Columns, Rows, X0, Y0, Step, Reach);
   const double R = D / 2;
-  const auto Centre = [&](const TLampCell& Cell) {
-    const TFloatPoint C = LampCorner(Cell, Lattice);
-    return TFloatPoint{C.X + R, C.Y + R};
-  };
-  const auto MarkNear = [&](const TLampCell& Cell) {
-    const TFloatPoint C = Centre(Cell);
+  const auto MarkNear = [&](const TLatticeCell& Cell) {
+    const TFloatPoint C = Lattice.Centre(Cell);
     if (C.X >= MinX - Reach && C.X <= MaxX + Reach && C.Y >= MinY - Reach && C.Y <= MaxY + Reach)
       Coverage.Mark(C);
   };
   // Only the columns of cells that can reach the box, each from the first
   // row that can, when they are fewer than the lamps: a character of many
   // small strokes would walk all its lamps for every stroke.
-  const TLampCell Low = CellOfLamp({MinX - Reach - R, MinY - Reach - R}, Lattice);
-  const TLampCell High = CellOfLamp({MaxX + Reach - R, MaxY + Reach - R}, Lattice);
-  if (High.first - Low.first + 3 < static_cast<std::int64_t>(Occupied.size())) {
-    for (std::int64_t Column = Low.first - 1; Column <= High.first + 1; ++Column) {
-      for (auto It = Occupied.lower_bound({Column, Low.second - 1});
-           It != Occupied.end() && It->first == Column && It->second <= High.second + 1; ++It)
+  const TLatticeCell Low = Lattice.CellOfLamp({MinX - Reach - R, MinY - Reach - R});
+  const TLatticeCell High = Lattice.CellOfLamp({MaxX + Reach - R, MaxY + Reach - R});
+  if (High.Column - Low.Column + 3 < static_cast<std::int64_t>(Occupied.size())) {
+    for (std::int64_t Column = Low.Column - 1; Column <= High.Column + 1; ++Column) {
+      for (auto It = Occupied.lower_bound({Column, Low.Row - 1});
+           It != Occupied.end() && It->Column == Column && It->Row <= High.Row + 1; ++It)
         MarkNear(*It);
     }
   } else {
-    for (const TLampCell& Cell : Occupied)
+    for (const TLatticeCell& Cell : Occupied)
       MarkNear(Cell);
   }
   // The centre test only for the samples no lamp reaches.
@@ -199,8 +183,6 @@ int AddThinPartLamps(TStroke& Stroke, const TLampLattice& Lattice, TLampCells& O
   });
 
   int Added = 0;
-  const double Wr = static_cast<double>(Lattice.Wr);
-  const double Hr = static_cast<double>(Lattice.Hr);
   for (const TDark& Sample : Dark) {
     if (Coverage.Covered(Sample.K))
       continue;
@@ -212,39 +194,39 @@ int AddThinPartLamps(TStroke& Stroke, const TLampLattice& Lattice, TLampCells& O
     // else the nearest; never an occupied one. "In the stroke" asks the
     // edge grids, as for the samples: a walk round the whole outline for
     // each cell would cost a stroke of many vertices dearly.
-    const double U = (X - Lattice.W / 2) / Wr;
-    const double V = (Y - Lattice.H / 2) / Hr;
-    const auto Col0 = static_cast<std::int64_t>(std::floor(U));
-    const auto Row0 = static_cast<std::int64_t>(std::floor(V));
-    std::array<TLampCell, 4> Around{TLampCell{Col0, Row0}, TLampCell{Col0 + 1, Row0},
-                                    TLampCell{Col0, Row0 + 1}, TLampCell{Col0 + 1, Row0 + 1}};
-    const auto Distance2 = [&](const TLampCell& Cell) {
+    const std::int64_t Col0 = Lattice.ColumnOf(X - Lattice.W / 2);
+    const std::int64_t Row0 = Lattice.RowOf(Y - Lattice.H / 2);
+    std::array<TLatticeCell, 4> Around{TLatticeCell{Col0, Row0}, TLatticeCell{Col0 + 1, Row0},
+                                       TLatticeCell{Col0, Row0 + 1},
+                                       TLatticeCell{Col0 + 1, Row0 + 1}};
+    const auto Distance2 = [&](const TLatticeCell& Cell) {
       const TFloatPoint C = Centre(Cell);
       return (C.X - X) * (C.X - X) + (C.Y - Y) * (C.Y - Y);
     };
-    std::stable_sort(Around.begin(), Around.end(), [&](const TLampCell& A, const TLampCell& B) {
-      const double DA = Distance2(A), DB = Distance2(B);
-      if (DA != DB)
-        return DA < DB;
-      return A.second != B.second ? A.second < B.second : A.first < B.first;
-    });
-    const auto Free = [&](const TLampCell& Cell) {
+    std::stable_sort(Around.begin(), Around.end(),
+                     [&](const TLatticeCell& A, const TLatticeCell& B) {
+                       const double DA = Distance2(A), DB = Distance2(B);
+                       if (DA != DB)
+                         return DA < DB;
+                       return A.Row != B.Row ? A.Row < B.Row : A.Column < B.Column;
+                     });
+    const auto Free = [&](const TLatticeCell& Cell) {
       return Occupied.count(Cell) == 0 && (Blocked == nullptr || Blocked->count(Cell) == 0);
     };
-    std::optional<TLampCell> Chosen;
-    for (const TLampCell& Cell : Around)
+    std::optional<TLatticeCell> Chosen;
+    for (const TLatticeCell& Cell : Around)
       if (Free(Cell) && Distance2(Cell) <= Reach * Reach && InStroke(Centre(Cell))) {
         Chosen = Cell;
         break;
       }
-    for (const TLampCell& Cell : Around)
+    for (const TLatticeCell& Cell : Around)
       if (!Chosen && Free(Cell))
         Chosen = Cell;
     if (!Chosen)
       continue;
-    const TLampCell Cell = *Chosen;
+    const TLatticeCell Cell = *Chosen;
     Occupied.insert(Cell);
-    Stroke.AddLamp(LampCorner(Cell, Lattice));
+    Stroke.AddLamp(Lattice.Corner(Cell));
     Coverage.Mark(Centre(Cell));
     ++Added;
   }

@@ -6,33 +6,15 @@
 // then takes it in).
 #pragma once
 
-#include <cstdint>
 #include <set>
-#include <utility>
 
+#include "document/lattice.h"
 #include "document/stroke.h"
-#include "geometry/point.h"
 
 namespace lumidot {
 
-// The lamp lattice: pitches W × H, cell corners at whole multiples of the
-// rounded pitches Wr, Hr, lamps of diameter D centred in their cells.
-struct TLampLattice {
-  double W = 0;
-  double H = 0;
-  double D = 0;
-  std::int64_t Wr = 1;
-  std::int64_t Hr = 1;
-};
-
-// Lattice cells by column and row.
-using TLampCell = std::pair<std::int64_t, std::int64_t>;
-using TLampCells = std::set<TLampCell>;
-
-// The cell of the lamp whose square has its corner at Corner (the nearest
-// cell for a lamp off the lattice), and the corner of the lamp of a cell.
-TLampCell CellOfLamp(const TFloatPoint& Corner, const TLampLattice& Lattice);
-TFloatPoint LampCorner(const TLampCell& Cell, const TLampLattice& Lattice);
+// Lattice cells, ordered by column, then row.
+using TLampCells = std::set<TLatticeCell>;
 
 // Adds lamps to Stroke where a part of it at least a quarter of the lamp
 // diameter wide lies farther from every lamp of Occupied (the cells of the
@@ -46,7 +28,7 @@ TFloatPoint LampCorner(const TLampCell& Cell, const TLampLattice& Lattice);
 // sample no lamp reaches.
 // Blocked, when given, names cells that hold no lamp but must not get one
 // either.
-int AddThinPartLamps(TStroke& Stroke, const TLampLattice& Lattice, TLampCells& Occupied,
+int AddThinPartLamps(TStroke& Stroke, const TLattice& Lattice, TLampCells& Occupied,
                      const TLampCells* Blocked = nullptr);
 
 }  // namespace lumidot

@@ -339,8 +339,7 @@ struct TBand {
 
 class TCharacterRouter {
  public:
-  TCharacterRouter(const TWiringCharacter& Character, const TWiringLattice& Lattice,
-                   TWireStart Start)
+  TCharacterRouter(const TWiringCharacter& Character, const TLattice& Lattice, TWireStart Start)
       : FCharacter(Character), FLattice(Lattice), FStart(Start) {
     for (std::size_t S = 0; S < Character.Strokes.size(); ++S) {
       const auto& Lamps = Character.Strokes[S];
@@ -425,10 +424,8 @@ class TCharacterRouter {
     Keys.reserve(static_cast<std::size_t>(End - Begin));
     for (int L = Begin; L < End; ++L) {
       const TFloatPoint& P = At(L);
-      Keys.push_back(
-          Rows ? TKey{LatticeIndex(P.Y, FLattice.Height), LatticeIndex(P.X, FLattice.Width), P.X, L}
-               : TKey{LatticeIndex(P.X, FLattice.Width), LatticeIndex(P.Y, FLattice.Height), P.Y,
-                      L});
+      Keys.push_back(Rows ? TKey{FLattice.RowOf(P.Y), FLattice.ColumnOf(P.X), P.X, L}
+                          : TKey{FLattice.ColumnOf(P.X), FLattice.RowOf(P.Y), P.Y, L});
     }
     std::sort(Keys.begin(), Keys.end(), [](const TKey& A, const TKey& B) {
       if (A.Line != B.Line)
@@ -601,7 +598,7 @@ class TCharacterRouter {
     std::vector<int> Left(Strokes, 0);             // unvisited bands
     std::vector<int> EntryBase(FBands.size(), 0);  // the band's first entry in its stroke's grid
     for (std::size_t S = 0; S < Strokes; ++S) {
-      Entries[S] = std::make_unique<TBuckets>(EntryPoints[S], FLattice.Width, FLattice.Height);
+      Entries[S] = std::make_unique<TBuckets>(EntryPoints[S], FLattice.W, FLattice.H);
       Entries[S]->SetAllAlive();
       Left[S] = static_cast<int>(EntryPoints[S].size() / 4);
       for (std::size_t I = 0; I < EntryItem[S].size(); I += 4) {
@@ -652,7 +649,7 @@ class TCharacterRouter {
   void Improve(std::vector<int>& Path) const;
 
   const TWiringCharacter& FCharacter;
-  TWiringLattice FLattice;
+  TLattice FLattice;
   TWireStart FStart;
   std::vector<TFloatPoint> FPoints;  // the character's lamps, strokes in order
   std::vector<int> FStrokeOf;
@@ -669,7 +666,7 @@ class TCharacterRouter {
 class TPathImprover {
  public:
   TPathImprover(const std::vector<TFloatPoint>& Points, std::vector<int>& Path,
-                const TWiringLattice& Lattice)
+                const TLattice& Lattice)
       : FPoints(Points), FPath(Path), FN(static_cast<int>(Path.size())) {
     FPos.assign(Points.size(), 0);
     FQueued.assign(Points.size(), 0);
@@ -678,7 +675,7 @@ class TPathImprover {
     }
     // Each lamp's nearest lamps; a lamp on the lattice has its 8
     // neighbouring cells' lamps.
-    TBuckets Buckets(Points, Lattice.Width, Lattice.Height);
+    TBuckets Buckets(Points, Lattice.W, Lattice.H);
     FNear.assign(Points.size() * kNeighbours, -1);
     std::vector<int> Found;
     for (std::size_t P = 0; P < Points.size(); ++P) {
@@ -1085,23 +1082,10 @@ void CheckWiringSettings(const TWiringSettings& Settings) {
   }
 }
 
-std::int64_t LatticeIndex(double Value, double Pitch) {
-  constexpr double kLimit = 1099511627776.0;  // 2^40
-  const double Q = std::floor(Value / Pitch);
-  if (!(Q > -kLimit)) {
-    return -static_cast<std::int64_t>(kLimit);
-  }
-  if (!(Q < kLimit)) {
-    return static_cast<std::int64_t>(kLimit);
-  }
-  return static_cast<std::int64_t>(Q);
-}
-
-TRoute RouteWiring(const std::vector<TWiringCharacter>& Characters, const TWiringLattice& Lattice,
+TRoute RouteWiring(const std::vector<TWiringCharacter>& Characters, const TLattice& Lattice,
                    const TWiringSettings& Settings, const std::vector<std::int64_t>& SupplyShares) {
   CheckWiringSettings(Settings);
-  if (!(Lattice.Width > 0 && Lattice.Height > 0 && std::isfinite(Lattice.Width) &&
-        std::isfinite(Lattice.Height))) {
+  if (!(Lattice.W > 0 && Lattice.H > 0 && std::isfinite(Lattice.W) && std::isfinite(Lattice.H))) {
     throw std::runtime_error("灯管中心距不能小于1毫米");
   }
   TRoute Route;

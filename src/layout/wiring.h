@@ -30,6 +30,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/lattice.h"
 #include "geometry/point.h"
 
 namespace lumidot {
@@ -68,14 +69,6 @@ void CheckWiringSettings(const TWiringSettings& Settings);
 struct TWiringCharacter {
   TBoundBox Box;
   std::vector<std::vector<TFloatPoint>> Strokes;
-};
-
-// The lattice the lamps sit on: cells Width × Height with corners at whole
-// multiples of them. A lamp's row and column are those of the cell holding
-// its centre.
-struct TWiringLattice {
-  double Width = 1;
-  double Height = 1;
 };
 
 // One lamp of the route, in route order.
@@ -119,11 +112,7 @@ struct TRoute {
 // take no further supply breaks. Settings must pass CheckWiringSettings and
 // the lattice's sides must be positive; throws std::runtime_error
 // otherwise.
-TRoute RouteWiring(const std::vector<TWiringCharacter>& Characters, const TWiringLattice& Lattice,
+TRoute RouteWiring(const std::vector<TWiringCharacter>& Characters, const TLattice& Lattice,
                    const TWiringSettings& Settings, const std::vector<std::int64_t>& SupplyShares);
-
-// The lattice row or column of a coordinate: floor(Value / Pitch), held
-// within ±2^40 (a value that is no number counts as the lowest).
-std::int64_t LatticeIndex(double Value, double Pitch);
 
 }  // namespace lumidot

@@ -295,8 +295,7 @@ void TDocumentSession::RelayoutAll(const std::optional<TLampSize>& Size) {
     Scope.Characters.push_back(I);
   // As after New: where boxes overlap, the first character to light a
   // lattice cell keeps its lamp there.
-  const TLattice Lattice = CheckedLattice(Next);
-  TLitCells Lit(Lattice.Wr, Lattice.Hr, Next.FRealDiameter);
+  TLitCells Lit(TLattice::Of(Next));
   const std::vector<std::vector<TRealBound>> Shared =
       SharedZones(Words, Next.FRealWidth, Next.FRealHeight);
   Record(QStringLiteral("重新布点"), Scope, [&] {

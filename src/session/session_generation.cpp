@@ -273,8 +273,7 @@ void TDocumentSession::LayOutNewCharacters(int First, const std::vector<double>&
   // Where boxes overlap, the first character to light a lattice cell keeps
   // its lamp there: the cells lit by the characters present near the new
   // boxes are known before the new ones are laid out.
-  const TLattice lattice = CheckedLattice(Parameters);
-  TLitCells lit(lattice.Wr, lattice.Hr, Parameters.FRealDiameter);
+  TLitCells lit(TLattice::Of(Parameters));
   double left = kMaxCoordinate, top = kMaxCoordinate, right = -kMaxCoordinate,
          bottom = -kMaxCoordinate;
   for (int i = First; i < count; ++i) {

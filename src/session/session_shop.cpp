@@ -63,7 +63,7 @@ void TDocumentSession::ExportLampList(const QString& Path, const TPowerSettings&
 QString TDocumentSession::ExportPixelModel(const QString& Path, const TPowerSettings& Power) {
   const TRoute Lamps = Route(Power);
   QString Note;
-  WriteFileAtomically(Path, XLightsModel(Lamps, WiringLattice(Parameters), CharacterTexts(Words),
+  WriteFileAtomically(Path, XLightsModel(Lamps, TLattice::Of(Parameters), CharacterTexts(Words),
                                          QFileInfo(Path).completeBaseName(), &Note));
   return Note;
 }

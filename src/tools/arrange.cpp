@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "layout/lattice_snap.h"
+#include "document/lattice.h"
 
 namespace lumidot {
 
@@ -102,35 +102,42 @@ std::vector<IUnitPtr> StackHorizontally(ISheet& Sheet, const TLayoutParameters& 
                EvenGap(Parameters.FRealInterH));
 }
 
+namespace {
+
+void SnapOne(IUnit& Unit, const TLattice& Lattice) {
+  Unit.SetLeft(Lattice.SnapLeft(Unit.Left()));
+  Unit.SetTop(Lattice.SnapTop(Unit.Top()));
+}
+
+}  // namespace
+
 void VerticalSpacing(ISheet& Sheet, const TLayoutParameters& Parameters) {
   if (Sheet.Selection().Count() < 2)
     return;
-  CheckLatticePitches(Parameters);  // before anything moves
+  const TLattice Lattice = TLattice::Of(Parameters);  // refused before anything moves
   for (const IUnitPtr& Unit : StackVertically(Sheet, Parameters))
-    SnapUnitToGrid(*Unit, Parameters);
+    SnapOne(*Unit, Lattice);
 }
 
 void HorizontalSpacing(ISheet& Sheet, const TLayoutParameters& Parameters) {
   if (Sheet.Selection().Count() < 2)
     return;
-  CheckLatticePitches(Parameters);
+  const TLattice Lattice = TLattice::Of(Parameters);
   for (const IUnitPtr& Unit : StackHorizontally(Sheet, Parameters))
-    SnapUnitToGrid(*Unit, Parameters);
+    SnapOne(*Unit, Lattice);
 }
 
 void SnapUnitToGrid(IUnit& Unit, const TLayoutParameters& Parameters) {
-  CheckLatticePitches(Parameters);
-  Unit.SetLeft(SnapToLattice(Unit.Left(), Parameters.FRealWidth, Parameters.FRealInterH));
-  Unit.SetTop(SnapToLattice(Unit.Top(), Parameters.FRealHeight, Parameters.FRealInterV));
+  SnapOne(Unit, TLattice::Of(Parameters));
 }
 
 void SnapToGrid(ISheet& Sheet, const TLayoutParameters& Parameters) {
   const std::vector<IUnitPtr> Units = SelectedUnits(Sheet);
   if (Units.empty())
     return;
-  CheckLatticePitches(Parameters);
+  const TLattice Lattice = TLattice::Of(Parameters);
   for (const IUnitPtr& Unit : Units)
-    SnapUnitToGrid(*Unit, Parameters);
+    SnapOne(*Unit, Lattice);
 }
 
 }  // namespace lumidot

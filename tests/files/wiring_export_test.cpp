@@ -23,7 +23,7 @@
 namespace lumidot {
 namespace {
 
-const TWiringLattice kLattice{38, 38};
+const TLattice kLattice{38, 38, 26, 12, 12};
 
 // Three characters: a ring, the glyph 欢 and an L, with small ports so
 // the route has many chains.
@@ -233,7 +233,7 @@ TModel ReadModel(const QByteArray& Text) {
 // The model's cells are exactly the lamps' cells, numbered 1 … n along the
 // route, the strings start where the chains do, and the lamps' pitch is
 // the lattice's.
-void ExpectModelOfRoute(const TModel& Model, const TRoute& Route, const TWiringLattice& Lattice) {
+void ExpectModelOfRoute(const TModel& Model, const TRoute& Route, const TLattice& Lattice) {
   const TXModelGrid Grid = XModelGrid(Route, Lattice);
   EXPECT_EQ(Model.Columns, Grid.Columns);
   EXPECT_EQ(Model.Rows, Grid.Rows);
@@ -244,16 +244,16 @@ void ExpectModelOfRoute(const TModel& Model, const TRoute& Route, const TWiringL
     ASSERT_GE(Node, 1);
     ASSERT_LE(Node, static_cast<int>(Route.Lamps.size()));
     const TRouteLamp& Lamp = Route.Lamps[static_cast<std::size_t>(Node - 1)];
-    EXPECT_EQ(Cell.first, LatticeIndex(Lamp.Centre.Y, Lattice.Height) - Grid.FirstRow);
-    EXPECT_EQ(Cell.second, LatticeIndex(Lamp.Centre.X, Lattice.Width) - Grid.FirstColumn);
+    EXPECT_EQ(Cell.first, Lattice.RowOf(Lamp.Centre.Y) - Grid.FirstRow);
+    EXPECT_EQ(Cell.second, Lattice.ColumnOf(Lamp.Centre.X) - Grid.FirstColumn);
   }
   EXPECT_EQ(Numbers.size(), Route.Lamps.size());  // 1 … n, none twice
   ASSERT_EQ(Model.StringStarts.size(), Route.Chains.size());
   for (std::size_t K = 0; K < Route.Chains.size(); ++K)
     EXPECT_EQ(Model.StringStarts[K], Route.Chains[K].First + 1);
   EXPECT_EQ(Model.Units, "mm");
-  EXPECT_DOUBLE_EQ(Model.PitchX, Lattice.Width);
-  EXPECT_DOUBLE_EQ(Model.PitchY, Lattice.Height);
+  EXPECT_DOUBLE_EQ(Model.PitchX, Lattice.W);
+  EXPECT_DOUBLE_EQ(Model.PitchY, Lattice.H);
 }
 
 // Lamps at the centres of the given lattice cells (column, row), one

@@ -14,7 +14,6 @@
 #include "document/layout_parameters.h"
 #include "document/progress.h"
 #include "document/stroke.h"
-#include "layout/lattice_snap.h"
 #include "outline/glyph_outlines.h"
 #include "test_support.h"
 
@@ -105,15 +104,24 @@ TEST_F(GridLayout, WorkedExampleWalksTheLatticeFromTheDocumentOrigin) {
 TEST_F(GridLayout, LampsSitCentredInTheCellsOfOneLattice) {
   // Rectangles anywhere, also left of and above the origin, within one
   // pitch of it and with a MinX ending in .5: every cell whose centre lies
-  // inside gets a lamp, centred at (k W + W / 2, m H + H / 2).
+  // inside gets a lamp, centred at (k W + W / 2, m H + H / 2) within a
+  // nanometre.
   const struct {
     double Diameter, Gap;
     double Left, Top, Right, Bottom;
   } cases[] = {
-      {26, 12, 120.4, 57, 180.6, 300.2}, {26, 12, 10, 10, 100, 100},
-      {26, 12, -50.3, 5.2, 60.1, 130.7}, {5, 5, 20.5, 3.5, 61.5, 47.5},
-      {5, 5, 21.5, 2.5, 60.5, 48.5},     {4, 5, -7.5, 1.5, 40.2, 33.5},
+      {26, 12, 120.4, 57, 180.6, 300.2},
+      {26, 12, 10, 10, 100, 100},
+      {26, 12, -50.3, 5.2, 60.1, 130.7},
+      {5, 5, 20.5, 3.5, 61.5, 47.5},
+      {5, 5, 21.5, 2.5, 60.5, 48.5},
+      {4, 5, -7.5, 1.5, 40.2, 33.5},
       {4, 5, 0.4, 0.6, 8.7, 8.2},
+      // Pitches as typed, no whole millimetre: 3.4 and 1.49 along a row
+      // of a thousand cells and more, 9.5 with a half in it.
+      {2, 1.4, -20.3, 0.5, 3400.2, 12.1},
+      {1.45, 0.04, 0.6, 1.6, 1489.2, 9.4},
+      {4.6, 4.9, 13.3, 7.5, 95.2, 61.7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -143,7 +151,7 @@ TEST_F(GridLayout, LampsSitCentredInTheCellsOfOneLattice) {
 }
 
 TEST_F(GridLayout, PenSnapPutsALampWhereTheLayoutDoesAlsoForFractionalPitches) {
-  // Pitches 9.6 (cells of 10), 9.5 (10, the half to even) and 10.5 (10).
+  // Pitches 9.6, 9.5 and 10.5: cells of the pitch as typed.
   for (const double gap : {5.0, 4.9, 5.9}) {
     SCOPED_TRACE(gap);
     Parameters.SetRealDiameter(4.6);
@@ -157,10 +165,8 @@ TEST_F(GridLayout, PenSnapPutsALampWhereTheLayoutDoesAlsoForFractionalPitches) {
     for (const auto& lamp : stroke->FLamps) {
       // A circle drawn anywhere in the lamp's square snaps onto the lamp.
       for (const double d : {0.0, 2.0, 4.5}) {
-        EXPECT_DOUBLE_EQ(SnapToLattice(lamp->FX + d, Parameters.FRealWidth, Parameters.FRealInterH),
-                         lamp->FX);
-        EXPECT_DOUBLE_EQ(
-            SnapToLattice(lamp->FY + d, Parameters.FRealHeight, Parameters.FRealInterV), lamp->FY);
+        EXPECT_DOUBLE_EQ(TLattice::Of(Parameters).SnapLeft(lamp->FX + d), lamp->FX);
+        EXPECT_DOUBLE_EQ(TLattice::Of(Parameters).SnapTop(lamp->FY + d), lamp->FY);
       }
     }
   }
@@ -203,6 +209,26 @@ TEST_F(GridLayout, LayoutAppendsToTheLampsAlreadyThere) {
   LayoutGrid(*stroke, Parameters, Pen, raster, progress);
   ASSERT_EQ(stroke->LampCount(), 26);
   EXPECT_EQ(stroke->FLamps.Items(0)->FX, -500);
+}
+
+TEST_F(GridLayout, AStrokeKeepsOffTheCellsOtherStrokesLight) {
+  // Two overlapping squares of one character, 5 × 5 cells each, 2 × 2 of
+  // them shared: the first stroke keeps the shared cells, whichever is
+  // laid out again.
+  TStrokes strokes;
+  strokes.Add(RectStroke(0, 0, 200, 200));
+  strokes.Add(RectStroke(100, 100, 300, 300));
+  QImage raster;
+  TNullProgress progress;
+  for (const int again : {0, 1, 0}) {
+    TStroke& stroke = *strokes.Items(again);
+    stroke.FLamps.Clear();
+    LayoutGrid(stroke, Parameters, Pen, raster, progress, &strokes);
+  }
+  EXPECT_EQ(strokes.Items(0)->LampCount(), 25);
+  EXPECT_EQ(strokes.Items(1)->LampCount(), 21);
+  const TLampCells cells = LampCellsOf(strokes, Parameters);
+  EXPECT_EQ(cells.size(), 46u);
 }
 
 TEST_F(GridLayout, EmptyStrokeGetsNoLamps) {

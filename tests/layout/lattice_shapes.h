@@ -27,14 +27,13 @@ struct TLatticeMask {
   std::int64_t Row0 = 0;
 };
 
-inline TLatticeMask EmptyMask(const TBoundBox& Box, const TWiringLattice& Lattice) {
+inline TLatticeMask EmptyMask(const TBoundBox& Box, const TLattice& Lattice) {
   TLatticeMask Mask;
-  Mask.Column0 = static_cast<std::int64_t>(std::ceil(Box.MinX / Lattice.Width - 0.5));
-  Mask.Row0 = static_cast<std::int64_t>(std::ceil(Box.MinY / Lattice.Height - 0.5));
+  Mask.Column0 = static_cast<std::int64_t>(std::ceil(Box.MinX / Lattice.W - 0.5));
+  Mask.Row0 = static_cast<std::int64_t>(std::ceil(Box.MinY / Lattice.H - 0.5));
   const auto Columns =
-      static_cast<std::int64_t>(std::ceil(Box.MaxX / Lattice.Width - 0.5)) - Mask.Column0;
-  const auto Rows =
-      static_cast<std::int64_t>(std::ceil(Box.MaxY / Lattice.Height - 0.5)) - Mask.Row0;
+      static_cast<std::int64_t>(std::ceil(Box.MaxX / Lattice.W - 0.5)) - Mask.Column0;
+  const auto Rows = static_cast<std::int64_t>(std::ceil(Box.MaxY / Lattice.H - 0.5)) - Mask.Row0;
   Mask.Image = QImage(static_cast<int>(Columns), static_cast<int>(Rows), QImage::Format_Grayscale8);
   Mask.Image.fill(255);
   return Mask;
@@ -43,7 +42,7 @@ inline TLatticeMask EmptyMask(const TBoundBox& Box, const TWiringLattice& Lattic
 // The character of the mask's dark cells; strokes are found in scan order
 // (rows top down), each stroke's lamps in scan order too.
 inline TWiringCharacter CharacterFromMask(const TLatticeMask& Mask, const TBoundBox& Box,
-                                          const TWiringLattice& Lattice) {
+                                          const TLattice& Lattice) {
   const int W = Mask.Image.width(), H = Mask.Image.height();
   auto Dark = [&](int X, int Y) {
     return X >= 0 && Y >= 0 && X < W && Y < H && Mask.Image.pixelColor(X, Y).value() < 128;
@@ -76,15 +75,15 @@ inline TWiringCharacter CharacterFromMask(const TLatticeMask& Mask, const TBound
     for (int X = 0; X < W; ++X)
       if (At(X, Y) >= 0)
         Character.Strokes[static_cast<std::size_t>(At(X, Y))].push_back(
-            {(static_cast<double>(Mask.Column0 + X) + 0.5) * Lattice.Width,
-             (static_cast<double>(Mask.Row0 + Y) + 0.5) * Lattice.Height});
+            {(static_cast<double>(Mask.Column0 + X) + 0.5) * Lattice.W,
+             (static_cast<double>(Mask.Row0 + Y) + 0.5) * Lattice.H});
   return Character;
 }
 
 // The lamps of whatever Paint fills black, in millimetres from the box's
 // top-left corner, without antialiasing (a cell is lit when its centre is
 // covered).
-inline TWiringCharacter PaintedCharacter(const TBoundBox& Box, const TWiringLattice& Lattice,
+inline TWiringCharacter PaintedCharacter(const TBoundBox& Box, const TLattice& Lattice,
                                          const std::function<void(QPainter&)>& Paint) {
   TLatticeMask Mask = EmptyMask(Box, Lattice);
   {
@@ -93,7 +92,7 @@ inline TWiringCharacter PaintedCharacter(const TBoundBox& Box, const TWiringLatt
     Painter.setPen(Qt::NoPen);
     Painter.setBrush(Qt::black);
     Painter.setTransform(QTransform::fromTranslate(Box.MinX, Box.MinY) *
-                         QTransform::fromScale(1 / Lattice.Width, 1 / Lattice.Height) *
+                         QTransform::fromScale(1 / Lattice.W, 1 / Lattice.H) *
                          QTransform::fromTranslate(-static_cast<double>(Mask.Column0),
                                                    -static_cast<double>(Mask.Row0)));
     Paint(Painter);
@@ -104,7 +103,7 @@ inline TWiringCharacter PaintedCharacter(const TBoundBox& Box, const TWiringLatt
 // Text's glyphs in the font family, stretched to fill nine tenths of the
 // box each way, centred.
 inline TWiringCharacter GlyphCharacter(const QString& Text, const QString& Family,
-                                       const TBoundBox& Box, const TWiringLattice& Lattice) {
+                                       const TBoundBox& Box, const TLattice& Lattice) {
   QFont Font(Family);
   Font.setPixelSize(1000);
   QPainterPath Path;

@@ -101,10 +101,11 @@ TEST_F(ManualEditTest, PenCircleTakesTheDiameterAndTheLatticeCellOfItsCorner) {
   const struct {
     double Left, Top, SnappedLeft, SnappedTop;
   } Cases[] = {
-      {57, 57, 44, 44},     // inside cell 1
-      {76, 38, 82, 6},      // on lines 2 and 1: the even cell (2, then 0)
-      {114, 43.9, 82, 44},  // on line 3 goes to cell 2
-      {-1, 0, -32, 6},      // left of the origin
+      {57, 57, 44, 44},      // inside cell 1
+      {76, 38, 82, 44},      // on lines 2 and 1: the cells they start
+      {114, 43.9, 120, 44},  // on line 3: cell 3
+      {113.9, 37.9, 82, 6},  // just before it: cell 2
+      {-1, 0, -32, 6},       // left of the origin
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Left);

@@ -86,6 +86,38 @@ TEST_F(Render, GridLinesOfOneCharacterAtPitch38) {
   }
 }
 
+TEST_F(Render, GridLinesFollowAPitchOfNoWholeMillimetre) {
+  Parameters.SetRealDiameter(2);
+  Parameters.SetRealInterH(1.4);
+  Parameters.SetRealInterV(1.4);
+  Parameters.FWordWidth = 3400;
+  Parameters.FWordHeight = 100;
+  DrawGridLines(Sheet(), 1, Parameters);  // 1000 columns, Round(120 / 3.4) = 35 rows
+  const std::vector<ILinePtr> lines = Lines();
+  ASSERT_EQ(lines.size(), 35u + 1000u);
+  EXPECT_NEAR(lines[34]->GetProperty("Points[0].y"), 34 * 3.4, 1e-9);
+  EXPECT_NEAR(lines[34]->GetProperty("Points[1].x"), 3400, 1e-9);
+  EXPECT_NEAR(lines.back()->GetProperty("Points[0].x"), 999 * 3.4, 1e-9);
+  EXPECT_NEAR(lines.back()->GetProperty("Points[1].y"), 35 * 3.4, 1e-9);
+}
+
+TEST_F(Render, AppendedCharactersMoveByWholePitchesOfWholeMillimetres) {
+  TDocument words;
+  for (const double left : {20.0, 150.0}) {
+    auto word = std::make_unique<TCharacter>(QStringLiteral("口"));
+    word->FRealBound = {left, 0, 100, 100};
+    words.Add(std::move(word));
+  }
+  // The second box must move 120 - 150 + 100 = 70 mm at least.
+  words.Items(1)->FRealBound.Left = 50;
+  const struct {
+    double Pitch;
+    int Shift;
+  } cases[] = {{38, 76}, {3.4, 85}, {1.49, 149}, {9.5, 76}, {3.14159, 72}, {0.5, 70}};
+  for (const auto& c : cases)
+    EXPECT_EQ(AppendShift(words, 1, c.Pitch), c.Shift) << c.Pitch;
+}
+
 TEST_F(Render, GridLinesSpanEveryCharacterAndStackOnEarlierOnes) {
   DrawGridLines(Sheet(), 3, Parameters);  // Round(3000 / 38) = 79
   DrawGridLines(Sheet(), 0, Parameters);  // no vertical lines, the horizontals of length 0

@@ -82,11 +82,11 @@ TEST_F(ThinParts, OccupiedCellsStayFreeAndNarrowBarsStayDarkWithAWarning) {
   // The cell the bar's first lamp would take holds a lamp of another
   // stroke: the bar's lamps go elsewhere.
   auto word = Bar(10);
-  const TLampLattice lattice{38, 38, 26, 38, 38};
+  const TLattice lattice{38, 38, 26, 12, 12};
   TLampCells cells{{3, 4}};
   AddThinPartLamps(*word->FStrokes.Items(0), lattice, cells);
   for (const auto& lamp : word->FStrokes.Items(0)->FLamps)
-    EXPECT_NE(CellOfLamp({lamp->FX, lamp->FY}, lattice), (TLampCell{3, 4}));
+    EXPECT_NE(lattice.CellOfLamp({lamp->FX, lamp->FY}), (TLatticeCell{3, 4}));
   EXPECT_GT(word->LampCount(), 0);
 
   // Narrower than a quarter diameter: no lamp, and the layout says so.
@@ -112,7 +112,7 @@ TEST_F(ThinParts, LampsStayBesideABarWhoseBottomIsAHairOffLevel) {
       {180.81430167741661, 465.99999999999864}, {170.99999999999997, 466},
       {163.37319008450808, 466.00000000000034}, {159.42590190330651, 461.26325418255846},
       {69.816653826381852, 294.57779489815806}};
-  const TLampLattice lattice{9, 9, 4, 9, 9};
+  const TLattice lattice{9, 9, 4, 5, 5};
   TLampCells cells;
   ASSERT_GT(AddThinPartLamps(stroke, lattice, cells), 0);
   const std::vector<TFloatPoint>& bar = stroke.FMainOutline.FPoints;

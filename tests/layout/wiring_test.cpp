@@ -97,8 +97,8 @@ void ExpectWellFormed(const TRoute& Route, const std::vector<TWiringCharacter>& 
   EXPECT_NEAR(Route.LeadMm, Lead, 1e-6);
 }
 
-const TWiringLattice kSmall{10, 10};  // diameter 5, gaps 5
-const TWiringLattice kLarge{38, 38};  // diameter 26, gaps 12
+const TLattice kSmall{10, 10, 5, 5, 5};
+const TLattice kLarge{38, 38, 26, 12, 12};
 
 void FillRect(QPainter& P, double L, double T, double R, double B) {
   P.drawRect(QRectF(L, T, R - L, B - T));
@@ -170,15 +170,7 @@ TEST(Wiring, SettingsKeysAndChecks) {
   Bad = TWiringSettings();
   Bad.InjectEvery = -1;
   EXPECT_THROW(CheckWiringSettings(Bad), std::runtime_error);
-  EXPECT_THROW(RouteWiring({}, {0, 10}, TWiringSettings(), {}), std::runtime_error);
-}
-
-TEST(Wiring, LatticeIndexFloorsAndStaysInRange) {
-  EXPECT_EQ(LatticeIndex(15, 10), 1);
-  EXPECT_EQ(LatticeIndex(-0.5, 10), -1);
-  EXPECT_EQ(LatticeIndex(20, 10), 2);
-  EXPECT_EQ(LatticeIndex(std::nan(""), 10), -(std::int64_t{1} << 40));
-  EXPECT_EQ(LatticeIndex(1e300, 1), std::int64_t{1} << 40);
+  EXPECT_THROW(RouteWiring({}, TLattice{0, 10}, TWiringSettings(), {}), std::runtime_error);
 }
 
 // A 3 × 2 block of lamps: rows, back and forth, from the corner chosen.
@@ -395,7 +387,7 @@ TEST(Wiring, CheckerboardOfSingleLamps) {
 }
 
 // The wire of one character against its lamps' minimum spanning tree.
-double Excess(const TWiringCharacter& Character, const TWiringLattice& Lattice) {
+double Excess(const TWiringCharacter& Character, const TLattice& Lattice) {
   const TRoute Route = RouteWiring({Character}, Lattice, OneChain(), {});
   ExpectWellFormed(Route, {Character}, OneChain());
   const double Tree = SpanningTreeLength(AllLamps(Character));
@@ -404,9 +396,9 @@ double Excess(const TWiringCharacter& Character, const TWiringLattice& Lattice) 
 
 TEST(Wiring, ShapesStayWithin15PercentOfTheSpanningTree) {
   InstallFontSubstitutions();
-  for (const TWiringLattice& Lattice : {kSmall, kLarge}) {
+  for (const TLattice& Lattice : {kSmall, kLarge}) {
     for (const TShape& Shape : Shapes()) {
-      SCOPED_TRACE(std::string(Shape.Name) + " at pitch " + std::to_string(Lattice.Width));
+      SCOPED_TRACE(std::string(Shape.Name) + " at pitch " + std::to_string(Lattice.W));
       const TBoundBox Box = CharacterBox(0, 1000);
       const TWiringCharacter Character =
           Shape.Paint ? PaintedCharacter(Box, Lattice, Shape.Paint)
@@ -414,7 +406,7 @@ TEST(Wiring, ShapesStayWithin15PercentOfTheSpanningTree) {
       ASSERT_GT(AllLamps(Character).size(), 50u);
       const double E = Excess(Character, Lattice);
       std::printf("%-16s pitch %2.0f: %5zu lamps, wire %+.1f %% over the tree\n", Shape.Name,
-                  Lattice.Width, AllLamps(Character).size(), 100 * E);
+                  Lattice.W, AllLamps(Character).size(), 100 * E);
       EXPECT_LT(E, 0.15);
     }
   }

@@ -47,7 +47,7 @@ class TextFlowSession : public ::testing::Test {
     Session.KeepsUndo = true;
   }
 
-  // Every lamp's centre at k × Round(W) + W / 2, m × Round(H) + H / 2.
+  // Every lamp's centre at k × W + W / 2, m × H + H / 2.
   void ExpectLampsOnTheLattice() {
     const double W = Session.Parameters.FRealWidth;
     const double H = Session.Parameters.FRealHeight;
@@ -57,8 +57,8 @@ class TextFlowSession : public ::testing::Test {
       for (const auto& Stroke : Word->FStrokes)
         for (const auto& Lamp : Stroke->FLamps) {
           const TFloatPoint C = Lamp->Centre(D);
-          const double K = (C.X - W / 2) / std::round(W);
-          const double M = (C.Y - H / 2) / std::round(H);
+          const double K = (C.X - W / 2) / W;
+          const double M = (C.Y - H / 2) / H;
           EXPECT_NEAR(K, std::round(K), 1e-9) << Word->FText.toStdString();
           EXPECT_NEAR(M, std::round(M), 1e-9) << Word->FText.toStdString();
           ++Lamps;

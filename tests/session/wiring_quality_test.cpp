@@ -135,7 +135,7 @@ TEST(WiringQuality, CommonCharactersInThreeFontsStayWithin25PercentOfTheSpanning
           Lamps.insert(Lamps.end(), Stroke.begin(), Stroke.end());
         ASSERT_GT(Lamps.size(), 20u);
         const TRoute Route =
-            RouteWiring({Characters[C]}, WiringLattice(Session.Parameters), OneChain, {});
+            RouteWiring({Characters[C]}, TLattice::Of(Session.Parameters), OneChain, {});
         const double Excess = Route.WireMm / SpanningTreeLength(Lamps) - 1;
         if (Excess >= 0.25) {
           std::vector<TFloatPoint> Order;

@@ -146,18 +146,21 @@ TEST_F(ArrangeTest, EqualPositionsKeepTheirSelectionOrder) {
 }
 
 TEST_F(ArrangeTest, SnapPutsTheCornerHalfAGapInsideItsCell) {
-  // 76 = 2 × 38 and 114 = 3 × 38 lie on cell lines: both go to cell 2.
+  // 76 = 2 × 38 lies on a cell line and goes to the cell it starts, as
+  // 114 = 3 × 38 does to cell 3; 113.9 is still in cell 2.
   auto Units = Select({{100, 100, 26, 26},
                        {76, 76, 26, 26},
-                       {114, 114, 26, 26},
+                       {113.9, 113.9, 26, 26},
                        {82, 82, 26, 26},
-                       {-1, 37.9, 26, 26}});
+                       {-1, 37.9, 26, 26},
+                       {114, 114, 26, 26}});
   SnapToGrid(Sheet(), Parameters);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     ExpectBox(Units[i], {82, 82, 26, 26});
   }
   ExpectBox(Units[4], {-32, 6, 26, 26});
+  ExpectBox(Units[5], {120, 120, 26, 26});
 }
 
 TEST_F(ArrangeTest, PitchBelowOneMillimetreIsRefusedBeforeAnythingMoves) {
