@@ -108,8 +108,9 @@ int AddThinPartLamps(TStroke& Stroke, const TLattice& Lattice, TLampCells& Occup
   // The lamps of the character near the box.
   TCoverage Coverage(Columns, Rows, X0, Y0, Step, Reach);
   const double R = D / 2;
+  const auto Centre = [&Lattice](const TLatticeCell& Cell) { return Lattice.Centre(Cell); };
   const auto MarkNear = [&](const TLatticeCell& Cell) {
-    const TFloatPoint C = Lattice.Centre(Cell);
+    const TFloatPoint C = Centre(Cell);
     if (C.X >= MinX - Reach && C.X <= MaxX + Reach && C.Y >= MinY - Reach && C.Y <= MaxY + Reach)
       Coverage.Mark(C);
   };

@@ -263,7 +263,7 @@ TWiringCharacter LampsAt(std::initializer_list<std::pair<int, int>> Cells) {
   C.Box = {0, 0, 1000, 1000};
   C.Strokes.emplace_back();
   for (const auto& [Column, Row] : Cells)
-    C.Strokes.back().push_back({(Column + 0.5) * kLattice.Width, (Row + 0.5) * kLattice.Height});
+    C.Strokes.back().push_back({(Column + 0.5) * kLattice.W, (Row + 0.5) * kLattice.H});
   return C;
 }
 

@@ -92,8 +92,8 @@ TEST_F(OneLampPerCell, OverlappingContoursOfAFontLightACellOnce) {
 TEST_F(OneLampPerCell, OverlappingShapesOfADrawingLightACellOnce) {
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());
-  // Shapes over shapes: each becomes a stroke of its own, and a cell under
-  // several of them is lit by the first.
+  // Shapes over shapes: the reader merges filled shapes that cross into one
+  // outline; whatever strokes the drawing gives, a cell is lit once.
   const QString Path = Dir.filePath("overlap.svg");
   QFile File(Path);
   ASSERT_TRUE(File.open(QIODevice::WriteOnly));
@@ -108,7 +108,7 @@ TEST_F(OneLampPerCell, OverlappingShapesOfADrawingLightACellOnce) {
   Session.NewText(Params(QStringLiteral("口"), "宋体", 5, 3, 200));
   Session.ImportArtwork(Path, TArtworkFit::Height, 300);
   ASSERT_EQ(Session.Words.Count(), 2);
-  EXPECT_GE(Session.Words.Items(1)->FStrokes.Count(), 2);
+  EXPECT_GE(Session.Words.Items(1)->FStrokes.Count(), 1);
   ExpectOneLampPerCell("artwork");
   Session.RelayoutAll();
   ExpectOneLampPerCell("artwork laid out again");

@@ -148,7 +148,7 @@ TEST_F(NewTextDialogTest, LinesAndArrangementGoToTheSettingsAndComeBack) {
     EXPECT_TRUE(Dialog->CheckAndAccept());
     const TNewTextParams Params = Dialog->GetParams();
     EXPECT_EQ(Params.Text, "欢迎\n光临\\");
-    EXPECT_EQ(Params.Flow, (TTextFlow{TTextDirection::Vertical, -20, 35}));
+    EXPECT_EQ(Params.Flow, (TTextFlow{TTextDirection::Vertical, -20, 35, true}));
   }
   EXPECT_EQ(Setting("Word"), "欢迎\\n光临\\\\");
   EXPECT_EQ(Setting("Direction"), "1");
