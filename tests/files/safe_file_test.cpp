@@ -380,7 +380,15 @@ TEST_F(SafeFile, AKillAtAnyPointOfASaveLeavesTheProjectWholeAndTheNextSaveCleans
       ::pause();
       ::_exit(0);
     }
-    std::this_thread::sleep_for(Whole * Step / 12);
+    if (Step + 1 < 16) {
+      std::this_thread::sleep_for(Whole * Step / 12);
+    } else {
+      // The last kill comes after the save, however slow the machine is
+      // meanwhile: at least one save must have finished.
+      const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (ReadBytes(Path("a.lmd")) != NewProject && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     ::kill(Child, SIGKILL);
     ::waitpid(Child, nullptr, 0);
     const QByteArray Project = ReadBytes(Path("a.lmd"));

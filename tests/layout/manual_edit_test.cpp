@@ -214,8 +214,8 @@ TEST_F(ManualEditTest, EnlargeKeepsAVertexTheUserDragged) {
   TStroke& S = *Character(std::move(Strokes)).GetStroke(0);
   Drawing.UnitOf(S.FMainOutline)->SetProperty("Points[2].x", 480);
   Drawing.UnitOf(S.FMainOutline)->Update();
-  Drawing.ReadBack(*Words.Items(0));         // the drag ends: the model takes it
-  S.FDesign->Main = S.FMainOutline.FPoints;  // and the dragged outline is the design
+  Drawing.ReadBack(*Words.Items(0));  // the drag ends: the model takes it
+  S.KeepDesign();                     // and the dragged outline is the design
   ResizeOutline(Words, Drawing, Drawing.UnitOf(S.FMainOutline), true, Parameters);
   // The dragged corner moved out by more than 1 mm along x, not back to 381.
   EXPECT_GT(UnitPoints(*Drawing.UnitOf(S.FMainOutline), 5)[2].X, 480);
@@ -263,8 +263,8 @@ TEST_F(ManualEditTest, RedrawAfterAVertexDragLaysOutTheDraggedOutline) {
   Drawing.UnitOf(S.FMainOutline)->SetProperty("Points[2].x", 300);
   Drawing.UnitOf(S.FMainOutline)->SetProperty("Points[2].Y", 250);
   Drawing.UnitOf(S.FMainOutline)->Update();
-  Drawing.ReadBack(*Words.Items(0));         // the drag ends: the model takes it
-  S.FDesign->Main = S.FMainOutline.FPoints;  // and the dragged outline is the design
+  Drawing.ReadBack(*Words.Items(0));  // the drag ends: the model takes it
+  S.KeepDesign();                     // and the dragged outline is the design
   Redraw(S, Parameters, Pen, Drawing, Quiet);
 
   const TPoints Dragged =
