@@ -259,9 +259,15 @@ class TDocumentSession {
   // rule names no stroke for one of them, End refuses the whole edit: every
   // unit of it goes back to where it was, model and drawing, no step is
   // kept, and End answers LampOutside.
-  enum class TUnitsEdit { Kept, LampOutside };
+  // Unless Free (the window passes Shift held), a lamp dragged alone goes
+  // to the nearest free lattice cell of the stroke it is dropped in, and
+  // lamps dragged together move by whole lattice steps, as the first of
+  // them snaps. A dragged lamp that would stand on another lamp (centres
+  // closer than a diameter), snapped or free, refuses the whole edit
+  // alike: OnALamp.
+  enum class TUnitsEdit { Kept, LampOutside, OnALamp };
   void BeginUnitsEdit(const std::vector<IUnitPtr>& Units);
-  TUnitsEdit EndUnitsEdit(const QString& Caption);
+  TUnitsEdit EndUnitsEdit(const QString& Caption, bool Free = true);
   // An arrangement tool on the selection, as one step (none when nothing
   // moved). The lamp rule of EndUnitsEdit is not applied: lamps keep their
   // strokes wherever the tool puts them.
@@ -297,7 +303,16 @@ class TDocumentSession {
   // name, or all when one names no character of the document.
   std::vector<int> TaggedOwners(const std::vector<IUnitPtr>& Units) const;
   // EndUnitsEdit, with the lamp rule when LampRule.
-  TUnitsEdit FinishUnitsEdit(const QString& Caption, bool LampRule);
+  TUnitsEdit FinishUnitsEdit(const QString& Caption, bool LampRule, bool Free = true);
+  // The lamp units among Units of the characters at Indices, but those
+  // moved with their stroke's main outline.
+  std::vector<IUnitPtr> DraggedLamps(const std::vector<int>& Indices,
+                                     const std::vector<IUnitPtr>& Units) const;
+  // Moves Lamps onto the lattice as EndUnitsEdit says.
+  void SnapLamps(const std::vector<IUnitPtr>& Lamps);
+  // Whether one of Lamps stands on a lamp of the document that is not
+  // among Moving (the units of the edit).
+  bool OnAnotherLamp(const std::vector<IUnitPtr>& Lamps, const std::vector<IUnitPtr>& Moving) const;
   // The designs of Now's strokes follow what the edit did since Was (Now as
   // it was), and strokes reshaped, or in Regained (lamps joined or left),
   // are pushed out from their designs again.

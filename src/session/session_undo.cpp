@@ -10,11 +10,13 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "document/lamp_owners.h"
+#include "document/lattice.h"
 #include "document/layout_parameters.h"
 #include "layout/manual_edit.h"
 #include "session/document_session.h"
@@ -634,12 +636,132 @@ void TDocumentSession::BeginUnitsEdit(const std::vector<IUnitPtr>& Units) {
   FEditBefore->Geometry = GeometryOf(All.List(), FDrawing);
 }
 
-TDocumentSession::TUnitsEdit TDocumentSession::EndUnitsEdit(const QString& Caption) {
-  return FinishUnitsEdit(Caption, true);
+TDocumentSession::TUnitsEdit TDocumentSession::EndUnitsEdit(const QString& Caption, bool Free) {
+  return FinishUnitsEdit(Caption, true, Free);
+}
+
+std::vector<IUnitPtr> TDocumentSession::DraggedLamps(const std::vector<int>& Indices,
+                                                     const std::vector<IUnitPtr>& Units) const {
+  std::unordered_set<const IUnit*> Dragged;
+  for (const IUnitPtr& Unit : Units)
+    if (Unit)
+      Dragged.insert(Unit.get());
+  std::vector<IUnitPtr> Lamps;
+  for (const int Index : Indices)
+    for (const auto& Stroke : Words.Items(Index)->FStrokes) {
+      const IUnitPtr Outline = FDrawing.UnitOf(Stroke->FMainOutline);
+      if (Outline && Dragged.contains(Outline.get()))
+        continue;
+      for (const auto& Lamp : Stroke->FLamps)
+        if (IUnitPtr Unit = FDrawing.UnitOf(*Lamp); Unit && Dragged.contains(Unit.get()))
+          Lamps.push_back(std::move(Unit));
+    }
+  return Lamps;
+}
+
+void TDocumentSession::SnapLamps(const std::vector<IUnitPtr>& Lamps) {
+  if (Lamps.empty())
+    return;
+  TLattice Lattice;
+  try {
+    Lattice = TLattice::Of(Parameters);
+  } catch (const std::runtime_error&) {
+    return;  // no lattice to snap to: the lamps stay where they were dropped
+  }
+  const IUnitPtr& First = Lamps.front();
+  const TFloatPoint Dropped{First->Left(), First->Top()};
+  const TLatticeCell Nearest = Lattice.CellOfLamp(Dropped);
+  TLatticeCell Cell = Nearest;
+  if (Lamps.size() == 1) {
+    // The nearest cell the stroke under the drop accepts and no other lamp
+    // holds, among the nearest cell and its neighbours.
+    const TFloatPoint Centre{Dropped.X + First->Width() / 2, Dropped.Y + First->Height() / 2};
+    const TLampOwners Owners(Words);
+    const TStroke* Stroke = Owners.Find(Centre).Stroke;
+    std::vector<TLatticeCell> Around;
+    for (std::int64_t DY = -1; DY <= 1; ++DY)
+      for (std::int64_t DX = -1; DX <= 1; ++DX)
+        Around.push_back({Nearest.Column + DX, Nearest.Row + DY});
+    const auto Distance = [&](const TLatticeCell& C) {
+      const TFloatPoint P = Lattice.Centre(C);
+      return std::hypot(P.X - Centre.X, P.Y - Centre.Y);
+    };
+    std::stable_sort(Around.begin(), Around.end(),
+                     [&](const TLatticeCell& A, const TLatticeCell& B) {
+                       return Distance(A) < Distance(B);
+                     });
+    for (const TLatticeCell& C : Around) {
+      if (Stroke != nullptr && !Stroke->AcceptsLampCentre(Lattice.Centre(C)))
+        continue;
+      const TFloatPoint Corner = Lattice.Corner(C);
+      First->SetLeft(Corner.X);
+      First->SetTop(Corner.Y);
+      if (!OnAnotherLamp(Lamps, FEditUnits)) {
+        Cell = C;
+        break;
+      }
+    }
+  }
+  const TFloatPoint Target = Lattice.Corner(Cell);
+  const double DX = Target.X - Dropped.X;
+  const double DY = Target.Y - Dropped.Y;
+  for (std::size_t I = 0; I < Lamps.size(); ++I) {
+    const IUnitPtr& Lamp = Lamps[I];
+    const double Left = I == 0 ? Dropped.X : Lamp->Left();
+    const double Top = I == 0 ? Dropped.Y : Lamp->Top();
+    Lamp->SetLeft(Left + DX);
+    Lamp->SetTop(Top + DY);
+  }
+}
+
+bool TDocumentSession::OnAnotherLamp(const std::vector<IUnitPtr>& Lamps,
+                                     const std::vector<IUnitPtr>& Edited) const {
+  std::unordered_set<const IUnit*> Moving;
+  for (const IUnitPtr& Unit : Edited)
+    Moving.insert(Unit.get());
+  const double Diameter = Parameters.FRealDiameter;
+  for (const IUnitPtr& Lamp : Lamps) {
+    const double X = Lamp->Left() + Lamp->Width() / 2;
+    const double Y = Lamp->Top() + Lamp->Height() / 2;
+    for (const auto& Word : Words) {
+      // Only characters whose box, widened by a diameter, holds the centre.
+      const TRealBound& Box = Word->FRealBound;
+      const double Reach = std::max(Diameter, std::max(Parameters.FRealWidth, Parameters.FRealHeight));
+      if (X < Box.Left - Reach || X > Box.Left + Box.Width + Reach || Y < Box.Top - Reach ||
+          Y > Box.Top + Box.Height + Reach)
+        continue;
+      for (const auto& Stroke : Word->FStrokes)
+        for (const auto& Other : Stroke->FLamps) {
+          const IUnitPtr Unit = FDrawing.UnitOf(*Other);
+          if (Unit && Moving.contains(Unit.get()))
+            continue;
+          const TFloatPoint C = Other->Centre(Diameter);
+          if (std::hypot(C.X - X, C.Y - Y) < Diameter - 1e-6)
+            return true;
+        }
+    }
+  }
+  return false;
 }
 
 TDocumentSession::TUnitsEdit TDocumentSession::FinishUnitsEdit(const QString& Caption,
-                                                               bool LampRule) {
+                                                               bool LampRule, bool Free) {
+  // Dragged lamps go onto the lattice first, unless placed freely; a lamp
+  // dropped on a lamp takes the whole drag back.
+  if (LampRule && FEditBefore) {
+    const std::vector<IUnitPtr> Lamps = DraggedLamps(FEditBefore->Indices, FEditUnits);
+    if (!Free)
+      SnapLamps(Lamps);
+    if (OnAnotherLamp(Lamps, FEditUnits)) {
+      for (const TUnitState& State : FEditBefore->Geometry)
+        if (State.Unit->Geometry() != State.Geometry)
+          State.Unit->SetGeometry(State.Geometry);
+      ReadBackOwners(FEditUnits);
+      FEditUnits.clear();
+      FEditBefore.reset();
+      return TUnitsEdit::OnALamp;
+    }
+  }
   // The drawing's change reaches the model now, in the same step, so every
   // output reads it from there (a dragged free circle too).
   ReadBackOwners(FEditUnits);

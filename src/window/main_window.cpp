@@ -104,6 +104,7 @@ constexpr int kTitleGrip = 120;
 const QString kStrayNote = QStringLiteral("这个圆不在任何笔画内，不计为灯管");
 // A drag that would leave a lamp outside every stroke is refused.
 const QString kLampOutsideNote = QStringLiteral("灯管不能拖到笔画之外，已放回原处");
+const QString kLampOnLampNote = QStringLiteral("灯管不能放在另一个灯管上，已放回原处");
 
 enum class TGlyph {
   Pen,
@@ -386,8 +387,18 @@ TMainWindow::TMainWindow(const QString& SettingsPath, TPrompts PromptsIn, QWidge
   };
   FSurface->OnEditEnd = [this] {
     Run([this] {
-      if (Session().EndUnitsEdit(FEditCaption) == TDocumentSession::TUnitsEdit::LampOutside)
-        DrawStatusBar->showMessage(kLampOutsideNote, 10000);
+      // Shift held places dragged lamps freely, as drawing programs do.
+      const bool Free = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+      switch (Session().EndUnitsEdit(FEditCaption, Free)) {
+        case TDocumentSession::TUnitsEdit::LampOutside:
+          DrawStatusBar->showMessage(kLampOutsideNote, 10000);
+          break;
+        case TDocumentSession::TUnitsEdit::OnALamp:
+          DrawStatusBar->showMessage(kLampOnLampNote, 10000);
+          break;
+        case TDocumentSession::TUnitsEdit::Kept:
+          break;
+      }
     });
   };
   FSurface->OnPaintOverlay = [this](QPainter& Painter, const QRectF& Exposed, double PixelsPerMm) {

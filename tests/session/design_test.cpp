@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "document/lattice.h"
 #include "drawing/memory_view.h"
 #include "files/project_file.h"
 #include "layout/edge_grid.h"
@@ -398,6 +399,73 @@ TEST_F(DesignTest, AddTextAfterOpenContinuesTheFileFlow) {
         for (const auto& OtherStroke : Other.Words.Items(W)->FStrokes)
           for (const auto& OtherLamp : OtherStroke->FLamps)
             EXPECT_GE(std::hypot(Lamp->FX - OtherLamp->FX, Lamp->FY - OtherLamp->FY), Pitch - 1e-6);
+}
+
+// A lamp dragged in the drawing lands on the lattice, in a free cell of
+// the stroke it is dropped in; lamps dragged together move by whole steps;
+// a drop on a lamp, snapped or free, takes the drag back.
+TEST_F(DesignTest, DraggedLampsSnapToTheLatticeAndNeverOntoALamp) {
+  Session.NewText(testing::SmallTextParams(QStringLiteral("口")));
+  TStroke& S = FirstStroke(Session);
+  ASSERT_GE(S.LampCount(), 3);
+  const TLattice Lattice = TLattice::Of(Session.Parameters);
+  const auto OnLattice = [&](const IUnitPtr& Unit) {
+    const TFloatPoint Corner = Lattice.Corner(Lattice.CellOfLamp({Unit->Left(), Unit->Top()}));
+    return std::fabs(Corner.X - Unit->Left()) < 1e-9 && std::fabs(Corner.Y - Unit->Top()) < 1e-9;
+  };
+  const auto NoLampOnALamp = [&] {
+    std::vector<TFloatPoint> Centres;
+    for (const auto& Stroke : Session.Words.Items(0)->FStrokes)
+      for (const auto& Lamp : Stroke->FLamps)
+        Centres.push_back(Lamp->Centre(Session.Parameters.FRealDiameter));
+    for (std::size_t A = 0; A < Centres.size(); ++A)
+      for (std::size_t B = A + 1; B < Centres.size(); ++B)
+        if (std::hypot(Centres[A].X - Centres[B].X, Centres[A].Y - Centres[B].Y) <
+            Session.Parameters.FRealDiameter - 1e-6)
+          return false;
+    return true;
+  };
+
+  // One lamp, dropped a little off the lattice: a free cell of its stroke.
+  const IUnitPtr One = Session.Drawing().UnitOf(*S.FLamps.Items(0));
+  Session.BeginUnitsEdit({One});
+  One->SetLeft(One->Left() + 3.3);
+  One->SetTop(One->Top() - 2.1);
+  EXPECT_EQ(Session.EndUnitsEdit(QStringLiteral("移动"), false),
+            TDocumentSession::TUnitsEdit::Kept);
+  EXPECT_TRUE(OnLattice(One));
+  EXPECT_TRUE(NoLampOnALamp());
+
+  // Two lamps together: whole steps, both on the lattice.
+  const IUnitPtr A = Session.Drawing().UnitOf(*S.FLamps.Items(1));
+  const IUnitPtr B = Session.Drawing().UnitOf(*S.FLamps.Items(2));
+  const double Apart = B->Left() - A->Left();
+  Session.BeginUnitsEdit({A, B});
+  for (const IUnitPtr& Unit : {A, B})
+    Unit->SetTop(Unit->Top() + 0.4);
+  Session.EndUnitsEdit(QStringLiteral("移动"), false);
+  EXPECT_TRUE(OnLattice(A));
+  EXPECT_TRUE(OnLattice(B));
+  EXPECT_DOUBLE_EQ(B->Left() - A->Left(), Apart);
+
+  // Dropped on another lamp, free or snapped: nothing changes.
+  const QByteArray Before = Saved();
+  for (const bool Free : {true, false}) {
+    const IUnitPtr Moved = Session.Drawing().UnitOf(*S.FLamps.Items(0));
+    const IUnitPtr Target = Session.Drawing().UnitOf(*S.FLamps.Items(1));
+    Session.BeginUnitsEdit({Moved});
+    Moved->SetLeft(Target->Left() + (Free ? 0.5 : 0));
+    Moved->SetTop(Target->Top());
+    const TDocumentSession::TUnitsEdit Result = Session.EndUnitsEdit(QStringLiteral("移动"), Free);
+    if (!Free && Result == TDocumentSession::TUnitsEdit::Kept) {
+      // Snapped to a free cell beside the lamp instead.
+      EXPECT_TRUE(NoLampOnALamp());
+      Session.Undo();
+    } else {
+      EXPECT_EQ(Result, TDocumentSession::TUnitsEdit::OnALamp);
+    }
+    EXPECT_EQ(Saved(), Before);
+  }
 }
 
 }  // namespace
