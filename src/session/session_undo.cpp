@@ -686,10 +686,9 @@ void TDocumentSession::SnapLamps(const std::vector<IUnitPtr>& Lamps) {
       const TFloatPoint P = Lattice.Centre(C);
       return std::hypot(P.X - Centre.X, P.Y - Centre.Y);
     };
-    std::stable_sort(Around.begin(), Around.end(),
-                     [&](const TLatticeCell& A, const TLatticeCell& B) {
-                       return Distance(A) < Distance(B);
-                     });
+    std::stable_sort(
+        Around.begin(), Around.end(),
+        [&](const TLatticeCell& A, const TLatticeCell& B) { return Distance(A) < Distance(B); });
     for (const TLatticeCell& C : Around) {
       if (Stroke != nullptr && !Stroke->AcceptsLampCentre(Lattice.Centre(C)))
         continue;
@@ -726,7 +725,8 @@ bool TDocumentSession::OnAnotherLamp(const std::vector<IUnitPtr>& Lamps,
     for (const auto& Word : Words) {
       // Only characters whose box, widened by a diameter, holds the centre.
       const TRealBound& Box = Word->FRealBound;
-      const double Reach = std::max(Diameter, std::max(Parameters.FRealWidth, Parameters.FRealHeight));
+      const double Reach =
+          std::max(Diameter, std::max(Parameters.FRealWidth, Parameters.FRealHeight));
       if (X < Box.Left - Reach || X > Box.Left + Box.Width + Reach || Y < Box.Top - Reach ||
           Y > Box.Top + Box.Height + Reach)
         continue;
