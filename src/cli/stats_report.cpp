@@ -191,7 +191,7 @@ QString BomTable(const TBillOfMaterials& Bill) {
     Rows.front() << QStringLiteral("单价") << QStringLiteral("金额");
   }
   for (const TBomLine& Line : Bill.Lines) {
-    QStringList Row{Line.Name, Line.Spec, BomQuantityText(Line), Line.Unit};
+    QStringList Row{Line.Name, Line.Detail, BomQuantityText(Line), Line.Unit};
     if (Bill.Priced) {
       Row << (Line.UnitPrice ? BomMoneyText(*Line.UnitPrice) : QString())
           << (Line.Amount ? BomMoneyText(*Line.Amount) : QString());
@@ -253,7 +253,7 @@ QByteArray BomJson(const TBillOfMaterials& Bill) {
     First = false;
     const bool Length = Line.Item == TBomItem::Wire || Line.Item == TBomItem::Lead;
     Out += "    {\"item\": \"" + ItemKey(Line.Item) + "\", \"name\": " + Text(Line.Name) +
-           ", \"spec\": " + Text(Line.Spec) +
+           ", \"detail\": " + Text(Line.Detail) +
            ", \"quantity\": " + Number(Length ? Rounded(Line.Quantity, 2) : Line.Quantity) +
            ", \"unit\": " + Text(Line.Unit) + ", \"unit_price\": " + Money(Line.UnitPrice) +
            ", \"amount\": " + Money(Line.Amount) + "}";

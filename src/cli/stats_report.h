@@ -28,12 +28,12 @@ QString StatsTable(const TLampStats& Stats, const TPowerSettings& Power,
 // lengths to 0.1 mm.
 QByteArray StatsJson(const TLampStats& Stats);
 
-// The bill of materials as a table: a line per item (material, spec,
+// The bill of materials as a table: a line per item (material, detail,
 // quantity, unit, and unit price and amount when any price is set), the
 // total when priced, then each chain's lamps, wire and lead in metres.
 QString BomTable(const TBillOfMaterials& Bill);
 
-// {"items": [{"item", "name", "spec", "quantity", "unit", "unit_price",
+// {"items": [{"item", "name", "detail", "quantity", "unit", "unit_price",
 // "amount"}], "total_price", "lamps": [{"diameter_mm", "count"}],
 // "supplies": [{"watts", "count"}], "controllers": {"ports", "chains",
 // "count"}, "wire": {"chains": [{"number", "lamps", "wire_mm",

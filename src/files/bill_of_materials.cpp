@@ -17,9 +17,9 @@ void CheckPrice(const std::optional<double>& Price, const char* Name) {
   }
 }
 
-TBomLine Line(TBomItem Item, const QString& Name, const QString& Spec, double Quantity,
+TBomLine Line(TBomItem Item, const QString& Name, const QString& Detail, double Quantity,
               const QString& Unit, const std::optional<double>& Price) {
-  TBomLine Result{Item, Name, Spec, Quantity, Unit, Price, std::nullopt};
+  TBomLine Result{Item, Name, Detail, Quantity, Unit, Price, std::nullopt};
   if (Price) {
     Result.Amount = Quantity * *Price;
   }

@@ -37,8 +37,8 @@ enum class TBomItem { Lamps, Supplies, Controllers, Wire, Lead, Injections };
 // One line of the bill.
 struct TBomLine {
   TBomItem Item = TBomItem::Lamps;
-  QString Name;  // "灯管"
-  QString Spec;  // "直径26毫米"
+  QString Name;    // "灯管"
+  QString Detail;  // what sets the item apart: "直径26毫米", "60 W"
   double Quantity = 0;
   QString Unit;  // "个", "米"
   std::optional<double> UnitPrice;

@@ -281,7 +281,7 @@ void WriteBomSheet(lxw_workbook* Book, const TBillOfMaterials& Bill, const QStri
   for (const TBomLine& Line : Bill.Lines) {
     const bool Length = Line.Item == TBomItem::Wire || Line.Item == TBomItem::Lead;
     Text(0, Line.Name);
-    Text(1, Line.Spec);
+    Text(1, Line.Detail);
     Number(2, Line.Quantity, Length ? Metres : nullptr);
     Text(3, Line.Unit);
     if (Line.UnitPrice) {

@@ -184,7 +184,7 @@ void TStatsDialog::Recompute() {
   for (int i = 0; i < Lines; ++i) {
     const TBomLine& Line = Bill.Lines[static_cast<std::size_t>(i)];
     SetRow(GridBom, i,
-           {Line.Name, Line.Spec, BomQuantityText(Line), Line.Unit,
+           {Line.Name, Line.Detail, BomQuantityText(Line), Line.Unit,
             Line.UnitPrice ? BomMoneyText(*Line.UnitPrice) : QString(),
             Line.Amount ? BomMoneyText(*Line.Amount) : QString()});
   }

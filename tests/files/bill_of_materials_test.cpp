@@ -81,8 +81,8 @@ TEST(BillOfMaterials, FiguresAreTheStatisticsAndPricesMultiplyOut) {
   }
   EXPECT_TRUE(Bill.Priced);
   EXPECT_DOUBLE_EQ(Bill.Total, Total);
-  EXPECT_EQ(Bill.Lines[0].Spec, QStringLiteral("直径26毫米"));
-  EXPECT_EQ(Bill.Lines[1].Spec, QStringLiteral("5 W"));
+  EXPECT_EQ(Bill.Lines[0].Detail, QStringLiteral("直径26毫米"));
+  EXPECT_EQ(Bill.Lines[1].Detail, QStringLiteral("5 W"));
   EXPECT_GT(Stats.Injections, 0);
   EXPECT_GT(Stats.Supplies.size(), 1u);
 
